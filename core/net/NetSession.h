@@ -1,0 +1,166 @@
+// One TCP session to the logic server or to a battle server.
+//
+// Frames: u16 message id, u16 body length (both little-endian), then the body. Ids are below
+// MSG_ID_MAX; a body holds at most MSG_BODY_MAX - MSG_HEAD_SIZE bytes, since the 20,480-byte buffers
+// hold the header too.
+//
+// Everything runs on the main thread, pumped once per frame by update(), except the host lookup and the
+// connect, which run on a worker thread per attempt. Each attempt carries a tag; the worker posts its
+// outcome into a locked mailbox that update() drains, and an outcome whose tag is not the current
+// attempt's is dropped (its socket closed). Workers hold only the mailbox, never the session.
+//
+// Sessions never raise errors to their callers: a failure becomes an error state and one log line, the
+// session closes itself, and the one-shot error callback runs in the next frame.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/net/ByteStream.h"
+#include "core/net/Transport.h"
+#include "engine/object.h"
+
+class NetSession : public engine::Component {
+public:
+    enum class NetStat : int {
+        none = 0,                 // idle: never connected, or reset after use
+        connecting = 1,           // lookup or connect in progress
+        err_connect_failed = 2,   // the connect failed, or the attempt failed to start
+        allright = 3,             // connected; frames flow
+        err_get_host_failed = 4,  // the lookup gave no address, or the socket could not be set up
+        err_send = 5,
+        err_recv = 6,
+        err_msgid = 7,    // a frame carried an id of MSG_ID_MAX or more
+        err_msgsize = 8,  // a frame announced a body the receive buffer cannot hold
+        err_break = 9,    // set from outside
+    };
+
+    // A message handler. `body` is bounded to the frame's body (cursor 0): a read past it throws. `ns` is
+    // the session the frame came on, null when a replay plays the frame.
+    using onmsg_t = std::function<void(NetSession* ns, ByteStream& body, uint32_t msgid)>;
+    using VoidCB = std::function<void(NetSession* ns)>;
+
+    // Base of every request record.
+    class Message {
+    public:
+        virtual ~Message() = default;
+        virtual void write(ByteStream& sw) { (void)sw; }
+        virtual void read(ByteStream& sr) { (void)sr; }
+        virtual uint32_t msgid() { return 0; }
+    };
+
+    static constexpr int MSG_HEAD_SIZE = 4;
+    static constexpr int MSG_ID_MAX = 5000;
+    static constexpr int MSG_BODY_MAX = 20480;  // buffer size, header included
+    static constexpr int kBodyLimit = MSG_BODY_MAX - MSG_HEAD_SIZE;
+    static constexpr int kDefaultPort = 30003;
+    static constexpr uint32_t kKeepAliveId = 10;
+    static constexpr double kKeepAliveInterval = 13.0;  // seconds of real time
+
+    // The handler table shared by every session; indexing checks the id (std::out_of_range).
+    class HandlerTable {
+    public:
+        onmsg_t& operator[](uint32_t msgid) { return slots_.at(msgid); }
+        const onmsg_t& operator[](uint32_t msgid) const { return slots_.at(msgid); }
+        static constexpr size_t size() { return MSG_ID_MAX; }
+        void clear() {
+            for (auto& s : slots_) s = nullptr;
+        }
+
+    private:
+        std::array<onmsg_t, MSG_ID_MAX> slots_;
+    };
+    static HandlerTable mMsgL;
+
+    // A frame header read from the first MSG_HEAD_SIZE bytes of `data`.
+    struct FrameHead {
+        uint32_t msgid = 0;
+        uint32_t size = 0;
+    };
+    static FrameHead ReadHead(const uint8_t* data) {
+        return {uint32_t(data[0]) | (uint32_t(data[1]) << 8), uint32_t(data[2]) | (uint32_t(data[3]) << 8)};
+    }
+
+    NetSession();
+    ~NetSession() override;
+
+    uint32_t idx = 0;       // index of this session's battle server; 0 for the logic session
+    double ping_time = 0;   // real time of the last player-count query
+    ByteStream mSendBuff;   // queued outgoing bytes; the cursor is their count
+    ByteStream mRecvBuff;   // received bytes not yet dispatched; the cursor is their count
+    std::string mHost = "127.0.0.1";
+    std::unique_ptr<net::Transport> mSocket;  // the connection, or none
+    int mPort = kDefaultPort;
+    NetStat mStat = NetStat::none;
+    int BeginSendSeek = 0;   // send-buffer position of the frame opened by Begin_Write
+    VoidCB mOnNetErrorCB;    // one-shot: cleared before it is called
+    double KeepAliveTime = 0;  // real time at which the last keep-alive was due
+
+    void SetEndPoint(const std::string& host, int port);
+    // Starts a connection attempt: old socket closed, buffers emptied, state connecting.
+    void ConnectOne();
+    // Shuts down and closes the socket, empties both buffers and abandons a running attempt. The state
+    // stays as it was.
+    void Close();
+    void OnNetError(NetStat err);
+    void ForceClose(NetStat reason);
+    void ResetStat() { mStat = NetStat::none; }
+    // True in the error states (neither none, connecting nor allright).
+    bool IfNetError() const;
+
+    // A header-only frame, flushed at once. Nothing unless allright.
+    void Send_Msg(int msgid);
+    // A frame whose body msg.write produces, flushed at once.
+    void Send_Msg(Message& msg, int msgid);
+    // A frame whose body the caller writes straight into mSendBuff between the two calls. A frame left
+    // open (a body write threw) is dropped before anything else is queued or flushed.
+    void Begin_Write();
+    void End_Write(int msgid);
+
+    // Dispatches every complete frame in the receive buffer while the session is enabled.
+    void DispatchMsg();
+    // Flushes the send buffer (nothing while disabled, without a socket or with nothing queued).
+    void Send();
+    // Receives what has arrived, at most the free room of the receive buffer; never waits.
+    void Recv();
+
+    // Test seams. Feed appends received bytes (up to the free room; returns how many it took) without a
+    // socket; AttachTransport installs a connected transport as a completed connect would.
+    size_t Feed(const uint8_t* data, size_t len);
+    void AttachTransport(std::unique_ptr<net::Transport> transport);
+
+    // Registers (or, with an empty handler, removes) the handler of a message id.
+    static void RegisterMsg(uint32_t msgid, onmsg_t handler) { mMsgL[msgid] = std::move(handler); }
+
+    // Attempts started so far; the current one's tag.
+    uint64_t attempt() const { return attempt_; }
+
+protected:
+    void update() override;
+    void on_destroy() override;
+
+private:
+    struct Mailbox;
+
+    void drain_mailbox();
+    // Drops a frame that Begin_Write opened and nobody closed.
+    void drop_open_frame();
+    // True when a frame may be queued; logs and returns false for a session closed while allright.
+    bool can_queue(int msgid);
+    static bool valid_id(int msgid) { return msgid >= 0 && msgid < MSG_ID_MAX; }
+    void clear_buffers();
+
+    std::shared_ptr<Mailbox> mailbox_;
+    uint64_t attempt_ = 0;
+    uint64_t buffers_generation_ = 0;  // bumped whenever both buffers are emptied
+    bool frame_open_ = false;
+    bool dispatching_ = false;
+};
+
+std::string_view to_string(NetSession::NetStat stat);

@@ -1,0 +1,204 @@
+#include "core/net/Servers.h"
+
+#include "core/app/GameMain.h"
+#include "core/app/Login_bg.h"
+#include "core/app/UILogin.h"
+#include "core/platform/channel.h"
+#include "core/protocol/BattleEntryMsg.h"
+#include "core/protocol/Routing.h"
+#include "core/protocol/ServerMsg.h"
+#include "core/text/LocalLanguage.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "match/BattleReview.h"
+#include "ui/common/TipsAlert.h"
+
+using engine::Log;
+using NetStat = NetSession::NetStat;
+
+Servers* Servers::inst = nullptr;
+std::string Servers::Host;
+int Servers::LogicServerPort = 0;
+std::optional<std::vector<Servers::battle_info>> Servers::mBattleServers;
+bool Servers::GameMainReConnet = false;
+
+namespace {
+
+double now(const engine::Component& c) { return c.world().clock().realtime_since_startup(); }
+
+size_t utf8_length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+Servers::~Servers() {
+    if (inst == this) inst = nullptr;
+}
+
+void Servers::awake() {
+    inst = this;
+    start_routine(ConnectServersAndLogin(false));
+}
+
+NetSession* Servers::add_session() { return game_object()->add_component<NetSession>(); }
+
+NetSession* Servers::WhichServer(int msgid) const {
+    return msgid >= 0 && proto::routes_to_battle(static_cast<uint32_t>(msgid)) ? mCurBattleServer : mLogicServer;
+}
+
+void Servers::SendMsg(int msgid) {
+    if (!inst) return;
+    if (NetSession* s = inst->WhichServer(msgid)) s->Send_Msg(msgid);
+}
+
+void Servers::SendMsg(NetSession::Message& msg, int msgid) {
+    NetSession* s = inst ? inst->WhichServer(msgid) : nullptr;
+    if (!s) {
+        Log::error("Net Error,On SendMsg msg id=", msgid, " (no session yet)");
+        return;
+    }
+    s->Send_Msg(msg, msgid);
+}
+
+engine::Routine Servers::ConnectServer(NetSession* s) {
+    co_await engine::next_frame();
+    s->ConnectOne();
+    int count = 1;
+    double start = now(*this);
+    for (;;) {
+        if (s->mStat == NetStat::allright) co_return;
+        const bool failed = s->mStat != NetStat::connecting || now(*this) - start > kAttemptLimit;
+        if (failed && count <= kAttempts) {
+            TipsAlert::TipsText("网络连接失败,重连中", true);
+            s->Close();
+            co_await engine::next_frame();
+            s->ConnectOne();
+            ++count;
+            start = now(*this);
+            if (count > kAttempts) {
+                TipsAlert::TipsText("服务器连接失败", true);
+                if (Login_bg::inst) Login_bg::inst->OpenLoginbgTip();
+                Log::info("服务器连接失败");
+                continue;
+            }
+            co_await engine::wait_real_seconds(kRetryWait);
+        }
+        co_await engine::next_frame();
+    }
+}
+
+engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
+    TipsAlert::TipsText("服务器连接中...", true);
+
+    while (LogicServerPort == 0 || Host.empty()) {
+        channel* bridge = channel::inst;
+        LogicServerPort = bridge ? bridge->getServerPort() : 0;
+        Log::info("connect servers");
+        if (bridge) Host = channel::channelId == 2 ? bridge->getServerHost() : bridge->cur_config.serversHost;
+        co_await engine::next_frame();
+    }
+
+    NetSession* logic = add_session();
+    mLogicServer = logic;
+    mCurBattleServer = nullptr;
+    logic->SetEndPoint(Host, LogicServerPort);
+    Log::info("logic server ", Host, ":", LogicServerPort);
+    co_await ConnectServer(logic);
+
+    if (!IsTestServer) {
+        bool answered = false;
+        bool redirected = false;
+        logic->Begin_Write();
+        proto::write(logic->mSendBuff, version_check_req{channel::channelId, channel::GameVersion});
+        logic->End_Write(236);
+        NetSession::RegisterMsg(237, [this, logic, &answered, &redirected](NetSession*, ByteStream& body, uint32_t) {
+            const auto res = proto::read<version_check_res>(body);
+            answered = true;
+            if (res.flag != 0 && utf8_length(res.host) > 1) {
+                Host = res.host;
+                LogicServerPort = res.port;
+                Log::info("version check: moved to ", Host, ":", LogicServerPort);
+                logic->Close();
+                redirected = true;
+                start_routine(ConnectServersAndLogin(true));
+            } else {
+                Log::info("version check passed");
+            }
+        });
+        co_await engine::wait_until([&answered] { return answered; });
+        NetSession::RegisterMsg(237, nullptr);
+        if (redirected) co_return;
+    }
+
+    channel::gameEnvi = IsTestServer ? 2 : 1;
+
+    bool listed = false;
+    logic->Send_Msg(171);
+    NetSession::RegisterMsg(172, [&listed](NetSession*, ByteStream& body, uint32_t) {
+        const auto res = proto::read<battle_server_list_res>(body);
+        std::vector<battle_info> list;
+        list.reserve(res.servers.size());
+        for (const auto& s : res.servers) list.push_back({s.host, s.port, s.name, s.id, s.limit_players});
+        mBattleServers = std::move(list);
+        listed = true;
+    });
+    co_await engine::wait_until([&listed] { return listed; });
+    Log::info("battle servers: ", mBattleServers->size());
+
+    logic->mOnNetErrorCB = [this](NetSession* ns) { OnNetError(ns); };
+
+    for (size_t i = 0; i < mBattleServers->size(); ++i) {
+        auto& entry = (*mBattleServers)[i];
+        entry.ns = add_session();
+        entry.ns->idx = static_cast<uint32_t>(i);
+        entry.ns->SetEndPoint(entry.host, static_cast<int>(entry.port));
+    }
+
+    if (!mBattleServers->empty()) {
+        co_await SetBattleServer(mBattleServers->front().ns);
+    } else {
+        mCurBattleServer = logic;
+    }
+    Log::info("battle session ", mCurBattleServer->mHost, ":", mCurBattleServer->mPort, " ready");
+
+    UILogin* login = game_object()->get_or_add_component<UILogin>();
+    login->LoginRequest();
+    TipsAlert::TipsText(LocalLanguage::L("登陆中") + "...", true);
+
+    co_await engine::wait_until([] { return UILogin::LoginCmpt; });
+
+    TipsAlert::TipsText("登陆成功", true);
+    TipsAlert::Close();
+    BattleReview::Create();
+    NetSession::RegisterMsg(31, [](NetSession*, ByteStream& body, uint32_t) {
+        auto res = proto::read<Protocal::battle_restore_req::res>(body);
+        if (GameMain::inst) GameMain::inst->start_routine(GameMain::inst->OnAutoRestoreReq(std::move(res)));
+    });
+}
+
+engine::Routine Servers::SetBattleServer(NetSession* ns) {
+    if (ns == mCurBattleServer) co_return;
+    if (NetSession* old = mCurBattleServer) {
+        old->Close();
+        old->ResetStat();
+        old->mOnNetErrorCB = nullptr;
+    }
+    mCurBattleServer = ns;
+    co_await ConnectServer(ns);
+    mCurBattleServer->mOnNetErrorCB = [this](NetSession* s) { OnNetError(s); };
+}
+
+void Servers::OnNetError(NetSession* ns) { start_routine(ReConnect(ns)); }
+
+engine::Routine Servers::ReConnect(NetSession* ns) {
+    co_await ConnectServer(ns);
+    if (!IsBattleServer(ns)) {
+        if (UILogin::inst) UILogin::inst->LoginRequest();
+        TipsAlert::Close();
+    }
+    ns->mOnNetErrorCB = [this](NetSession* s) { OnNetError(s); };
+}

@@ -1,0 +1,72 @@
+// The server manager: owns the logic session and one session per battle server, connects and logs in,
+// and routes every outgoing message id.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/net/NetSession.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+class Servers : public engine::Component {
+public:
+    struct battle_info {
+        std::string host;
+        uint32_t port = 0;
+        std::string name;
+        uint32_t id = 0;
+        uint32_t limit_players = 0;
+        NetSession* ns = nullptr;
+        double delay = 0;
+        uint32_t players = 0;
+        bool online = true;
+    };
+    using void_cb_t = std::function<void()>;
+
+    static constexpr double kAttemptLimit = 12.0;  // seconds of real time before an attempt counts as failed
+    static constexpr double kRetryWait = 5.0;
+    static constexpr int kAttempts = 3;
+
+    static Servers* inst;
+    static std::string Host;
+    static int LogicServerPort;
+    // Absent until the list arrives.
+    static std::optional<std::vector<battle_info>> mBattleServers;
+    static bool GameMainReConnet;
+
+    NetSession* mLogicServer = nullptr;
+    NetSession* mCurBattleServer = nullptr;
+    double mPauseTime = 0;
+    void_cb_t auto_re_select_bs_waiter;
+
+    // Send on the session the routing rule picks; nothing when that session does not exist yet.
+    static void SendMsg(int msgid);
+    static void SendMsg(NetSession::Message& msg, int msgid);
+
+    NetSession* WhichServer(int msgid) const;
+    bool IsBattleServer(const NetSession* ns) const { return ns != nullptr && ns == mCurBattleServer; }
+    NetSession* logicServer() const { return mLogicServer; }
+    NetSession* getCurrentBattleServer() const { return mCurBattleServer; }
+
+    // Connects s with retries; ends only once s is allright.
+    engine::Routine ConnectServer(NetSession* s);
+    engine::Routine ConnectServersAndLogin(bool IsTestServer);
+    // Makes ns the current battle session and connects it.
+    engine::Routine SetBattleServer(NetSession* ns);
+
+    // The error callback armed on the sessions: reconnects.
+    void OnNetError(NetSession* ns);
+    engine::Routine ReConnect(NetSession* ns);
+
+    ~Servers() override;
+
+protected:
+    void awake() override;
+
+private:
+    NetSession* add_session();
+};

@@ -1,0 +1,144 @@
+// Bodies that the replay, guild, co-op and marquee pages read or write field by field: replay
+// pieces both ways, the guild leave answer, the month-card co-op try and the operator's
+// marquee text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/protocol/Catalogue.h"
+#include "core/protocol/Record.h"
+
+// 146: the next piece of another player's replay.
+struct download_video_req : proto::Request<download_video_req> {
+    uint64_t pid = 0;  // the replay's owner
+    uint32_t fight_times = 0;
+    uint32_t offset = 0;    // bytes received so far
+    uint32_t reserved = 0;  // always 0
+
+    template <typename IO>
+    void io(IO& io) {
+        io(pid);
+        io(fight_times);
+        io(offset);
+        io(reserved);
+    }
+
+    friend bool operator==(const download_video_req&, const download_video_req&) = default;
+};
+
+// 147: one piece of the replay. All five values come whatever `stat` says.
+struct download_video_res {
+    uint32_t stat = 0;      // 0 success
+    uint32_t ignored1 = 0;  // not used by the client
+    uint32_t total = 0;     // the file's length
+    uint32_t ignored2 = 0;  // not used by the client
+    std::vector<uint8_t> data;  // u32 count, then the raw bytes
+
+    template <typename IO>
+    void io(IO& io) {
+        io(stat);
+        io(ignored1);
+        io(total);
+        io(ignored2);
+        io(data);
+    }
+
+    friend bool operator==(const download_video_res&, const download_video_res&) = default;
+};
+
+// 142 and 156: the server asks for a piece of one of the player's own replays.
+struct transfer_video_req {
+    uint32_t fight_times = 0;
+    uint32_t offset = 0;
+    uint32_t length = 0;  // bytes wanted
+    uint32_t extra = 0;   // echoed in the answer
+
+    template <typename IO>
+    void io(IO& io) {
+        io(fight_times);
+        io(offset);
+        io(length);
+        io(extra);
+    }
+
+    friend bool operator==(const transfer_video_req&, const transfer_video_req&) = default;
+};
+
+// 143 (for 142) and 157 (for 156), on the session that asked.
+struct transfer_video_res : proto::Request<transfer_video_res> {
+    uint32_t fight_times = 0;
+    uint32_t offset = 0;
+    std::vector<uint8_t> data;  // u32 count, then the raw bytes read from `offset`
+    uint32_t file_length = 0;
+    uint32_t extra = 0;
+
+    template <typename IO>
+    void io(IO& io) {
+        io(fight_times);
+        io(offset);
+        io(data);
+        io(file_length);
+        io(extra);
+    }
+
+    friend bool operator==(const transfer_video_res&, const transfer_video_res&) = default;
+};
+
+// 265, the answer to the bodiless 264: a co-op try paid by the month card.
+struct pve_mc_try_res {
+    uint32_t result = 0;  // 0 granted, 1 no month-card tries left, 2 the tries are full
+
+    template <typename IO>
+    void io(IO& io) {
+        io(result);
+    }
+
+    friend bool operator==(const pve_mc_try_res&, const pve_mc_try_res&) = default;
+};
+
+// 306, the answer to the bodiless 305: leave the guild.
+struct guild_leave_res {
+    uint32_t error = 0;  // 0 left
+
+    template <typename IO>
+    void io(IO& io) {
+        io(error);
+    }
+
+    friend bool operator==(const guild_leave_res&, const guild_leave_res&) = default;
+};
+
+// 318, unrequested: an operator's marquee line.
+struct admin_horserace_text {
+    std::string text;
+
+    template <typename IO>
+    void io(IO& io) {
+        io(text);
+    }
+
+    friend bool operator==(const admin_horserace_text&, const admin_horserace_text&) = default;
+};
+
+// One call per message: the record type (via a tag), its id, its name, and who sends it.
+template <typename F>
+void for_each_page58_message(F&& f) {
+    using proto::Dir;
+    using proto::tag;
+    f(tag<transfer_video_req>{}, 142, "transfer_video_req", Dir::to_client);
+    f(tag<transfer_video_res>{}, 143, "transfer_video_res", Dir::to_server);
+    f(tag<download_video_req>{}, 146, "download_video_req", Dir::to_server);
+    f(tag<download_video_res>{}, 147, "download_video_res", Dir::to_client);
+    f(tag<transfer_video_req>{}, 156, "transfer_video_req", Dir::to_client);
+    f(tag<transfer_video_res>{}, 157, "transfer_video_res", Dir::to_server);
+    f(tag<proto::Empty>{}, 264, "co-op month-card try request", Dir::to_server);
+    f(tag<pve_mc_try_res>{}, 265, "co-op month-card try answer", Dir::to_client);
+    f(tag<proto::Empty>{}, 305, "guild leave request", Dir::to_server);
+    f(tag<guild_leave_res>{}, 306, "guild leave answer", Dir::to_client);
+    f(tag<proto::Empty>{}, 311, "new guild applicant", Dir::to_client);
+    f(tag<proto::Empty>{}, 312, "joined a guild", Dir::to_client);
+    f(tag<proto::Empty>{}, 317, "removed from the guild", Dir::to_client);
+    f(tag<admin_horserace_text>{}, 318, "operator marquee text", Dir::to_client);
+}

@@ -1,0 +1,91 @@
+// Bodies that the reward and shop pages read field by field: first purchase, limited-offer refresh,
+// lucky-wheel ad counts and the paid-activity box counts.
+#pragma once
+
+#include <cstdint>
+
+#include "core/protocol/Catalogue.h"
+#include "core/protocol/Record.h"
+
+// 251, unrequested: a first purchase was paid.
+struct first_pay_nt {
+    uint32_t flag = 0;    // 1: report the purchase to the platform
+    uint32_t amount = 0;  // hundredths of the currency unit
+
+    template <typename IO>
+    void io(IO& io) {
+        io(flag);
+        io(amount);
+    }
+
+    friend bool operator==(const first_pay_nt&, const first_pay_nt&) = default;
+};
+
+// 255, the first-purchase state (answer to the bodiless 254).
+struct FPget_data_list {
+    uint64_t paymoney_all = 0;  // hundredths of the currency unit
+    uint32_t process = 0;       // bit k (1-6): gift k claimed
+    uint64_t first_time = 0;    // start of tier 1, UTC seconds
+    uint64_t second_time = 0;   // start of tier 2, UTC seconds
+
+    template <typename IO>
+    void io(IO& io) {
+        io(paymoney_all);
+        io(process);
+        io(first_time);
+        io(second_time);
+    }
+
+    friend bool operator==(const FPget_data_list&, const FPget_data_list&) = default;
+};
+
+// 278, the answer to the limited-offer refresh 277.
+struct restricted_refresh_res {
+    uint32_t result = 0;  // 0 refreshed, 1 no refreshes left
+
+    template <typename IO>
+    void io(IO& io) {
+        io(result);
+    }
+
+    friend bool operator==(const restricted_refresh_res&, const restricted_refresh_res&) = default;
+};
+
+// 285, the answer to 284: the lucky wheel's ad draws.
+struct flower_ad_counts {
+    uint32_t ad_draws_left = 0;
+    uint32_t draws_today = 0;
+
+    template <typename IO>
+    void io(IO& io) {
+        io(ad_draws_left);
+        io(draws_today);
+    }
+
+    friend bool operator==(const flower_ad_counts&, const flower_ad_counts&) = default;
+};
+
+// 336 (newer page) and 337 (first page): the top-chest counts, answered on the request's id.
+struct pay_active_box_counts {
+    uint32_t first = 0;   // shown by sy_box_count
+    uint32_t second = 0;  // shown by hm_box_count
+
+    template <typename IO>
+    void io(IO& io) {
+        io(first);
+        io(second);
+    }
+
+    friend bool operator==(const pay_active_box_counts&, const pay_active_box_counts&) = default;
+};
+
+// One call per message: the record type (via a tag), its id, its name, and who sends it.
+template <typename F>
+void for_each_page67_message(F&& f) {
+    f(proto::tag<first_pay_nt>{}, 251, "first_pay_nt", proto::Dir::to_client);
+    f(proto::tag<FPget_data_list>{}, 255, "FPget_data_list", proto::Dir::to_client);
+    f(proto::tag<restricted_refresh_res>{}, 278, "restricted_refresh_res", proto::Dir::to_client);
+    f(proto::tag<flower_ad_counts>{}, 285, "flower_ad_counts", proto::Dir::to_client);
+    f(proto::tag<pay_active_box_counts>{}, 336, "pay_active_box_counts", proto::Dir::to_client);
+    f(proto::tag<pay_active_box_counts>{}, 337, "pay_active_box_counts", proto::Dir::to_client);
+}

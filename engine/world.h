@@ -1,0 +1,96 @@
+// The world: owns every game object, the frame clock and the schedulers, and runs frames.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/object.h"
+#include "engine/prefs.h"
+#include "engine/scheduler.h"
+
+namespace engine {
+
+class World {
+public:
+    World();
+    // Destroys every object (their on_disable / on_destroy hooks run) and ends every routine.
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of the running program: the most recently created one that still exists.
+    static World* current();
+
+    FrameClock& clock() { return clock_; }
+    const FrameClock& clock() const { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    // The stored preferences of the program; in memory only until opened on a file.
+    Prefs& prefs() { return prefs_; }
+
+    // A new active object, at the root or last under parent (at the root, logged, when parent is destroyed).
+    GameObject* create(std::string name, GameObject* parent = nullptr);
+    // Deferred: gone at once (handles fail, it leaves its parent, its routines and delayed calls end, no
+    // more hooks but on_disable/on_destroy), freed at the end of the frame. Destroying an object destroys
+    // its children and components. Destroying something already destroyed does nothing.
+    void destroy(GameObject* object);
+    void destroy(Component* component);
+
+    // Keeps the object when a scene is unloaded; an object below a parent is moved to the root first.
+    void keep_across_loads(GameObject* object);
+    // Destroys every root object not kept across loads.
+    void destroy_scene_objects();
+
+    size_t root_count() const { return roots_.size(); }
+    GameObject* root(size_t index) const { return roots_.at(index).get(); }
+    // A root object by name (or "root/child/..." path); nullptr when absent.
+    GameObject* find(std::string_view path) const;
+
+    // Runs one frame that lasted real_delta seconds of real time:
+    //   1. clock advance
+    //   2. start of every active and enabled component not started yet, in creation order
+    //   3. update of every active and enabled started component, in creation order
+    //   4. due delayed calls
+    //   5. due routines (frame waits, game-time waits, real-time waits, then conditions)
+    //   6. late_update, in creation order
+    //   7. deferred destruction: per component on_disable (if it was enabled), on_destroy, then free
+    // Components added during the frame take part from the next frame on. Not re-entrant.
+    void step(double real_delta);
+    bool in_frame() const { return in_frame_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct Pending {
+        std::unique_ptr<GameObject> object;
+        std::unique_ptr<Component> component;
+    };
+
+    GameObject* insert(std::unique_ptr<GameObject> object, GameObject* parent);
+    std::unique_ptr<GameObject> take(GameObject* object);
+    void register_component(Component* component);
+    // Marks a component dead and ends its scheduling (hooks come in flush_destroyed).
+    void kill(Component* component);
+    void flush_destroyed();
+    void run_destroy_hooks(Component* component);
+
+    FrameClock clock_;
+    Prefs prefs_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // creation order; compacted at the end of each frame
+    std::vector<Pending> pending_;        // destroyed, freed at the end of the frame
+    std::vector<Pending> flushing_;       // the round being freed (kept for its capacity)
+    std::vector<Component*> hook_scratch_;
+    std::vector<GameObject*> tree_scratch_;
+    bool has_dead_components_ = false;
+    bool in_frame_ = false;
+    // Declared last: routines and delayed calls end before the objects they refer to are freed.
+    Scheduler scheduler_{clock_};
+    World* previous_current_ = nullptr;
+    World* next_current_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// The replay recorder and player. For now it only takes part in the sessions' dispatch: it is offered
+// every complete received frame before its handler.
+#pragma once
+
+#include <cstdint>
+
+#include "core/net/ByteStream.h"
+#include "engine/object.h"
+
+class BattleReview : public engine::Component {
+public:
+    // The live recorder; null until Create() has run, and again once its object is destroyed.
+    static BattleReview* inst;
+
+    // Creates the object "BattleReview", kept across scene loads, carrying the recorder, in the current
+    // world. Does nothing when the recorder exists already or there is no world.
+    static void Create();
+
+    // True while a replay is played back through the message handlers.
+    bool bplaying = false;
+
+    // Offered every complete received frame: `body` is bounded to the frame's body of `msgsize` bytes.
+    // It does nothing while no recording is open.
+    void OnMsg(ByteStream& body, uint32_t msgid, uint32_t msgsize);
+
+    ~BattleReview() override;
+
+protected:
+    void awake() override;
+    void on_destroy() override;
+
+private:
+    bool recording_ = false;
+};

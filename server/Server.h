@@ -1,0 +1,135 @@
+// The stand-in server: loopback TCP listener speaking the client's frames
+// (u16 message id, u16 body length, both little-endian, then the body).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/net/ByteStream.h"
+#include "core/net/NetSession.h"
+
+struct pollfd;
+
+namespace server {
+
+// The frame limits are the client's.
+inline constexpr uint16_t kLogicPort = 30004;
+inline constexpr uint32_t kKeepAliveId = NetSession::kKeepAliveId;
+inline constexpr size_t kHeadSize = NetSession::MSG_HEAD_SIZE;
+inline constexpr uint32_t kMsgIdMax = NetSession::MSG_ID_MAX;     // valid ids are below
+inline constexpr size_t kBufferSize = NetSession::MSG_BODY_MAX;   // per connection and direction, header included
+inline constexpr size_t kBodyMax = NetSession::kBodyLimit;
+
+class Server;
+
+// One accepted client. Lives until the server removes it at the end of the poll in which it was closed.
+class Connection {
+public:
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    uint32_t id() const { return id_; }
+    const std::string& peer() const { return peer_; }  // "127.0.0.1:54321"
+    Server& server() const { return *server_; }
+    bool closing() const { return closing_; }
+    // Bytes queued for sending and not yet taken by the socket.
+    size_t pending_output() const { return size_t(send_.mSeek); }
+    // Bytes received and not yet dispatched: the start of a frame still on its way.
+    size_t buffered_input() const { return size_t(recv_.mSeek); }
+
+    // Closes after the current poll; what is queued is still offered to the socket once.
+    void close(std::string_view reason = "closed by the server");
+
+private:
+    friend class Server;
+    Connection(Server& server, int fd, uint32_t id, std::string peer);
+
+    Server* server_;
+    int fd_;
+    uint32_t id_;
+    std::string peer_;
+    bool closing_ = false;
+    std::string close_reason_;
+    ByteStream recv_;
+    ByteStream send_;
+};
+
+class Server {
+public:
+    // `body` is bounded to the frame's body: reading past it throws, and the frame is dropped.
+    using Handler = std::function<void(Connection& conn, ByteStream& body, uint32_t msgid)>;
+    using ConnectionHook = std::function<void(Connection& conn)>;
+
+    Server();
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Listens on 127.0.0.1:port (0 picks a free port). False, and logged, when it cannot.
+    bool listen(uint16_t port);
+    bool listening() const { return listen_fd_ >= 0; }
+    uint16_t port() const { return port_; }
+
+    // Registers the handler for a message id, replacing the previous one; an empty handler removes it.
+    // The keep-alive is never dispatched. Throws std::out_of_range for ids of kMsgIdMax and above.
+    void on(uint32_t msgid, Handler handler);
+    void on_accept(ConnectionHook hook) { on_accept_ = std::move(hook); }
+    void on_close(ConnectionHook hook) { on_close_ = std::move(hook); }
+
+    // One non-blocking pass: accept, receive, cut and dispatch frames, flush, remove closed connections.
+    void poll();
+    // Sleeps until a socket is ready or timeout_ms passes.
+    void wait(int timeout_ms) const;
+
+    // Queues a frame; `write_body(ByteStream&)` writes its body. False, and logged, when the body does
+    // not fit in one frame, the output buffer stays full, the id is invalid or the connection is closing.
+    // Queued frames leave at the end of the poll (or at once when the buffer needs room).
+    template <typename WriteBody>
+    bool send(Connection& conn, uint32_t msgid, WriteBody&& write_body) {
+        using F = std::remove_reference_t<WriteBody>;
+        return send_frame(conn, msgid, [](void* f, ByteStream& body) { (*static_cast<F*>(f))(body); },
+                          const_cast<void*>(static_cast<const void*>(&write_body)));
+    }
+    // A header-only frame.
+    bool send(Connection& conn, uint32_t msgid);
+
+    Connection* connection(uint32_t id) const;
+    size_t connection_count() const { return connections_.size(); }
+
+    // Polls until stop(), SIGINT or SIGTERM.
+    void run();
+    // Runs several servers (the logic server and the battle servers) in one loop.
+    static void run(std::span<Server* const> servers);
+    void stop() { stop_requested_ = true; }
+
+private:
+    using WriteFn = void (*)(void*, ByteStream&);
+    bool send_frame(Connection& conn, uint32_t msgid, WriteFn write, void* context);
+    void accept_pending();
+    void receive(Connection& conn);
+    void dispatch(Connection& conn);
+    bool flush(Connection& conn);
+    void remove_closed();
+    void collect(std::vector<pollfd>& fds) const;
+
+    int listen_fd_ = -1;
+    uint16_t port_ = 0;
+    uint32_t next_id_ = 1;
+    bool accept_failing_ = false;
+    std::vector<std::unique_ptr<Connection>> connections_;
+    std::vector<std::shared_ptr<const Handler>> handlers_;
+    ConnectionHook on_accept_;
+    ConnectionHook on_close_;
+    ByteStream scratch_;  // bodies are written here first, then copied behind their header
+    std::atomic<bool> stop_requested_{false};
+};
+
+}  // namespace server

@@ -1,0 +1,86 @@
+#include "server/StandIn.h"
+
+#include "core/protocol/AllMessages.h"
+#include "engine/log.h"
+
+namespace server {
+
+using engine::Log;
+
+StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
+    for (int i = 0; i < options_.battle_servers; ++i) battle_.push_back(std::make_unique<Server>());
+}
+
+bool StandIn::start() {
+    if (!logic_.listen(options_.port)) return false;
+    for (auto& b : battle_)
+        if (!b->listen(0)) return false;
+    install_logic_handlers();
+    for (auto& b : battle_) install_battle_handlers(*b);
+    return true;
+}
+
+void StandIn::install_decoders(Server& target) {
+    // Every request is decoded and logged by name; the handlers below replace the ones they answer.
+    proto::for_each_message([&target](auto tag, uint32_t id, const char* name, proto::Dir dir) {
+        using T = typename decltype(tag)::type;
+        if (dir != proto::Dir::to_server || id == kKeepAliveId) return;
+        target.on(id, [name](Connection& conn, ByteStream& body, uint32_t msgid) {
+            T request{};
+            proto::read(body, request);
+            Log::info("received ", name, " (", msgid, ") from connection ", conn.id());
+        });
+    });
+}
+
+void StandIn::install_logic_handlers() {
+    install_decoders(logic_);
+    logic_.on(236, [this](Connection& conn, ByteStream& body, uint32_t) {
+        logic_received_.push_back(236);
+        const auto req = proto::read<version_check_req>(body);
+        Log::info("version check from channel ", req.channelId, ", version ", req.GameVersion);
+        version_check_res res;
+        if (options_.redirect_host) {
+            res.flag = 1;
+            res.host = *options_.redirect_host;
+            res.port = options_.redirect_port;
+        }
+        logic_.send(conn, 237, [&res](ByteStream& out) { proto::write(out, res); });
+    });
+    logic_.on(171, [this](Connection& conn, ByteStream&, uint32_t) {
+        logic_received_.push_back(171);
+        battle_server_list_res res;
+        for (size_t i = 0; i < battle_.size(); ++i)
+            res.servers.push_back({"127.0.0.1", battle_[i]->port(), "battle-" + std::to_string(i + 1),
+                                   static_cast<uint32_t>(i + 1), options_.battle_limit_players});
+        logic_.send(conn, 172, [&res](ByteStream& out) { proto::write(out, res); });
+    });
+    // Without battle servers the logic server answers the player count too.
+    if (battle_.empty()) install_battle_handlers(logic_);
+}
+
+void StandIn::install_battle_handlers(Server& battle) {
+    if (&battle != &logic_) install_decoders(battle);
+    battle.on(83, [&battle](Connection& conn, ByteStream&, uint32_t) {
+        const battle_players_count res{static_cast<uint32_t>(battle.connection_count())};
+        battle.send(conn, 84, [&res](ByteStream& out) { proto::write(out, res); });
+    });
+}
+
+void StandIn::poll() {
+    logic_.poll();
+    for (auto& b : battle_) b->poll();
+}
+
+void StandIn::run() {
+    std::vector<Server*> all{&logic_};
+    for (auto& b : battle_) all.push_back(b.get());
+    Server::run(all);
+}
+
+void StandIn::stop() {
+    logic_.stop();
+    for (auto& b : battle_) b->stop();
+}
+
+}  // namespace server

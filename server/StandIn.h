@@ -1,0 +1,52 @@
+// The stand-in servers of one run: a logic server and the battle servers it lists.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/Server.h"
+
+namespace server {
+
+struct StandInOptions {
+    uint16_t port = kLogicPort;  // 0 picks a free port
+    int battle_servers = 1;      // 0: the logic server doubles as the battle server
+    // When set, the version answer sends clients to this logic server.
+    std::optional<std::string> redirect_host;
+    int32_t redirect_port = 0;
+    uint32_t battle_limit_players = 200;
+};
+
+class StandIn {
+public:
+    explicit StandIn(StandInOptions options);
+
+    // Opens every listener; false when one cannot listen.
+    bool start();
+    void poll();
+    void run();
+    void stop();
+
+    Server& logic() { return logic_; }
+    Server& battle(size_t index) { return *battle_.at(index); }
+    size_t battle_count() const { return battle_.size(); }
+    const StandInOptions& options() const { return options_; }
+
+    // Ids received so far on the logic server, in order (keep-alives excluded).
+    const std::vector<uint32_t>& logic_received() const { return logic_received_; }
+
+private:
+    static void install_decoders(Server& target);
+    void install_logic_handlers();
+    void install_battle_handlers(Server& battle);
+
+    StandInOptions options_;
+    Server logic_;
+    std::vector<std::unique_ptr<Server>> battle_;
+    std::vector<uint32_t> logic_received_;
+};
+
+}  // namespace server

@@ -1,0 +1,325 @@
+// The server manager against the stand-in servers on loopback, with the frame clock stepped by hand.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/app/Login_bg.h"
+#include "core/app/UILogin.h"
+#include "core/net/Servers.h"
+#include "core/platform/channel.h"
+#include "core/protocol/Routing.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "server/StandIn.h"
+#include "ui/common/TipsAlert.h"
+
+namespace {
+
+using NetStat = NetSession::NetStat;
+
+// A loopback port that refuses connections.
+uint16_t refusing_port() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// A listener whose accept queue is full, so that new connects never complete.
+class SilentListener {
+public:
+    SilentListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        for (int i = 0; i < 2; ++i) {
+            const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            fillers_.push_back(c);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ~SilentListener() {
+        for (int c : fillers_) ::close(c);
+        ::close(fd_);
+    }
+    uint16_t port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+    std::vector<int> fillers_;
+};
+
+server::StandInOptions with_battle_servers(int n) {
+    server::StandInOptions o;
+    o.battle_servers = n;
+    return o;
+}
+
+server::StandInOptions redirecting(std::string host, int32_t port) {
+    server::StandInOptions o;
+    o.redirect_host = std::move(host);
+    o.redirect_port = port;
+    return o;
+}
+
+// A bridge that names the logic server's port.
+class TestBridge : public channel {
+public:
+    explicit TestBridge(int port) : port_(port) {}
+    int getServerPort() override { return port_; }
+
+private:
+    int port_;
+};
+
+// One client world with the bridge and the server manager, and optionally the stand-in servers.
+class ServersTest : public testing::Test {
+protected:
+    void SetUp() override {
+        NetSession::mMsgL.clear();
+        Servers::Host.clear();
+        Servers::LogicServerPort = 0;
+        Servers::mBattleServers.reset();
+        UILogin::LoginCmpt = false;
+        channel::gameEnvi = 0;
+        TipsAlert::Close();
+        previous_sink_ = engine::Log::set_sink([this](engine::LogLevel, std::string_view text) {
+            lines_.push_back({world_.clock().realtime_since_startup(), std::string(text)});
+        });
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& l : lines_) std::fprintf(stderr, "  %8.3f %s\n", l.time, l.text.c_str());
+        world_.destroy_scene_objects();
+        world_.step(0);
+        engine::Log::set_sink(std::move(previous_sink_));
+        NetSession::mMsgL.clear();
+    }
+
+    server::StandIn& stand_in(server::StandInOptions options) {
+        options.port = 0;
+        stand_ins_.push_back(std::make_unique<server::StandIn>(std::move(options)));
+        EXPECT_TRUE(stand_ins_.back()->start());
+        return *stand_ins_.back();
+    }
+
+    // The client: a bridge pointing at port, a login background, then the manager.
+    void start_client(uint16_t port) {
+        auto* bridge_object = world_.create("channel");
+        auto* bridge = bridge_object->add_component<TestBridge>(port);
+        bridge->cur_config.serversHost = "127.0.0.1";
+        port_ = port;
+        world_.create("Login_bg")->add_component<Login_bg>();
+        manager_ = world_.create("GameMain")->add_component<Servers>();
+    }
+
+    // One frame of dt seconds; the stand-ins are polled before it.
+    void step(double dt = 1.0 / 45) {
+        for (auto& s : stand_ins_) s->poll();
+        world_.step(dt);
+    }
+
+    // Steps frames, giving the sockets a moment between them, until done() or the frame budget runs out.
+    bool run_until(const std::function<bool()>& done, int frames = 3000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            step();
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return done();
+    }
+
+    bool logged(std::string_view text) const {
+        for (const auto& l : lines_)
+            if (l.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // Real times at which a line containing text was logged.
+    std::vector<double> times_of(std::string_view text) const {
+        std::vector<double> t;
+        for (const auto& l : lines_)
+            if (l.text.find(text) != std::string::npos) t.push_back(l.time);
+        return t;
+    }
+
+    bool battle_ready() const {
+        return manager_ && manager_->getCurrentBattleServer() &&
+               manager_->getCurrentBattleServer()->mStat == NetStat::allright && UILogin::inst;
+    }
+
+    struct Line {
+        double time;
+        std::string text;
+    };
+    engine::World world_;
+    std::vector<std::unique_ptr<server::StandIn>> stand_ins_;
+    Servers* manager_ = nullptr;
+    uint16_t port_ = 0;
+    std::vector<Line> lines_;
+    engine::Log::Sink previous_sink_;
+};
+
+TEST(Routing, BattleRangeGoesToTheBattleSession) {
+    struct Case {
+        uint32_t id;
+        bool battle;
+    } cases[] = {{10, false}, {20, false}, {21, false}, {22, true},  {32, true},  {48, false}, {51, false},
+                 {50, true},  {83, true},  {119, true}, {120, false}, {171, false}, {236, false}, {4999, false}};
+    for (const auto& c : cases) EXPECT_EQ(proto::routes_to_battle(c.id), c.battle) << c.id;
+}
+
+TEST(Routing, EconomyVariantIdsAndAnswers) {
+    struct Case {
+        uint32_t id;
+        int data_version;
+        uint32_t sent;
+        std::vector<uint32_t> answers;
+    } cases[] = {
+        {166, 1, 166, {167}}, {166, 2, 196, {167}}, {138, 2, 198, {139}}, {183, 2, 199, {184}},
+        {185, 2, 200, {186}}, {136, 2, 136, {137}}, {41, 1, 41, {43}},     {222, 1, 222, {221}},
+        {224, 1, 224, {162}}, {163, 1, 163, {164}}, {281, 1, 281, {282, 283}}, {588, 1, 588, {588, 589}},
+        {592, 1, 592, {592}}, {176, 1, 176, {}},
+    };
+    for (const auto& c : cases) {
+        const uint32_t sent = proto::economy_id(c.id, c.data_version);
+        EXPECT_EQ(sent, c.sent) << c.id;
+        EXPECT_EQ(proto::answer_ids(sent), c.answers) << c.id;
+    }
+}
+
+TEST_F(ServersTest, ConnectsChecksTheVersionAndConnectsTheFirstBattleServer) {
+    auto& servers = stand_in(with_battle_servers(2));
+    start_client(servers.logic().port());
+    ASSERT_TRUE(run_until([&] { return battle_ready(); }));
+
+    EXPECT_EQ(manager_->logicServer()->mStat, NetStat::allright);
+    ASSERT_TRUE(Servers::mBattleServers.has_value());
+    ASSERT_EQ(Servers::mBattleServers->size(), 2u);
+    NetSession* first = (*Servers::mBattleServers)[0].ns;
+    EXPECT_EQ(manager_->getCurrentBattleServer(), first);
+    EXPECT_EQ(first->mPort, servers.battle(0).port());
+    EXPECT_EQ((*Servers::mBattleServers)[1].ns->mStat, NetStat::none);
+    EXPECT_EQ(channel::gameEnvi, 1);
+    EXPECT_EQ(servers.logic_received(), (std::vector<uint32_t>{236, 171}));
+    EXPECT_TRUE(logged("version check passed"));
+    EXPECT_TRUE(logged("login requested"));
+    EXPECT_EQ(TipsAlert::shown(), "登陆中...");
+
+    // Routing once the list is in.
+    EXPECT_EQ(manager_->WhichServer(32), first);
+    EXPECT_EQ(manager_->WhichServer(48), manager_->logicServer());
+    EXPECT_TRUE(manager_->IsBattleServer(first));
+    EXPECT_FALSE(manager_->IsBattleServer(manager_->logicServer()));
+
+    // The login completing closes the tips box and creates the replay recorder.
+    UILogin::LoginCmpt = true;
+    ASSERT_TRUE(run_until([] { return TipsAlert::shown().empty(); }, 10));
+    EXPECT_TRUE(logged("登陆成功"));
+}
+
+TEST_F(ServersTest, WithoutBattleServersTheLogicSessionServesBoth) {
+    auto& servers = stand_in(with_battle_servers(0));
+    start_client(servers.logic().port());
+    EXPECT_EQ(manager_->getCurrentBattleServer(), nullptr);
+    ASSERT_TRUE(run_until([&] { return battle_ready(); }));
+    EXPECT_EQ(manager_->getCurrentBattleServer(), manager_->logicServer());
+    EXPECT_TRUE(manager_->IsBattleServer(manager_->logicServer()));
+    EXPECT_EQ(manager_->WhichServer(32), manager_->logicServer());
+}
+
+TEST_F(ServersTest, SendBeforeTheBattleSessionExistsSendsNothing) {
+    auto& servers = stand_in(with_battle_servers(1));
+    start_client(servers.logic().port());
+    ASSERT_TRUE(run_until([&] { return manager_->logicServer() && manager_->logicServer()->mStat == NetStat::allright; }));
+    Servers::SendMsg(32);
+    EXPECT_EQ(manager_->getCurrentBattleServer(), nullptr);
+}
+
+TEST_F(ServersTest, RedirectMovesToTheNamedServerWithoutASecondCheck) {
+    auto& target = stand_in(with_battle_servers(1));
+    auto& first = stand_in(redirecting("127.0.0.1", target.logic().port()));
+    start_client(first.logic().port());
+    ASSERT_TRUE(run_until([&] { return battle_ready(); }));
+
+    EXPECT_EQ(Servers::LogicServerPort, target.logic().port());
+    EXPECT_EQ(manager_->logicServer()->mPort, target.logic().port());
+    EXPECT_EQ(channel::gameEnvi, 2);
+    EXPECT_EQ(first.logic_received(), (std::vector<uint32_t>{236}));
+    EXPECT_EQ(target.logic_received(), (std::vector<uint32_t>{171}));
+    EXPECT_EQ(manager_->getCurrentBattleServer()->mPort, target.battle(0).port());
+}
+
+TEST_F(ServersTest, AOneCharacterHostIsAPassedCheck) {
+    auto& servers = stand_in(redirecting("x", 1));
+    start_client(servers.logic().port());
+    ASSERT_TRUE(run_until([&] { return battle_ready(); }));
+    EXPECT_EQ(manager_->logicServer()->mPort, servers.logic().port());
+    EXPECT_EQ(channel::gameEnvi, 1);
+    EXPECT_EQ(servers.logic_received(), (std::vector<uint32_t>{236, 171}));
+}
+
+TEST_F(ServersTest, ConnectsAtTheFirstAttemptWithoutATip) {
+    auto& servers = stand_in(with_battle_servers(1));
+    start_client(servers.logic().port());
+    ASSERT_TRUE(run_until([&] { return battle_ready(); }));
+    EXPECT_FALSE(logged("网络连接失败,重连中"));
+}
+
+TEST_F(ServersTest, RetriesARefusingServerEveryFiveSeconds) {
+    start_client(refusing_port());
+    ASSERT_TRUE(run_until([&] { return logged("login quit tip shown"); }, 4000));
+    const auto tips = times_of("网络连接失败,重连中");
+    ASSERT_EQ(tips.size(), 3u);
+    EXPECT_LT(tips[0], 1.0);
+    EXPECT_NEAR(tips[1] - tips[0], 5.0, 0.5);
+    EXPECT_NEAR(tips[2] - tips[1], 5.0, 0.5);
+    const auto final_tip = times_of("服务器连接失败");
+    ASSERT_FALSE(final_tip.empty());
+    EXPECT_NEAR(final_tip.front() - tips[2], 0.0, 0.2);
+    EXPECT_TRUE(Login_bg::inst->tip_open());
+
+    // No fifth attempt, however long it waits.
+    const auto attempts = manager_->logicServer()->attempt();
+    for (int i = 0; i < 200; ++i) step(0.5);
+    EXPECT_EQ(manager_->logicServer()->attempt(), attempts);
+}
+
+TEST_F(ServersTest, RetriesASilentServerEveryTwelveSeconds) {
+    SilentListener silent;
+    start_client(silent.port());
+    for (int i = 0; i < 40 * 50 && !logged("login quit tip shown"); ++i) step(0.02);
+    const auto tips = times_of("网络连接失败,重连中");
+    ASSERT_EQ(tips.size(), 3u);
+    EXPECT_NEAR(tips[0], 12.0, 0.1);
+    EXPECT_NEAR(tips[1] - tips[0], 12.0, 0.1);
+    EXPECT_NEAR(tips[2] - tips[1], 12.0, 0.1);
+    const auto final_tip = times_of("服务器连接失败");
+    ASSERT_FALSE(final_tip.empty());
+    EXPECT_NEAR(final_tip.front(), tips[2], 0.2);
+}
+
+}  // namespace

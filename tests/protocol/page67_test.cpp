@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <new>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/net/ByteStream.h"
+#include "core/protocol/PageMsg67.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+template <typename T>
+Bytes encode(const T& rec) {
+    ByteStream s(4096);
+    proto::write(s, rec);
+    return Bytes(s.mBuff, s.mBuff + s.mSeek);
+}
+
+// Reads `bytes` as one body: the stream ends where the body ends.
+template <typename T>
+T decode(Bytes bytes, size_t* consumed = nullptr) {
+    ByteStream s(bytes.data(), static_cast<int>(bytes.size()));
+    T rec{};
+    proto::read(s, rec);
+    if (consumed) *consumed = static_cast<size_t>(s.mSeek);
+    return rec;
+}
+
+template <typename T>
+bool same(const T& a, const T& b) {
+    if constexpr (std::equality_comparable<T>)
+        return a == b;
+    else
+        return encode(a) == encode(b);
+}
+
+// One body: a record and its bytes, checked both ways.
+struct Case {
+    std::string name;
+    Bytes bytes;
+    std::function<Bytes()> write;
+    std::function<void(const Bytes&)> read;  // reads and compares with the record
+};
+
+template <typename T>
+Case layout(std::string name, T rec, Bytes bytes) {
+    Case c;
+    c.name = std::move(name);
+    c.bytes = std::move(bytes);
+    c.write = [rec] { return encode(rec); };
+    c.read = [rec](const Bytes& b) {
+        size_t used = 0;
+        const T got = decode<T>(b, &used);
+        EXPECT_TRUE(same(got, rec));
+        EXPECT_EQ(used, b.size()) << "the body is read to its end, no further";
+    };
+    return c;
+}
+
+std::vector<Case> page_cases() {
+    return {
+        layout("251 paid", first_pay_nt{1, 650}, {0x01, 0x8A, 0x05}),
+        layout("251 not reported", first_pay_nt{0, 0}, {0x00, 0x00}),
+        layout("255", FPget_data_list{650, 0x7E, 1700000000, 0}, {0x8A, 0x05, 0x7E, 0x80, 0xE2, 0xCF, 0xAA, 0x06, 0x00}),
+        layout("255 totals past 32 bits", FPget_data_list{uint64_t{1} << 33, 0, 0, uint64_t{1} << 33},
+               {0x80, 0x80, 0x80, 0x80, 0x20, 0x00, 0x00, 0x80, 0x80, 0x80, 0x80, 0x20}),
+        layout("278 no refreshes left", restricted_refresh_res{1}, {0x01}),
+        layout("278 refreshed", restricted_refresh_res{0}, {0x00}),
+        layout("285", flower_ad_counts{2, 7}, {0x02, 0x07}),
+        layout("336/337", pay_active_box_counts{3, 1}, {0x03, 0x01}),
+    };
+}
+
+TEST(Page67Bodies, LayoutsBothWays) {
+    for (const auto& c : page_cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.write(), c.bytes);
+        c.read(c.bytes);
+    }
+}
+
+// Every body cut short throws instead of reading past its end.
+TEST(Page67Bodies, TruncatedBodiesThrow) {
+    for (const auto& c : page_cases()) {
+        for (size_t len = 0; len < c.bytes.size(); ++len) {
+            SCOPED_TRACE(c.name + " cut to " + std::to_string(len));
+            EXPECT_ANY_THROW(c.read(Bytes(c.bytes.begin(), c.bytes.begin() + len)));
+        }
+    }
+}
+
+TEST(Page67Bodies, CatalogueListsEveryPageBody) {
+    std::map<uint32_t, std::string> seen;
+    for_each_page67_message([&](auto, uint32_t id, const char* name, proto::Dir dir) {
+        EXPECT_EQ(dir, proto::Dir::to_client) << id;
+        EXPECT_TRUE(seen.emplace(id, name).second) << id << " listed twice";
+    });
+    std::set<uint32_t> ids;
+    for (const auto& [id, name] : seen) ids.insert(id);
+    EXPECT_EQ(ids, (std::set<uint32_t>{251, 255, 278, 285, 336, 337}));
+    EXPECT_EQ(seen[336], seen[337]);
+}
+
+}  // namespace

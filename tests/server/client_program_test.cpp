@@ -1,0 +1,101 @@
+// td-client as a program: its command line, and a headless run against the in-process server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "server/Server.h"
+#include "tests/server/test_support.h"
+
+namespace {
+
+using namespace testsupport;
+
+class ClientProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/td-client-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        data_dir = tmpl;
+    }
+    void TearDown() override { std::filesystem::remove_all(data_dir); }
+
+    std::vector<std::string> with_data_dir(std::vector<std::string> args) const {
+        args.insert(args.end(), {"--data-dir", data_dir});
+        return args;
+    }
+
+    std::string data_dir;
+};
+
+TEST_F(ClientProgram, RefusesBadCommandLines) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},          {"--port"},           {"--port", "0"},         {"--port", "70000"},
+        {"--port", "12ab"},   {"--port="},          {"--seconds", "0"},      {"--seconds", "-1"},
+        {"--seconds", "abc"}, {"--seconds", "nan"}, {"--seconds", "inf"},    {"--host", ""},
+        {"--data-dir"},       {"headless"},         {"--headless", "extra"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        ChildProcess p(TD_CLIENT_BIN, args);
+        EXPECT_EQ(p.wait_exit(), 2);
+        const std::string& err = p.stderr_text();
+        EXPECT_EQ(err.rfind("td-client: ", 0), 0u) << err;
+        EXPECT_NE(err.find("usage: td-client"), std::string::npos);
+    }
+}
+
+TEST_F(ClientProgram, PrintsHelp) {
+    ChildProcess p(TD_CLIENT_BIN, {"--help"});
+    EXPECT_EQ(p.wait_exit(), 0);
+    EXPECT_NE(p.stdout_text().find("usage: td-client"), std::string::npos);
+}
+
+TEST_F(ClientProgram, ConnectsRunsAndCloses) {
+    engine::LogCapture log;
+    server::Server server;
+    ASSERT_TRUE(server.listen(0));
+    int opened = 0, closed = 0;
+    server.on_accept([&](server::Connection&) { ++opened; });
+    server.on_close([&](server::Connection&) { ++closed; });
+
+    ChildProcess client(TD_CLIENT_BIN, with_data_dir({"--headless", "--port=" + std::to_string(server.port()),
+                                                      "--seconds", "0.5"}));
+    EXPECT_EQ(client.wait_exit([&] {
+        server.poll();
+        server.wait(1);
+    }),
+              0)
+        << client.stderr_text();
+    // the close may still be on its way
+    for (int i = 0; i < 1000 && closed == 0; ++i) {
+        server.poll();
+        server.wait(1);
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
+    const std::string& err = client.stderr_text();
+    EXPECT_NE(err.find("td-client: session connecting"), std::string::npos) << err;
+    EXPECT_NE(err.find("td-client: session allright"), std::string::npos) << err;
+    EXPECT_NE(err.find("td-client: session closed (allright)"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_directory(data_dir));
+}
+
+TEST_F(ClientProgram, ReportsARefusedConnection) {
+    uint16_t port = 0;
+    {
+        server::Server probe;  // a port that was free a moment ago, and is closed again
+        ASSERT_TRUE(probe.listen(0));
+        port = probe.port();
+    }
+    ChildProcess client(TD_CLIENT_BIN, with_data_dir({"--port", std::to_string(port), "--seconds", "0.5"}));
+    EXPECT_EQ(client.wait_exit(), 1);
+    const std::string& err = client.stderr_text();
+    EXPECT_NE(err.find("td-client: session error: err_connect_failed"), std::string::npos) << err;
+    EXPECT_NE(err.find("td-client: session closed (err_connect_failed)"), std::string::npos) << err;
+}
+
+}  // namespace
