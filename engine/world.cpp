@@ -148,6 +148,7 @@ void World::step(double real_delta) {
     }
     scheduler_.run_invokes();
     scheduler_.run_routines();
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->frame();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c->started_ && c->is_active_and_enabled()) c->run_hook(&Component::late_update, "late_update");

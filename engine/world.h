@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +14,16 @@
 #include "engine/scheduler.h"
 
 namespace engine {
+
+class World;
+
+// A subsystem owned by the world (tweens, resources, scenes, audio...), made on first use. Its frame()
+// runs once per frame after the routines and before late_update, in the order the services were made.
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void frame() {}
+};
 
 class World {
 public:
@@ -29,6 +41,24 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     // The stored preferences of the program; in memory only until opened on a file.
     Prefs& prefs() { return prefs_; }
+
+    // The world's service of type S (constructed as S(World&) on first use), alive as long as the world.
+    template <typename S>
+    S& service() {
+        static_assert(std::is_base_of_v<Service, S>);
+        auto it = service_index_.find(typeid(S));
+        if (it != service_index_.end()) return static_cast<S&>(*services_[it->second]);
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        service_index_.emplace(typeid(S), services_.size());
+        services_.push_back(std::move(owned));
+        return ref;
+    }
+    template <typename S>
+    S* find_service() {
+        auto it = service_index_.find(typeid(S));
+        return it == service_index_.end() ? nullptr : static_cast<S*>(services_[it->second].get());
+    }
 
     // A new active object, at the root or last under parent (at the root, logged, when parent is destroyed).
     GameObject* create(std::string name, GameObject* parent = nullptr);
@@ -54,8 +84,9 @@ public:
     //   3. update of every active and enabled started component, in creation order
     //   4. due delayed calls
     //   5. due routines (frame waits, game-time waits, real-time waits, then conditions)
-    //   6. late_update, in creation order
-    //   7. deferred destruction: per component on_disable (if it was enabled), on_destroy, then free
+    //   6. services' frame(), in the order they were made
+    //   7. late_update, in creation order
+    //   8. deferred destruction: per component on_disable (if it was enabled), on_destroy, then free
     // Components added during the frame take part from the next frame on. Not re-entrant.
     void step(double real_delta);
     bool in_frame() const { return in_frame_; }
@@ -87,6 +118,9 @@ private:
     std::vector<GameObject*> tree_scratch_;
     bool has_dead_components_ = false;
     bool in_frame_ = false;
+    // Services outlive the objects: the destructor frees every object first.
+    std::vector<std::unique_ptr<Service>> services_;
+    std::unordered_map<std::type_index, size_t> service_index_;
     // Declared last: routines and delayed calls end before the objects they refer to are freed.
     Scheduler scheduler_{clock_};
     World* previous_current_ = nullptr;

@@ -1,6 +1,7 @@
 // Every ByteStream reader over arbitrary bytes. Input: a count k, k op bytes, then the stream's bytes.
 // Each op selects a reader (low 5 bits) and a length for the array readers (high 3 bits). Readers must
 // fail cleanly, the cursor must stay inside the stream, and every value read must write and read back.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/net/ByteStream.h"
@@ -32,7 +34,7 @@ void round_trip(const T& v) {
     if constexpr (std::is_same_v<T, float>) {
         check(std::bit_cast<uint32_t>(back) == std::bit_cast<uint32_t>(v));
     } else if constexpr (std::is_same_v<T, std::string>) {
-        check(back == v || v.empty());
+        check(back == v);
     } else {
         check(back == v);
     }

@@ -51,6 +51,7 @@ void Connection::close(std::string_view reason) {
 Server::Server() : handlers_(kMsgIdMax), scratch_(int(kBodyMax)) {}
 
 Server::~Server() {
+    on_close_ = nullptr;  // its owner may be half gone already
     for (auto& conn : connections_) conn->close("server shut down");
     remove_closed();
     if (listen_fd_ >= 0) ::close(listen_fd_);
@@ -175,7 +176,7 @@ void Server::receive(Connection& conn) {
 
 void Server::dispatch(Connection& conn) {
     ByteStream& in = conn.recv_;
-    const uint8_t* data = bytes(in);
+    uint8_t* data = bytes(in);
     const size_t buffered = size_t(in.mSeek);
     size_t offset = 0;
     while (!conn.closing_ && buffered - offset >= kHeadSize) {
@@ -192,7 +193,7 @@ void Server::dispatch(Connection& conn) {
         if (msgid != kKeepAliveId) {
             // Held by copy: a handler may replace itself while it runs.
             if (std::shared_ptr<const Handler> handler = handlers_[msgid]) {
-                ByteStream body(const_cast<uint8_t*>(data + offset + kHeadSize), int(size));
+                ByteStream body(data + offset + kHeadSize, int(size));
                 try {
                     (*handler)(conn, body, msgid);
                 } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -100,6 +101,10 @@ public:
     }
     // A header-only frame.
     bool send(Connection& conn, uint32_t msgid);
+    // A frame whose body a record writes.
+    bool send(Connection& conn, uint32_t msgid, NetSession::Message& record) {
+        return send(conn, msgid, [&record](ByteStream& body) { record.write(body); });
+    }
 
     Connection* connection(uint32_t id) const;
     size_t connection_count() const { return connections_.size(); }

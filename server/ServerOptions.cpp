@@ -23,6 +23,36 @@ std::optional<ServerOptions> parse_server_options(std::span<const std::string_vi
                 return std::nullopt;
             }
             options.port = uint16_t(port);
+        } else if (arg == "--battle-servers") {
+            if (i + 1 >= args.size()) {
+                error = "--battle-servers needs a value";
+                return std::nullopt;
+            }
+            const std::string_view value = args[++i];
+            int n = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n < 0 || n > 16) {
+                error = "bad battle server count: '" + std::string(value) + "' (expected 0 to 16)";
+                return std::nullopt;
+            }
+            options.battle_servers = n;
+        } else if (arg == "--redirect") {
+            if (i + 1 >= args.size()) {
+                error = "--redirect needs HOST:PORT";
+                return std::nullopt;
+            }
+            const std::string_view value = args[++i];
+            const size_t colon = value.rfind(':');
+            int port = 0;
+            const std::string_view port_text = colon == std::string_view::npos ? "" : value.substr(colon + 1);
+            const auto [end, ec] = std::from_chars(port_text.data(), port_text.data() + port_text.size(), port);
+            if (colon == 0 || port_text.empty() || ec != std::errc() || end != port_text.data() + port_text.size() ||
+                port < 1 || port > 65535) {
+                error = "bad redirect: '" + std::string(value) + "' (expected HOST:PORT)";
+                return std::nullopt;
+            }
+            options.redirect_host = std::string(value.substr(0, colon));
+            options.redirect_port = port;
         } else {
             error = "unknown option: '" + std::string(arg) + "'";
             return std::nullopt;

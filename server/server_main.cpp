@@ -1,10 +1,10 @@
-// td-server: the stand-in logic server on 127.0.0.1.
+// td-server: the stand-in logic and battle servers on 127.0.0.1.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "server/Server.h"
+#include "server/StandIn.h"
 #include "server/ServerOptions.h"
 
 int main(int argc, char** argv) {
@@ -21,10 +21,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    server::Server logic;
-    if (!logic.listen(options->port)) return 1;
-    std::printf("listening on 127.0.0.1:%u\n", unsigned(logic.port()));
+    server::StandInOptions stand_in_options;
+    stand_in_options.port = options->port;
+    stand_in_options.battle_servers = options->battle_servers;
+    stand_in_options.redirect_host = options->redirect_host;
+    stand_in_options.redirect_port = options->redirect_port;
+    server::StandIn stand_in(stand_in_options);
+    if (!stand_in.start()) return 1;
+    std::printf("listening on 127.0.0.1:%u\n", unsigned(stand_in.logic().port()));
+    for (size_t i = 0; i < stand_in.battle_count(); ++i)
+        std::printf("battle server %zu on 127.0.0.1:%u\n", i + 1, unsigned(stand_in.battle(i).port()));
     std::fflush(stdout);
-    logic.run();
+    stand_in.run();
     return 0;
 }

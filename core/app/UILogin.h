@@ -12,6 +12,9 @@ public:
     // Whether the login is complete.
     static bool LoginCmpt;
 
+    // While true, a tap on the login background does nothing.
+    bool logOut_ = false;
+
     void LoginRequest();
 
     ~UILogin() override;

@@ -1,5 +1,6 @@
-// td-client: the game client. For now it runs headless: one session to the logic server, kept alive for
-// a given number of seconds of real time.
+// td-client: the game client. For now it runs headless: it connects to the logic server, checks its
+// version, fetches the battle-server list, connects the first battle server and keeps the sessions alive
+// for a given number of seconds of real time.
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -10,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/GameMain.h"
 #include "core/net/NetSession.h"
+#include "core/net/Servers.h"
+#include "core/platform/channel.h"
 #include "engine/data_dir.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
@@ -116,6 +120,35 @@ std::optional<Options> parse(const std::vector<std::string_view>& args, std::str
     return options;
 }
 
+// The bridge of this build: the logic server named on the command line.
+class CommandLineBridge : public channel {
+public:
+    CommandLineBridge(std::string host, int port) : port_(port) { cur_config.serversHost = std::move(host); }
+    int getServerPort() override { return port_; }
+    std::string getServerHost() override { return cur_config.serversHost; }
+
+private:
+    int port_;
+};
+
+// Logs every state change of the manager's sessions.
+class SessionWatch {
+public:
+    void check(engine::GameObject* owner) {
+        const auto sessions = owner->get_components<NetSession>();
+        shown_.resize(sessions.size(), NetSession::NetStat::none);
+        for (size_t i = 0; i < sessions.size(); ++i) {
+            if (sessions[i]->mStat == shown_[i]) continue;
+            shown_[i] = sessions[i]->mStat;
+            engine::Log::info("td-client: session ", sessions[i]->mHost, ":", sessions[i]->mPort, " ",
+                              to_string(shown_[i]));
+        }
+    }
+
+private:
+    std::vector<NetSession::NetStat> shown_;
+};
+
 volatile std::sig_atomic_t g_interrupted = 0;
 
 void on_signal(int) { g_interrupted = 1; }
@@ -146,36 +179,27 @@ int main(int argc, char** argv) {
 
     engine::World world;
     world.clock().set_target_frame_rate(kFrameRate);
-    engine::GameObject* servers = world.create("Servers");
-    NetSession* session = servers->add_component<NetSession>();
-    NetSession::NetStat shown = session->mStat;
-    // Runs once, in the frame after the session broke; nothing reconnects it yet.
-    session->mOnNetErrorCB = [&shown](NetSession* ns) {
-        shown = ns->mStat;
-        engine::Log::error("td-client: session error: ", to_string(shown));
-    };
-    session->SetEndPoint(options->host, options->port);
-    engine::Log::info("td-client: connecting to ", options->host, ":", options->port);
-    session->ConnectOne();
+    engine::GameObject* bridge = world.create("channel");
+    bridge->add_component<CommandLineBridge>(options->host, options->port);
+    world.keep_across_loads(bridge);
+    engine::GameObject* main_object = world.create("GameMain");
+    main_object->add_component<GameMain>();
+    world.keep_across_loads(main_object);
+    Servers* manager = main_object->add_component<Servers>();
 
     engine::MainLoop loop(world);
-    auto watch = [&] {
-        if (session->mStat != shown) {
-            shown = session->mStat;
-            engine::Log::info("td-client: session ", to_string(shown));
-        }
-    };
-    watch();
+    SessionWatch watch;
     loop.run(
         [&] {
-            watch();
+            watch.check(main_object);
             return g_interrupted != 0;
         },
         options->seconds);
 
-    const NetSession::NetStat last = session->mStat;
-    session->Close();
-    engine::Log::info("td-client: session closed (", to_string(last), ")");
-    // A run that never got through, or lost its session, is not a success.
+    NetSession* logic = manager->logicServer();
+    const NetSession::NetStat last = logic ? logic->mStat : NetSession::NetStat::none;
+    for (NetSession* s : main_object->get_components<NetSession>()) s->Close();
+    engine::Log::info("td-client: sessions closed (logic ", to_string(last), ")");
+    // A run that never got through, or lost its logic session, is not a success.
     return last == NetSession::NetStat::allright ? 0 : 1;
 }

@@ -85,17 +85,21 @@ TEST_F(ClientProgram, ConnectsRunsAndCloses) {
 }
 
 TEST_F(ClientProgram, ReportsARefusedConnection) {
-    uint16_t port = 0;
-    {
-        server::Server probe;  // a port that was free a moment ago, and is closed again
-        ASSERT_TRUE(probe.listen(0));
-        port = probe.port();
-    }
+    // A port held by a socket that does not listen: every connect to it is refused.
+    const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const uint16_t port = ntohs(addr.sin_port);
     ChildProcess client(TD_CLIENT_BIN, with_data_dir({"--port", std::to_string(port), "--seconds", "0.5"}));
     EXPECT_EQ(client.wait_exit(), 1);
     const std::string& err = client.stderr_text();
     EXPECT_NE(err.find("td-client: session error: err_connect_failed"), std::string::npos) << err;
     EXPECT_NE(err.find("td-client: session closed (err_connect_failed)"), std::string::npos) << err;
+    ::close(holder);
 }
 
 }  // namespace

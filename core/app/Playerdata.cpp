@@ -1,0 +1,4 @@
+#include "core/app/Playerdata.h"
+
+int Playerdata::Exp = 0;
+int Playerdata::Coins = 0;
