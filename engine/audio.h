@@ -132,9 +132,9 @@ public:
     // Plays clip once over whatever plays, at volume() x volume_scale (clamped to 0..1).
     void play_one_shot(const std::shared_ptr<const AudioClip>& clip, float volume_scale = 1);
 
-    // Started and neither paused, stopped nor run out.
-    bool is_playing() const { return playing_ && !paused_; }
-    bool is_paused() const { return playing_ && paused_; }
+    // Started and neither paused, stopped, run out nor destroyed.
+    bool is_playing() const { return playing_ && !paused_ && alive(); }
+    bool is_paused() const { return playing_ && paused_ && alive(); }
     // Seconds into the clip (within one loop for a looping clip); 0 when stopped.
     double time() const { return time_; }
 

@@ -33,23 +33,23 @@
 namespace engine {
 
 struct Sprite {
-    std::string name;  // the last segment of the path
-    std::string path;  // the path it was loaded or registered by
-    Vec2 size;         // pixels
-    std::filesystem::path file;  // empty when registered in code
+    std::string name{};  // the last segment of the path
+    std::string path{};  // the path it was loaded or registered by
+    Vec2 size{};         // pixels
+    std::filesystem::path file{};  // empty when registered in code
 };
 
 struct AudioClip {
-    std::string name;
-    std::string path;
+    std::string name{};
+    std::string path{};
     double length = 0;  // seconds
-    std::filesystem::path file;
+    std::filesystem::path file{};
 };
 
 struct TextAsset {
-    std::string name;
-    std::string path;
-    std::string bytes;
+    std::string name{};
+    std::string path{};
+    std::string bytes{};
     std::string_view text() const { return bytes; }
 };
 
@@ -106,7 +106,7 @@ public:
     // Forgets what was loaded from files (registered assets stay).
     void clear_cache();
 
-    // Finishes the loads requested before this frame.
+    // Finishes the loads requested before this frame began.
     void frame() override;
 
     // The file readers, on their own.

@@ -6,6 +6,13 @@
 #include "engine/log.h"
 
 namespace engine {
+namespace {
+
+// In double, so that the steps round to the floats nearest to 0.3 and 0.6.
+constexpr double kLoaded = 0.9;
+static_assert(static_cast<float>(kLoaded) == Scenes::kLoadedProgress);
+
+}  // namespace
 
 void Scenes::register_scene(std::string name, Builder build) {
     scenes_.insert_or_assign(std::move(name), std::move(build));
@@ -33,7 +40,9 @@ void Scenes::frame() {
         const std::shared_ptr<SceneLoad> load = queue_.front().load;
         if (load->frames_ < kLoadFrames) {
             ++load->frames_;
-            load->progress_ = kLoadedProgress * static_cast<float>(load->frames_) / kLoadFrames;
+            load->progress_ = load->frames_ == kLoadFrames
+                                  ? kLoadedProgress
+                                  : static_cast<float>(kLoaded * load->frames_ / kLoadFrames);
         }
         if (load->frames_ < kLoadFrames || !load->allow_scene_activation) return;
         queue_.pop_front();

@@ -1,7 +1,6 @@
 // Scenes: named functions that build a scene's objects, loaded asynchronously.
 //
-// A load takes kLoadFrames frames, from the frame after the request on: progress goes 1/3, 2/3 of 0.9,
-// then 0.9. At 0.9 the scene activates in the same frame when allow_scene_activation is true, else in the
+// A load takes kLoadFrames frames, from the frame after the request on: progress goes 0.3, 0.6, then 0.9. At 0.9 the scene activates in the same frame when allow_scene_activation is true, else in the
 // first later frame that finds it true. Activation destroys every root object not kept across loads
 // (World::destroy_scene_objects), builds the new scene, makes it the active scene and sets progress 1 and
 // is_done. Loads run one at a time in request order: a load waits (progress 0) while an earlier one, held

@@ -9,8 +9,9 @@
 namespace engine {
 namespace {
 
-// Times within this of a boundary count as reached (sums of decimal deltas round either way).
-constexpr double kEpsilon = 1e-9;
+// Times within this of a boundary count as reached: sums of decimal deltas round either way, and
+// durations come as floats (0.3f is a little over 0.3).
+constexpr double kEpsilon = 1e-6;
 constexpr int64_t kMaxLoopsPerAdvance = 1000;
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -137,6 +138,11 @@ public:
             return;
         }
         const bool forever = loops < 0;
+        if (!forever && loops_done >= loops) {  // loops lowered below those played
+            apply(duration);
+            if (!halted(at)) finish();
+            return;
+        }
         const double whole = std::min(std::floor((t + kEpsilon) / duration), 1e15);
         int64_t reached = static_cast<int64_t>(whole);
         if (!forever) reached = std::min<int64_t>(reached, loops);
@@ -450,8 +456,10 @@ private:
 
 }  // namespace detail
 
+namespace {
 using detail::TweenCore;
 using State = TweenCore::State;
+}  // namespace
 
 // Tween
 
@@ -576,6 +584,11 @@ namespace {
 // The sequence can take the child: both usable, the sequence not started, the child fresh.
 bool can_add(detail::SequenceCore& seq, TweenCore* child) {
     if (seq.state == State::Dead) return false;
+    for (auto p = seq.parent.lock(); p; p = p->parent.lock())
+        if (p->started) {
+            Log::error("Sequence: the sequence it belongs to has started; nothing can be added");
+            return false;
+        }
     if (seq.started) {
         Log::error("Sequence: it has started; nothing can be added");
         return false;

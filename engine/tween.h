@@ -17,8 +17,9 @@
 // once, after the last loop. Repeats crossed in one long frame are played in turn (callbacks included)
 // up to 1000 per frame; beyond that the middle ones are skipped.
 //
-// Ending. A tween that reaches its end runs on_complete and is killed, unless set_auto_kill(false): it
-// then stays at its end value, not playing, until restart() or kill(). kill() stops it where it is;
+// Ending. A tween that reaches its end is killed and then runs on_complete (its handle is inert there
+// already), unless set_auto_kill(false): it then stays at its end value, not playing, until restart() or
+// kill(); restart() from its on_complete plays it again. kill() stops it where it is;
 // kill(true) first moves it to its end and runs on_complete. A tween bound to a target (object or
 // component) dies with it: it is killed on its next advance without any callback, and its setter is never
 // called once the target is destroyed.
@@ -26,8 +27,9 @@
 // Handles. Tween and Sequence are weak handles: every call on a killed tween (or a default handle) does
 // nothing and the queries answer false / 0. Options (ease, delay, loops...) may be set at any time.
 //
-// Anchored positions of UI rect transforms: anchored_move_to() and friends below work with any
-// component that has `Vec2 anchored_position() const` and `void set_anchored_position(Vec2)`.
+// Anchored positions of UI rect transforms: anchored_move_to() and friends below take an
+// engine::ui::RectTransform (or any component with `Vec2 anchored_position() const` and
+// `void set_anchored_position(Vec2)`), e.g. anchored_move_y_to(content_rect, -860.0f, 0.5f).
 // For another property, bind it with Tweens::to directly, e.g.:
 //   tweens.to(rect, [rect] { return rect->anchored_position(); },
 //             [rect](engine::Vec2 p) { rect->set_anchored_position(p); }, engine::Vec2{0, -860}, 0.5f);
@@ -37,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -138,6 +141,12 @@ public:
              float duration);
     Tween to(const Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
              float duration);
+    // The same bound to a handle's object: inert when the handle is empty or its object is gone.
+    template <typename T, typename... Args>
+    Tween to(const Handle<T>& target, Args&&... args) {
+        if (!target) return {};
+        return to(static_cast<const Object*>(target.get()), std::forward<Args>(args)...);
+    }
 
     // Shakes a value around its start: vibrato moves per second, each within strength on every axis
     // (|offset.x| <= |strength.x| and so on), their directions turned at random by up to randomness
@@ -145,14 +154,29 @@ public:
     // exactly on the start value. The random draws come from this service's source (seed()).
     Tween shake(const Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set, float duration,
                 Vec3 strength, int vibrato = 10, float randomness = 90, bool fade_out = true);
+    template <typename T, typename... Args>
+    Tween shake(const Handle<T>& target, Args&&... args) {
+        if (!target) return {};
+        return shake(static_cast<const Object*>(target.get()), std::forward<Args>(args)...);
+    }
 
     // Moves a point to end in `jumps` hops of height power along +y, landing exactly on end. The ease
     // applies to the travel; the hops are parabolas evenly spread in time.
     Tween jump(const Object* target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end,
                float power, int jumps, float duration);
+    template <typename T, typename... Args>
+    Tween jump(const Handle<T>& target, Args&&... args) {
+        if (!target) return {};
+        return jump(static_cast<const Object*>(target.get()), std::forward<Args>(args)...);
+    }
 
     // An empty sequence; with a target, it dies with it like any tween.
     Sequence sequence(const Object* target = nullptr);
+    template <typename T>
+    Sequence sequence(const Handle<T>& target) {
+        if (!target) return {};
+        return sequence(static_cast<const Object*>(target.get()));
+    }
 
     // Kills every tween (not the children of sequences) bound to target; returns how many.
     size_t kill(const Object* target, bool complete = false);

@@ -1,21 +1,185 @@
 #include "core/app/GameMain.h"
 
+#include <utility>
+
+#include "battle/UIatking.h"
+#include "core/app/PageInst.h"
 #include "core/app/UILogin.h"
+#include "core/data/AccountLvl.h"
 #include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "core/protocol/LoginMsg.h"
 #include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/world.h"
+#include "heroes/UIHeroPopup.h"
+#include "heroes/UIHeroPopup2.h"
+#include "heroes/UIheromainpage.h"
+#include "match/UIfightmainpage.h"
+#include "match/UIjiesuan.h"
+#include "progression/BaoxiangAlert.h"
+#include "progression/BaoxiangSlot.h"
+#include "progression/GrowthplanPage.h"
+#include "progression/Mail.h"
+#include "progression/RecRewards.h"
+#include "progression/TaskPage.h"
+#include "progression/flower_page.h"
+#include "shop/AdTask.h"
+#include "shop/CumelativePay.h"
+#include "shop/FirstPayPage.h"
+#include "shop/UIshopmainpage.h"
+#include "shop/buy_active.h"
+#include "social/GuildPage.h"
+#include "social/UIBattleRandFight.h"
+#include "social/UIdashiMain.h"
+#include "social/UIspecialMainpage.h"
+#include "social/UIsuijiCheckHero.h"
+#include "ui/common/BgItemMove.h"
+#include "ui/common/Menupage.h"
+#include "ui/common/SetPage.h"
+#include "ui/common/TipsAlert.h"
+#include "ui/common/UIselectbtns.h"
+
+using engine::Log;
 
 GameMain* GameMain::inst = nullptr;
+bool GameMain::ctrl_restart = true;
+bool GameMain::IsFromLanuch = false;
+bool GameMain::mSecPage = false;
+
+GameMain::GameMain() { inst = this; }
 
 GameMain::~GameMain() {
     if (inst == this) inst = nullptr;
 }
 
-engine::Routine GameMain::OnAutoRestoreReq(Protocal::battle_restore_req::res res) {
-    engine::Log::info("battle restore answer: result ", res.result);
-    co_return;
+void GameMain::start() {
+    engine::World& w = world();
+    w.service<engine::Platform>().set_target_frame_rate(kFrameRate);
+
+    auto& resources = w.service<engine::Resources>();
+    for (auto [path, kept] : {std::pair{kDbconfig, &mDbconfig}, std::pair{kCommonEff, &mCommonEff}}) {
+        engine::GameObject* instance = resources.instantiate(path);
+        if (instance == nullptr) continue;  // logged by the resources
+        w.keep_across_loads(instance);
+        *kept = instance;
+    }
+
+    w.service<engine::Platform>().set_screen_never_sleeps(true);
+    if (TaskPage::inst) TaskPage::inst->RegisterMsgListeners();
+    game_object()->add_component<Servers>();
+    if (SetPage::inst) SetPage::inst->SetMusic_Sound();
+    if (Mail::inst) Mail::inst->Init();
 }
+
+void GameMain::on_destroy() { UIcamera = nullptr; }
+
+// ---- click gate ----
+
+bool GameMain::PassClickGate() {
+    if (!ctrl_restart) return false;
+    ctrl_restart = false;
+    if (inst) inst->set_btn_recover();
+    return true;
+}
+
+void GameMain::set_btn_recover() { invoke("Set_btn", kClickGateSeconds, [this] { Set_btn(); }); }
+
+void GameMain::Set_btn() { ctrl_restart = true; }
+
+// ---- back key ----
+
+int GameMain::BackKeyExit(bool loginCmpt, bool secPage, bool menuShown, bool randomArenaShown, uint32_t channelId) {
+    if (!loginCmpt || secPage || menuShown || randomArenaShown) return 0;
+    return channelId == 2 ? 1 : 2;
+}
+
+void GameMain::OnBackKey() {
+    const int exit = BackKeyExit(UILogin::LoginCmpt, mSecPage, page::shown(Menupage::inst),
+                                 page::shown(UIBattleRandFight::inst), channel::channelId);
+    if (exit != 0) TipsAlert::ExitGame(exit);
+}
+
+// ---- page helpers ----
+
+void GameMain::PlayGameFromTo() {
+    switch (FromPageTo) {
+        case 1: page::show(UIshopmainpage::inst); break;
+        case 2: page::show(UIheromainpage::instance); break;
+        case 3: page::show(UIfightmainpage::inst); break;
+        case 4: page::show(UIspecialMainpage::inst); break;
+        case 5: page::show(GuildPage::inst); break;
+        default: break;
+    }
+}
+
+void GameMain::ClosePage() {
+    page::hide(UIdashiMain::inst);
+    page::hide(UIfightmainpage::inst);
+    page::hide(UIselectbtns::inst);
+    page::hide(UIshopmainpage::inst);
+    page::hide(UIHeroPopup::inst);
+    page::hide(UIHeroPopup2::inst);
+    page::hide(BgItemMove::inst);
+    page::hide(UIheromainpage::instance);
+    page::hide(UIspecialMainpage::inst);
+}
+
+GameMain::SpriteRef GameMain::GetLvlIconByExp(int exp) const {
+    const AccountLvl::Record* record = AccountLvl::GetRecordByExp(exp);
+    return record ? LvlIcon(record->lvl) : nullptr;
+}
+
+GameMain::SpriteRef GameMain::LvlIcon(int lvl) const {
+    if (mAllExpLvlIcon.empty() || lvl < 1) return nullptr;
+    const size_t index = static_cast<size_t>(lvl - 1);
+    if (lvl > kTopIconLevel || index >= mAllExpLvlIcon.size()) return mAllExpLvlIcon.back();
+    return mAllExpLvlIcon[index];
+}
+
+// ---- clean-up ----
+
+void GameMain::CleanData() {
+    if (UIfightmainpage* lobby = UIfightmainpage::inst) {
+        for (size_t i = 0; i < 4 && i < lobby->mTboxs.size(); ++i) {
+            engine::GameObject* box = lobby->mTboxs[i];
+            if (box == nullptr || !box->alive()) continue;
+            if (auto* slot = box->get_component<BaoxiangSlot>()) slot->ReceviedRewards();
+        }
+    }
+    page::show(BgItemMove::inst);
+    page::show(UIselectbtns::inst);
+    page::show(UIfightmainpage::inst);
+    if (BaoxiangAlert::inst) page::hide(BaoxiangAlert::inst);
+    page::hide(UIshopmainpage::inst);
+    page::hide(RecRewards::inst);
+    page::hide(UIjiesuan::inst);
+    page::hide(buy_active::inst);
+    page::hide(UIBattleRandFight::inst);
+    page::hide(UIsuijiCheckHero::inst);
+    page::hide(GrowthplanPage::inst);
+    page::hide(FirstPayPage::inst);
+    page::hide(AdTask::inst);
+    page::hide(CumelativePay::inst);
+    page::hide(flower_page::inst);
+    if (UIheromainpage::instance) UIheromainpage::instance->ReConnect();
+    if (UIselectbtns* tabs = UIselectbtns::inst) {
+        tabs->SetUIActiveToggle(false);
+        tabs->SetUIfightToggle(true);
+    }
+    Log::info("lobby cleaned");
+}
+
+void GameMain::ClearDataLogin() {
+    CleanData();
+    page::hide(UIatking::inst);
+    if (UILogin::inst) UILogin::inst->LoginOnce = 0;
+    UILogin::LoginCmpt = false;
+    if (UIshopmainpage::inst) UIshopmainpage::inst->version = 0;
+    Log::info("login data cleared");
+}
+
+// ---- reports ----
 
 void GameMain::ReportAd(const std::string& type, const std::string& rewards, const std::string& result) {
     if (channel::channelId != 2) return;
@@ -24,12 +188,29 @@ void GameMain::ReportAd(const std::string& type, const std::string& rewards, con
     msg.ad_rewards = rewards;
     msg.ad_result = result;
     Servers::SendMsg(msg, 225);
-    engine::Log::info("ad_end_report");
+    Log::info("ad_end_report");
 }
 
-void GameMain::ClearDataLogin() {
-    UILogin::LoginCmpt = false;
-    engine::Log::info("login data cleared");
+void GameMain::ReportAdStart(const std::string& type) {
+    if (channel::channelId != 2) return;
+    ad_start_report msg;
+    msg.ad_type = type;
+    Servers::SendMsg(msg, 232);
+    Log::info("ad_start_report");
 }
 
 void GameMain::Bundled_account() { Servers::SendMsg(245); }
+
+// ---- routines ----
+
+engine::Routine GameMain::DelayCall(double t, std::function<void()> func) {
+    co_await engine::wait_seconds(t);
+    if (func) func();
+}
+
+engine::Routine GameMain::OnAutoRestoreReq(Protocal::battle_restore_req::res res) {
+    engine::Log::info("battle restore answer: result ", res.result);
+    co_return;
+}
+
+void GameMain::update() {}

@@ -1,33 +1,103 @@
-// The main object of the main scene.
+// The main object of the main scene: starts the client and holds the flags and small helpers that the
+// pages share (the click gate, the secondary-page flag and the back key, the remembered main tab, the
+// account-level icons, the chat-list scroll helpers, the clean-up after a lost connection, the reports).
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/protocol/BattleEntryMsg.h"
 #include "engine/object.h"
+#include "engine/resources.h"
 #include "engine/routine.h"
 
 class GameMain : public engine::Component {
 public:
-    static GameMain* inst;
+    using SpriteRef = std::shared_ptr<const engine::Sprite>;
 
-    // The login background panel (set in the scene).
+    static GameMain* inst;
+    // The click gate: false for 0.5 s of game time after a gated press.
+    static bool ctrl_restart;
+    // The battle restore now running was started at launch.
+    static bool IsFromLanuch;
+    // A secondary page is open over the lobby.
+    static bool mSecPage;
+
+    static constexpr int kFrameRate = 45;
+    static constexpr double kClickGateSeconds = 0.5;
+    // Account levels above this one share the last icon.
+    static constexpr int kTopIconLevel = 20;
+    static constexpr const char* kDbconfig = "dbconfig";
+    static constexpr const char* kCommonEff = "CommonEff";
+
+    // Set in the scene: the camera of the 2D UI (cleared when the main object is destroyed), the star
+    // icons (index star count - 1), the account-level icons (index level - 1), the login background and
+    // the status line of the bridge's start-up.
+    engine::GameObject* UIcamera = nullptr;
+    std::vector<SpriteRef> mAllStarsSprite;
+    std::vector<SpriteRef> mAllExpLvlIcon;
     engine::GameObject* Login_bg = nullptr;
-    // The status line written by the bridge's start-up routine.
     std::string mStat_tip;
 
-    // Reports the end of a rewarded ad (225), on channel 2 only.
-    void ReportAd(const std::string& type, const std::string& rewards, const std::string& result);
+    // True while a recorded battle plays: the summon button and the drag-to-merge do nothing.
+    bool mPlaymovie = false;
+    // The main tab to show again after a battle or a replay: 1 shop, 2 heroes, 3 lobby, 4 activities,
+    // 5 guild.
+    int FromPageTo = 3;
+
+    // The instances of the stored templates, kept across scene loads.
+    engine::Handle<engine::GameObject> mDbconfig;
+    engine::Handle<engine::GameObject> mCommonEff;
+
+    GameMain();
+    ~GameMain() override;
+
+    // Click gate. A gated button acts only when PassClickGate() returns true: it then closes the gate and
+    // opens it again 0.5 s of game time later.
+    static bool PassClickGate();
+    // Schedules Set_btn on the main object 0.5 s of game time from now.
+    void set_btn_recover();
+    void Set_btn();
+
+    // Back key. What the key does in a state: 0 nothing, else the id given to TipsAlert::ExitGame.
+    static int BackKeyExit(bool loginCmpt, bool secPage, bool menuShown, bool randomArenaShown,
+                           uint32_t channelId);
+    // The key went down: asks for the exit when the state allows it.
+    void OnBackKey();
+
+    // Shows the page of FromPageTo (any other value shows nothing); hides nothing.
+    void PlayGameFromTo();
+    // Hides the main pages before a battle map loads.
+    void ClosePage();
+    // The icon of the account level that exp reaches; nullptr without icons.
+    SpriteRef GetLvlIconByExp(int exp) const;
+    // The icon of an account level: element level - 1, the last one above level 20 (or past the list).
+    SpriteRef LvlIcon(int lvl) const;
+
+    // Clears the lobby after the logic session was lost outside a battle.
+    void CleanData();
     // Clears the logged-in player's data after a platform-account logout.
     void ClearDataLogin();
-    // Sends 245 (no body).
+
+    // One-way reports to the logic server: the end (225) and the start (232) of a rewarded ad, on
+    // channel 2 only, and the account binding (245), on every channel.
+    void ReportAd(const std::string& type, const std::string& rewards, const std::string& result);
+    static void ReportAdStart(const std::string& type);
     static void Bundled_account();
+
+    // Waits t seconds of game time, then calls func once. Started on the caller's own component: hiding
+    // or destroying it ends the wait, and func is then never called.
+    static engine::Routine DelayCall(double t, std::function<void()> func);
 
     // Rejoins a running battle from the restore answer.
     engine::Routine OnAutoRestoreReq(Protocal::battle_restore_req::res res);
 
-    ~GameMain() override;
-
 protected:
-    void awake() override { inst = this; }
+    // The start-up steps, once the main scene is built.
+    void start() override;
+    void update() override;
+    void on_destroy() override;
 };

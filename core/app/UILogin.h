@@ -14,6 +14,8 @@ public:
 
     // While true, a tap on the login background does nothing.
     bool logOut_ = false;
+    // Successful logins handled in this run.
+    int LoginOnce = 0;
 
     void LoginRequest();
 

@@ -1,153 +1,91 @@
-// td-client: the game client. For now it runs headless: it connects to the logic server, checks its
-// version, fetches the battle-server list, connects the first battle server and keeps the sessions alive
-// for a given number of seconds of real time.
-#include <charconv>
-#include <cmath>
+// td-client: the game client, headless. It starts like the app: the splash scene with the test bridge,
+// then the main scene whose main object starts the server manager, which connects to the logic server
+// and logs in. After the given seconds of real time (or on SIGINT / SIGTERM, or when the app asks to
+// quit) it leaves the app: every session is closed.
+//
+// Exit codes: 0 when the app was left with the logic session connected, 1 when the logic server was
+// never reached or the session was lost, 2 for a bad command line.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/app/ClientOptions.h"
 #include "core/app/GameMain.h"
+#include "core/app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"
-#include "core/platform/channel.h"
+#include "core/platform/qweqwe.h"
 #include "engine/data_dir.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
+#include "engine/platform.h"
+#include "engine/scene.h"
 #include "engine/world.h"
 
 namespace {
 
-constexpr int kFrameRate = 45;
-
-constexpr std::string_view kUsage =
-    "usage: td-client [--headless] [--host H] [--port P] [--seconds S] [--data-dir D]\n"
-    "  --host H      logic server host (default 127.0.0.1)\n"
-    "  --port P      logic server port, 1 to 65535 (default 30004)\n"
-    "  --seconds S   how long to run, in seconds of real time (default 5)\n"
-    "  --data-dir D  the app's data folder\n"
-    "  --headless    run without a window (the only mode for now)\n"
-    "  --help        show this text\n";
-
-struct Options {
-    std::string host = "127.0.0.1";
-    int port = 30004;
-    double seconds = 5;
-    std::optional<std::string> data_dir;
-    bool help = false;
-};
-
-std::optional<int> parse_port(std::string_view text) {
-    int port = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), port);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || port < 1 || port > 65535)
-        return std::nullopt;
-    return port;
-}
-
-std::optional<double> parse_seconds(std::string_view text) {
-    double seconds = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) ||
-        seconds <= 0 || seconds > 86400 * 365)
-        return std::nullopt;
-    return seconds;
-}
-
-// Accepts "--name value" and "--name=value".
-std::optional<Options> parse(const std::vector<std::string_view>& args, std::string& error) {
-    Options options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view name = args[i];
-        std::optional<std::string_view> inline_value;
-        if (const size_t eq = name.find('='); name.starts_with("--") && eq != std::string_view::npos) {
-            inline_value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        auto value = [&]() -> std::optional<std::string_view> {
-            if (inline_value) return inline_value;
-            if (i + 1 < args.size()) return args[++i];
-            error = std::string(name) + " needs a value";
-            return std::nullopt;
-        };
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-        } else if (name == "--headless") {
-            // the only mode there is
-        } else if (name == "--host") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--host needs a host name or address";
-                return std::nullopt;
-            }
-            options.host = std::string(*v);
-        } else if (name == "--port") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            const auto port = parse_port(*v);
-            if (!port) {
-                error = "bad port: '" + std::string(*v) + "' (expected 1 to 65535)";
-                return std::nullopt;
-            }
-            options.port = *port;
-        } else if (name == "--seconds") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            const auto seconds = parse_seconds(*v);
-            if (!seconds) {
-                error = "bad seconds: '" + std::string(*v) + "' (expected a number above 0)";
-                return std::nullopt;
-            }
-            options.seconds = *seconds;
-        } else if (name == "--data-dir") {
-            const auto v = value();
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
-            options.data_dir = std::string(*v);
-        } else {
-            error = "unknown option: '" + std::string(args[i]) + "'";
-            return std::nullopt;
-        }
-    }
-    return options;
-}
-
-// The bridge of this build: the logic server named on the command line.
-class CommandLineBridge : public channel {
+// The test bridge on the logic server port of the command line.
+class ClientBridge : public qweqwe {
 public:
-    CommandLineBridge(std::string host, int port) : port_(port) { cur_config.serversHost = std::move(host); }
+    explicit ClientBridge(int port) : port_(port) {}
     int getServerPort() override { return port_; }
-    std::string getServerHost() override { return cur_config.serversHost; }
 
 private:
     int port_;
 };
 
-// Logs every state change of the manager's sessions.
+std::string describe(const NetSession& s) {
+    const bool logic = Servers::inst && Servers::inst->mLogicServer == &s;
+    return std::string(logic ? "logic " : "battle ") + s.mHost + ":" + std::to_string(s.mPort);
+}
+
+// Logs every state change of the sessions of the main object.
 class SessionWatch {
 public:
-    void check(engine::GameObject* owner) {
-        const auto sessions = owner->get_components<NetSession>();
+    void check() {
+        if (!GameMain::inst || !GameMain::inst->alive()) return;
+        const auto sessions = GameMain::inst->game_object()->get_components<NetSession>();
         shown_.resize(sessions.size(), NetSession::NetStat::none);
         for (size_t i = 0; i < sessions.size(); ++i) {
-            if (sessions[i]->mStat == shown_[i]) continue;
-            shown_[i] = sessions[i]->mStat;
-            engine::Log::info("td-client: session ", sessions[i]->mHost, ":", sessions[i]->mPort, " ",
-                              to_string(shown_[i]));
+            const NetSession& s = *sessions[i];
+            if (s.mStat == shown_[i]) continue;
+            shown_[i] = s.mStat;
+            if (s.IfNetError())
+                engine::Log::info("td-client: session error: ", to_string(s.mStat), " (", describe(s), ")");
+            else
+                engine::Log::info("td-client: session ", to_string(s.mStat), " (", describe(s), ")");
         }
     }
 
 private:
     std::vector<NetSession::NetStat> shown_;
 };
+
+// Leaving the app: every battle session of the list and the logic session are closed. Returns whether
+// the logic session was connected.
+bool leave_app() {
+    Servers* manager = Servers::inst;
+    if (!manager) {
+        engine::Log::info("td-client: no server manager");
+        return false;
+    }
+    auto close = [](NetSession* s) {
+        if (!s) return;
+        engine::Log::info("td-client: session closed (", to_string(s->mStat), "), ", describe(*s));
+        s->Close();
+    };
+    if (Servers::mBattleServers)
+        for (const auto& entry : *Servers::mBattleServers)
+            if (entry.ns != manager->mLogicServer) close(entry.ns);
+    NetSession* logic = manager->mLogicServer;
+    const bool connected = logic && logic->mStat == NetSession::NetStat::allright;
+    if (!logic) engine::Log::info("td-client: the logic session was never created");
+    close(logic);
+    return connected;
+}
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
@@ -158,15 +96,17 @@ void on_signal(int) { g_interrupted = 1; }
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     std::string error;
-    const auto options = parse(args, error);
+    const auto options = ClientOptions::Parse(args, error);
     if (!options) {
-        std::fprintf(stderr, "td-client: %s\n%.*s", error.c_str(), int(kUsage.size()), kUsage.data());
+        std::fprintf(stderr, "td-client: %s\n%.*s", error.c_str(), int(ClientOptions::kUsage.size()),
+                     ClientOptions::kUsage.data());
         return 2;
     }
     if (options->help) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+        std::fwrite(ClientOptions::kUsage.data(), 1, ClientOptions::kUsage.size(), stdout);
         return 0;
     }
+    ClientOptions::launched = *options;
 
     std::vector<std::string_view> dir_args;
     if (options->data_dir) dir_args = {engine::DataDir::kOption, *options->data_dir};
@@ -178,28 +118,28 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, on_signal);
 
     engine::World world;
-    world.clock().set_target_frame_rate(kFrameRate);
-    engine::GameObject* bridge = world.create("channel");
-    bridge->add_component<CommandLineBridge>(options->host, options->port);
-    world.keep_across_loads(bridge);
-    engine::GameObject* main_object = world.create("GameMain");
-    main_object->add_component<GameMain>();
-    world.keep_across_loads(main_object);
-    Servers* manager = main_object->add_component<Servers>();
+    world.prefs().open(data_dir / engine::Prefs::kFileName);
+    auto& platform = world.service<engine::Platform>();
+    platform.set_data_dir(data_dir);
+
+    qweqwe::TestHost = options->host;
+    qweqwe::FixedUid = options->uid;
+    if (options->lang) engine::Log::info("td-client: language ", *options->lang);
+    const int port = options->port;
+    StartScenes::Register(world, [port](engine::GameObject& o) { o.add_component<ClientBridge>(port); });
+    world.service<engine::Scenes>().load_scene_async(StartScenes::kSplash);
 
     engine::MainLoop loop(world);
     SessionWatch watch;
     loop.run(
         [&] {
-            watch.check(main_object);
-            return g_interrupted != 0;
+            watch.check();
+            return g_interrupted != 0 || platform.quit_requested();
         },
-        options->seconds);
+        options->seconds.value_or(0));
 
-    NetSession* logic = manager->logicServer();
-    const NetSession::NetStat last = logic ? logic->mStat : NetSession::NetStat::none;
-    for (NetSession* s : main_object->get_components<NetSession>()) s->Close();
-    engine::Log::info("td-client: sessions closed (logic ", to_string(last), ")");
-    // A run that never got through, or lost its logic session, is not a success.
-    return last == NetSession::NetStat::allright ? 0 : 1;
+    const bool connected = leave_app();
+    world.prefs().save();
+    engine::Log::info("td-client: left the app (logic session ", connected ? "connected" : "not connected", ")");
+    return connected ? 0 : 1;
 }

@@ -11,16 +11,34 @@ namespace {
 ByteStream::Key g_cryptkey = {0x5a, 0x3c, 0x96, 0x0f, 0xe1, 0x7b, 0x28, 0xd4};
 ByteStream::Key g_tokenbuff = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
 
-// Appends the n bytes at p to out, each invalid UTF-8 sequence replaced by U+FFFD.
+// Length of the all-ASCII prefix of the n bytes at p.
+size_t ascii_prefix(const uint8_t* p, size_t n) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & kHighBits) break;
+    }
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
+}
+
+// Appends the n bytes at p to out, each invalid UTF-8 sequence replaced by U+FFFD. Valid runs are
+// appended whole.
 void append_utf8(std::string& out, const uint8_t* p, size_t n) {
     static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+    size_t i = ascii_prefix(p, n);
+    if (i == n) {
+        out.append(reinterpret_cast<const char*>(p), n);
+        return;
+    }
     out.reserve(out.size() + n);
-    size_t i = 0;
+    size_t run = 0;  // start of the valid bytes not yet appended
     while (i < n) {
         const uint8_t c = p[i];
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
+            i += 1 + ascii_prefix(p + i + 1, n - i - 1);
             continue;
         }
         size_t len = 0;
@@ -43,13 +61,15 @@ void append_utf8(std::string& out, const uint8_t* p, size_t n) {
             while (ok < len && i + ok < n && (p[i + ok] & 0xC0) == 0x80) ++ok;
         }
         if (len && ok == len) {
-            out.append(reinterpret_cast<const char*>(p + i), len);
             i += len;
         } else {
+            out.append(reinterpret_cast<const char*>(p + run), i - run);
             out.append(kReplacement, 3);
             i += ok ? ok : 1;
+            run = i;
         }
     }
+    out.append(reinterpret_cast<const char*>(p + run), n - run);
 }
 
 }  // namespace
@@ -100,27 +120,17 @@ ByteStream& ByteStream::operator=(ByteStream&& other) noexcept {
 
 ByteStream::~ByteStream() = default;
 
-int ByteStream::encode_varint(uint64_t v, uint8_t* out) {
-    int n = 0;
-    while (v >= 0x80) {
-        out[n++] = static_cast<uint8_t>(v | 0x80);
-        v >>= 7;
-    }
-    out[n++] = static_cast<uint8_t>(v);
-    return n;
-}
+int ByteStream::encode_varint(uint64_t v, uint8_t* out) { return static_cast<int>(put_varint(v, out) - out); }
 
 // ---- writers ----
 
-void ByteStream::pack(uint64_t v) {
+void ByteStream::pack_slow(uint64_t v) {
     // The room is tested before any byte is stored.
     need(varint_size(v), kVarintOutOfMemory);
     mSeek += encode_varint(v, mBuff + mSeek);
 }
 
-void ByteStream::write(float f) { pack(std::bit_cast<uint32_t>(f)); }
-
-void ByteStream::write(std::string_view s) {
+void ByteStream::write_string_slow(std::string_view s) {
     if (s.size() > UINT32_MAX) throw ByteStreamError(kRawOutOfMemory);
     const uint32_t n = static_cast<uint32_t>(s.size());
     const int64_t head = varint_size(n);
@@ -172,7 +182,10 @@ void ByteStream::write(std::span<const uint32_t> values) {
     int64_t total = 0;
     for (uint32_t v : values) total += varint_size(v);
     need(total, kVarintOutOfMemory);
-    for (uint32_t v : values) mSeek += encode_varint(v, mBuff + mSeek);
+    uint8_t* const start = mBuff + mSeek;
+    uint8_t* p = start;
+    for (uint32_t v : values) p = put_varint(v, p);
+    mSeek += static_cast<int>(p - start);
 }
 
 void ByteStream::write_a(std::span<const uint32_t> values) {
@@ -210,8 +223,23 @@ void ByteStream::write_wt(std::string_view s) {
 // ---- readers ----
 
 uint64_t ByteStream::read_varint(int max_bytes) {
-    uint64_t v = 0;
     int pos = mSeek;
+    if (has_room(pos, max_bytes)) {
+        // Room for the longest: no bound to test per byte.
+        const uint8_t* const start = mBuff + pos;
+        const uint8_t* p = start;
+        uint64_t v = 0;
+        for (int shift = 0; shift < 7 * max_bytes; shift += 7) {
+            const uint8_t b = *p++;
+            v |= static_cast<uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) {
+                mSeek = pos + static_cast<int>(p - start);
+                return v;
+            }
+        }
+        throw ByteStreamError(kVarintTooLong);
+    }
+    uint64_t v = 0;
     if (pos < 0) throw ByteStreamError(kReadPastEnd);
     for (int i = 0; i < max_bytes; ++i) {
         if (pos >= mCapacity) throw ByteStreamError(kReadPastEnd);
@@ -224,12 +252,6 @@ uint64_t ByteStream::read_varint(int max_bytes) {
     }
     throw ByteStreamError(kVarintTooLong);
 }
-
-uint32_t ByteStream::unpack() { return static_cast<uint32_t>(read_varint(kMaxVarint32)); }
-
-void ByteStream::unpack(uint64_t& v) { v = read_varint(kMaxVarint64); }
-
-void ByteStream::read(float& f) { f = std::bit_cast<float>(unpack()); }
 
 void ByteStream::read(std::string& s) {
     const uint32_t n = unpack();

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <span>
@@ -66,14 +68,35 @@ public:
     int remaining() const { return mCapacity - mSeek; }
 
     // ---- writers ----
-    void pack(uint64_t v);  // the varint writer
-    void write(uint32_t v) { pack(v); }
+    // The varint writer.
+    void pack(uint64_t v) {
+        const int seek = mSeek;
+        if (has_room(seek, kMaxVarint64)) {
+            uint8_t* const p = mBuff + seek;
+            mSeek = seek + static_cast<int>(put_varint(v, p) - p);
+            return;
+        }
+        pack_slow(v);
+    }
+    void write(uint32_t v) { pack32(v); }
     void write(uint64_t v) { pack(v); }
-    void write(uint16_t v) { pack(v); }
-    void write(int32_t v) { pack(zigzag(v)); }
-    void write(int16_t v) { pack(zigzag(int32_t{v})); }
-    void write(float f);
-    void write(std::string_view s);
+    void write(uint16_t v) { pack32(v); }
+    void write(int32_t v) { pack32(zigzag(v)); }
+    void write(int16_t v) { pack32(zigzag(int32_t{v})); }
+    void write(float f) { pack32(std::bit_cast<uint32_t>(f)); }
+    void write(std::string_view s) {
+        // A count of one byte and room for all of it: stored in one go.
+        const size_t n = s.size();
+        const int seek = mSeek;
+        if (n < 0x80 && has_room(seek, 1 + static_cast<int>(n))) {
+            uint8_t* const p = mBuff + seek;
+            p[0] = static_cast<uint8_t>(n);
+            copy_small(p + 1, s.data(), n);
+            mSeek = seek + 1 + static_cast<int>(n);
+            return;
+        }
+        write_string_slow(s);
+    }
     void write(const char* s);  // null fails with kNullArgument
     void write(uint8_t b);
     void write(std::span<const uint8_t> bytes);  // raw, no count
@@ -92,8 +115,30 @@ public:
     void write_wt(std::string_view s);
 
     // ---- readers ----
-    uint32_t unpack();  // the 32-bit varint reader
-    void unpack(uint64_t& v);
+    // The 32-bit varint reader.
+    uint32_t unpack() {
+        const int seek = mSeek;
+        if (has_room(seek, 1)) {
+            const uint8_t b = mBuff[seek];
+            if (b < 0x80) {
+                mSeek = seek + 1;
+                return b;
+            }
+        }
+        return static_cast<uint32_t>(read_varint(kMaxVarint32));
+    }
+    void unpack(uint64_t& v) {
+        const int seek = mSeek;
+        if (has_room(seek, 1)) {
+            const uint8_t b = mBuff[seek];
+            if (b < 0x80) {
+                mSeek = seek + 1;
+                v = b;
+                return;
+            }
+        }
+        v = read_varint(kMaxVarint64);
+    }
     void read(uint32_t& v) { v = unpack(); }
     uint32_t readu32() { return unpack(); }
     void read(uint64_t& v) { unpack(v); }
@@ -101,7 +146,7 @@ public:
     void read(int32_t& v) { v = unzigzag(unpack()); }
     int32_t read_i32() { return unzigzag(unpack()); }
     void read(int16_t& v) { v = static_cast<int16_t>(unzigzag(unpack())); }
-    void read(float& f);
+    void read(float& f) { f = std::bit_cast<float>(unpack()); }
     // The count, then the bytes as UTF-8 (invalid sequences become U+FFFD). A count of 0 leaves the
     // target as it was.
     void read(std::string& s);
@@ -167,6 +212,75 @@ private:
     void need(int64_t n, const char* text) const {
         if (n < 0 || mSeek < 0 || n > static_cast<int64_t>(mCapacity) - mSeek) throw ByteStreamError(text);
     }
+    // True when n more bytes fit after a cursor at `seek`; a cursor outside [0, mCapacity] never has room.
+    bool has_room(int seek, int n) const {
+        return static_cast<int64_t>(static_cast<uint32_t>(seek)) + n <= static_cast<int64_t>(mCapacity);
+    }
+    // varint_size without a loop: 7 bits a byte.
+    static int varint_size_fast(uint64_t v) { return (std::bit_width(v | 1) * 9 + 64) / 64; }
+    // Stores the varint of v at p, which has room for it; returns the byte after it.
+    template <typename T>
+    static uint8_t* put_varint(T v, uint8_t* p) {
+        // The first two lengths unrolled: each gets a branch of its own.
+        if (v < 0x80) {
+            p[0] = static_cast<uint8_t>(v);
+            return p + 1;
+        }
+        p[0] = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
+        if (v < 0x80) {
+            p[1] = static_cast<uint8_t>(v);
+            return p + 2;
+        }
+        p[1] = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
+        p += 2;
+        while (v >= 0x80) {
+            *p++ = static_cast<uint8_t>(v | 0x80);
+            v >>= 7;
+        }
+        *p++ = static_cast<uint8_t>(v);
+        return p;
+    }
+    // Copies n < 128 bytes, exactly those: short ones with two overlapping loads and stores.
+    static void copy_small(uint8_t* to, const char* from, size_t n) {
+        if (n >= 8 && n <= 16) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n >= 2 && n < 4) {
+            uint16_t head, tail;
+            std::memcpy(&head, from, 2);
+            std::memcpy(&tail, from + n - 2, 2);
+            std::memcpy(to, &head, 2);
+            std::memcpy(to + n - 2, &tail, 2);
+        } else if (n == 1) {
+            to[0] = static_cast<uint8_t>(from[0]);
+        } else if (n) {
+            std::memcpy(to, from, n);
+        }
+    }
+    void pack32(uint32_t v) {
+        const int seek = mSeek;
+        if (has_room(seek, kMaxVarint32)) {
+            uint8_t* const p = mBuff + seek;
+            mSeek = seek + static_cast<int>(put_varint(v, p) - p);
+            return;
+        }
+        pack_slow(v);
+    }
+    // The writers near the capacity, or with a cursor moved outside it.
+    void pack_slow(uint64_t v);
+    void write_string_slow(std::string_view s);
+    // A varint of at most max_bytes bytes, any length, bounds checked.
     uint64_t read_varint(int max_bytes);
 
     std::unique_ptr<uint8_t[]> owned_;

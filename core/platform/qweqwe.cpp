@@ -1,9 +1,8 @@
 #include "core/platform/qweqwe.h"
 
-#include <random>
-
 #include "core/platform/SdkFields.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 
 std::string qweqwe::TestHost = "127.0.0.1";
 std::optional<uint64_t> qweqwe::FixedUid;
@@ -28,9 +27,9 @@ void qweqwe::login() {
         return;
     }
     // A new platform user on every start.
-    static std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<uint32_t> pick(kUidMin, kUidMax);
-    uid(std::to_string(pick(random)));
+    const int id = world().service<engine::Platform>().random().range(static_cast<int>(kUidMin),
+                                                                      static_cast<int>(kUidMax) + 1);
+    uid(std::to_string(id));
 }
 
 void qweqwe::login_data(roleinfo info) { engine::Log::info("_______", sdk::role_string(info)); }

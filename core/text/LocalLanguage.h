@@ -1,12 +1,38 @@
-// Translation of shown texts, keyed by their Chinese source text.
+// The current language and the translation of shown texts, keyed by their Chinese source text.
+//
+// Language types: 0 Simplified Chinese (the source), 1 English, 2 Traditional Chinese, 3 Japanese,
+// 4 Korean. The choice is stored under "mLocalLanguageType_locallanguage" and told to the platform SDK.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-class LocalLanguage {
+#include "engine/object.h"
+
+class LocalLanguage : public engine::Component {
 public:
-    // The text for the current language. The translation table comes with the static data; until it is
-    // loaded every text stays as it is.
-    static std::string L(std::string_view source) { return std::string(source); }
+    static constexpr std::string_view kPrefKey = "mLocalLanguageType_locallanguage";
+
+    // The live component (set by its constructor).
+    static LocalLanguage* inst;
+    // The current language type; 0 until restored or chosen.
+    static int mLocalLanguageType;
+
+    LocalLanguage();
+    ~LocalLanguage() override;
+
+    // The text in the current language (the text itself until the translation table is loaded).
+    static std::string L(std::string_view txt);
+
+    // Makes type the current language, tells the SDK and stores the choice; the caller then refreshes
+    // the shown texts (ModifyLanguage::RefreshAll).
+    static void ModifyStaticText(int type);
+
+    // The SDK's language index of a type: 1 Simplified Chinese, 2 English, 3 Traditional Chinese; the
+    // greater types are given as English.
+    static int SdkIndex(int type) { return type <= 2 ? type + 1 : 2; }
+
+protected:
+    // Restores the stored choice, tells the bridge and refreshes every shown text.
+    void start() override;
 };

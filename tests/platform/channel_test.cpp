@@ -102,7 +102,7 @@ TEST_F(BridgeTest, RoleInfoCarriesTheLowBitsOfThePlayerId) {
         const auto info = bridge->getinfo();
         EXPECT_EQ(info.roleid, c.roleid);
         EXPECT_EQ(info.rolename, "nick");
-        EXPECT_EQ(info.rolelevel, 1);  // the level table's stand-in
+        EXPECT_EQ(info.rolelevel, 1);  // no level table loaded: level 1
         EXPECT_EQ(info.serverid, "12");
         EXPECT_EQ(info.servername, "1");
         EXPECT_EQ(info.viplevel, 3);

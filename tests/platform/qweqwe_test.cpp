@@ -7,6 +7,7 @@
 
 #include "core/app/GameMain.h"
 #include "core/platform/qweqwe.h"
+#include "engine/platform.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace {
@@ -60,6 +61,16 @@ TEST_F(BridgeTest, TestBridgeInventsAUidInRange) {
         ASSERT_LE(value, qweqwe::kUidMax);
         ASSERT_EQ(std::to_string(value), uid);
     }
+
+    // The id comes from the platform's random source.
+    auto& random = world.service<engine::Platform>().random();
+    std::string first;
+    for (int i = 0; i < 2; ++i) {
+        random.seed(99);
+        bridge->login();
+        if (i == 0) first = bridge->uid();
+    }
+    EXPECT_EQ(bridge->uid(), first);
 }
 
 TEST_F(BridgeTest, TestBridgeLogsTheRoleString) {

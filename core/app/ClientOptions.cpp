@@ -1,0 +1,105 @@
+#include "core/app/ClientOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+ClientOptions ClientOptions::launched;
+
+namespace {
+
+// The whole text as a decimal integer of type T, or nothing.
+template <typename T>
+std::optional<T> parse_integer(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parse_seconds(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0 ||
+        value > 86400.0 * 365)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_view> args, std::string& error) {
+    ClientOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view name = args[i];
+        std::optional<std::string_view> inline_value;
+        if (const size_t eq = name.find('='); name.starts_with("--") && eq != std::string_view::npos) {
+            inline_value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (inline_value) return inline_value;
+            if (i + 1 < args.size()) return args[++i];
+            error = std::string(name) + " needs a value";
+            return std::nullopt;
+        };
+        auto bad = [&](std::string_view v, std::string_view expected) {
+            error = "bad value for " + std::string(name) + ": '" + std::string(v) + "' (expected " +
+                    std::string(expected) + ")";
+            return std::nullopt;
+        };
+        auto flag = [&]() {
+            if (!inline_value) return true;
+            error = std::string(name) + " takes no value";
+            return false;
+        };
+
+        if (name == "--help" || name == "-h") {
+            if (!flag()) return std::nullopt;
+            options.help = true;
+        } else if (name == "--headless") {
+            if (!flag()) return std::nullopt;
+            options.headless = true;
+        } else if (name == "--host") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) return bad(*v, "a host name or address");
+            options.host = std::string(*v);
+        } else if (name == "--port") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            const auto port = parse_integer<int>(*v);
+            if (!port || *port < 1 || *port > 65535) return bad(*v, "1 to 65535");
+            options.port = *port;
+        } else if (name == "--uid") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            const auto uid = parse_integer<uint64_t>(*v);
+            if (!uid || *uid == 0) return bad(*v, "a whole number of 1 or more");
+            options.uid = *uid;
+        } else if (name == "--seconds") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            const auto seconds = parse_seconds(*v);
+            if (!seconds) return bad(*v, "a number of seconds above 0");
+            options.seconds = *seconds;
+        } else if (name == "--lang") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            const auto lang = parse_integer<int>(*v);
+            if (!lang || *lang < 0 || *lang >= kLanguages) return bad(*v, "0 to 4");
+            options.lang = *lang;
+        } else if (name == "--data-dir") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) return bad(*v, "a folder");
+            options.data_dir = std::string(*v);
+        } else {
+            error = "unknown option: '" + std::string(args[i]) + "'";
+            return std::nullopt;
+        }
+    }
+    return options;
+}

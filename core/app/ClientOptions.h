@@ -1,0 +1,40 @@
+// The command line of td-client.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct ClientOptions {
+    static constexpr std::string_view kUsage =
+        "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
+        "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
+        "  --port P      logic server port, 1 to 65535 (default 30004)\n"
+        "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
+        "  --seconds S   run S seconds of real time, then leave the app (default: until interrupted)\n"
+        "  --lang N      language: 0 Simplified Chinese, 1 English, 2 Traditional Chinese, 3 Japanese,\n"
+        "                4 Korean (default: the system's)\n"
+        "  --data-dir D  the app's data folder\n"
+        "  --headless    run without a window (the only mode for now)\n"
+        "  --help        show this text\n";
+    static constexpr int kLanguages = 5;
+
+    std::string host = "127.0.0.1";
+    int port = 30004;
+    std::optional<uint64_t> uid;
+    std::optional<double> seconds;
+    std::optional<int> lang;
+    std::optional<std::string> data_dir;
+    bool headless = true;
+    bool help = false;
+
+    // The options of the arguments (the program name left out); nullopt with error set for an unknown
+    // option, a missing value or a bad one. "--name value" and "--name=value" are both accepted.
+    static std::optional<ClientOptions> Parse(std::span<const std::string_view> args, std::string& error);
+
+    // The options this run was started with (defaults until the program sets them): the localisation
+    // reads the language choice from here.
+    static ClientOptions launched;
+};

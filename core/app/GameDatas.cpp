@@ -1,0 +1,3 @@
+#include "core/app/GameDatas.h"
+
+bool GameDatas::BattleIsPVP = false;

@@ -1,0 +1,134 @@
+#include "core/app/StartScenes.h"
+
+#include <string>
+#include <utility>
+
+#include "battle/UIatking.h"
+#include "core/app/DontDestroy.h"
+#include "core/app/GameMain.h"
+#include "core/app/Login_bg.h"
+#include "core/app/splash.h"
+#include "core/platform/qweqwe.h"
+#include "engine/scene.h"
+#include "heroes/UIHeroPopup.h"
+#include "heroes/UIHeroPopup2.h"
+#include "heroes/UIheromainpage.h"
+#include "match/UIfightmainpage.h"
+#include "match/UIjiesuan.h"
+#include "progression/BaoxiangAlert.h"
+#include "progression/BaoxiangSlot.h"
+#include "progression/GrowthplanPage.h"
+#include "progression/Mail.h"
+#include "progression/RecRewards.h"
+#include "progression/TaskPage.h"
+#include "progression/flower_page.h"
+#include "shop/AdTask.h"
+#include "shop/CumelativePay.h"
+#include "shop/FirstPayPage.h"
+#include "shop/UIshopmainpage.h"
+#include "shop/buy_active.h"
+#include "social/GuildPage.h"
+#include "social/UIBattleRandFight.h"
+#include "social/UIdashiMain.h"
+#include "social/UIspecialMainpage.h"
+#include "social/UIsuijiCheckHero.h"
+#include "ui/common/BgItemMove.h"
+#include "ui/common/Menupage.h"
+#include "ui/common/SetPage.h"
+#include "ui/common/TipsAlert.h"
+#include "ui/common/UIselectbtns.h"
+
+namespace {
+
+// A page object below parent carrying T, shown or hidden.
+template <typename T>
+T* add_page(engine::World& w, engine::GameObject* parent, const char* name, bool shown) {
+    engine::GameObject* object = w.create(name, parent);
+    T* page = object->add_component<T>();
+    object->set_active(shown);
+    return page;
+}
+
+std::vector<GameMain::SpriteRef> icons(engine::Resources& resources, const std::string& folder, int count) {
+    std::vector<GameMain::SpriteRef> out;
+    for (int i = 1; i <= count; ++i) {
+        const std::string path = folder + std::to_string(i);
+        auto sprite = resources.load<engine::Sprite>(path);
+        if (!sprite) sprite = resources.register_asset(path, engine::Sprite{{}, {}, {64, 64}, {}});
+        out.push_back(std::move(sprite));
+    }
+    return out;
+}
+
+}  // namespace
+
+void StartScenes::Register(engine::World& world, BridgeFactory make_bridge) {
+    if (!make_bridge) make_bridge = [](engine::GameObject& o) { o.add_component<qweqwe>(); };
+    auto& scenes = world.service<engine::Scenes>();
+    scenes.register_scene(std::string(kSplash), [make_bridge](engine::World& w) {
+        make_bridge(*w.create("channel"));
+        w.create("splash")->add_component<splash>();
+    });
+    scenes.register_scene(std::string(kMain), [](engine::World& w) { BuildMainScene(w); });
+    scenes.register_scene(std::string(kEmpty), [](engine::World&) {});
+    RegisterTemplates(world.service<engine::Resources>());
+}
+
+void StartScenes::RegisterTemplates(engine::Resources& resources) {
+    for (const char* path : {GameMain::kDbconfig, GameMain::kCommonEff})
+        if (!resources.has_template(path)) resources.register_template(path, [](engine::GameObject&) {});
+}
+
+void StartScenes::BuildMainScene(engine::World& w) {
+    engine::GameObject* main = w.create("GameMain");
+    main->add_component<DontDestroy>();
+    engine::GameObject* camera = w.create("UICamera", main);
+
+    engine::GameObject* login_bg = w.create("Login_bg", main);
+    login_bg->add_component<Login_bg>();
+    w.create("picture", login_bg);
+    w.create("TipsAlert", main)->add_component<TipsAlert>();
+
+    // The lobby and its four chest slots.
+    auto* lobby = add_page<UIfightmainpage>(w, main, "UIfightmainpage", true);
+    for (int i = 1; i <= 4; ++i) {
+        engine::GameObject* box = w.create("tbox" + std::to_string(i), lobby->game_object());
+        auto* slot = box->add_component<BaoxiangSlot>();
+        slot->num = i;
+        slot->mBoxPoint = w.create("point", box);
+        lobby->mTboxs.push_back(box);
+    }
+    add_page<UIselectbtns>(w, main, "UIselectbtns", true);
+    add_page<BgItemMove>(w, main, "BgItemMove", true);
+
+    add_page<UIshopmainpage>(w, main, "UIshopmainpage", false);
+    add_page<UIheromainpage>(w, main, "UIheromainpage", false);
+    add_page<UIHeroPopup>(w, main, "UIHeroPopup", false);
+    add_page<UIHeroPopup2>(w, main, "UIHeroPopup2", false);
+    add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false);
+    add_page<GuildPage>(w, main, "GuildPage", false);
+    add_page<UIdashiMain>(w, main, "UIdashiMain", false);
+    add_page<UIBattleRandFight>(w, main, "UIBattleRandFight", false);
+    add_page<UIsuijiCheckHero>(w, main, "UIsuijiCheckHero", false);
+    add_page<TaskPage>(w, main, "TaskPage", false);
+    add_page<Mail>(w, main, "Mail", false);
+    add_page<BaoxiangAlert>(w, main, "BaoxiangAlert", false);
+    add_page<RecRewards>(w, main, "RecRewards", false);
+    add_page<GrowthplanPage>(w, main, "GrowthplanPage", false);
+    add_page<flower_page>(w, main, "flower_page", false);
+    add_page<buy_active>(w, main, "buy_active", false);
+    add_page<FirstPayPage>(w, main, "FirstPayPage", false);
+    add_page<AdTask>(w, main, "AdTask", false);
+    add_page<CumelativePay>(w, main, "CumelativePay", false);
+    add_page<UIjiesuan>(w, main, "UIjiesuan", false);
+    add_page<UIatking>(w, main, "UIatking", false);
+    add_page<Menupage>(w, main, "Menupage", false);
+    add_page<SetPage>(w, main, "SetPage", false);
+
+    auto& resources = w.service<engine::Resources>();
+    auto* game = main->add_component<GameMain>();
+    game->UIcamera = camera;
+    game->Login_bg = login_bg;
+    game->mAllExpLvlIcon = icons(resources, "ui/lvlicon/", kLevelIcons);
+    game->mAllStarsSprite = icons(resources, "ui/star/", kStarIcons);
+}

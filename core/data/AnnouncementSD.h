@@ -1,0 +1,4 @@
+// AnnouncementSD lives with the other economy and progression tables.
+#pragma once
+
+#include "core/data/EconomyTables.h"

@@ -1,0 +1,4 @@
+// PayactiveSD lives with the other economy and progression tables.
+#pragma once
+
+#include "core/data/EconomyTables.h"

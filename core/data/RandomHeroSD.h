@@ -1,0 +1,4 @@
+// RandomHeroSD lives with the other small tables.
+#pragma once
+
+#include "core/data/SmallTables.h"

@@ -1,0 +1,124 @@
+// Clip animation: named clips on an object, played in game time.
+//
+//   auto* anim = object->add_component<engine::Animation>();
+//   anim->add_clip({"doshake", 0.5f, false, {{"", engine::ClipProperty::LocalScale,
+//                                           {{0, {1, 1, 1}}, {0.25f, {1.2f, 1.2f, 1}}, {0.5f, {1, 1, 1}}}}}});
+//   anim->play("doshake");
+//
+// A clip has a length, a loop flag and curves; each curve keys one property of the object itself (empty
+// path) or of an object below it ("child/grandchild"). Position and scale curves interpolate linearly
+// between keys and hold the first and last values outside them; an active curve shows the object while
+// the value of its last key at or before the time has x > 0.5 (the first key's value before it).
+//
+// Playing. play(name) stops every other clip (rewinding it) and plays name; a clip that already plays goes
+// on from where it is. Each frame (in update) every playing clip advances by the game time times its
+// speed and is applied. A clip that does not loop ends when it reaches its end (or 0, played backwards):
+// its last pose is applied, it stops and rewinds, and the end listener is called with its name after all
+// clips of the frame were applied. A looping clip wraps and never ends.
+// Play on show (set_play_automatically(true), off by default): each time the component becomes active and
+// enabled it plays the default clip (the first clip added, unless set) from its start. Hiding stops every
+// clip and rewinds it; the pose stays as it was.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+enum class ClipProperty { LocalPosition, LocalScale, Active };
+
+struct ClipKey {
+    float time = 0;
+    Vec3 value{};
+};
+
+struct ClipCurve {
+    std::string path;  // below the animated object; empty: the object itself
+    ClipProperty property = ClipProperty::LocalPosition;
+    std::vector<ClipKey> keys;  // sorted by time when the clip is added
+
+    // The curve's value at time; {} without keys.
+    Vec3 evaluate(float time) const;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 0;
+    bool loop = false;
+    std::vector<ClipCurve> curves;
+};
+
+class Animation : public Component {
+public:
+    using EndListener = std::function<void(const std::string& clip)>;
+
+    // Adds a clip or replaces the one of the same name (a replaced clip stops). Negative lengths count as 0.
+    void add_clip(AnimationClip clip);
+    bool has(std::string_view name) const;
+    size_t clip_count() const { return states_.size(); }
+    // 0 for a missing clip.
+    float length(std::string_view name) const;
+
+    // Per clip; 1 by default. Missing clips: 0, and setting does nothing.
+    float speed(std::string_view name) const;
+    void set_speed(std::string_view name, float speed);
+    // Seconds into the clip, and the same as a fraction of its length. Setting it does not apply the pose
+    // until the next frame or sample().
+    float time(std::string_view name) const;
+    void set_time(std::string_view name, float seconds);
+    float normalized_time(std::string_view name) const;
+    void set_normalized_time(std::string_view name, float fraction);
+
+    // False (logged) for a missing clip; play() plays the default clip.
+    bool play(std::string_view name);
+    bool play();
+    // Stops and rewinds every clip, or one.
+    void stop();
+    void stop(std::string_view name);
+    bool is_playing() const;
+    bool is_playing(std::string_view name) const;
+
+    // Applies every playing clip at its current time now; sample(name) applies that clip whether it plays or not.
+    void sample();
+    void sample(std::string_view name);
+
+    const std::string& default_clip() const { return default_clip_; }
+    void set_default_clip(std::string name) { default_clip_ = std::move(name); }
+    bool play_automatically() const { return play_automatically_; }
+    void set_play_automatically(bool on) { play_automatically_ = on; }
+
+    // Called when a clip that does not loop reaches its end.
+    void set_on_end(EndListener listener) { on_end_ = std::move(listener); }
+
+protected:
+    void on_enable() override;
+    void on_disable() override;
+    void update() override;
+
+private:
+    struct State {
+        AnimationClip clip;
+        float speed = 1;
+        double time = 0;
+        bool playing = false;
+        std::vector<Handle<GameObject>> targets;  // per curve, found on first use
+        bool bound = false;
+    };
+
+    State* find(std::string_view name);
+    const State* find(std::string_view name) const;
+    void apply(State& state, float time);
+
+    std::vector<State> states_;
+    std::string default_clip_;
+    bool play_automatically_ = false;
+    EndListener on_end_;
+    std::vector<std::string> ended_;  // scratch of update
+};
+
+}  // namespace engine

@@ -1,0 +1,6 @@
+// The hero popup of the collection page. Shown and hidden as an object.
+#pragma once
+
+#include "core/app/PageInst.h"
+
+class UIHeroPopup : public PageInst<UIHeroPopup> {};

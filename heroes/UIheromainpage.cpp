@@ -1,0 +1,9 @@
+#include "heroes/UIheromainpage.h"
+
+UIheromainpage* UIheromainpage::instance = nullptr;
+
+UIheromainpage::~UIheromainpage() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIheromainpage::ReConnect() { ++reconnects; }

@@ -1,0 +1,107 @@
+// Shared set-up of the start-up and main-object tests: a world, captured log lines, the shared statics
+// reset, the main scene on demand, and a logic session over a scripted transport to see what is sent.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/GameDatas.h"
+#include "core/app/GameMain.h"
+#include "core/app/Playerdata.h"
+#include "core/app/StartScenes.h"
+#include "core/app/UILogin.h"
+#include "core/net/NetSession.h"
+#include "core/net/Servers.h"
+#include "core/platform/channel.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "tests/net/net_util.h"
+#include "ui/common/TipsAlert.h"
+
+namespace app_test {
+
+inline void reset_statics() {
+    NetSession::mMsgL.clear();
+    Servers::Host.clear();
+    Servers::LogicServerPort = 0;
+    Servers::mBattleServers.reset();
+    UILogin::LoginCmpt = false;
+    UILogin::loginRes = {};
+    channel::channelId = 1;
+    GameMain::ctrl_restart = true;
+    GameMain::mSecPage = false;
+    GameMain::IsFromLanuch = false;
+    GameDatas::BattleIsPVP = false;
+    Playerdata::Exp = Playerdata::Coins = Playerdata::Keys = 0;
+    Playerdata::Exp_max = Playerdata::Round_max = 0;
+    TipsAlert::Close();
+}
+
+class AppTest : public testing::Test {
+protected:
+    void SetUp() override { reset_statics(); }
+
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& l : log.lines()) std::fprintf(stderr, "  | %s\n", l.text.c_str());
+        world.destroy_scene_objects();
+        world.step(0);
+        reset_statics();
+    }
+
+    // The main scene built as the scene load builds it; GameMain's start-up runs in the next step.
+    GameMain* build_main_scene() {
+        StartScenes::RegisterTemplates(world.service<engine::Resources>());
+        StartScenes::BuildMainScene(world);
+        return GameMain::inst;
+    }
+
+    // A server manager whose logic session writes into `wire` (its own connect routine is stopped).
+    void connect_logic_session() {
+        engine::GameObject* object = world.create("Servers");
+        Servers* servers = object->add_component<Servers>();
+        servers->stop_all_routines();
+        NetSession* session = object->add_component<NetSession>();
+        session->AttachTransport(std::make_unique<net_test::FakeTransport>(wire));
+        servers->mLogicServer = session;
+        servers->mCurBattleServer = session;
+        TipsAlert::Close();
+    }
+
+    // The frames sent so far: id and body.
+    struct Sent {
+        uint32_t id;
+        net_test::Bytes body;
+    };
+    std::vector<Sent> sent() const {
+        std::vector<Sent> out;
+        size_t at = 0;
+        while (at + NetSession::MSG_HEAD_SIZE <= wire->sent.size()) {
+            const auto head = NetSession::ReadHead(wire->sent.data() + at);
+            const auto* body = wire->sent.data() + at + NetSession::MSG_HEAD_SIZE;
+            out.push_back({head.msgid, net_test::Bytes(body, body + head.size)});
+            at += NetSession::MSG_HEAD_SIZE + head.size;
+        }
+        return out;
+    }
+    std::vector<uint32_t> sent_ids() const {
+        std::vector<uint32_t> ids;
+        for (const Sent& s : sent()) ids.push_back(s.id);
+        return ids;
+    }
+
+    // Frames of 1/45 s of real time.
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.step(1.0 / 45);
+    }
+
+    engine::LogCapture log;
+    engine::World world;
+    std::shared_ptr<net_test::Wire> wire = std::make_shared<net_test::Wire>();
+};
+
+}  // namespace app_test

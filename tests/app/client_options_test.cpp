@@ -1,0 +1,100 @@
+// The command line of td-client.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/app/ClientOptions.h"
+
+namespace {
+
+std::optional<ClientOptions> parse(const std::vector<std::string_view>& args, std::string* error = nullptr) {
+    std::string e;
+    auto options = ClientOptions::Parse(args, e);
+    if (error) *error = e;
+    return options;
+}
+
+TEST(ClientOptionsTest, Defaults) {
+    const auto o = parse({});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->host, "127.0.0.1");
+    EXPECT_EQ(o->port, 30004);
+    EXPECT_FALSE(o->uid);
+    EXPECT_FALSE(o->seconds);
+    EXPECT_FALSE(o->lang);
+    EXPECT_FALSE(o->data_dir);
+    EXPECT_TRUE(o->headless);
+    EXPECT_FALSE(o->help);
+}
+
+TEST(ClientOptionsTest, AcceptsEveryOptionInBothSpellings) {
+    const auto spaced = parse({"--host", "logic.test", "--port", "4000", "--uid", "999999999", "--seconds", "2.5",
+                               "--lang", "4", "--data-dir", "/tmp/d", "--headless"});
+    const auto joined = parse({"--host=logic.test", "--port=4000", "--uid=999999999", "--seconds=2.5", "--lang=4",
+                               "--data-dir=/tmp/d", "--headless"});
+    for (const auto& o : {spaced, joined}) {
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->host, "logic.test");
+        EXPECT_EQ(o->port, 4000);
+        EXPECT_EQ(o->uid, 999999999u);
+        EXPECT_EQ(o->seconds, 2.5);
+        EXPECT_EQ(o->lang, 4);
+        EXPECT_EQ(o->data_dir, "/tmp/d");
+    }
+    const auto help = parse({"--help"});
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->help);
+    EXPECT_EQ(parse({"--uid", "18446744073709551615"})->uid, 18446744073709551615u);
+    EXPECT_EQ(parse({"--lang", "0"})->lang, 0);
+    EXPECT_EQ(parse({"--port", "1"})->port, 1);
+    EXPECT_EQ(parse({"--port", "65535", "--port", "2"})->port, 2);  // the last one counts
+}
+
+TEST(ClientOptionsTest, RefusesUnknownOptionsAndBadValues) {
+    const struct Case {
+        std::vector<std::string_view> args;
+        const char* error;  // a part of the message
+    } cases[] = {
+        {{"--bogus"}, "unknown option: '--bogus'"},
+        {{"headless"}, "unknown option: 'headless'"},
+        {{"--headless", "extra"}, "unknown option: 'extra'"},
+        {{"-x"}, "unknown option"},
+        {{"--port"}, "--port needs a value"},
+        {{"--port", "0"}, "bad value for --port"},
+        {{"--port", "65536"}, "bad value for --port"},
+        {{"--port", "12ab"}, "bad value for --port"},
+        {{"--port", "-1"}, "bad value for --port"},
+        {{"--port="}, "bad value for --port"},
+        {{"--host", ""}, "bad value for --host"},
+        {{"--uid", "0"}, "bad value for --uid"},
+        {{"--uid", "-5"}, "bad value for --uid"},
+        {{"--uid", "1e3"}, "bad value for --uid"},
+        {{"--uid", "18446744073709551616"}, "bad value for --uid"},
+        {{"--uid"}, "--uid needs a value"},
+        {{"--seconds", "0"}, "bad value for --seconds"},
+        {{"--seconds", "-1"}, "bad value for --seconds"},
+        {{"--seconds", "nan"}, "bad value for --seconds"},
+        {{"--seconds", "inf"}, "bad value for --seconds"},
+        {{"--seconds", "abc"}, "bad value for --seconds"},
+        {{"--lang", "5"}, "bad value for --lang"},
+        {{"--lang", "-1"}, "bad value for --lang"},
+        {{"--lang", "en"}, "bad value for --lang"},
+        {{"--lang"}, "--lang needs a value"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--data-dir="}, "bad value for --data-dir"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"--headless=1"}, "--headless takes no value"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (auto a : c.args) joined += std::string(a) + " ";
+        SCOPED_TRACE(joined);
+        std::string error;
+        EXPECT_FALSE(parse(c.args, &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "ui/common/SetPage.h"
+
+void SetPage::SetMusic_Sound() { ++applied; }
