@@ -8,6 +8,7 @@
   loc_texts.py check TABLE.json [DOC.md...]
                                         checks the table; with documents, also that each of their shown
                                         texts has a row
+  loc_texts.py data TABLE.json DATA_DIR the Chinese texts of the other tables in DATA_DIR without a row
 
 Rows are written longest Chinese text first, so that in a composed text a long phrase is translated
 before a shorter text inside it. Ids are the row positions from 1.
@@ -113,8 +114,9 @@ def check(path, docs):
             missing = [p for p in pieces if p not in text and p.lower() not in text.lower()]
             if missing:
                 problems.append(f"{where}: {c} lacks {missing}")
-            if edge_space(text) != edge_space(key):
-                problems.append(f"{where}: {c} changes the leading or trailing spaces")
+            lead, trail = edge_space(key)
+            if not text.startswith(lead) or not text.endswith(trail):
+                problems.append(f"{where}: {c} drops the leading or trailing spaces")
     if [r["chinese"] for r in ordered(table)] != keys:
         problems.append("rows are not longest first")
     # A translation that holds the Chinese text of a later row would be rewritten by that row.
@@ -133,6 +135,33 @@ def check(path, docs):
     return 1 if problems else 0
 
 
+# Fields of the other tables that are never shown, or are player-name parts and banned words.
+DATA_SKIP = {("SkillsSD", "desc"), ("SkillsSD", "ashow"), ("HeroSD", "ashow"), ("RobotnameSD", "name1"),
+             ("RobotnameSD", "name2"), ("SensitivewordSD", "sensitiveWord")}
+
+
+def data_texts(table_path, data_dir):
+    import glob
+    import os
+    with open(table_path, encoding="utf-8") as f:
+        keys = {r["chinese"] for r in json.load(f)}
+    missing = []
+    for path in sorted(glob.glob(os.path.join(data_dir, "*.json"))):
+        name = os.path.splitext(os.path.basename(path))[0]
+        if os.path.abspath(path) == os.path.abspath(table_path):
+            continue
+        with open(path, encoding="utf-8") as f:
+            rows = json.load(f)
+        for row in rows if isinstance(rows, list) else []:
+            for field, value in row.items():
+                if (name, field) in DATA_SKIP or not isinstance(value, str) or not HAN.search(value):
+                    continue
+                if value not in keys and value not in missing:
+                    missing.append(value)
+                    print(f"{name}.{field}\t{value}")
+    return 0
+
+
 def main(argv):
     if len(argv) >= 2 and argv[0] == "extract":
         for text in extract(argv[1:]):
@@ -140,6 +169,8 @@ def main(argv):
         return 0
     if len(argv) == 3 and argv[0] == "build":
         return build(argv[1], argv[2])
+    if len(argv) == 3 and argv[0] == "data":
+        return data_texts(argv[1], argv[2])
     if len(argv) >= 2 and argv[0] == "check":
         return check(argv[1], argv[2:])
     print(__doc__, file=sys.stderr)

@@ -1,5 +1,6 @@
 #include "core/app/GameMain.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "battle/UIatking.h"
@@ -11,6 +12,8 @@
 #include "core/protocol/LoginMsg.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/ui/input.h"
+#include "engine/ui/slider.h"
 #include "engine/world.h"
 #include "heroes/UIHeroPopup.h"
 #include "heroes/UIHeroPopup2.h"
@@ -164,8 +167,8 @@ void GameMain::CleanData() {
     page::hide(flower_page::inst);
     if (UIheromainpage::instance) UIheromainpage::instance->ReConnect();
     if (UIselectbtns* tabs = UIselectbtns::inst) {
-        tabs->SetUIActiveToggle(false);
-        tabs->SetUIfightToggle(true);
+        if (tabs->UIActiveToggle) tabs->UIActiveToggle->set_is_on(false);
+        if (tabs->UIfightToggle) tabs->UIfightToggle->set_is_on(true);
     }
     Log::info("lobby cleaned");
 }
@@ -203,6 +206,47 @@ void GameMain::Bundled_account() { Servers::SendMsg(245); }
 
 // ---- routines ----
 
+namespace {
+
+// Hides (or shows again) the children of object at these indices that exist.
+void set_children_shown(const engine::Handle<engine::GameObject>& object, std::initializer_list<size_t> indices,
+                        bool shown) {
+    engine::GameObject* o = object.get();
+    if (o == nullptr) return;
+    for (size_t i : indices)
+        if (i < o->child_count()) o->child(i)->set_active(shown);
+}
+
+void set_scroll_value(const engine::Handle<engine::ui::ScrollRect>& sr, float pos) {
+    engine::ui::ScrollRect* view = sr.get();
+    if (view == nullptr) return;
+    if (engine::ui::Scrollbar* bar = view->vertical_scrollbar())
+        bar->set_value(pos);
+    else
+        view->set_vertical_normalized_position(pos);
+}
+
+}  // namespace
+
+engine::Routine GameMain::SetScrollBarPos(engine::ui::ScrollRect* sr, float pos, engine::GameObject* dataobj) {
+    const engine::Handle<engine::ui::ScrollRect> view(sr);
+    engine::Handle<engine::GameObject> rows;
+    if (dataobj != nullptr && dataobj->parent() != nullptr) rows = dataobj->parent()->parent();
+    set_children_shown(rows, {1, 0}, false);
+    co_await engine::wait_frames(3);
+    set_scroll_value(view, pos);
+    set_children_shown(rows, {1, 0}, true);
+}
+
+engine::Routine GameMain::SetScrollBarPos_mine(engine::ui::ScrollRect* sr, float pos, engine::GameObject* dataobj) {
+    const engine::Handle<engine::ui::ScrollRect> view(sr);
+    const engine::Handle<engine::GameObject> row(dataobj);
+    set_children_shown(row, {0}, false);
+    co_await engine::wait_frames(3);
+    set_scroll_value(view, pos);
+    set_children_shown(row, {0}, true);
+}
+
 engine::Routine GameMain::DelayCall(double t, std::function<void()> func) {
     co_await engine::wait_seconds(t);
     if (func) func();
@@ -213,4 +257,6 @@ engine::Routine GameMain::OnAutoRestoreReq(Protocal::battle_restore_req::res res
     co_return;
 }
 
-void GameMain::update() {}
+void GameMain::update() {
+    if (world().service<engine::ui::Input>().back_pressed()) OnBackKey();
+}

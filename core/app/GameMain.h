@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
+#include "engine/ui/scroll.h"
 
 class GameMain : public engine::Component {
 public:
@@ -76,6 +77,13 @@ public:
     SpriteRef GetLvlIconByExp(int exp) const;
     // The icon of an account level: element level - 1, the last one above level 20 (or past the list).
     SpriteRef LvlIcon(int lvl) const;
+
+    // Chat-list scroll helpers: hide some rows' parts, wait three frames, set the vertical scroll bar of sr
+    // to pos (the vertical position when sr has no bar), show the parts again. SetScrollBarPos hides the
+    // children 1 and 0 of the grandparent of dataobj, SetScrollBarPos_mine the first child of dataobj;
+    // without dataobj nothing is hidden.
+    static engine::Routine SetScrollBarPos(engine::ui::ScrollRect* sr, float pos, engine::GameObject* dataobj);
+    static engine::Routine SetScrollBarPos_mine(engine::ui::ScrollRect* sr, float pos, engine::GameObject* dataobj);
 
     // Clears the lobby after the logic session was lost outside a battle.
     void CleanData();

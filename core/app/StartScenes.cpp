@@ -8,6 +8,7 @@
 #include "core/app/GameMain.h"
 #include "core/app/Login_bg.h"
 #include "core/app/splash.h"
+#include "core/data/dbconfig.h"
 #include "core/platform/qweqwe.h"
 #include "engine/scene.h"
 #include "heroes/UIHeroPopup.h"
@@ -75,6 +76,7 @@ void StartScenes::Register(engine::World& world, BridgeFactory make_bridge) {
 }
 
 void StartScenes::RegisterTemplates(engine::Resources& resources) {
+    if (!resources.has_template(GameMain::kDbconfig)) dbconfig::Register(resources);
     for (const char* path : {GameMain::kDbconfig, GameMain::kCommonEff})
         if (!resources.has_template(path)) resources.register_template(path, [](engine::GameObject&) {});
 }
@@ -98,7 +100,10 @@ void StartScenes::BuildMainScene(engine::World& w) {
         slot->mBoxPoint = w.create("point", box);
         lobby->mTboxs.push_back(box);
     }
-    add_page<UIselectbtns>(w, main, "UIselectbtns", true);
+    auto* tabs = add_page<UIselectbtns>(w, main, "UIselectbtns", true);
+    tabs->UIActiveToggle = w.create("UIActiveToggle", tabs->game_object())->add_component<engine::ui::Toggle>();
+    tabs->UIfightToggle = w.create("UIfightToggle", tabs->game_object())->add_component<engine::ui::Toggle>();
+    tabs->UIfightToggle->set_is_on_without_notify(true);
     add_page<BgItemMove>(w, main, "BgItemMove", true);
 
     add_page<UIshopmainpage>(w, main, "UIshopmainpage", false);

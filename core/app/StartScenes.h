@@ -27,7 +27,7 @@ public:
 
     // Registers the three scenes (the bridge defaults to the test variant) and the templates.
     static void Register(engine::World& world, BridgeFactory make_bridge = {});
-    // Registers empty "dbconfig" and "CommonEff" templates where none is registered yet.
+    // Registers "dbconfig" (the data tables) and an empty "CommonEff" where none is registered yet.
     static void RegisterTemplates(engine::Resources& resources);
     // Builds the main object and its pages (the "lanuch" scene).
     static void BuildMainScene(engine::World& world);

@@ -7,6 +7,12 @@ std::string AccountLvl::RowCheck::operator()(const Record& r) {
     return "";
 }
 
+bool AccountLvl::Load(const std::filesystem::path& dir) {
+    LvlMapExp.clear();
+    bInit = false;
+    return SDTable::Load(dir);
+}
+
 void AccountLvl::Init() {
     if (bInit) return;
     bInit = true;

@@ -45,6 +45,8 @@ class AccountLvl : public SDTable<AccountLvl, AccountLvl_Record> {
 
     // Builds LvlMapExp once.
     void Init();
+    // A new load starts a new level map.
+    bool Load(const std::filesystem::path& dir) override;
 
     // The record of the level that exp reaches: the one with the largest threshold not above exp. Never
     // null: below the lowest threshold it is the lowest record, and without a live table or rows it is a

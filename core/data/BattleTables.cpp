@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/app/TimeDestory.h"
 #include "core/data/AtypesSD.h"
 #include "core/data/CritsGlobalSD.h"
 #include "core/data/HeroSD.h"
@@ -134,24 +135,6 @@ float AtypesSD::LifeTime(int at) {
     return r ? r->life : 0;
 }
 
-namespace {
-
-// Destroys its object after a delay of game time.
-class EffectTimer : public engine::Component {
-public:
-    explicit EffectTimer(double delay) : delay_(delay) {}
-
-protected:
-    void awake() override {
-        invoke("destroy", delay_, [this] { world().destroy(game_object()); });
-    }
-
-private:
-    double delay_;
-};
-
-}  // namespace
-
 void AtypesSD::PlayEff(int at, int asize, engine::Vec3 pos) { PlayEff(SelectEff(at, asize), pos, LifeTime(at)); }
 
 void AtypesSD::PlayEff(const TemplateRef& effect, engine::Vec3 pos, float life) {
@@ -161,8 +144,7 @@ void AtypesSD::PlayEff(const TemplateRef& effect, engine::Vec3 pos, float life) 
     if (!obj) return;
     obj->set_position(pos);
     obj->set_rotation({});
-    const double scale = world->clock().time_scale();
-    obj->add_component<EffectTimer>(scale > 0 ? life / scale : life);
+    TimeDestory::DelayDestroy(obj, life, false);
 }
 
 // RoundSD

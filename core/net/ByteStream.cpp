@@ -24,6 +24,33 @@ size_t ascii_prefix(const uint8_t* p, size_t n) {
     return i;
 }
 
+uint64_t load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// True when none of the n bytes at p has its high bit set. Reads only those bytes.
+bool all_ascii(const uint8_t* p, size_t n) {
+    uint64_t acc = 0;
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) acc |= load64(p + i);
+        if (i < n) acc |= load64(p + n - 8);
+    } else if (n >= 4) {
+        acc = load32(p) | load32(p + n - 4);
+    } else {
+        for (size_t i = 0; i < n; ++i) acc |= p[i];
+    }
+    return !(acc & 0x8080808080808080ull);
+}
+
 // Appends the n bytes at p to out, each invalid UTF-8 sequence replaced by U+FFFD. Valid runs are
 // appended whole.
 void append_utf8(std::string& out, const uint8_t* p, size_t n) {
@@ -81,12 +108,6 @@ ByteStream::ByteStream(int c) {
     mCapacity = c;
 }
 
-ByteStream::ByteStream(uint8_t* buff, int dlen) {
-    if (dlen < 0 || (!buff && dlen > 0)) throw ByteStreamError(kNullArgument);
-    mBuff = buff;
-    mCapacity = dlen;
-}
-
 ByteStream::ByteStream(std::vector<uint8_t>& buff) {
     if (buff.size() > static_cast<size_t>(INT32_MAX)) throw ByteStreamError(kNullArgument);
     mBuff = buff.data();
@@ -117,8 +138,6 @@ ByteStream& ByteStream::operator=(ByteStream&& other) noexcept {
     }
     return *this;
 }
-
-ByteStream::~ByteStream() = default;
 
 int ByteStream::encode_varint(uint64_t v, uint8_t* out) { return static_cast<int>(put_varint(v, out) - out); }
 
@@ -222,43 +241,54 @@ void ByteStream::write_wt(std::string_view s) {
 
 // ---- readers ----
 
-uint64_t ByteStream::read_varint(int max_bytes) {
-    int pos = mSeek;
-    if (has_room(pos, max_bytes)) {
+// A varint of at most Max bytes at the cursor.
+template <int Max>
+uint64_t ByteStream::read_varint() {
+    const int pos = mSeek;
+    if (has_room(pos, Max)) {
         // Room for the longest: no bound to test per byte.
-        const uint8_t* const start = mBuff + pos;
-        const uint8_t* p = start;
+        const uint8_t* const p = mBuff + pos;
         uint64_t v = 0;
-        for (int shift = 0; shift < 7 * max_bytes; shift += 7) {
-            const uint8_t b = *p++;
-            v |= static_cast<uint64_t>(b & 0x7F) << shift;
+#pragma GCC unroll 10
+        for (int i = 0; i < Max; ++i) {
+            const uint8_t b = p[i];
+            v |= static_cast<uint64_t>(b & 0x7F) << (7 * i);
             if (!(b & 0x80)) {
-                mSeek = pos + static_cast<int>(p - start);
+                mSeek = pos + i + 1;
                 return v;
             }
         }
         throw ByteStreamError(kVarintTooLong);
     }
-    uint64_t v = 0;
     if (pos < 0) throw ByteStreamError(kReadPastEnd);
-    for (int i = 0; i < max_bytes; ++i) {
-        if (pos >= mCapacity) throw ByteStreamError(kReadPastEnd);
-        const uint8_t b = mBuff[pos++];
+    uint64_t v = 0;
+    for (int i = 0; i < Max; ++i) {
+        if (pos + i >= mCapacity) throw ByteStreamError(kReadPastEnd);
+        const uint8_t b = mBuff[pos + i];
         v |= static_cast<uint64_t>(b & 0x7F) << (7 * i);
         if (!(b & 0x80)) {
-            mSeek = pos;
+            mSeek = pos + i + 1;
             return v;
         }
     }
     throw ByteStreamError(kVarintTooLong);
 }
 
+uint32_t ByteStream::read_varint32() { return static_cast<uint32_t>(read_varint<kMaxVarint32>()); }
+
+uint64_t ByteStream::read_varint64() { return read_varint<kMaxVarint64>(); }
+
 void ByteStream::read(std::string& s) {
     const uint32_t n = unpack();
     if (n == 0) return;
     if (static_cast<int64_t>(n) > static_cast<int64_t>(mCapacity) - mSeek) throw ByteStreamError(kStringReadFailed);
-    s.clear();
-    append_utf8(s, mBuff + mSeek, n);
+    const uint8_t* const p = mBuff + mSeek;
+    if (all_ascii(p, n)) {
+        s.assign(reinterpret_cast<const char*>(p), n);
+    } else {
+        s.clear();
+        append_utf8(s, p, n);
+    }
     mSeek += static_cast<int>(n);
 }
 

@@ -47,7 +47,9 @@ public:
     // Owns new storage of c bytes (zeroed); capacity c.
     explicit ByteStream(int c);
     // Wraps storage owned by the caller, which must outlive the stream; capacity dlen.
-    ByteStream(uint8_t* buff, int dlen);
+    ByteStream(uint8_t* buff, int dlen) : mBuff(buff), mCapacity(dlen) {
+        if (dlen < 0 || (!buff && dlen > 0)) throw ByteStreamError(kNullArgument);
+    }
     // Wraps a vector's storage (not copied); capacity = its size.
     explicit ByteStream(std::vector<uint8_t>& buff);
 
@@ -55,7 +57,7 @@ public:
     ByteStream& operator=(ByteStream&& other) noexcept;
     ByteStream(const ByteStream&) = delete;
     ByteStream& operator=(const ByteStream&) = delete;
-    ~ByteStream();
+    ~ByteStream() = default;
 
     // The cursor: next byte to read or write. In a send buffer the number of bytes queued.
     int mSeek = 0;
@@ -125,7 +127,7 @@ public:
                 return b;
             }
         }
-        return static_cast<uint32_t>(read_varint(kMaxVarint32));
+        return read_varint32();
     }
     void unpack(uint64_t& v) {
         const int seek = mSeek;
@@ -137,7 +139,7 @@ public:
                 return;
             }
         }
-        v = read_varint(kMaxVarint64);
+        v = read_varint64();
     }
     void read(uint32_t& v) { v = unpack(); }
     uint32_t readu32() { return unpack(); }
@@ -280,8 +282,11 @@ private:
     // The writers near the capacity, or with a cursor moved outside it.
     void pack_slow(uint64_t v);
     void write_string_slow(std::string_view s);
-    // A varint of at most max_bytes bytes, any length, bounds checked.
-    uint64_t read_varint(int max_bytes);
+    // The varint readers past the one-byte case, bounds checked.
+    uint32_t read_varint32();
+    uint64_t read_varint64();
+    template <int Max>
+    uint64_t read_varint();
 
     std::unique_ptr<uint8_t[]> owned_;
 };

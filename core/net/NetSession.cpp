@@ -351,19 +351,28 @@ void NetSession::AttachTransport(std::unique_ptr<net::Transport> transport) {
 void NetSession::DispatchMsg() {
     if (dispatching_) return;  // a handler asked again: the running dispatch goes on
     dispatching_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{dispatching_};
+    // Frames are cut at a read offset; the bytes of the dispatched ones leave the buffer in one Pop on
+    // the way out, however the dispatch ends.
+    struct Finish {
+        NetSession& ns;
+        int consumed = 0;
+        ~Finish() {
+            if (consumed > 0) ns.mRecvBuff.Pop(consumed);
+            ns.dispatching_ = false;
+        }
+    } done{*this};
 
     for (;;) {
         if (!enabled()) return;  // the buffered frames wait
-        const int buffered = mRecvBuff.mSeek;
+        const int end = std::min(mRecvBuff.mSeek, mRecvBuff.mCapacity);
+        const int buffered = end - done.consumed;
         if (buffered < MSG_HEAD_SIZE) return;
-        const FrameHead head = ReadHead(mRecvBuff.mBuff);
+        uint8_t* const frame_bytes = mRecvBuff.mBuff + done.consumed;
+        const FrameHead head = ReadHead(frame_bytes);
         if (head.size > uint32_t(kBodyLimit)) {
             Log::error("ufo msg size");
             mStat = NetStat::err_msgsize;
+            done.consumed = 0;
             Close();
             return;
         }
@@ -372,12 +381,15 @@ void NetSession::DispatchMsg() {
         if (head.msgid >= uint32_t(MSG_ID_MAX)) {
             Log::error("ufo msgid");
             mStat = NetStat::err_msgid;
+            done.consumed = 0;
             Close();
             return;
         }
 
         const uint64_t generation = buffers_generation_;
-        uint8_t* body_bytes = mRecvBuff.mBuff + MSG_HEAD_SIZE;
+        const int seek = mRecvBuff.mSeek;
+        uint8_t* const buff = mRecvBuff.mBuff;
+        uint8_t* const body_bytes = frame_bytes + MSG_HEAD_SIZE;
         try {
             if (BattleReview* review = BattleReview::inst; review && review->alive()) {
                 ByteStream body(body_bytes, int(head.size));
@@ -393,7 +405,15 @@ void NetSession::DispatchMsg() {
         } catch (...) {
             Log::exception("msg id=", head.msgid, " size=", head.size, ": unknown error");
         }
-        if (generation != buffers_generation_) return;  // a handler closed or reconnected the session
-        mRecvBuff.Pop(frame);
+        if (generation != buffers_generation_) {  // a handler closed or reconnected the session
+            done.consumed = 0;
+            return;
+        }
+        done.consumed += frame;
+        if (mRecvBuff.mSeek != seek || mRecvBuff.mBuff != buff) {
+            // A handler changed the buffer: settle what was dispatched now and go on from its front.
+            mRecvBuff.Pop(done.consumed);
+            done.consumed = 0;
+        }
     }
 }

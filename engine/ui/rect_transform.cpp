@@ -31,7 +31,10 @@ RectTransform* rect_of(const GameObject* object) {
     return object ? object->get_component<RectTransform>() : nullptr;
 }
 
-void RectTransform::awake() { sync(); }
+void RectTransform::awake() {
+    anchored_ = {};
+    push();
+}
 
 void RectTransform::on_enable() { notify_parent_layout(game_object()); }
 

@@ -9,7 +9,8 @@
 // rectangle at lerp(anchor_min, anchor_max, pivot). It is kept in the game object's local position, so
 // moving the object through its transform (set_local_position, set_position, tweens) moves its anchored
 // position too, and the other way round. When the parent's rectangle changes, the anchored position stays
-// and the object follows its anchors.
+// and the object follows its anchors. A new rect transform puts its object at anchored position 0,0 (by
+// default the centre of the parent's rectangle), keeping its local z.
 //
 // Under a screen canvas one world unit is one screen pixel (see canvas.h), so world positions of UI objects
 // are screen points.

@@ -126,7 +126,8 @@ std::optional<Vec2> ScrollRect::viewport_point(Vec2 screen_point) const {
 
 void ScrollRect::on_begin_drag(PointerEventData& data) {
     if (!content_ || !is_active_and_enabled()) return;
-    const auto at = viewport_point(data.position);
+    // From where the pointer went down, so the content follows the finger from its first pixel.
+    const auto at = viewport_point(data.press_position);
     if (!at) return;
     remember_position();
     drag_start_pointer_ = *at;

@@ -12,6 +12,9 @@
 #include "engine/platform.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/ui/driver.h"
+#include "engine/ui/scroll.h"
+#include "engine/ui/slider.h"
 #include "heroes/UIHeroPopup.h"
 #include "heroes/UIHeroPopup2.h"
 #include "heroes/UIheromainpage.h"
@@ -199,6 +202,22 @@ TEST_F(AppTest, BackKeyAsksForTheExitOnlyInTheLobbyAfterLogin) {
         EXPECT_EQ(TipsAlert::shown(), c.expected == 1 ? "提示" : "");
         EXPECT_EQ(bridge->exits, c.expected == 2 ? 1 : 0);
     }
+
+    // The key itself, pressed for one frame.
+    step();
+    engine::ui::Driver ui(world);
+    for (const bool sec_page : {false, true}) {
+        SCOPED_TRACE(sec_page ? "over a secondary page" : "in the lobby");
+        UILogin::LoginCmpt = true;
+        GameMain::mSecPage = sec_page;
+        page::hide(Menupage::inst);
+        page::hide(UIBattleRandFight::inst);
+        channel::channelId = 2;
+        TipsAlert::Close();
+        ui.back();
+        step(3);
+        EXPECT_EQ(TipsAlert::shown(), sec_page ? "" : "提示");
+    }
 }
 
 // ---- page helpers ----
@@ -233,27 +252,28 @@ TEST_F(AppTest, ClosePageHidesTheMainPages) {
 }
 
 TEST_F(AppTest, LevelIconIsTheLevelsElementUpToTwentyThenTheLast) {
-    auto* main = world.create("main")->add_component<GameMain>();
+    GameMain* main = build_main_scene();
+    step();  // the data tables come with the "dbconfig" instance
+    main->mAllExpLvlIcon.clear();
     for (int i = 0; i < 25; ++i)
         main->mAllExpLvlIcon.push_back(std::make_shared<const engine::Sprite>(engine::Sprite{std::to_string(i), "", {}, {}}));
     const struct Case {
         int lvl;
-        const char* icon;  // name of the expected element; nullptr for none
-    } cases[] = {{1, "0"}, {2, "1"}, {19, "18"}, {20, "19"}, {21, "24"}, {22, "24"}, {99, "24"}, {0, nullptr}, {-1, nullptr}};
+        const char* icon;  // name of the expected element
+    } cases[] = {{1, "0"}, {2, "1"}, {19, "18"}, {20, "19"}, {21, "24"}, {22, "24"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lvl);
-        const auto icon = main->LvlIcon(c.lvl);
-        if (c.icon == nullptr) {
-            EXPECT_EQ(icon, nullptr);
-        } else {
+        const int exp = AccountLvl::GetNeedExpByLvl(c.lvl);
+        ASSERT_EQ(AccountLvl::GetRecordByExp(exp)->lvl, c.lvl) << "the level table has no level " << c.lvl;
+        for (const int e : {exp, exp + 1}) {
+            const auto icon = main->GetLvlIconByExp(e);
             ASSERT_NE(icon, nullptr);
             EXPECT_EQ(icon->name, c.icon);
         }
     }
-    // Through the account-level table.
-    const AccountLvl::Record* record = AccountLvl::GetRecordByExp(0);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(main->GetLvlIconByExp(0), main->LvlIcon(record->lvl));
+    EXPECT_EQ(main->LvlIcon(99)->name, "24");
+    EXPECT_EQ(main->LvlIcon(0), nullptr);
+    EXPECT_EQ(main->LvlIcon(-1), nullptr);
 
     // A short list never reads past its end; no list gives no icon.
     main->mAllExpLvlIcon.resize(3);
@@ -261,6 +281,66 @@ TEST_F(AppTest, LevelIconIsTheLevelsElementUpToTwentyThenTheLast) {
     main->mAllExpLvlIcon.clear();
     EXPECT_EQ(main->LvlIcon(1), nullptr);
     EXPECT_EQ(main->GetLvlIconByExp(0), nullptr);
+}
+
+TEST_F(AppTest, ScrollHelpersHideTheRowPartsForThreeFramesThenScroll) {
+    const struct Case {
+        const char* what;
+        bool mine;
+        bool with_row;
+        bool row_destroyed;                  // while waiting
+        std::vector<std::string> hidden;     // while waiting
+    } cases[] = {
+        {"the grandparent's first two children", false, true, false, {"c0", "c1"}},
+        {"the row's first child", true, true, false, {"d0"}},
+        {"no row", false, false, false, {}},
+        {"no row, mine", true, false, false, {}},
+        {"row gone while waiting", false, true, true, {"c0", "c1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World w;
+        GameObject* view = w.create("view");
+        auto* sr = view->add_component<engine::ui::ScrollRect>();
+        auto* content = w.create("content", view)->add_component<engine::ui::RectTransform>();
+        content->set_size_delta({100, 1000});
+        sr->set_content(content);
+        sr->set_horizontal(false);
+        auto* bar = w.create("bar")->add_component<engine::ui::Scrollbar>();
+        sr->set_vertical_scrollbar(bar);
+        sr->set_vertical_normalized_position(1);
+
+        // grandparent -> c0 (-> row -> d0, d1), c1, c2
+        GameObject* grandparent = w.create("grandparent", content->game_object());
+        std::vector<Handle<GameObject>> parts;
+        for (const char* name : {"c0", "c1", "c2"}) parts.emplace_back(w.create(name, grandparent));
+        GameObject* row = w.create("row", parts[0].get());
+        for (const char* name : {"d0", "d1"}) parts.emplace_back(w.create(name, row));
+        auto hidden_now = [&] {
+            std::vector<std::string> out;
+            for (const auto& p : parts)
+                if (p && !p->active_self()) out.push_back(p->name());
+            return out;
+        };
+
+        struct Chat : engine::Component {};
+        auto* chat = w.create("chat")->add_component<Chat>();
+        GameObject* dataobj = c.with_row ? row : nullptr;
+        chat->start_routine(c.mine ? GameMain::SetScrollBarPos_mine(sr, 0.25f, dataobj)
+                                   : GameMain::SetScrollBarPos(sr, 0.25f, dataobj));
+        EXPECT_EQ(hidden_now(), c.hidden);
+        if (c.row_destroyed) w.destroy(grandparent);
+        const auto waiting = c.row_destroyed ? std::vector<std::string>{} : c.hidden;
+        for (int frame = 1; frame <= 2; ++frame) {
+            w.step(0.02);
+            EXPECT_EQ(hidden_now(), waiting);
+            EXPECT_FLOAT_EQ(bar->value(), 1.0f);
+        }
+        w.step(0.02);
+        EXPECT_FLOAT_EQ(bar->value(), 0.25f);
+        EXPECT_NEAR(sr->vertical_normalized_position(), 0.25f, 1e-4);
+        EXPECT_TRUE(hidden_now().empty());
+    }
 }
 
 // ---- clean-up ----
@@ -300,8 +380,8 @@ TEST_F(AppTest, CleanDataEmptiesTheLobbyWithOrWithoutAChestDialog) {
         for (auto* p : hidden) page::show(p);
         const std::vector<engine::Component*> shown = {BgItemMove::inst, UIselectbtns::inst, UIfightmainpage::inst};
         for (auto* p : shown) page::hide(p);
-        UIselectbtns::inst->SetUIActiveToggle(true);
-        UIselectbtns::inst->SetUIfightToggle(false);
+        UIselectbtns::inst->UIActiveToggle->set_is_on(true);
+        UIselectbtns::inst->UIfightToggle->set_is_on(false);
 
         main->CleanData();
         w.step(0.02);
@@ -320,8 +400,8 @@ TEST_F(AppTest, CleanDataEmptiesTheLobbyWithOrWithoutAChestDialog) {
             EXPECT_FALSE(page::shown(BaoxiangAlert::inst));
         }
         EXPECT_EQ(UIheromainpage::instance->reconnects, 1);
-        EXPECT_FALSE(UIselectbtns::inst->UIActiveToggle);
-        EXPECT_TRUE(UIselectbtns::inst->UIfightToggle);
+        EXPECT_FALSE(UIselectbtns::inst->UIActiveToggle->is_on());
+        EXPECT_TRUE(UIselectbtns::inst->UIfightToggle->is_on());
         reset_statics();
     }
 }

@@ -71,11 +71,12 @@ TEST_F(AppTest, SplashLeavesTheMainSceneToALoadAlreadyUnderWay) {
     auto& scenes = world.service<engine::Scenes>();
     scenes.load_scene_async(StartScenes::kMain);
     world.create("splash")->add_component<splash>();
+    step();
+    EXPECT_EQ(Servers::LogicServerPort, splash::kLogicServerPort);
     for (int i = 0; i < 10; ++i) step();
     EXPECT_EQ(scenes.active_scene(), "lanuch");
     EXPECT_EQ(roots_named(world, "GameMain"), 1u);
     EXPECT_FALSE(scenes.loading());
-    EXPECT_EQ(Servers::LogicServerPort, splash::kLogicServerPort);
 }
 
 }  // namespace

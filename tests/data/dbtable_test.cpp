@@ -8,11 +8,14 @@
 #include "core/data/AccountLvl.h"
 #include "core/data/Ctt.h"
 #include "core/data/EconomyTables.h"
+#include "core/data/HeroSD.h"
 #include "core/data/RoundSD.h"
 #include "core/data/SensitivewordSD.h"
 #include "core/data/SkillsSD.h"
 #include "core/data/SmallTables.h"
+#include "core/data/dbconfig.h"
 #include "engine/log.h"
+#include "engine/world.h"
 #include "tests/data/data_fixture.h"
 
 namespace {
@@ -144,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"([{"id":0,"lvl":1},{"id":100,"lvl":2},{"id":150,"lvl":2},{"id":250,"lvl":3}])", {0, 100, 250},
                    "AccountLvl: row 2 (id 150): duplicate level 2; row skipped"},
         BadRowCase{"EmptyBannedWord", LoadInto<SensitivewordSD>,
-                   R"([{"id":1,"sensitiveWord":"bad"},{"id":2,"sensitiveWord":""},{"id":3}])", {1},
+                   R"([{"id":1,"sensitiveWord":"bad"},{"id":2,"sensitiveWord":""},{"id":3,"sensitiveWord":"ok"}])", {1, 3},
                    "SensitivewordSD: row 1 (id 2): empty banned word"},
         BadRowCase{"RoundColumns", LoadInto<RoundSD>,
                    R"([{"id":1,"monsters":[1001,1002],"counts":[5],"hp":[10,20],"speed":[1,1]},
@@ -238,6 +241,26 @@ TEST(DbTableLoad, PlainLoaderWorksWithoutAWorldOrATable) {
     EXPECT_EQ(Ids(rows), (std::vector<int>{4, 1}));
     EXPECT_EQ(rows[0].rmb, 2800);
     EXPECT_EQ(OrderSD::inst, nullptr);
+}
+
+TEST(DbConfigBuild, AMissingFileIsNamedAndTheOtherTablesStillLoad) {
+    data_test::TableDir dir;
+    dir.Write("TipsSD", R"([{"id":1,"desc":"合成"}])");
+    engine::World world;
+    engine::GameObject* root = world.create("dbconfig");
+    LogCapture log;
+    const std::vector<dbtable*> tables = dbconfig::Build(*root, dir.path());
+    EXPECT_GE(tables.size(), dbconfig::TableNames().size());
+    ASSERT_NE(TipsSD::inst, nullptr);
+    EXPECT_EQ(TipsSD::inst->get(0), "合成");
+    EXPECT_FALSE(log.contains(LogLevel::Error, "TipsSD"));
+    for (const char* name : {"HeroSD", "Ctt", "AccountLvl", "tbox_h"})
+        EXPECT_TRUE(log.contains(LogLevel::Error, std::string(name) + ": missing data file '" +
+                                                      (dir.path() / (std::string(name) + ".json")).string() + "'"))
+            << name;
+    // Tables without rows still answer.
+    EXPECT_EQ(AccountLvl::GetRecordByExp(100)->lvl, 1);
+    EXPECT_EQ(HeroSD::inst->find(1), nullptr);
 }
 
 }  // namespace

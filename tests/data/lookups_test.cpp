@@ -18,6 +18,8 @@
 #include "core/data/SensitivewordSD.h"
 #include "core/data/SkillsSD.h"
 #include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/world.h"
 
 namespace {
 
@@ -330,6 +332,30 @@ TEST(AtypesSDTest, RecordsByIdAndEffectsBySize) {
     EXPECT_EQ(AtypesSD::SelectEff(7, 0), "");
     EXPECT_FLOAT_EQ(AtypesSD::LifeTime(2), 0.3f);
     EXPECT_FLOAT_EQ(AtypesSD::LifeTime(7), 0.0f);
+}
+
+TEST(AtypesSDTest, PlayedEffectStandsAtThePointForItsLifeOverTheTimeScale) {
+    engine::World world;
+    world.service<engine::Resources>().register_template("eff/spark", [](engine::GameObject&) {});
+    AtypesSD t;
+    t.records.resize(1);
+    t.records[0].id = 6;
+    t.records[0].eff1 = "eff/spark";
+    t.records[0].life = 2;
+    t.Created();
+
+    AtypesSD::PlayEff(6, 0, {1, 2, 3});  // no size-0 variant: nothing
+    EXPECT_EQ(world.find("spark"), nullptr);
+
+    world.clock().set_time_scale(2);
+    AtypesSD::PlayEff(6, 1, {1, 2, 3});
+    engine::GameObject* fx = world.find("spark");
+    ASSERT_NE(fx, nullptr);
+    EXPECT_FLOAT_EQ(fx->position().y, 2.0f);
+    world.step(0.45);  // 0.9 s of game time: the effect lives 2 / 2 = 1 s
+    EXPECT_NE(world.find("spark"), nullptr);
+    world.step(0.1);
+    EXPECT_EQ(world.find("spark"), nullptr);
 }
 
 TEST(SensitivewordSDTest, EveryOccurrenceBecomesOneStar) {

@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "server/Server.h"
+#include "server/StandIn.h"
 #include "tests/server/test_support.h"
 
 namespace {
@@ -37,6 +38,8 @@ TEST_F(ClientProgram, RefusesBadCommandLines) {
         {"--port", "12ab"},   {"--port="},          {"--seconds", "0"},      {"--seconds", "-1"},
         {"--seconds", "abc"}, {"--seconds", "nan"}, {"--seconds", "inf"},    {"--host", ""},
         {"--data-dir"},       {"headless"},         {"--headless", "extra"},
+        {"--uid", "0"},       {"--uid", "x"},       {"--uid"},               {"--lang", "5"},
+        {"--lang", "-1"},     {"--lang"},           {"--help=1"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
@@ -82,6 +85,44 @@ TEST_F(ClientProgram, ConnectsRunsAndCloses) {
     EXPECT_NE(err.find("td-client: session allright"), std::string::npos) << err;
     EXPECT_NE(err.find("td-client: session closed (allright)"), std::string::npos) << err;
     EXPECT_TRUE(std::filesystem::is_directory(data_dir));
+}
+
+TEST_F(ClientProgram, StartsLikeTheAppAndLeavesWithEverySessionClosed) {
+    engine::LogCapture log;
+    server::StandInOptions options;
+    options.port = 0;
+    options.battle_servers = 1;
+    server::StandIn stand_in(options);
+    ASSERT_TRUE(stand_in.start());
+    int opened = 0, closed = 0;
+    for (server::Server* s : {&stand_in.logic(), &stand_in.battle(0)}) {
+        s->on_accept([&](server::Connection&) { ++opened; });
+        s->on_close([&](server::Connection&) { ++closed; });
+    }
+    ChildProcess client(TD_CLIENT_BIN,
+                        with_data_dir({"--headless", "--host", "127.0.0.1", "--port",
+                                       std::to_string(stand_in.logic().port()), "--uid", "77", "--lang", "1",
+                                       "--seconds", "1.5"}));
+    EXPECT_EQ(client.wait_exit([&] {
+        stand_in.poll();
+        stand_in.logic().wait(1);
+    }),
+              0)
+        << client.stderr_text();
+    for (int i = 0; i < 1000 && closed < 2; ++i) {
+        stand_in.poll();
+        stand_in.logic().wait(1);
+    }
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(stand_in.logic_received(), (std::vector<uint32_t>{236, 171}));
+    const std::string& err = client.stderr_text();
+    for (const char* line : {"tips: 服务器连接中...", "td-client: session allright (logic 127.0.0.1:",
+                             "td-client: session allright (battle 127.0.0.1:", "login uid : 77", "td-client: language 1",
+                             "td-client: session closed (allright), battle", "td-client: session closed (allright), logic",
+                             "td-client: left the app (logic session connected)"})
+        EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(data_dir) / "prefs.json"));
 }
 
 TEST_F(ClientProgram, ReportsARefusedConnection) {

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "core/app/PageInst.h"
+#include "engine/ui/toggle.h"
 
 class UIselectbtns : public PageInst<UIselectbtns> {
 public:
-    // The activity tab and the lobby tab.
-    bool UIActiveToggle = false;
-    bool UIfightToggle = true;
-
-    void SetUIActiveToggle(bool on) { UIActiveToggle = on; }
-    void SetUIfightToggle(bool on) { UIfightToggle = on; }
+    // The tabs of the activity page and of the lobby (set in the scene).
+    engine::ui::Toggle* UIActiveToggle = nullptr;
+    engine::ui::Toggle* UIfightToggle = nullptr;
 };
