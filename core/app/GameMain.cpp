@@ -81,8 +81,10 @@ void GameMain::on_destroy() { UIcamera = nullptr; }
 
 bool GameMain::PassClickGate() {
     if (!ctrl_restart) return false;
+    // Without a main object nothing would open the gate again: the press acts and the gate stays open.
+    if (!inst || !inst->alive()) return true;
     ctrl_restart = false;
-    if (inst) inst->set_btn_recover();
+    inst->set_btn_recover();
     return true;
 }
 

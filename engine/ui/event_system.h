@@ -12,7 +12,8 @@
 //            does); the first drag handler above the hit becomes pointer_drag.
 //   move     enter/exit; while down, once the pointer is drag_threshold pixels from where it went down,
 //            begin drag, then drag on every move. When the drag starts on another object than the press,
-//            the pressed object gets pointer up and no click follows.
+//            the pressed object gets pointer up and no click follows (an object that takes both the press
+//            and the drag still gets its click when released over it).
 //   up       pointer up on pointer_press; a click when the hit's click handler is pointer_press and the
 //            press is still eligible, else a drop bubbling from the hit when dragging; end drag; then the
 //            pointer leaves everything (exit).

@@ -1,6 +1,7 @@
 #include "engine/ui/input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine::ui {
 

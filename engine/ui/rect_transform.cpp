@@ -61,7 +61,7 @@ void RectTransform::sync() const {
     if (!object) return;
     const Vec3 local = object->local_position();
     const Vec2 at{local.x, local.y};
-    const GameObject* parent = object->parent();
+    GameObject* parent = object->parent();
     const bool same_parent =
         synced_ && (parent ? !reference_at_root_ && reference_parent_.get() == parent : reference_at_root_);
     if (!same_parent) {
@@ -69,7 +69,7 @@ void RectTransform::sync() const {
         reference_ = anchor_reference();
         anchored_ = at - reference_;
         written_local_ = at;
-        reference_parent_ = const_cast<GameObject*>(parent);
+        reference_parent_ = parent;
         reference_at_root_ = parent == nullptr;
         synced_ = true;
     } else if (at != written_local_) {

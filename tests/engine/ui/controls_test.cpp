@@ -250,6 +250,11 @@ struct FieldRig : UiRig {
         field->on_value_changed().add_listener([this](const std::string& t) { changes.push_back(t); });
         field->on_end_edit().add_listener([this](const std::string& t) { ends.push_back(t); });
     }
+    // The world outlives these members, and a field still editing ends its edit when it goes.
+    ~FieldRig() {
+        field->on_value_changed().remove_all_listeners();
+        field->on_end_edit().remove_all_listeners();
+    }
     void type(std::string_view text) {
         driver.tap(field_object);
         driver.type(text);

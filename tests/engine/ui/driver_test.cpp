@@ -50,9 +50,10 @@ const GestureCase kGestureCases[] = {
     {"DragFromOneToTheOther", [](TwoBoxes& ui) { ui.driver.drag({50, 50}, {250, 50}, 2); },
      {"a:pointer enter", "a:pointer down", "a:pointer exit", "a:begin drag", "a:drag", "b:pointer enter", "a:drag",
       "a:pointer up", "b:drop", "a:end drag", "b:pointer exit"}},
-    {"DragBackHomeDropsOnItself", [](TwoBoxes& ui) { ui.driver.drag({10, 50}, {90, 50}, 1); },
-     {"a:pointer enter", "a:pointer down", "a:begin drag", "a:drag", "a:pointer up", "a:drop", "a:end drag",
-      "a:pointer exit"}},
+    // The box takes both the press and the drag, so releasing over it is a click, not a drop.
+    {"DragWithinThePressedObjectClicks", [](TwoBoxes& ui) { ui.driver.drag({10, 50}, {90, 50}, 1); },
+     {"a:pointer enter", "a:pointer down", "a:begin drag", "a:drag", "a:pointer up", "a:pointer click",
+      "a:end drag", "a:pointer exit"}},
     {"PressMoveOutAndBackStillClicks",
      [](TwoBoxes& ui) {
          ui.driver.press({50, 50});
@@ -76,7 +77,7 @@ TEST(Driver, GesturesWaitForTheNextFrame) {
     EXPECT_EQ(ui.take(), (Events{"a:begin drag", "a:drag"}));
     ui.driver.release();
     ui.frame();
-    EXPECT_EQ(ui.take(), (Events{"a:pointer up", "a:drop", "a:end drag", "a:pointer exit"}));
+    EXPECT_EQ(ui.take(), (Events{"a:pointer up", "a:pointer click", "a:end drag", "a:pointer exit"}));
 }
 
 TEST(Driver, DragAcrossFramesMovesOncePerFrame) {
