@@ -18,6 +18,10 @@
 //   co_await child_routine()       the child runs at once; the parent resumes as soon as it finishes
 // A wait never resumes in the frame phase that started it: a routine waiting 0 s from inside the routine
 // phase goes on in the next frame.
+// g++ 12 destroys the captures of a temporary lambda inside a co_await expression twice: a condition
+// that captures an owning value (a shared_ptr, a string) must be a named local, not a temporary:
+//   auto ready = engine::wait_until([state] { return state->done; });
+//   co_await ready;
 // An exception escaping a child reaches the awaiting parent like one of a called function; one escaping
 // the outermost routine is logged with Log::exception and ends that routine alone.
 #pragma once

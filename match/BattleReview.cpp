@@ -33,3 +33,33 @@ void BattleReview::OnMsg(ByteStream& body, uint32_t msgid, uint32_t msgsize) {
     (void)msgsize;
     if (!recording_) return;
 }
+
+void BattleReview::StopReview() {
+    stop_all_routines();
+    engine::Log::info("BattleReview: stop review");
+}
+
+void BattleReview::BeginRecord(int serverId) {
+    (void)serverId;
+    recording_ = true;
+    engine::Log::info("BattleReview: record begins");
+}
+
+std::filesystem::path BattleReview::ReplayDir() {
+    engine::World* world = engine::World::current();
+    if (!world || world->prefs().file().empty()) return {};
+    return world->prefs().file().parent_path() / "b_review";
+}
+
+void BattleReview::DeleteAll() {
+    const std::filesystem::path dir = ReplayDir();
+    if (dir.empty()) return;
+    for (const std::filesystem::path& folder : {dir, dir / "cache"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            std::error_code ignored;
+            if (entry.is_regular_file(ignored)) std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+    engine::Log::info("BattleReview: replays deleted");
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 
 #include "core/net/ByteStream.h"
 #include "engine/object.h"
@@ -22,6 +23,19 @@ public:
     // Offered every complete received frame: `body` is bounded to the frame's body of `msgsize` bytes.
     // It does nothing while no recording is open.
     void OnMsg(ByteStream& body, uint32_t msgid, uint32_t msgsize);
+
+    // Stops the replay playback routines (none runs yet); the scene and the time scale stay as they are.
+    void StopReview();
+
+    // Opens a new recording; serverId is not used.
+    void BeginRecord(int serverId);
+    bool recording() const { return recording_; }
+
+    // The replay folder "b_review" beside the stored preferences of the current world; empty when they
+    // have no file.
+    static std::filesystem::path ReplayDir();
+    // Deletes every file directly inside the replay folder and its "cache" folder; the folders stay.
+    static void DeleteAll();
 
     ~BattleReview() override;
 

@@ -3,4 +3,8 @@
 
 #include "core/app/PageInst.h"
 
-class flower_page : public PageInst<flower_page> {};
+class flower_page : public PageInst<flower_page> {
+public:
+    // Registers the handlers of 280, 282, 283 and 285 and asks for the wheel's time (281) and ad count (284).
+    void login();
+};

@@ -53,6 +53,19 @@ std::optional<ServerOptions> parse_server_options(std::span<const std::string_vi
             }
             options.redirect_host = std::string(value.substr(0, colon));
             options.redirect_port = port;
+        } else if (arg == "--state") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "--state needs a file";
+                return std::nullopt;
+            }
+            options.state_file = std::string(args[++i]);
+        } else if (arg == "--refuse-login") {
+            if (i + 1 >= args.size()) {
+                error = "--refuse-login needs a code";
+                return std::nullopt;
+            }
+            options.refuse_login = parse_login_refusal(args[++i], error);
+            if (!options.refuse_login) return std::nullopt;
         } else {
             error = "unknown option: '" + std::string(arg) + "'";
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "server/StandIn.h"
 
+#include "core/data/dbconfig.h"
 #include "core/protocol/AllMessages.h"
 #include "engine/log.h"
 
@@ -9,9 +10,12 @@ using engine::Log;
 
 StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     for (int i = 0; i < options_.battle_servers; ++i) battle_.push_back(std::make_unique<Server>());
+    accounts_ = std::make_unique<Accounts>(
+        Accounts::Options{options_.state_file, dbconfig::DefaultDir(), options_.refuse_login, {}});
 }
 
 bool StandIn::start() {
+    if (!accounts_->load()) return false;
     if (!logic_.listen(options_.port)) return false;
     for (auto& b : battle_)
         if (!b->listen(0)) return false;
@@ -55,6 +59,7 @@ void StandIn::install_logic_handlers() {
                                    static_cast<uint32_t>(i + 1), options_.battle_limit_players});
         logic_.send(conn, 172, [&res](ByteStream& out) { proto::write(out, res); });
     });
+    accounts_->install(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);
 }

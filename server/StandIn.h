@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "server/Accounts.h"
 #include "server/Server.h"
 
 namespace server {
@@ -18,6 +20,10 @@ struct StandInOptions {
     std::optional<std::string> redirect_host;
     int32_t redirect_port = 0;
     uint32_t battle_limit_players = 200;
+    // Where the players are kept across restarts; memory only when absent.
+    std::optional<std::filesystem::path> state_file;
+    // Every login fails with this error (tests).
+    std::optional<LoginRefusal> refuse_login;
 };
 
 class StandIn {
@@ -34,6 +40,7 @@ public:
     Server& battle(size_t index) { return *battle_.at(index); }
     size_t battle_count() const { return battle_.size(); }
     const StandInOptions& options() const { return options_; }
+    Accounts& accounts() { return *accounts_; }
 
     // Ids received so far on the logic server, in order (keep-alives excluded).
     const std::vector<uint32_t>& logic_received() const { return logic_received_; }
@@ -47,6 +54,7 @@ private:
     Server logic_;
     std::vector<std::unique_ptr<Server>> battle_;
     std::vector<uint32_t> logic_received_;
+    std::unique_ptr<Accounts> accounts_;
 };
 
 }  // namespace server

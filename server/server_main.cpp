@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     stand_in_options.battle_servers = options->battle_servers;
     stand_in_options.redirect_host = options->redirect_host;
     stand_in_options.redirect_port = options->redirect_port;
+    if (options->state_file) stand_in_options.state_file = *options->state_file;
+    stand_in_options.refuse_login = options->refuse_login;
     server::StandIn stand_in(stand_in_options);
     if (!stand_in.start()) return 1;
     std::printf("listening on 127.0.0.1:%u\n", unsigned(stand_in.logic().port()));

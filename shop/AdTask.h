@@ -3,4 +3,8 @@
 
 #include "core/app/PageInst.h"
 
-class AdTask : public PageInst<AdTask> {};
+class AdTask : public PageInst<AdTask> {
+public:
+    // Registers the handlers of 269 and 271.
+    void Init();
+};

@@ -3,4 +3,8 @@
 
 #include "core/app/PageInst.h"
 
-class FirstPayPage : public PageInst<FirstPayPage> {};
+class FirstPayPage : public PageInst<FirstPayPage> {
+public:
+    // Registers the handlers of 251, 253 and 255 and asks for the first-purchase state (254) 0.2 s later.
+    void login_init();
+};

@@ -2,11 +2,25 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/app/PageInst.h"
+#include "core/protocol/LoginMsg.h"
 
 class UIshopmainpage : public PageInst<UIshopmainpage> {
 public:
     // The shop-list version sent with the next shop-list request 134 (0 asks for the whole list).
     uint32_t version = 0;
+
+    // What the login answer says of the offers: the paid emotes owned, the VIP offer greyed, the limited
+    // shop in place of the first-purchase offer, the month card's days left (-1 without a card) and
+    // whether today's reward is taken, and whether the limited shop may be refreshed.
+    std::vector<uint32_t> mOwnedEmojis;
+    bool mVipGrey = false;
+    bool mLimitedShop = false;
+    int mMonthCardDays = -1;
+    bool mMonthCardTaken = false;
+    bool mRefreshEnabled = false;
+
+    void SetEmoji(const Protocal::login::res& answer);
 };

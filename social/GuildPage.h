@@ -3,4 +3,9 @@
 
 #include "core/app/PageInst.h"
 
-class GuildPage : public PageInst<GuildPage> {};
+class GuildPage : public PageInst<GuildPage> {
+public:
+    // Registers the guild handlers of 300, 308, 310, 311, 312, 314 and 317 and asks for the player's
+    // guild (299).
+    void LoginInit();
+};

@@ -1,8 +1,19 @@
-// The login controller: sends the login request and keeps the last successful answer.
+// The login controller: sends the login request once the platform user id is known, handles the answer
+// (its refusals, or the whole player state handed to every page in a fixed order), resumes a battle that
+// ran when the app last stopped, counts online time and makes the login-day reports of the platform SDK.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/protocol/LoginMsg.h"
 #include "engine/object.h"
+#include "engine/routine.h"
+
+class NetSession;
+class ByteStream;
 
 class UILogin : public engine::Component {
 public:
@@ -12,15 +23,69 @@ public:
     // Whether the login is complete.
     static bool LoginCmpt;
 
+    // Stored preferences.
+    static constexpr std::string_view kFighting = "fighting";
+    static constexpr std::string_view kBattleServerId = "CurrentBattleSeversID";
+    static constexpr std::string_view kCurPlayer = "cur_player_pid";
+    // Per-player keys: the decimal player id followed by one of these.
+    static constexpr std::string_view kRunTime = "add_runTime_get";
+    static constexpr std::string_view kSixtyOnline = "sixTy_onLine_allRight";
+    static constexpr std::string_view kLoginTwo = "login_two";
+    static constexpr std::string_view kLoginSeven = "login_seven";
+    static constexpr std::string_view kLoginSevenEight = "login_seven_eight";
+
+    static constexpr double kRunTimeStep = 600;  // seconds of game time per online-time step
+    static constexpr int kRunTimeMinutes = 10;   // minutes counted per step
+    static constexpr int kSixtyMinutes = 60;
+    static constexpr double kSignInDelay = 0.3;
+
     // While true, a tap on the login background does nothing.
     bool logOut_ = false;
+    // An answer said that the account does not exist yet; cleared once the creation is reported.
+    bool isCreateAccount = false;
     // Successful logins handled in this run.
     int LoginOnce = 0;
 
     void LoginRequest();
 
+    // The device's first IPv4 address as text, or "" (logged "ip is null"). Blocks while it looks up.
+    static std::string get_ip();
+    // Deletes the stored battle history of the player last logged in on the device and "fighting".
+    void deletePlayerPres();
+    // The online-time counter.
+    void Get_runTime();
+    void add_runTime();
+    // Shows the daily sign-in page while today's reward waits and no tutorial runs.
+    void RecQiandao();
+    // The login background's tap.
+    void OnLoginBgClick();
+    void LogOut();
+    void ReLogin();
+    // Reports the tutorial done (338).
+    void novice_guildance_cmpt();
+    // The name of the device's system language.
+    std::string Get_Local_language();
+
+    // The handler of the login answer 21.
+    static void OnLoginRes(NetSession* ns, ByteStream& body, uint32_t msgid);
+
+    // The login request of the bridge's user id, as sendLogin and account creation build it.
+    static Protocal::login BuildLoginRequest();
+    // The stored player id read as an unsigned 64-bit decimal number; nothing for another text.
+    static std::optional<uint64_t> ParsePid(std::string_view text);
+
     ~UILogin() override;
 
 protected:
-    void awake() override { inst = this; }
+    void awake() override;
+    void start() override;
+
+private:
+    engine::Routine sendLogin();
+    engine::Routine Fighting();
+    void HandleAnswer(Protocal::login::res res, ByteStream& body);
+    void Refused(const Protocal::login::res& res, ByteStream& body);
+    void Succeeded(const Protocal::login::res& res);
+    void LoginDayReports(const Protocal::login::res& res);
+    std::string player_key(std::string_view suffix) const;
 };

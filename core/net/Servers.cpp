@@ -192,6 +192,17 @@ engine::Routine Servers::SetBattleServer(NetSession* ns) {
     mCurBattleServer->mOnNetErrorCB = [this](NetSession* s) { OnNetError(s); };
 }
 
+engine::Routine Servers::SetBattleServer(uint32_t id, void_cb_t cb) {
+    if (mBattleServers) {
+        for (const battle_info& entry : *mBattleServers) {
+            if (entry.id != id) continue;
+            co_await SetBattleServer(entry.ns);
+            break;
+        }
+    }
+    if (cb) cb();
+}
+
 void Servers::OnNetError(NetSession* ns) { start_routine(ReConnect(ns)); }
 
 engine::Routine Servers::ReConnect(NetSession* ns) {

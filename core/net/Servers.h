@@ -57,6 +57,9 @@ public:
     engine::Routine ConnectServersAndLogin(bool IsTestServer);
     // Makes ns the current battle session and connects it.
     engine::Routine SetBattleServer(NetSession* ns);
+    // Makes the list's first server of that id current (nothing for an id not in the list), then calls cb
+    // once.
+    engine::Routine SetBattleServer(uint32_t id, void_cb_t cb);
 
     // The error callback armed on the sessions: reconnects.
     void OnNetError(NetSession* ns);

@@ -2,11 +2,14 @@
 // first-run choice, the elements that follow a language change, and the shipped table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
 #include "core/data/dbconfig.h"
+#include "core/data/dbtable.h"
 #include "core/platform/channel.h"
 #include "core/text/LocalLanguage.h"
 #include "core/text/LocalLanguageSD.h"
@@ -250,6 +253,72 @@ TEST(LocalLanguageSDLoad, ShippedTableIsCompleteAndConsistent) {
     EXPECT_EQ(LocalLanguage::L("第7天赠送金色传说英雄"), "Day 7: a golden Legendary hero for free");
     EXPECT_EQ(LocalLanguage::L("第3天"), "Day 3");
     LocalLanguage::mLocalLanguageType = 0;
+}
+
+// Whether text holds a Han character (U+4E00..U+9FFF, three UTF-8 bytes led by E4..E9).
+bool HasHan(const std::string& text) {
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        const auto b1 = static_cast<unsigned char>(text[i + 1]);
+        const auto b2 = static_cast<unsigned char>(text[i + 2]);
+        if (b0 < 0xE4 || b0 > 0xE9 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) continue;
+        const unsigned cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+        if (cp >= 0x4E00) return true;
+    }
+    return false;
+}
+
+// Every Chinese text of the other shipped tables (hero, skill, monster, chest, task, shop texts, tips, ...)
+// has a row: without one a page shows it untranslated, and in English as nothing at all. Every field is
+// taken as shown except the few below, so a new table or field with Chinese texts needs its rows too.
+TEST(LocalLanguageSDLoad, EveryShownTextOfTheShippedDataSetHasARow) {
+    struct Hidden {
+        const char* table;
+        const char* field;
+    };
+    const Hidden hidden[] = {
+        {"SkillsSD", "desc"},                  // not read
+        {"SkillsSD", "ashow"},                 // the display rule of the skill's numbers
+        {"HeroSD", "ashow"},                   // not read
+        {"RobotnameSD", "name1"},              // nickname parts, put into the name field as they are
+        {"RobotnameSD", "name2"},
+        {"SensitivewordSD", "sensitiveWord"},  // banned words, only matched
+    };
+    const char* with_shown_texts[] = {"AchievementSD", "HeroSD", "MonsterSD", "NovicetaskSD", "OrderSD",
+                                      "SkillsSD",      "TaskSD", "TboxSD",    "TipsSD"};
+
+    engine::World world;
+    auto* table = world.create("dbconfig")->add_component<LocalLanguageSD>();
+    ASSERT_TRUE(table->Load(dbconfig::DefaultDir()));
+
+    const auto is_hidden = [&](const std::string& t, const std::string& f) {
+        for (const Hidden& h : hidden)
+            if (t == h.table && f == h.field) return true;
+        return false;
+    };
+    std::map<std::string, size_t> shown;                   // table -> Chinese texts checked
+    std::set<std::pair<std::string, std::string>> fields;  // every (table, field) met
+    for (const auto& entry : std::filesystem::directory_iterator(dbconfig::DefaultDir())) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || name == LocalLanguageSD::kName) continue;
+        const auto doc = dbdata::ReadJsonFile(entry.path(), name);
+        ASSERT_TRUE(doc.has_value()) << name;
+        if (!doc->is_array()) continue;
+        for (const auto& r : *doc) {
+            if (!r.is_object()) continue;
+            for (auto it = r.begin(); it != r.end(); ++it) {
+                fields.emplace(name, it.key());
+                if (!it.value().is_string() || is_hidden(name, it.key())) continue;
+                const std::string text = it.value().get<std::string>();
+                if (!HasHan(text)) continue;
+                ++shown[name];
+                EXPECT_NE(table->FindName(text), nullptr) << name << "." << it.key() << ": no row for '" << text << "'";
+            }
+        }
+    }
+    for (const char* t : with_shown_texts) EXPECT_GT(shown[t], 0u) << t << ": no Chinese text found";
+    // A renamed field would otherwise keep its texts out of the walk.
+    for (const Hidden& h : hidden) EXPECT_TRUE(fields.count({h.table, h.field})) << h.table << "." << h.field;
 }
 
 // --- the stored choice ------------------------------------------------------------------------------------

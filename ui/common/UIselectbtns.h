@@ -1,7 +1,12 @@
 // The tab bar at the foot of the main pages, with the currency bar.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "core/app/PageInst.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
 class UIselectbtns : public PageInst<UIselectbtns> {
@@ -9,4 +14,27 @@ public:
     // The tabs of the activity page and of the lobby (set in the scene).
     engine::ui::Toggle* UIActiveToggle = nullptr;
     engine::ui::Toggle* UIfightToggle = nullptr;
+    // The player's name and the coin and diamond counters (set in the scene; may be absent).
+    engine::ui::Text* mName = nullptr;
+    engine::ui::Text* mCoins = nullptr;
+    engine::ui::Text* mDiamonds = nullptr;
+
+    // What the top bar shows.
+    std::string mNameShown;
+    std::string mCoinsShown;
+    std::string mDiamondsShown;
+
+    // Sets the coins (Playerdata::Coins) and shows them.
+    void RefreshCoins(uint32_t a);
+    // Sets the diamonds (Playerdata::Keys) and shows them.
+    void RefreshDiamonds(int a);
+    // Shows a as the player's name.
+    void RefreshName(std::string_view a);
+    // After the login: shows the shop page and hides it again at once, so that its set-up runs, then asks
+    // for the shop list.
+    void OnLoginCmpt();
+    // Sends the shop-list request 134 with the shop's version.
+    void Rec_shopList();
+    // The lobby's team cards show the active team.
+    void RefreshFightPageHero();
 };

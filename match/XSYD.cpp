@@ -1,0 +1,16 @@
+#include "match/XSYD.h"
+
+#include "core/net/Servers.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+void XSYD::Start_XSYD(const Protocal::login::res& answer) {
+    if (answer.novice_guild == 1) {
+        Servers::SendMsg(338);
+        world().destroy(game_object());
+        engine::Log::info("XSYD: tutorial done before");
+        return;
+    }
+    mStep = 1;
+    engine::Log::info("XSYD: first step");
+}

@@ -1,0 +1,18 @@
+// The first-battle tutorial. Its object exists only while the tutorial runs.
+#pragma once
+
+#include "core/app/PageInst.h"
+#include "core/protocol/LoginMsg.h"
+
+class XSYD : public PageInst<XSYD> {
+public:
+    // Whether the tutorial object exists now.
+    static bool running() { return inst != nullptr && inst->alive(); }
+
+    // The tutorial step shown (0 none yet).
+    int mStep = 0;
+
+    // With the tutorial of the answer done (novice_guild 1) it ends the tutorial: 338 goes out and the
+    // object is destroyed; a tutorial still running then shows its first step.
+    void Start_XSYD(const Protocal::login::res& answer);
+};

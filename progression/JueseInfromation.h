@@ -1,0 +1,39 @@
+// The player profile page; it also takes the answer to a rename.
+#pragma once
+
+#include <string>
+
+#include "core/app/PageInst.h"
+#include "core/protocol/LoginMsg.h"
+#include "engine/ui/selectable.h"
+
+class NetSession;
+class ByteStream;
+
+class JueseInfromation : public PageInst<JueseInfromation> {
+public:
+    // What the page shows.
+    std::string mId;        // "ID :" and the player id
+    std::string mNick;
+    std::string mWins;
+    std::string mLosses;
+    std::string mWinRate;   // percent, two decimals at most, then "%"
+    std::string mExpMax;
+    std::string mRoundsMax;
+    std::string mHeros;     // owned heroes "/" heroes of the table
+
+    // Opens the nickname page in rename mode (made with the page when none is set).
+    engine::ui::Button* mRename_btn = nullptr;
+
+    void SetInformationData(const Protocal::login::res& answer);
+
+    // "0%" without battles.
+    static std::string WinRate(uint32_t wins, uint32_t battles);
+
+    // The answer 169 to a rename.
+    static void OnRenameAnswer(NetSession* ns, ByteStream& body, uint32_t msgid);
+
+protected:
+    void awake() override;
+    void start() override;
+};

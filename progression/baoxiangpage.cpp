@@ -1,0 +1,8 @@
+#include "progression/baoxiangpage.h"
+
+void baoxiangpage::InitTbox_h() {
+    mHeroCards.clear();
+    if (!tbox_h::inst) return;
+    const auto& records = tbox_h::inst->records;
+    mHeroCards.assign(records.begin(), records.begin() + std::min(records.size(), kHeroCards));
+}

@@ -1,0 +1,17 @@
+// The chest page.
+#pragma once
+
+#include <vector>
+
+#include "core/app/PageInst.h"
+#include "core/data/tbox_h.h"
+
+class baoxiangpage : public PageInst<baoxiangpage> {
+public:
+    static constexpr size_t kHeroCards = 10;
+
+    // What the page's ten hero cards show: the first ten records of the chest-hero table.
+    std::vector<tbox_h::Record> mHeroCards;
+
+    void InitTbox_h();
+};

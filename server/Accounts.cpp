@@ -1,0 +1,382 @@
+#include "server/Accounts.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/data/HeroSD.h"
+#include "core/data/SensitivewordSD.h"
+#include "core/text/FilterText.h"
+#include "engine/log.h"
+
+namespace server {
+
+using engine::Log;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int kStateVersion = 1;
+
+std::optional<uint32_t> parse_u32(std::string_view text) {
+    uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+json to_json(const Account& a) {
+    json heros = json::array();
+    for (const auto& h : a.heros) heros.push_back({h.sid, h.lvl, h.cards});
+    json tboxs = json::array();
+    for (const auto& t : a.tboxs) tboxs.push_back({t.sid, t.opentime});
+    return {{"uid", a.uid},
+            {"pid", a.pid},
+            {"nick", a.nick},
+            {"exp", a.exp},
+            {"coin", a.coin},
+            {"diamond", a.diamond},
+            {"heros", heros},
+            {"teams", a.teams},
+            {"tboxs", tboxs},
+            {"plantTeam_id", a.plantTeam_id},
+            {"novice_guild", a.novice_guild},
+            {"created", a.created},
+            {"last_login_day", a.last_login_day},
+            {"logindays", a.logindays}};
+}
+
+// Throws json exceptions on a value of the wrong shape.
+Account from_json(const json& j) {
+    Account a;
+    a.uid = j.at("uid").get<std::string>();
+    a.pid = j.at("pid").get<uint64_t>();
+    a.nick = j.at("nick").get<std::string>();
+    a.exp = j.at("exp").get<uint32_t>();
+    a.coin = j.at("coin").get<uint32_t>();
+    a.diamond = j.at("diamond").get<uint32_t>();
+    for (const auto& h : j.at("heros")) a.heros.push_back({h.at(0).get<uint32_t>(), h.at(1).get<uint32_t>(), h.at(2).get<uint32_t>()});
+    a.teams = j.at("teams").get<decltype(a.teams)>();
+    for (const auto& t : j.at("tboxs")) a.tboxs.push_back({t.at(0).get<uint32_t>(), t.at(1).get<uint64_t>()});
+    a.plantTeam_id = j.at("plantTeam_id").get<uint32_t>();
+    a.novice_guild = j.at("novice_guild").get<uint32_t>();
+    a.created = j.at("created").get<uint64_t>();
+    a.last_login_day = j.at("last_login_day").get<uint64_t>();
+    a.logindays = j.at("logindays").get<uint64_t>();
+    if (a.uid.empty()) throw std::invalid_argument("account without a user id");
+    return a;
+}
+
+// Writes the whole text to path through a temporary file beside it: written, flushed to disk, renamed.
+bool write_atomically(const std::filesystem::path& path, const std::string& text) {
+    const std::filesystem::path temp = path.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::error("accounts: cannot write '", temp.string(), "': ", std::strerror(errno));
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    const bool written = done == text.size() && ::fsync(fd) == 0;
+    const int saved_errno = errno;
+    ::close(fd);
+    if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
+        Log::error("accounts: cannot save '", path.string(), "': ", std::strerror(written ? errno : saved_errno));
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+Protocal::login::refused tail_of(const LoginRefusal& r) {
+    Protocal::login::refused tail;
+    tail.code = r.code;
+    tail.title = r.title;
+    tail.content = r.content;
+    tail.text = r.text;
+    return tail;
+}
+
+}  // namespace
+
+std::optional<LoginRefusal> parse_login_refusal(std::string_view text, std::string& error) {
+    LoginRefusal r;
+    const size_t colon = text.find(':');
+    const auto code = parse_u32(text.substr(0, colon));
+    if (!code || *code < 1 || *code > 5) {
+        error = "bad login refusal: '" + std::string(text) + "' (expected 1 to 5, or 3:CODE)";
+        return std::nullopt;
+    }
+    r.error = *code;
+    if (colon != std::string_view::npos) {
+        const auto tail = parse_u32(text.substr(colon + 1));
+        if (r.error != 3 || !tail) {
+            error = "bad login refusal: '" + std::string(text) + "' (only 3 takes a code: 3:CODE)";
+            return std::nullopt;
+        }
+        r.code = *tail;
+    }
+    return r;
+}
+
+Accounts::Accounts(Options options) : options_(std::move(options)) { load_tables(); }
+
+Accounts::~Accounts() = default;
+
+void Accounts::load_tables() {
+    // The table would make itself the client's live word list; this copy is the server's own.
+    SensitivewordSD* live = SensitivewordSD::inst;
+    words_ = std::make_unique<SensitivewordSD>();
+    SensitivewordSD::inst = live;
+    if (!words_->Load(options_.data_dir)) Log::info("accounts: no banned words, names are not filtered");
+
+    std::vector<HeroSD::Record> heroes;
+    dbdata::LoadRecords<HeroSD>(options_.data_dir / "HeroSD.json", heroes);
+    std::erase_if(heroes, [](const HeroSD::Record& h) { return h.id <= 0 || h.id >= 100; });
+    std::sort(heroes.begin(), heroes.end(), [](const auto& a, const auto& b) {
+        return a.openLvl != b.openLvl ? a.openLvl < b.openLvl : a.id < b.id;
+    });
+    // Every hero open at the first level, and enough of the next ones to fill a team.
+    for (const auto& h : heroes) {
+        if (h.openLvl > 1 && starter_heros_.size() >= Protocal::enter_war_max_num) break;
+        starter_heros_.push_back({uint32_t(h.id), uint32_t(std::max(1, h.olevel)), 0});
+    }
+    if (starter_heros_.size() < Protocal::enter_war_max_num) {
+        starter_heros_.clear();
+        for (uint32_t sid : kFallbackStarters) starter_heros_.push_back({sid, 1, 0});
+    }
+    std::sort(starter_heros_.begin(), starter_heros_.end(), [](const auto& a, const auto& b) { return a.sid < b.sid; });
+    for (const auto& h : starter_heros_) starters_.push_back(h.sid);
+}
+
+uint64_t Accounts::now() const {
+    if (options_.utc_now) return options_.utc_now();
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return uint64_t(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::seconds>(since).count()));
+}
+
+bool Accounts::load() {
+    accounts_.clear();
+    next_pid_ = kFirstPid;
+    if (!options_.state_file) return true;
+    const std::filesystem::path& file = *options_.state_file;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        Log::info("accounts: no state file yet at '", file.string(), "'");
+        return true;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        Log::error("accounts: cannot read '", file.string(), "'");
+        return false;
+    }
+    try {
+        const json doc = json::parse(text.str());
+        if (doc.at("version").get<int>() != kStateVersion) throw std::invalid_argument("unknown version");
+        std::vector<Account> loaded;
+        std::set<std::string> uids;
+        std::set<uint64_t> pids;
+        uint64_t next = std::max(kFirstPid, doc.at("next_pid").get<uint64_t>());
+        for (const auto& a : doc.at("accounts")) {
+            Account account = from_json(a);
+            if (!uids.insert(account.uid).second || !pids.insert(account.pid).second)
+                throw std::invalid_argument("repeated account");
+            next = std::max(next, account.pid + 1);
+            loaded.push_back(std::move(account));
+        }
+        accounts_ = std::move(loaded);
+        next_pid_ = next;
+    } catch (const std::exception& e) {
+        accounts_.clear();
+        Log::error("accounts: damaged state file '", file.string(), "': ", e.what());
+        return false;
+    }
+    Log::info("accounts: ", accounts_.size(), " players from '", file.string(), "'");
+    return true;
+}
+
+bool Accounts::save() const {
+    if (!options_.state_file) return true;
+    json list = json::array();
+    for (const Account& a : accounts_) list.push_back(to_json(a));
+    const json doc = {{"version", kStateVersion}, {"next_pid", next_pid_}, {"accounts", list}};
+    return write_atomically(*options_.state_file, doc.dump(1));
+}
+
+const Account* Accounts::find(std::string_view uid) const {
+    for (const Account& a : accounts_)
+        if (a.uid == uid) return &a;
+    return nullptr;
+}
+
+const Account* Accounts::find(uint64_t pid) const {
+    for (const Account& a : accounts_)
+        if (a.pid == pid) return &a;
+    return nullptr;
+}
+
+Account* Accounts::find_mut(uint64_t pid) { return const_cast<Account*>(std::as_const(*this).find(pid)); }
+
+uint64_t Accounts::player_of(uint32_t connection_id) const {
+    const auto it = sessions_.find(connection_id);
+    return it == sessions_.end() ? 0 : it->second;
+}
+
+bool Accounts::nick_ok(std::string_view nick) const {
+    if (nick.empty() || nick.size() > kNickMaxBytes) return false;
+    if (nick.find('*') != std::string_view::npos) return false;
+    return FilterText(nick, words_.get()).find('*') == std::string::npos;
+}
+
+bool Accounts::nick_taken(std::string_view nick, uint64_t except_pid) const {
+    for (const Account& a : accounts_)
+        if (a.nick == nick && a.pid != except_pid) return true;
+    return false;
+}
+
+Account Accounts::make_account(std::string_view uid, std::string_view nick) {
+    Account a;
+    a.uid = std::string(uid);
+    a.pid = next_pid_++;
+    a.nick = std::string(nick);
+    a.coin = kStartCoins;
+    a.diamond = kStartDiamonds;
+    a.heros = starter_heros_;
+    for (auto& team : a.teams)
+        for (size_t s = 0; s < team.size(); ++s) team[s] = starter_heros_[s].sid;
+    a.tboxs.assign(kChestSlots, {});
+    a.tboxs[0].sid = 1;  // a wooden chest to start with, its timer not started
+    a.created = now();
+    return a;
+}
+
+uint32_t Accounts::create(std::string_view uid, std::string_view nick) {
+    if (uid.empty()) return 1;
+    if (find(uid)) {
+        Log::info("accounts: ", uid, " has an account already");
+        return 0;
+    }
+    if (nick.empty() || nick.size() > kNickMaxBytes) return 1;
+    if (!nick_ok(nick) || nick_taken(nick, 0)) return 2;
+    accounts_.push_back(make_account(uid, nick));
+    Log::info("accounts: created player ", accounts_.back().pid, " '", nick, "' for ", uid);
+    save();
+    return 0;
+}
+
+account_rn::res Accounts::rename(uint64_t pid, std::string_view nick) {
+    account_rn::res res;
+    Account* a = find_mut(pid);
+    if (!a || nick.empty() || nick.size() > kNickMaxBytes) {
+        res.error = 1;
+    } else if (a->nick == nick) {
+        res.error = 2;
+    } else if (!nick_ok(nick) || nick_taken(nick, pid)) {
+        res.error = 3;
+    } else if (a->diamond < kRenameCost) {
+        res.error = 4;
+    } else {
+        a->diamond -= kRenameCost;
+        a->nick = std::string(nick);
+        res.nick = a->nick;
+        res.cur_daimonds = a->diamond;
+        save();
+    }
+    return res;
+}
+
+Protocal::login::res Accounts::login(std::string_view uid) {
+    Protocal::login::res res;
+    if (options_.refusal) {
+        res.error = options_.refusal->error;
+        return res;
+    }
+    const Account* found = find(uid);
+    if (!found) {
+        res.error = 2;
+        return res;
+    }
+    Account& a = *find_mut(found->pid);
+    const uint64_t t = now();
+    const uint64_t day = t / 86400;
+    if (a.last_login_day == 0 || day > a.last_login_day + 1) a.logindays = 1;
+    else if (day == a.last_login_day + 1) ++a.logindays;
+    a.last_login_day = std::max(a.last_login_day, day);
+    save();
+
+    res.pid = a.pid;
+    res.exp = a.exp;
+    res.coin = a.coin;
+    res.diamond = a.diamond;
+    res.nick = a.nick;
+    res.heros = a.heros;
+    res.teams = a.teams;
+    res.exp_max = a.exp;
+    res.tboxs = a.tboxs;
+    std::random_device rd;
+    for (auto& b : res.token) b = uint8_t(rd());
+    res.mc_buy = 31;  // no month card
+    res.maxcount = kCoopPerDay;
+    res.serverid = 1;
+    res.logindays = a.logindays;
+    res.season_end_time = (t / kSeasonSeconds + 1) * kSeasonSeconds;
+    res.novice_guild = a.novice_guild;
+    res.plantTeam_id = a.plantTeam_id;
+    return res;
+}
+
+void Accounts::install(Server& logic) {
+    logic_ = &logic;
+    logic.on(20, [this, &logic](Connection& conn, ByteStream& body, uint32_t) {
+        const auto req = proto::read<Protocal::login>(body);
+        const auto res = login(req.an);
+        Log::info("accounts: login of ", req.an, " on connection ", conn.id(), ": error ", res.error);
+        if (res.error == 0) {
+            std::erase_if(sessions_, [&logic](const auto& s) { return logic.connection(s.first) == nullptr; });
+            sessions_[conn.id()] = res.pid;
+        }
+        logic.send(conn, 21, [this, &res](ByteStream& out) {
+            proto::write(out, res);
+            if (res.error == 3 && options_.refusal) proto::write(out, tail_of(*options_.refusal));
+        });
+    });
+    logic.on(224, [this, &logic](Connection& conn, ByteStream& body, uint32_t) {
+        const auto req = proto::read<create_account>(body);
+        create_account::res res;
+        res.error = create(req.account, req.nick);
+        Log::info("accounts: create '", req.nick, "' for ", req.account, ": error ", res.error);
+        logic.send(conn, 162, [&res](ByteStream& out) { proto::write(out, res); });
+    });
+    logic.on(168, [this, &logic](Connection& conn, ByteStream& body, uint32_t) {
+        const auto req = proto::read<account_rn>(body);
+        const uint64_t pid = player_of(conn.id());
+        if (pid == 0) {
+            Log::info("accounts: rename on connection ", conn.id(), " before a login, ignored");
+            return;
+        }
+        const auto res = rename(pid, req.nick);
+        Log::info("accounts: rename of ", pid, " to '", req.nick, "': error ", res.error);
+        logic.send(conn, 169, [&res](ByteStream& out) { proto::write(out, res); });
+    });
+}
+
+}  // namespace server

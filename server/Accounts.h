@@ -1,0 +1,129 @@
+// The stand-in logic server's players: accounts by platform user id, the login (20/21), account creation
+// (224/162) and rename (168/169). Accounts live in memory and, with a state file, on disk: every change is
+// written to a temporary file beside it and renamed over it, so a restarted server still knows its players.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/protocol/LoginMsg.h"
+#include "server/Server.h"
+
+class SensitivewordSD;
+
+namespace server {
+
+// Makes every login fail with one error (tests): 1 version too old, 2 no account, 3 refused with a tail
+// (code, title, content and, for code 1, a text), 4 forced offline, 5 logged in elsewhere.
+struct LoginRefusal {
+    uint32_t error = 0;
+    uint32_t code = 0;
+    std::string title = "登录提示";
+    std::string content = "服务器暂时拒绝登录";
+    std::string text = "请稍后再试";
+
+    friend bool operator==(const LoginRefusal&, const LoginRefusal&) = default;
+};
+
+// "N" (1 to 5) or "3:CODE"; nothing, with error set, for anything else.
+std::optional<LoginRefusal> parse_login_refusal(std::string_view text, std::string& error);
+
+struct Account {
+    std::string uid;  // platform user id
+    uint64_t pid = 0;
+    std::string nick;
+    uint32_t exp = 0;
+    uint32_t coin = 0;
+    uint32_t diamond = 0;
+    std::vector<Protocal::hero_pd> heros;
+    std::array<std::array<uint32_t, Protocal::enter_war_max_num>, Protocal::enter_war_teams> teams{};
+    std::vector<Protocal::tbox> tboxs;
+    uint32_t plantTeam_id = 0;
+    uint32_t novice_guild = 0;
+    uint64_t created = 0;         // UTC seconds
+    uint64_t last_login_day = 0;  // UTC day number of the last login, 0 before the first
+    uint64_t logindays = 0;       // consecutive login days
+
+    friend bool operator==(const Account&, const Account&) = default;
+};
+
+class Accounts {
+public:
+    struct Options {
+        // Where the accounts are kept; memory only when absent.
+        std::optional<std::filesystem::path> state_file;
+        // The data tables (HeroSD for the starting heroes, SensitivewordSD for names).
+        std::filesystem::path data_dir;
+        std::optional<LoginRefusal> refusal;
+        // UTC seconds; the system clock when empty.
+        std::function<uint64_t()> utc_now;
+    };
+
+    static constexpr size_t kNickMaxBytes = 20;
+    static constexpr uint32_t kRenameCost = 50;
+    static constexpr uint32_t kStartCoins = 1000;
+    static constexpr uint32_t kStartDiamonds = 200;
+    static constexpr uint64_t kFirstPid = 10001;
+    static constexpr size_t kChestSlots = 4;
+    static constexpr uint32_t kCoopPerDay = 10;
+    static constexpr uint64_t kSeasonSeconds = 30ull * 86400;
+    // Used when the hero table is missing or too small.
+    static constexpr std::array<uint32_t, 5> kFallbackStarters = {1, 2, 3, 4, 5};
+
+    explicit Accounts(Options options);
+    ~Accounts();
+    Accounts(const Accounts&) = delete;
+    Accounts& operator=(const Accounts&) = delete;
+
+    // Reads the state file when there is one. A missing file is an empty start; a file that exists but
+    // cannot be read is logged and refused (false), so that no later save overwrites it.
+    bool load();
+    // Writes every account atomically; false (logged) when it cannot. True without a state file.
+    bool save() const;
+
+    // Answers 20, 224 and 168 on the logic server.
+    void install(Server& logic);
+
+    // 0 created (also when the user id has an account already), 1 bad length, 2 name not available.
+    uint32_t create(std::string_view uid, std::string_view nick);
+    // The answer to 168 of the player pid.
+    account_rn::res rename(uint64_t pid, std::string_view nick);
+    // The login answer for a user id (error 2 without an account, the refusal's error when one is set);
+    // a successful login counts the login day.
+    Protocal::login::res login(std::string_view uid);
+
+    const Account* find(std::string_view uid) const;
+    const Account* find(uint64_t pid) const;
+    size_t size() const { return accounts_.size(); }
+    const std::vector<uint32_t>& starters() const { return starters_; }
+    // The player logged in on a connection of the logic server, or 0.
+    uint64_t player_of(uint32_t connection_id) const;
+
+private:
+    uint64_t now() const;
+    Account* find_mut(uint64_t pid);
+    // Empty, longer than kNickMaxBytes, masked by the word filter or holding "*": not a name.
+    bool nick_ok(std::string_view nick) const;
+    bool nick_taken(std::string_view nick, uint64_t except_pid) const;
+    Account make_account(std::string_view uid, std::string_view nick);
+    void load_tables();
+
+    Options options_;
+    std::vector<Account> accounts_;
+    uint64_t next_pid_ = kFirstPid;
+    std::unique_ptr<SensitivewordSD> words_;
+    std::vector<Protocal::hero_pd> starter_heros_;
+    std::vector<uint32_t> starters_;
+    std::unordered_map<uint32_t, uint64_t> sessions_;  // connection id -> player id
+    Server* logic_ = nullptr;
+};
+
+}  // namespace server

@@ -1,0 +1,10 @@
+#include "shop/UIshopmainpage.h"
+
+void UIshopmainpage::SetEmoji(const Protocal::login::res& answer) {
+    mOwnedEmojis = answer.emojis;
+    mVipGrey = answer.is_vip == 1;
+    mLimitedShop = answer.firstPay == 1;
+    mMonthCardDays = answer.mc_buy <= 30 ? static_cast<int>(30 - answer.mc_buy) : -1;
+    mMonthCardTaken = answer.mc_rewards_today == 1;
+    mRefreshEnabled = answer.shop_xg_count < 10;
+}

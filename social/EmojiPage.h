@@ -1,0 +1,19 @@
+// The in-battle emote page.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/app/PageInst.h"
+#include "core/protocol/LoginMsg.h"
+
+class EmojiPage : public PageInst<EmojiPage> {
+public:
+    // The emote select panel (set in the scene).
+    engine::GameObject* mOpenPage = nullptr;
+
+    // The emotes of the slots: every free emote of the emote table, then those the player bought.
+    std::vector<uint32_t> mSlots;
+
+    void LoginSetFiveSlots(const Protocal::login::res& answer);
+};

@@ -1,0 +1,34 @@
+#include "social/Notice.h"
+
+#include "core/app/Login_bg.h"
+
+void Notice::fill(std::string_view title, std::string_view content) {
+    mTitle = std::string(title);
+    const size_t bar = content.find('|');
+    mContent = std::string(content.substr(0, bar));
+    if (bar == std::string_view::npos) {
+        mSpecial.clear();
+    } else {
+        const std::string_view rest = content.substr(bar + 1);
+        mSpecial = std::string(rest.substr(0, rest.find('|')));
+    }
+}
+
+void Notice::show_button() {
+    if (Login_bg::inst && Login_bg::inst->btn_gg && Login_bg::inst->btn_gg->alive())
+        Login_bg::inst->btn_gg->game_object()->set_active(true);
+}
+
+void Notice::mLogin(const Protocal::login::res& answer) {
+    if (answer.title.empty() || answer.content.empty()) return;
+    fill(answer.title, answer.content);
+    show_button();
+    page::set_shown(this, answer.enable_gonggao == 1);
+}
+
+void Notice::Login_faild(std::string_view title, std::string_view content) {
+    fill(title, content);
+    if (title.empty() || content.empty()) return;
+    show_button();
+    page::show(this);
+}

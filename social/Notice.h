@@ -1,0 +1,26 @@
+// The login notice page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/app/PageInst.h"
+#include "core/protocol/LoginMsg.h"
+
+class Notice : public PageInst<Notice> {
+public:
+    // What the notice shows: the title, the body and the highlighted line (the part after a "|").
+    std::string mTitle;
+    std::string mContent;
+    std::string mSpecial;
+
+    // With a title and a content: fills the notice, shows the notice button of the login screen, and shows
+    // the notice when the answer's enable_gonggao is 1 (hides it otherwise).
+    void mLogin(const Protocal::login::res& answer);
+    // Fills the notice with the two texts; with both non-empty it shows the notice button and the notice.
+    void Login_faild(std::string_view title, std::string_view content);
+
+private:
+    void fill(std::string_view title, std::string_view content);
+    static void show_button();
+};
