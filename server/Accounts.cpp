@@ -366,6 +366,13 @@ void Accounts::install(Server& logic) {
         Log::info("accounts: create '", req.nick, "' for ", req.account, ": error ", res.error);
         logic.send(conn, 162, [&res](ByteStream& out) { proto::write(out, res); });
     });
+    logic.on(338, [this](Connection& conn, ByteStream&, uint32_t) {
+        Account* a = find_mut(player_of(conn.id()));
+        if (!a || a->novice_guild == 1) return;
+        a->novice_guild = 1;
+        Log::info("accounts: player ", a->pid, " finished the tutorial");
+        save();
+    });
     logic.on(168, [this, &logic](Connection& conn, ByteStream& body, uint32_t) {
         const auto req = proto::read<account_rn>(body);
         const uint64_t pid = player_of(conn.id());

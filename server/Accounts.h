@@ -89,7 +89,7 @@ public:
     // Writes every account atomically; false (logged) when it cannot. True without a state file.
     bool save() const;
 
-    // Answers 20, 224 and 168 on the logic server.
+    // Answers 20, 224 and 168 on the logic server, and keeps the tutorial's end (338).
     void install(Server& logic);
 
     // 0 created (also when the user id has an account already), 1 bad length, 2 name not available.

@@ -1,6 +1,14 @@
 #include "core/app/Login_bg.h"
 
+#include "core/app/showNotice.h"
+#include "core/platform/channel.h"
+#include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/world.h"
+#include "progression/DjrewardsTip.h"
+#include "social/Notice.h"
+#include "ui/common/Widgets.h"
 
 Login_bg* Login_bg::inst = nullptr;
 
@@ -8,7 +16,70 @@ Login_bg::~Login_bg() {
     if (inst == this) inst = nullptr;
 }
 
+void Login_bg::build() {
+    if (Tip) return;
+    engine::GameObject* root = game_object();
+    widgets::ensure_canvas(root, 30);
+    if (!root->get_component<engine::ui::RectTransform>()) {
+        auto* rect = root->add_component<engine::ui::RectTransform>();
+        rect->set_anchors({0, 0}, {1, 1});
+        rect->set_size_delta({0, 0});
+    }
+    if (!mTiptext) mTiptext = widgets::text(root, "mTiptext", "点击屏幕进入游戏", {900, 60}, {0, -700}, 36);
+    if (!btn_gg) {
+        btn_gg = widgets::button(root, "btn_gg", "公告", {160, 100}, {420, 800});
+        btn_gg->game_object()->set_active(false);  // the login notice shows it
+    }
+    if (!shownotice) shownotice = widgets::button(root, "shownotice", "说明", {160, 100}, {420, 680});
+    Tip = widgets::rect(root, "Tip", {800, 500});
+    widgets::image(Tip, "bg", {800, 500}, {}, {0, 0, 0, 0.85f});
+    widgets::text(Tip, "text", "无法连接服务器，请检查网络后重新进入游戏", {760, 200}, {0, 100}, 36);
+    if (!Tip_btn) Tip_btn = widgets::button(Tip, "Tip_btn", "退出游戏", {300, 100}, {0, -150});
+    if (!mNumText) mNumText = widgets::text(Tip, "mNumText", "3", {100, 100}, {200, -150}, 48);
+    Tip->set_active(false);
+}
+
+void Login_bg::start() {
+    build();
+    btn_gg->on_click().add_listener([] {
+        if (Notice::inst) page::show(Notice::inst);
+    });
+    Tip_btn->on_click().add_listener([this] { world().service<engine::Platform>().quit(); });
+    if (!world().service<engine::Platform>().internet_reachable())
+        ModifyLanguage::get(mTiptext->game_object())->SetLG("当前网络不可用，请检查网络设置");
+    img = game_object()->get_component<engine::ui::Image>();
+    if (img && channel::inst && channel::channelId == 1) {
+        const int bg = channel::inst->cur_config.bgId;
+        if ((bg == 1 || bg == 2) && spr.size() >= size_t(bg) && spr[size_t(bg - 1)]) img->set_sprite(spr[size_t(bg - 1)]);
+    }
+    shownotice->on_click().add_listener([] {
+        engine::Log::info("1");
+        if (showNotice::inst) page::show(showNotice::inst);
+    });
+}
+
+void Login_bg::on_enable() {
+    if (Tip) Tip->set_active(false);
+}
+
 void Login_bg::OpenLoginbgTip() {
-    tip_open_ = true;
+    build();
+    Tip->set_active(true);
+    mNumText->game_object()->set_active(true);
+    mNumText->set_text("3");
+    if (auto* image = Tip_btn->game_object()->get_component<engine::ui::Image>())
+        if (DjrewardsTip::inst) image->set_material(DjrewardsTip::inst->mBlackWhite);
+    mins = 0;
     engine::Log::info("login quit tip shown");
+}
+
+void Login_bg::update() {
+    if (!Tip || !Tip->active_self()) return;
+    if (mins < kCountdown) {
+        mins += static_cast<float>(world().clock().delta_time());
+        mNumText->set_text(std::to_string(static_cast<int>(kCountdown - mins)));
+    } else {
+        mNumText->game_object()->set_active(false);
+        if (auto* image = Tip_btn->game_object()->get_component<engine::ui::Image>()) image->set_material(nullptr);
+    }
 }

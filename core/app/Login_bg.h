@@ -1,21 +1,53 @@
-// The login background panel.
+// The login background: a channel-specific picture, the network warning, the buttons of the two notice
+// pages, and the connection-failure tip whose button quits the app (with a 3-2-1-0 countdown shown in grey
+// when it opens).
 #pragma once
 
-#include "engine/object.h"
+#include <memory>
+#include <vector>
+
+#include "core/app/PageInst.h"
+#include "engine/resources.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 
 class Login_bg : public engine::Component {
 public:
+    using SpriteRef = std::shared_ptr<const engine::Sprite>;
+
+    static constexpr float kCountdown = 4;
+
     static Login_bg* inst;
+
+    // Made by the page when the scene sets none (after the scene's own children, so the first child stays
+    // the scene's).
+    engine::GameObject* Tip = nullptr;
+    engine::ui::Button* Tip_btn = nullptr;
+    engine::ui::Text* mNumText = nullptr;
+    engine::ui::Text* mTiptext = nullptr;
+    engine::ui::Button* btn_gg = nullptr;
+    engine::ui::Button* shownotice = nullptr;
+    // Background variants: element 0 for the config's bgId 1, element 1 for bgId 2.
+    std::vector<SpriteRef> spr;
+
+    // The background image of the page's own object.
+    engine::ui::Image* img = nullptr;
+    // Seconds of game time since the tip opened.
+    float mins = 0;
 
     // Opens the quit tip shown when no server can be reached.
     void OpenLoginbgTip();
-    bool tip_open() const { return tip_open_; }
+    bool tip_open() const { return Tip && Tip->active_self(); }
 
     ~Login_bg() override;
 
 protected:
     void awake() override { inst = this; }
+    void start() override;
+    void on_enable() override;
+    void update() override;
 
 private:
-    bool tip_open_ = false;
+    void build();
 };

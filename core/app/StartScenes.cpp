@@ -6,6 +6,7 @@
 #include "battle/UIatking.h"
 #include "core/app/DontDestroy.h"
 #include "core/app/GameMain.h"
+#include "core/app/LoginPages.h"
 #include "core/app/Login_bg.h"
 #include "core/app/splash.h"
 #include "core/data/dbconfig.h"
@@ -33,8 +34,10 @@
 #include "social/UIdashiMain.h"
 #include "social/UIspecialMainpage.h"
 #include "social/UIsuijiCheckHero.h"
+#include "ui/common/AudioMgr.h"
 #include "ui/common/BgItemMove.h"
 #include "ui/common/Menupage.h"
+#include "ui/common/MessageAlert.h"
 #include "ui/common/SetPage.h"
 #include "ui/common/TipsAlert.h"
 #include "ui/common/UIselectbtns.h"
@@ -90,6 +93,8 @@ void StartScenes::BuildMainScene(engine::World& w) {
     login_bg->add_component<Login_bg>();
     w.create("picture", login_bg);
     w.create("TipsAlert", main)->add_component<TipsAlert>();
+    w.create("MessageAlert", main)->add_component<MessageAlert>();
+    w.create("AudioMgr", main)->add_component<AudioMgr>();
 
     // The lobby and its four chest slots.
     auto* lobby = add_page<UIfightmainpage>(w, main, "UIfightmainpage", true);
@@ -129,6 +134,7 @@ void StartScenes::BuildMainScene(engine::World& w) {
     add_page<UIatking>(w, main, "UIatking", false);
     add_page<Menupage>(w, main, "Menupage", false);
     add_page<SetPage>(w, main, "SetPage", false);
+    LoginPages::Build(w, main);
 
     auto& resources = w.service<engine::Resources>();
     auto* game = main->add_component<GameMain>();

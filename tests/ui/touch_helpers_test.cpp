@@ -14,6 +14,8 @@
 namespace ui_test {
 namespace {
 
+using engine::GameObject;
+using engine::ui::PointerEventData;
 using engine_ui_test::Events;
 using engine_ui_test::UiRig;
 using engine::ui::EventKind;

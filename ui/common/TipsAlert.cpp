@@ -1,7 +1,5 @@
 #include "ui/common/TipsAlert.h"
 
-#include <initializer_list>
-
 #include "battle/UIatking.h"
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
@@ -98,7 +96,6 @@ void TipsAlert::awake() {
     mBtnChangename = widgets::button(panel, "mBtnChangename", "改名", {200, 80}, {0, -250});
 
     mFiveStarsPage = widgets::rect(panel, "mFiveStarsPage", {800, 560}, {0, -30});
-    widgets::text(mFiveStarsPage, "desc", "", {740, 200}, {0, 80});
     mFiveStarBtn = widgets::button(mFiveStarsPage, "mFiveStarBtn", "去评价", {300, 90}, {-180, -230});
     mFiveStar_canclebtn = widgets::button(mFiveStarsPage, "mFiveStar_canclebtn", "以后再说", {300, 90}, {180, -230});
     mFIveStar_closebtn = widgets::button(mFiveStarsPage, "mFIveStar_closebtn", "", {80, 80}, {380, 300});
