@@ -20,6 +20,7 @@ void JueseInfromation::awake() {
 }
 
 void JueseInfromation::start() {
+    widgets::ensure_canvas(game_object(), 20);
     if (!mRename_btn) mRename_btn = widgets::button(game_object(), "mRename_btn", "改名", {200, 80}, {0, -300});
     mRename_btn->on_click().add_listener([] {
         if (AudioMgr::inst) AudioMgr::inst->PlayUIBtnDownSound();

@@ -17,6 +17,9 @@ public:
     using SpriteRef = std::shared_ptr<const engine::Sprite>;
 
     static constexpr float kCountdown = 4;
+    // The login screen draws under the busy box; its quit tip and the pages of the login stage over it.
+    static constexpr int kSortOrder = 30;
+    static constexpr int kTipSortOrder = 105;
 
     static Login_bg* inst;
 
@@ -38,7 +41,7 @@ public:
 
     // Opens the quit tip shown when no server can be reached.
     void OpenLoginbgTip();
-    bool tip_open() const { return Tip && Tip->active_self(); }
+    bool tip_open() const { return tip_holder_ && tip_holder_->active_self(); }
 
     ~Login_bg() override;
 
@@ -46,8 +49,12 @@ protected:
     void awake() override { inst = this; }
     void start() override;
     void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
     void update() override;
 
 private:
     void build();
+
+    engine::Handle<engine::GameObject> tip_holder_;
 };

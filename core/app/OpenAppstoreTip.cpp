@@ -1,5 +1,6 @@
 #include "core/app/OpenAppstoreTip.h"
 
+#include "core/app/Login_bg.h"
 #include "core/platform/channel.h"
 #include "engine/platform.h"
 #include "engine/world.h"
@@ -7,7 +8,7 @@
 
 void OpenAppstoreTip::awake() {
     PageInst<OpenAppstoreTip>::awake();
-    widgets::ensure_canvas(game_object(), 45);
+    widgets::ensure_canvas(game_object(), Login_bg::kTipSortOrder);
     widgets::image(game_object(), "bg", {800, 500}, {}, {0.1f, 0.1f, 0.1f, 0.95f});
     widgets::text(game_object(), "text", "当前版本过低，请及时更新", {760, 200}, {0, 100}, 36);
     if (!mUpdate_appstore_btn)

@@ -1,5 +1,6 @@
 #include "core/app/UIChangeName.h"
 
+#include "core/app/Login_bg.h"
 #include "core/app/UILogin.h"
 #include "core/app/Util.h"
 #include "core/data/RobotnameSD.h"
@@ -38,7 +39,7 @@ void UIChangeName::awake() {
 
 void UIChangeName::build() {
     engine::GameObject* root = game_object();
-    widgets::ensure_canvas(root, 40);
+    widgets::ensure_canvas(root, Login_bg::kTipSortOrder);  // over the busy box of the login
     if (!root->get_component<engine::ui::RectTransform>()) {
         auto* rect = root->add_component<engine::ui::RectTransform>();
         rect->set_anchors({0, 0}, {1, 1});
@@ -53,6 +54,7 @@ void UIChangeName::build() {
     mRandname_btn = widgets::button(root, "mRandname_btn", "随机", {160, 100}, {400, 80});
     btn_Sure = widgets::button(root, "btn_Sure", "确定", {300, 100}, {0, -200});
     btn_Close = widgets::button(root, "btn_Close", "关闭", {100, 100}, {400, 300});
+    btn_Close->game_object()->set_active(false);  // creation mode until a rename opens the page
 }
 
 void UIChangeName::start() {

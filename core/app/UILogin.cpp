@@ -182,7 +182,11 @@ void UILogin::HandleAnswer(Protocal::login::res res, ByteStream& body) {
             if (engine::GameObject* o = alerts->Alerts[i]; o && o->alive()) o->set_active(false);
     }
     set_first_child_shown(true);
-    if (engine::GameObject* bg = login_background()) TouchDownEL::get(bg)->onClick = [this] { OnLoginBgClick(); };
+    if (engine::GameObject* bg = login_background()) {
+        TouchDownEL::get(bg)->onClick = [self = engine::Handle<UILogin>(this)] {
+            if (UILogin* l = self.get()) l->OnLoginBgClick();
+        };
+    }
 
     switch (res.error) {
         case 1:

@@ -11,18 +11,7 @@ namespace {
 ByteStream::Key g_cryptkey = {0x5a, 0x3c, 0x96, 0x0f, 0xe1, 0x7b, 0x28, 0xd4};
 ByteStream::Key g_tokenbuff = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
 
-// Length of the all-ASCII prefix of the n bytes at p.
-size_t ascii_prefix(const uint8_t* p, size_t n) {
-    constexpr uint64_t kHighBits = 0x8080808080808080ull;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        if (word & kHighBits) break;
-    }
-    while (i < n && p[i] < 0x80) ++i;
-    return i;
-}
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
 uint64_t load64(const uint8_t* p) {
     uint64_t v;
@@ -34,6 +23,14 @@ uint32_t load32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
     return v;
+}
+
+// Length of the all-ASCII prefix of the n bytes at p.
+size_t ascii_prefix(const uint8_t* p, size_t n) {
+    size_t i = 0;
+    while (i + 8 <= n && !(load64(p + i) & kHighBits)) i += 8;
+    while (i < n && p[i] < 0x80) ++i;
+    return i;
 }
 
 // True when none of the n bytes at p has its high bit set. Reads only those bytes.
@@ -48,7 +45,7 @@ bool all_ascii(const uint8_t* p, size_t n) {
     } else {
         for (size_t i = 0; i < n; ++i) acc |= p[i];
     }
-    return !(acc & 0x8080808080808080ull);
+    return !(acc & kHighBits);
 }
 
 // Appends the n bytes at p to out, each invalid UTF-8 sequence replaced by U+FFFD. Valid runs are

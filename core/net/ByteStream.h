@@ -273,7 +273,7 @@ private:
     void pack32(uint32_t v) {
         const int seek = mSeek;
         if (has_room(seek, kMaxVarint32)) {
-            uint8_t* __restrict const p = mBuff + seek;
+            uint8_t* const p = mBuff + seek;
             mSeek = seek + static_cast<int>(put_varint(v, p) - p);
             return;
         }

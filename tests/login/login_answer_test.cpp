@@ -13,6 +13,7 @@
 #include "match/Combatlog.h"
 #include "match/Manhua.h"
 #include "match/UIfightmainpage.h"
+#include "match/XSYD.h"
 #include "progression/BaoxiangSlot.h"
 #include "progression/JueseInfromation.h"
 #include "social/Notice.h"
@@ -70,7 +71,9 @@ TEST_P(RefusalTest, ShowsWhyAndLeavesTheLoginOpen) {
         EXPECT_EQ(Notice::inst->mSpecial, "红字");
     }
     EXPECT_EQ(page::shown(UIChangeName::inst), c.creation);
-    if (c.creation) EXPECT_FALSE(UIChangeName::inst->renaming());
+    if (c.creation) {
+        EXPECT_FALSE(UIChangeName::inst->renaming());
+    }
     EXPECT_EQ(login->isCreateAccount, c.creation);
     EXPECT_EQ(page::shown(OpenAppstoreTip::inst), c.appstore);
     NetSession* logic = Servers::inst->logicServer();
@@ -252,7 +255,7 @@ TEST_P(PlayerChangeTest, AnotherPlayerTakesThePreviousPlayersDataAway) {
     EXPECT_EQ(prefs().get_string(UILogin::kCurPlayer), "1001");
     const bool previous_gone = Combatlog::Load(prefs(), 2002).empty();
     EXPECT_EQ(previous_gone, c.stored == std::optional<std::string>("2002"));
-    EXPECT_FALSE(prefs().has(Combatlog::Keys(2002, 0)[5]));
+    EXPECT_EQ(prefs().has(Combatlog::Keys(2002, 1)[20]), !previous_gone);
     EXPECT_EQ(prefs().has(UILogin::kFighting), !c.cleared);
     EXPECT_EQ(std::filesystem::exists(BattleReview::ReplayDir() / "2002_1.brv"), !c.cleared);
     EXPECT_EQ(std::filesystem::exists(BattleReview::ReplayDir() / "cache" / "9_4.brv"), !c.cleared);
@@ -275,7 +278,8 @@ TEST_F(LoginTest, OnlineTimeCountsOncePerRunAndReportsAnHour) {
     const std::string key = "1001" + std::string(UILogin::kRunTime);
     auto minutes = [&] { return prefs().get_int(key); };
     auto run = [&](double seconds) {
-        for (double t = 0; t < seconds; t += 50) world.step(50);
+        for (; seconds >= 50; seconds -= 50) world.step(50);
+        if (seconds > 0) world.step(seconds);
     };
     answer(ok_answer());
     answer(ok_answer());  // a second login keeps the counter that runs

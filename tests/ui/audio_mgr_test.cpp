@@ -224,35 +224,40 @@ TEST_F(AudioMgrTest, ANameAskedForAgainAfterAFixedTrackLoadsAgain) {
 
 struct OneShot {
     const char* name;
-    void (AudioMgr::*play)();
-    AudioMgr::Clip AudioMgr::*clip;
+    std::function<void(AudioMgr&)> play;
+    std::function<AudioMgr::Clip(const AudioMgr&)> clip;
 };
 
+#define TD_ONE_SHOT(op, field) \
+    { #op, [](AudioMgr& a) { a.op(); }, [](const AudioMgr& a) { return a.field; } }
+
 const OneShot kOneShots[] = {
-    {"PlayUIBtnDownSound", &AudioMgr::PlayUIBtnDownSound, &AudioMgr::UIBtnDown},
-    {"PlayUIPageShiftSound", &AudioMgr::PlayUIPageShiftSound, &AudioMgr::UIPageShift},
-    {"PlayPlayerBehitSound", &AudioMgr::PlayPlayerBehitSound, &AudioMgr::PlayerBehitSound},
-    {"PlayHeroAtkSound", &AudioMgr::PlayHeroAtkSound, &AudioMgr::PlayerAtkSound},
-    {"PlayHeroPlaceSound", &AudioMgr::PlayHeroPlaceSound, &AudioMgr::HeroPlaceSound},
-    {"PlayHeroFLevelUpSound", &AudioMgr::PlayHeroFLevelUpSound, &AudioMgr::PlayerFLevelUpSound},
-    {"PlayHeroHechengSound", &AudioMgr::PlayHeroHechengSound, &AudioMgr::PlayerHeChengSound},
-    {"PlayCreatHeroSound", &AudioMgr::PlayCreatHeroSound, &AudioMgr::ZhaohuanHeroSound},
-    {"PlayWinSound", &AudioMgr::PlayWinSound, &AudioMgr::WinSound},
-    {"PlayLoseSound", &AudioMgr::PlayLoseSound, &AudioMgr::LoseSound},
-    {"PlayPveJiesuanSound", &AudioMgr::PlayPveJiesuanSound, &AudioMgr::PveJiesuanSound},
-    {"PlayLevelUpSound", &AudioMgr::PlayLevelUpSound, &AudioMgr::PlayerLevelUpSound},
-    {"BossAtkFireballSound", &AudioMgr::BossAtkFireballSound, &AudioMgr::BossAtkSound},
-    {"BossAtkChengmoSound", &AudioMgr::BossAtkChengmoSound, &AudioMgr::BossAtkSound_cm},
-    {"BossAtkJiangxing", &AudioMgr::BossAtkJiangxing, &AudioMgr::BossAtkSound_jx},
-    {"BossAtkZhaohuan", &AudioMgr::BossAtkZhaohuan, &AudioMgr::BossAtkSound_zh},
-    {"BossAtkSuijiZhuanhuan", &AudioMgr::BossAtkSuijiZhuanhuan, &AudioMgr::BossAtkSound_sjzh},
-    {"HeroSkillMiaoshaSound", &AudioMgr::HeroSkillMiaoshaSound, &AudioMgr::HeroMiaoshaSound},
-    {"HeroSkillBianshenSound", &AudioMgr::HeroSkillBianshenSound, &AudioMgr::HeroBianshenSound},
-    {"CommonGetSound", &AudioMgr::CommonGetSound, &AudioMgr::GetCoinSound},
-    {"GetCardsSound", &AudioMgr::GetCardsSound, &AudioMgr::GetCardSound},
-    {"PlayHeroInfoSound", &AudioMgr::PlayHeroInfoSound, &AudioMgr::HeroInfoSound},
-    {"PlayBombSound", &AudioMgr::PlayBombSound, &AudioMgr::BombSound},
+    TD_ONE_SHOT(PlayUIBtnDownSound, UIBtnDown),
+    TD_ONE_SHOT(PlayUIPageShiftSound, UIPageShift),
+    TD_ONE_SHOT(PlayPlayerBehitSound, PlayerBehitSound),
+    TD_ONE_SHOT(PlayHeroAtkSound, PlayerAtkSound),
+    TD_ONE_SHOT(PlayHeroPlaceSound, HeroPlaceSound),
+    TD_ONE_SHOT(PlayHeroFLevelUpSound, PlayerFLevelUpSound),
+    TD_ONE_SHOT(PlayHeroHechengSound, PlayerHeChengSound),
+    TD_ONE_SHOT(PlayCreatHeroSound, ZhaohuanHeroSound),
+    TD_ONE_SHOT(PlayWinSound, WinSound),
+    TD_ONE_SHOT(PlayLoseSound, LoseSound),
+    TD_ONE_SHOT(PlayPveJiesuanSound, PveJiesuanSound),
+    TD_ONE_SHOT(PlayLevelUpSound, PlayerLevelUpSound),
+    TD_ONE_SHOT(BossAtkFireballSound, BossAtkSound),
+    TD_ONE_SHOT(BossAtkChengmoSound, BossAtkSound_cm),
+    TD_ONE_SHOT(BossAtkJiangxing, BossAtkSound_jx),
+    TD_ONE_SHOT(BossAtkZhaohuan, BossAtkSound_zh),
+    TD_ONE_SHOT(BossAtkSuijiZhuanhuan, BossAtkSound_sjzh),
+    TD_ONE_SHOT(HeroSkillMiaoshaSound, HeroMiaoshaSound),
+    TD_ONE_SHOT(HeroSkillBianshenSound, HeroBianshenSound),
+    TD_ONE_SHOT(CommonGetSound, GetCoinSound),
+    TD_ONE_SHOT(GetCardsSound, GetCardSound),
+    TD_ONE_SHOT(PlayHeroInfoSound, HeroInfoSound),
+    TD_ONE_SHOT(PlayBombSound, BombSound),
 };
+
+#undef TD_ONE_SHOT
 
 TEST_F(AudioMgrTest, EveryOneShotPlaysItsClipUnlessSoundIsOff) {
     for (bool sound : {true, false}) {
@@ -260,14 +265,14 @@ TEST_F(AudioMgrTest, EveryOneShotPlaysItsClipUnlessSoundIsOff) {
         for (const OneShot& o : kOneShots) {
             SCOPED_TRACE(testing::Message() << o.name << (sound ? " on" : " off"));
             recorder().clear();
-            (audio->*o.play)();
+            o.play(*audio);
             const auto shots = recorder().events(Kind::OneShot);
             if (!sound) {
                 EXPECT_TRUE(shots.empty());
                 continue;
             }
             ASSERT_EQ(shots.size(), 1u);
-            EXPECT_EQ(shots[0].clip, (audio->*o.clip)->path);
+            EXPECT_EQ(shots[0].clip, o.clip(*audio)->path);
             EXPECT_EQ(shots[0].source, audio->splayer->id());
         }
     }
@@ -276,7 +281,7 @@ TEST_F(AudioMgrTest, EveryOneShotPlaysItsClipUnlessSoundIsOff) {
     audio->PlayPvpBGMusic();
     EXPECT_EQ(audio->mvcd, -1);
     // Every clip field holds a clip, with a file or as a stand-in, so that what plays can be followed.
-    for (const OneShot& o : kOneShots) EXPECT_NE(audio->*o.clip, nullptr) << o.name;
+    for (const OneShot& o : kOneShots) EXPECT_NE(o.clip(*audio), nullptr) << o.name;
     ASSERT_EQ(audio->CommonBGM.size(), 3u);
     EXPECT_FALSE(audio->UIBtnDown->file.empty());  // the click has its file
 }

@@ -124,7 +124,7 @@ void AudioMgr::Playmusic(std::string_view name) {
 
 engine::Routine AudioMgr::loadMusic(std::string name) {
     auto request = world().service<engine::Resources>().load_async<engine::AudioClip>(name);
-    co_await engine::wait_until([request] { return request->done; });
+    co_await engine::wait_until([&request] { return request->done; });
     // A later request (by name or a fixed track) wins over this one.
     if (cmusic != name) {
         engine::Log::info("AudioMgr: dropped the load of ", name);
