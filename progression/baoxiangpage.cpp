@@ -1,5 +1,7 @@
 #include "progression/baoxiangpage.h"
 
+#include <algorithm>
+
 void baoxiangpage::InitTbox_h() {
     mHeroCards.clear();
     if (!tbox_h::inst) return;

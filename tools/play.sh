@@ -34,7 +34,7 @@ trap 'exit 143' TERM
 
 # The server prints its port on stdout; its log goes to stderr, tagged so the two logs can be told apart.
 mkfifo "$fifo_dir/out"
-"$SERVER" --port 0 >"$fifo_dir/out" 2> >(sed -u 's/^/server: /' >&2) &
+"$SERVER" --port 0 --state "$BUILD/td-server-state.json" >"$fifo_dir/out" 2> >(sed -u 's/^/server: /' >&2) &
 server_pid=$!
 exec 3<"$fifo_dir/out"
 

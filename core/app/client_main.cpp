@@ -14,6 +14,7 @@
 
 #include "core/app/ClientOptions.h"
 #include "core/app/GameMain.h"
+#include "core/app/HeadlessPlayer.h"
 #include "core/app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"
@@ -131,9 +132,11 @@ int main(int argc, char** argv) {
 
     engine::MainLoop loop(world);
     SessionWatch watch;
+    HeadlessPlayer player(world);
     loop.run(
         [&] {
             watch.check();
+            player.frame();
             return g_interrupted != 0 || platform.quit_requested();
         },
         options->seconds.value_or(0));

@@ -208,6 +208,8 @@ void Servers::OnNetError(NetSession* ns) { start_routine(ReConnect(ns)); }
 engine::Routine Servers::ReConnect(NetSession* ns) {
     co_await ConnectServer(ns);
     if (!IsBattleServer(ns)) {
+        // No battle scene exists yet, so a lost logic session always clears the player data first.
+        if (GameMain::inst) GameMain::inst->CleanData();
         if (UILogin::inst) UILogin::inst->LoginRequest();
         TipsAlert::Close();
     }

@@ -66,7 +66,7 @@ TEST_F(ClientProgram, ConnectsRunsAndCloses) {
     server.on_close([&](server::Connection&) { ++closed; });
 
     ChildProcess client(TD_CLIENT_BIN, with_data_dir({"--headless", "--port=" + std::to_string(server.port()),
-                                                      "--seconds", "0.5"}));
+                                                      "--seconds", "3"}));
     EXPECT_EQ(client.wait_exit([&] {
         server.poll();
         server.wait(1);
@@ -135,7 +135,7 @@ TEST_F(ClientProgram, ReportsARefusedConnection) {
     ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len), 0);
     const uint16_t port = ntohs(addr.sin_port);
-    ChildProcess client(TD_CLIENT_BIN, with_data_dir({"--port", std::to_string(port), "--seconds", "0.5"}));
+    ChildProcess client(TD_CLIENT_BIN, with_data_dir({"--port", std::to_string(port), "--seconds", "3"}));
     EXPECT_EQ(client.wait_exit(), 1);
     const std::string& err = client.stderr_text();
     EXPECT_NE(err.find("td-client: session error: err_connect_failed"), std::string::npos) << err;
