@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/utf8.h"
 
 namespace engine {
 namespace {
@@ -169,23 +170,6 @@ private:
         return true;
     }
 
-    static void append_utf8(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
 
     bool string(std::string& out) {
         if (pos_ >= text_.size() || text_[pos_] != '"') return fail("expected a string");
@@ -221,7 +205,7 @@ private:
                         if (low < 0xDC00 || low > 0xDFFF) return fail("bad low surrogate");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     }
-                    append_utf8(out, cp);
+                    utf8::append(out, static_cast<char32_t>(cp));
                     break;
                 }
                 default: return fail("bad escape");

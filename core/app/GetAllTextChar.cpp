@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "engine/log.h"
-#include "engine/ui/utf8.h"
+#include "engine/utf8.h"
 #include "engine/world.h"
 #include "ui/common/Widgets.h"
 
@@ -36,7 +36,7 @@ void GetAllTextChar::FindAllText(engine::GameObject* root, std::vector<engine::H
 
 bool GetAllTextChar::hasChinese(std::string_view str) {
     for (size_t at = 0; at < str.size();)
-        if (isChinese(engine::ui::utf8::next(str, at))) return true;
+        if (isChinese(engine::utf8::next(str, at))) return true;
     return false;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/input_field.h"
 
 #include "engine/ui/input.h"
-#include "engine/ui/utf8.h"
+#include "engine/utf8.h"
 
 namespace engine::ui {
 namespace {

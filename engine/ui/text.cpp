@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/layout.h"
-#include "engine/ui/utf8.h"
+#include "engine/utf8.h"
 
 namespace engine::ui {
 

@@ -3,7 +3,7 @@
 
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "engine/ui/utf8.h"
+#include "engine/utf8.h"
 #include "ui_rig.h"
 
 namespace engine_ui_test {
@@ -155,15 +155,15 @@ TEST(Utf8, NeverReadsPastTheEnd) {
         size_t count = 0;
         for (size_t at = 0; at < s.size(); ++count) {
             const size_t before = at;
-            engine::ui::utf8::next(s, at);
+            engine::utf8::next(s, at);
             ASSERT_GT(at, before);
             ASSERT_LE(at, s.size());
         }
-        EXPECT_EQ(count, engine::ui::utf8::length(s));
+        EXPECT_EQ(count, engine::utf8::length(s));
     }
-    EXPECT_EQ(engine::ui::utf8::length("你好a"), 3u);
+    EXPECT_EQ(engine::utf8::length("你好a"), 3u);
     std::string s = "a你";
-    engine::ui::utf8::pop_back(s);
+    engine::utf8::pop_back(s);
     EXPECT_EQ(s, "a");
 }
 

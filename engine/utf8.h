@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::ui::utf8 {
+namespace engine::utf8 {
 
 inline constexpr char32_t kReplacement = 0xFFFD;
 
@@ -98,4 +98,4 @@ inline void pop_back(std::string& text) {
     text.erase(last);
 }
 
-}  // namespace engine::ui::utf8
+}  // namespace engine::utf8
