@@ -19,6 +19,7 @@
 #include "core/platform/channel.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "tests/net/fake_servers.h"
 #include "tests/net/net_util.h"
 #include "ui/common/TipsAlert.h"
 
@@ -61,16 +62,7 @@ protected:
     }
 
     // A server manager whose logic session writes into `wire` (its own connect routine is stopped).
-    void connect_logic_session() {
-        engine::GameObject* object = world.create("Servers");
-        Servers* servers = object->add_component<Servers>();
-        servers->stop_all_routines();
-        NetSession* session = object->add_component<NetSession>();
-        session->AttachTransport(std::make_unique<net_test::FakeTransport>(wire));
-        servers->mLogicServer = session;
-        servers->mCurBattleServer = session;
-        TipsAlert::Close();
-    }
+    void connect_logic_session() { net_test::attach_fake_servers(world.create("Servers"), wire); }
 
     // The frames sent so far: id and body.
     struct Sent {

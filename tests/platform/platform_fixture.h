@@ -18,6 +18,7 @@
 #include "core/platform/qweqwe.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "tests/net/fake_servers.h"
 #include "tests/net/net_util.h"
 #include "ui/common/TipsAlert.h"
 
@@ -56,28 +57,10 @@ protected:
     }
 
     // A server manager whose logic session writes into `wire` (its own connect routine is stopped).
-    void connect_logic_session() {
-        engine::GameObject* object = world.create("Servers");
-        Servers* servers = object->add_component<Servers>();
-        servers->stop_all_routines();
-        NetSession* session = object->add_component<NetSession>();
-        session->AttachTransport(std::make_unique<net_test::FakeTransport>(wire));
-        servers->mLogicServer = session;
-        servers->mCurBattleServer = session;
-        TipsAlert::Close();
-    }
+    void connect_logic_session() { net_test::attach_fake_servers(world.create("Servers"), wire); }
 
     // Message ids of the frames sent so far, in order.
-    std::vector<uint32_t> sent_ids() const {
-        std::vector<uint32_t> ids;
-        size_t at = 0;
-        while (at + NetSession::MSG_HEAD_SIZE <= wire->sent.size()) {
-            const auto head = NetSession::ReadHead(wire->sent.data() + at);
-            ids.push_back(head.msgid);
-            at += NetSession::MSG_HEAD_SIZE + head.size;
-        }
-        return ids;
-    }
+    std::vector<uint32_t> sent_ids() const { return net_test::frame_ids(wire->sent); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.step(1.0 / 45);

@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/ui/driver.h"
 #include "engine/world.h"
+#include "tests/net/fake_servers.h"
 #include "tests/net/net_util.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/MessageAlert.h"
@@ -59,29 +60,10 @@ protected:
     }
 
     // The server manager with one session (logic and battle) over the scripted transport.
-    NetSession* connect() {
-        engine::GameObject* object = kept("Servers");
-        Servers* servers = object->add_component<Servers>();
-        servers->stop_all_routines();
-        NetSession* session = object->add_component<NetSession>();
-        session->AttachTransport(std::make_unique<net_test::FakeTransport>(wire));
-        servers->mLogicServer = session;
-        servers->mCurBattleServer = session;
-        TipsAlert::Close();
-        return session;
-    }
+    NetSession* connect() { return net_test::attach_fake_servers(kept("Servers"), wire); }
 
     // Message ids of the frames sent so far, in order.
-    std::vector<uint32_t> sent_ids() const {
-        std::vector<uint32_t> ids;
-        size_t at = 0;
-        while (at + NetSession::MSG_HEAD_SIZE <= wire->sent.size()) {
-            const auto head = NetSession::ReadHead(wire->sent.data() + at);
-            ids.push_back(head.msgid);
-            at += NetSession::MSG_HEAD_SIZE + head.size;
-        }
-        return ids;
-    }
+    std::vector<uint32_t> sent_ids() const { return net_test::frame_ids(wire->sent); }
 
     // One frame of dt seconds, or frames of dt until seconds have passed.
     void step(double dt = 1.0 / 60) { world.step(dt); }
