@@ -1,6 +1,8 @@
 // Small vector and rotation maths for transforms.
+// Left-handed, y up: forward is +z, right is +x. A positive rotation about y turns forward towards right.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -31,11 +33,19 @@ struct Vec3 {
     static constexpr Vec3 cross(Vec3 a, Vec3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
+    static constexpr Vec3 up() { return {0, 1, 0}; }
+    static constexpr Vec3 forward() { return {0, 0, 1}; }
+    static constexpr Vec3 right() { return {1, 0, 0}; }
+    static constexpr Vec3 one() { return {1, 1, 1}; }
+
+    constexpr float sqr_magnitude() const { return dot(*this, *this); }
     float length() const { return std::sqrt(dot(*this, *this)); }
-    // Zero stays zero.
+    float magnitude() const { return length(); }
+    // Below kNormalizeEpsilon in length (or not finite) it gives zero, never NaN.
+    static constexpr float kNormalizeEpsilon = 1e-5f;
     Vec3 normalized() const {
         const float len = length();
-        return len > 0 ? *this / len : Vec3{};
+        return len > kNormalizeEpsilon && std::isfinite(len) ? *this / len : Vec3{};
     }
     static constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
     static float distance(Vec3 a, Vec3 b) { return (b - a).length(); }
@@ -65,9 +75,10 @@ struct Quat {
         if (!(len > 0)) return {};
         return {x / len, y / len, z / len, w / len};
     }
-    // Rotation of degrees around axis (right-handed).
+    // Rotation of degrees around axis (positive about y turns +z towards +x). A zero axis gives the identity.
     static Quat axis_angle(Vec3 axis, float degrees) {
         const Vec3 a = axis.normalized();
+        if (a == Vec3{}) return {};
         const float half = degrees * (3.14159265358979323846f / 360.0f);
         const float s = std::sin(half);
         return {a.x * s, a.y * s, a.z * s, std::cos(half)};
@@ -75,6 +86,86 @@ struct Quat {
     // Rotates around z, then x, then y (degrees).
     static Quat euler(float x_degrees, float y_degrees, float z_degrees) {
         return axis_angle({0, 1, 0}, y_degrees) * axis_angle({1, 0, 0}, x_degrees) * axis_angle({0, 0, 1}, z_degrees);
+    }
+    static constexpr Quat identity() { return {}; }
+    // Same rotation as axis_angle, arguments the other way round.
+    static Quat angle_axis(float degrees, Vec3 axis) { return axis_angle(axis, degrees); }
+
+    static constexpr float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    // Angle in degrees between two rotations (0..180).
+    static float angle(Quat a, Quat b) {
+        const float d = std::min(std::fabs(dot(a.normalized(), b.normalized())), 1.0f);
+        return 2.0f * std::acos(d) * (180.0f / 3.14159265358979323846f);
+    }
+
+    // The shortest rotation taking direction from to direction to. Opposite directions: 180 degrees about
+    // an axis perpendicular to from. A zero vector gives the identity.
+    static Quat from_to_rotation(Vec3 from, Vec3 to) {
+        const Vec3 f = from.normalized(), t = to.normalized();
+        if (f == Vec3{} || t == Vec3{}) return {};
+        const float d = Vec3::dot(f, t);
+        if (d < -0.999999f) {
+            Vec3 axis = Vec3::cross(Vec3::right(), f);
+            if (axis.sqr_magnitude() < 1e-6f) axis = Vec3::cross(Vec3::up(), f);
+            axis = axis.normalized();
+            return {axis.x, axis.y, axis.z, 0};
+        }
+        const Vec3 c = Vec3::cross(f, t);
+        return Quat{c.x, c.y, c.z, 1 + d}.normalized();
+    }
+
+    // The rotation whose forward (+z) points along forward and whose up is as close to up as it can be.
+    // A zero forward gives the identity; an up parallel to forward keeps the shortest turn from +z.
+    static Quat look_rotation(Vec3 forward, Vec3 up = Vec3::up()) {
+        const Vec3 f = forward.normalized();
+        if (f == Vec3{}) return {};
+        const Vec3 r = Vec3::cross(up, f).normalized();
+        if (r == Vec3{}) return from_to_rotation(Vec3::forward(), f);
+        const Vec3 u = Vec3::cross(f, r);
+        // Rotation matrix with columns r, u, f.
+        const float m00 = r.x, m01 = u.x, m02 = f.x;
+        const float m10 = r.y, m11 = u.y, m12 = f.y;
+        const float m20 = r.z, m21 = u.z, m22 = f.z;
+        const float trace = m00 + m11 + m22;
+        Quat q;
+        if (trace > 0) {
+            const float s = std::sqrt(trace + 1.0f) * 2;
+            q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+        } else if (m00 > m11 && m00 > m22) {
+            const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+            q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+        } else if (m11 > m22) {
+            const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+            q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+        } else {
+            const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+            q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+        }
+        return q.normalized();
+    }
+
+    // Spherical interpolation along the shorter arc; t outside 0..1 extrapolates along the same arc.
+    static Quat slerp_unclamped(Quat a, Quat b, float t) {
+        a = a.normalized();
+        b = b.normalized();
+        float d = dot(a, b);
+        if (d < 0) {
+            b = {-b.x, -b.y, -b.z, -b.w};
+            d = -d;
+        }
+        d = std::min(d, 1.0f);
+        float wa, wb;
+        if (d > 0.9999f) {
+            wa = 1 - t;  // nearly the same rotation: linear, then normalised
+            wb = t;
+        } else {
+            const float theta = std::acos(d);
+            const float s = std::sin(theta);
+            wa = std::sin((1 - t) * theta) / s;
+            wb = std::sin(t * theta) / s;
+        }
+        return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+            .normalized();
     }
 };
 

@@ -278,6 +278,12 @@ void GameObject::set_rotation(Quat world_rotation) {
     local_rotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
 }
 
+void GameObject::set_forward(Vec3 dir) {
+    const Vec3 d = dir.normalized();
+    if (d == Vec3{}) return;
+    set_rotation(Quat::look_rotation(d));
+}
+
 Vec3 GameObject::lossy_scale() const {
     Vec3 s = local_scale_;
     for (const GameObject* o = parent_; o; o = o->parent_) s = Vec3::scale(o->local_scale_, s);

@@ -196,6 +196,13 @@ public:
     Vec3 inverse_transform_point(Vec3 world_point) const;
     // Directions: rotation only.
     Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
+    // World directions of the local axes: +z, +y, +x.
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    // Turns the object so its forward points along dir (world), kept upright (Quat::look_rotation with
+    // world up). A near-zero dir changes nothing.
+    void set_forward(Vec3 dir);
 
     // Components, in the order they were added.
     template <typename T, typename... Args>

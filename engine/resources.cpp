@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "engine/log.h"
+#include "engine/render.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -196,6 +197,16 @@ std::shared_ptr<const void> Resources::load_file(std::string_view path, std::typ
             if (w >= 0 && h >= 0) sprite.size = {static_cast<float>(w), static_cast<float>(h)};
         }
         return std::make_shared<const Sprite>(std::move(sprite));
+    }
+    if (type == typeid(Texture)) {
+        const fs::path file = find_file(root_, path, kSpriteExtensions);
+        if (file.empty()) return nullptr;
+        Texture texture{std::string(last_segment(path)), std::string(path), {}};
+        if (!png_size(file, texture.size)) {
+            const double w = sidecar_value(file, "width"), h = sidecar_value(file, "height");
+            if (w >= 0 && h >= 0) texture.size = {static_cast<float>(w), static_cast<float>(h)};
+        }
+        return std::make_shared<const Texture>(std::move(texture));
     }
     if (type == typeid(AudioClip)) {
         const fs::path file = find_file(root_, path, kClipExtensions);

@@ -7,6 +7,7 @@
 // "ui/coin.png"). Each kind of asset comes from files of its own extensions:
 //   Sprite     .png .jpg .jpeg   size from the PNG header, else from the sidecar, else 0 x 0; the pixels
 //                                are left to a window backend, which reads `file`
+//   Texture    .png .jpg .jpeg   like Sprite (engine/render.h)
 //   AudioClip  .wav .ogg .mp3    length from the WAV header, else from the sidecar, else 0
 //   TextAsset  .txt .json .bytes .csv .tsv .xml   the whole file, as bytes
 // A sidecar is a text file beside the asset, named after it plus ".meta" ("ui/coin.png.meta"), of

@@ -1,0 +1,294 @@
+// The battle board: the two sides with their stand grids and monster paths, every hero and monster by
+// entity id, the two team records, monster movement along the paths, and the board's battle messages.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/data/HeroSD.h"
+#include "core/data/MonsterSD.h"
+#include "core/net/NetSession.h"
+#include "core/protocol/BattleEntryMsg.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+class Prefabs;
+}
+class ActorModel;
+class StandposEffMgr;
+class ByteStream;
+
+// Speed and block state of one unit piece of a path.
+struct path_segment {
+    float mspeedScale = 1;
+    bool block = false;
+};
+
+class scenesManager : public engine::Component {
+public:
+    using GoHandle = engine::Handle<engine::GameObject>;
+    using Points = std::vector<GoHandle>;
+
+    static constexpr int path_segment_max = 36;
+    static constexpr float path_segment_length = 1.0f;
+    static constexpr int GroundGridColliMask = 512;  // collision layer 9: the stand points
+    static constexpr int kStandPoints = 15;
+    static constexpr int kRows = 5;
+    static constexpr int kCols = 3;
+    static constexpr double kAdjSpInterval = 3.0;
+    static constexpr const char* kLvlUpEff = "eff/effect_levelup";
+
+    // The live board; null before the level map exists, after the result and after destruction.
+    static inline scenesManager* inst = nullptr;
+    // Lightning-chain helper of the attack handlers, by entity id.
+    static inline std::map<int, engine::Handle<ActorModel>> forSort;
+
+    // Boss ids: 3001..3005 and 3101..3104 on both sides, 3105 on the own side only.
+    static bool IsBossId(int sid, int side);
+
+    class Entity;
+    class Hero;
+    class Monster;
+
+    // One side's record: hearts, player id and the five deck kinds with their merge counts.
+    class Team {
+    public:
+        struct hero {
+            uint32_t sid = 0;  // 0 = empty entry
+            uint32_t mcount = 0;
+        };
+
+        int life = 0;
+        uint64_t pid = 0;
+        std::array<hero, 5> heros{};
+
+        explicit Team(scenesManager* scene = nullptr) : scene_(scene) {}
+
+        uint32_t getHeroMCount(uint32_t sid) const;
+        void setHeroMCount(uint32_t sid, uint32_t mcount);
+        // Shows the merge count of kind sid on every model of this team that shows merge counts.
+        void UpdateHerosMCount(uint32_t sid);
+
+    private:
+        scenesManager* scene_;
+    };
+
+    // Base of heroes and monsters. Owned by mAllEntities.
+    class Entity {
+    public:
+        bool death = false;
+        uint32_t id = 0;
+        GoHandle go;  // the model object
+        Team* myteam = nullptr;
+        int teamIdx = 0;  // 0 own side, 1 other side
+        int sid = 0;
+        float stayTime = 0;  // seconds it stands still
+        engine::Handle<ActorModel> mAM;
+
+        Entity(scenesManager* scene, Team* team, int sid);
+        virtual ~Entity() = default;
+        Entity(const Entity&) = delete;
+        Entity& operator=(const Entity&) = delete;
+
+        // The model's ActorModel (looked up on go when none is stored or the stored one is gone).
+        ActorModel* am();
+
+        // Marks it dead and starts the model's death.
+        virtual void Die();
+        // Leaves the board and destroys the model at once.
+        virtual void Destroy();
+
+        bool IsMonster() const { return monster_; }
+        bool IsHero() const { return !monster_; }
+        // The board it belongs to, or null once that board is gone.
+        scenesManager* scene() const { return scene_.get(); }
+
+    protected:
+        engine::Handle<scenesManager> scene_;
+        bool monster_ = false;
+    };
+
+    class Monster : public Entity {
+    public:
+        float mSpeed = 0;
+        float pathdist = 0;
+        int mHpMax = 0;
+        int m_CurHp = 0;
+        float mSpeedOrigin = 0;
+        float mTargetdist = 4;
+        float mSpeedOffset = 0;
+        const MonsterSD_Record* sd = nullptr;
+
+        Monster(scenesManager* scene, const MonsterSD_Record* record, Team* team, int sid);
+
+        int mCurHp() const { return m_CurHp; }
+        // Stores the HP and updates the HP bar: shown below the maximum, hidden at 0.
+        void mCurHp(int value);
+
+        // Leaves the board; the model plays its death and removes itself.
+        void Die() override;
+        // The path position of pathdist on its side's path.
+        engine::Vec3 getWPos() const;
+    };
+
+    class Hero : public Entity {
+    public:
+        int row = 0;
+        int col = 0;
+        int teamidx = 0;
+        int stance = 0;  // row * 3 + col
+        int stars = 1;
+        const HeroSD_Record* sd = nullptr;
+
+        Hero(scenesManager* scene, Team* team, int sid);
+
+        void Destroy() override;
+        void AddSpEff();
+        void RmvSpEff();
+    };
+
+    // Entities by id, in a dense array so the per-frame walk is a plain loop. Do not add or remove while
+    // iterating; collect the ids first.
+    class EntityTable {
+    public:
+        using Ptr = std::shared_ptr<Entity>;
+
+        Entity* find(uint32_t id) const;
+        Ptr get(uint32_t id) const;
+        bool contains(uint32_t id) const { return index_.count(id) != 0; }
+        // Adds or replaces; returns the entity it replaced (or null).
+        Ptr insert(uint32_t id, Ptr entity);
+        // Removes the entry; returns it (or null).
+        Ptr erase(uint32_t id);
+        void clear();
+        size_t size() const { return dense_.size(); }
+        bool empty() const { return dense_.empty(); }
+        std::vector<Ptr>::const_iterator begin() const { return dense_.begin(); }
+        std::vector<Ptr>::const_iterator end() const { return dense_.end(); }
+
+    private:
+        std::vector<Ptr> dense_;
+        std::unordered_map<uint32_t, size_t> index_;
+    };
+
+    // A side's path with its piece lengths, built from the waypoints' positions.
+    struct ScenePath {
+        std::vector<engine::Vec3> points;
+        std::vector<float> lengths;  // piece i: points[i] -> points[i + 1]
+        float total = 0;
+
+        void Build(const Points& waypoints);
+    };
+
+    // ---- fields ----
+    std::array<path_segment, path_segment_max> mSegments1{};
+    std::array<path_segment, path_segment_max> mSegments2{};
+    GoHandle SceneUIs;
+    Points waypoints1, waypoints2;
+    Points creatheroPoints1, creatheroPoints2;
+    std::vector<float> meiduanchngdu;  // piece lengths of the path looked up last
+    std::unique_ptr<StandposEffMgr> mSpEffMgr;
+    Team mTeam1{this}, mTeam2{this};
+    EntityTable mAllEntities;
+    float zongLength = 0;  // total length of the path looked up last
+    GoHandle m_CopyToThis;
+    GoHandle mArraw;
+
+    scenesManager();
+    ~scenesManager() override;
+
+    GoHandle mCopyToThis() const { return m_CopyToThis; }
+    void mCopyToThis(engine::GameObject* go) { m_CopyToThis = go; }
+
+    // ---- sides ----
+    Team& TeamOf(int side) { return side == 0 ? mTeam1 : mTeam2; }
+    Points& WaypointsOf(int side) { return side == 0 ? waypoints1 : waypoints2; }
+    Points& StandPointsOf(int side) { return side == 0 ? creatheroPoints1 : creatheroPoints2; }
+    std::array<path_segment, path_segment_max>& SegmentsOf(int side) { return side == 0 ? mSegments1 : mSegments2; }
+    const ScenePath& PathOf(int side) const { return mPaths[side == 0 ? 0 : 1]; }
+    // Rebuilds both sides' cached piece lengths from the waypoints (call after the waypoints change).
+    void RebuildPaths();
+
+    // ---- lookups ----
+    Entity* findEntity(uint32_t eid) const { return mAllEntities.find(eid); }
+    template <typename T>
+    T* findEntity(uint32_t eid) const {
+        Entity* e = mAllEntities.find(eid);
+        if (!e) return nullptr;
+        if constexpr (std::is_same_v<T, Monster>) return e->IsMonster() ? static_cast<Monster*>(e) : nullptr;
+        else if constexpr (std::is_same_v<T, Hero>) return e->IsHero() ? static_cast<Hero*>(e) : nullptr;
+        else return dynamic_cast<T*>(e);
+    }
+    // The entity's owning pointer (for delayed actions that must keep it), or null.
+    std::shared_ptr<Entity> findEntityPtr(uint32_t eid) const;
+    // The first own-side hero standing at index; other-side heroes are never returned.
+    Hero* findHeroByStandPos(int index) const;
+    // Writes the stars of kind sid on the own side into the HUD's deck card(s) of that kind.
+    void RefreshHeroStars(int sid);
+    // The level-up effect on the heroes of kind sid: who 1 own side, 0 other side, else nothing.
+    void LvlUpeff(int sid, int who);
+
+    // ---- paths ----
+    // Finds the piece of distance a on a path: false beyond the path's end (index = last piece,
+    // rest = its length). A negative distance gives piece 0 with a negative rest.
+    static bool jisuanpath(float a, int& index, float& rest, const ScenePath& path);
+    // The same on a waypoint list (also updates meiduanchngdu and zongLength).
+    bool jisuanpath(float a, int& index, float& rest, const Points& waypoints);
+    engine::Vec3 findPosByDistance(const Points& waypoints, float dist);
+    void findPosAndDistByDist(float dist, const Points& waypoints, engine::Vec3& pos, engine::Vec3& dir);
+    void findPosByDist(float dist, int side, engine::Vec3& pos, engine::Vec3& dir);
+    void findPosAndDirByDist(float dist, const Hero& hero, engine::Vec3& pos, engine::Vec3& dir);
+    // Position and unnormalised piece direction at dist on a built path; beyond the end the last point
+    // and the last piece's direction; a negative distance on the line of piece 0.
+    static void PathPosDir(const ScenePath& path, float dist, engine::Vec3& pos, engine::Vec3& dir);
+    // Moves every monster one frame (dt of game time).
+    void UpdateMonsterPosition(float dt);
+    void UpdateMonsterPosition();
+
+    // ---- start and creation ----
+    void Init(const Protocal::battle_enter_req::res& r);
+    Hero* CreateHero(Team& team, int row, int col, int sid, uint32_t eid, int stars);
+    // team 1 is the own side, any other value the other side.
+    Monster* CreateMonster(int sid, int team, float speed, int hp, uint32_t eid, float pos);
+    // Shown SP catches up with the real SP.
+    void AdjSp();
+    // The board's message handlers, registered in NetSession's table (each replacing an earlier one).
+    static void RegisterHandlers();
+
+    // ---- handlers (ns null: replay) ----
+    static void OnMonsterEnter(NetSession* ns, ByteStream& body, uint32_t msgid);     // 25
+    static void OnMonsterSyncPos(NetSession* ns, ByteStream& body, uint32_t msgid);   // 26
+    static void OnMonsterToEnd(NetSession* ns, ByteStream& body, uint32_t msgid);     // 29
+    static void OnMonsterSpeedChg(NetSession* ns, ByteStream& body, uint32_t msgid);  // 39
+    static void OnGlobalMoveSpeed(NetSession* ns, ByteStream& body, uint32_t msgid);  // 69, 70
+    static void OnMonsterSetDist(NetSession* ns, ByteStream& body, uint32_t msgid);   // 86
+
+    // Level-map factory: "SceneUIs", "waypoints1/2", "creatheroPoints1/2".
+    static void RegisterPrefab(engine::Prefabs& prefabs);
+
+    // Removed entities are kept until the next frame, so a caller in the middle of using one is safe.
+    void KeepUntilNextFrame(std::shared_ptr<Entity> e);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void on_destroy() override;
+
+private:
+    friend class Entity;
+    friend class Monster;
+    friend class Hero;
+
+    void AddEntity(std::shared_ptr<Entity> e);
+    const ScenePath* CachedPath(const Points& waypoints) const;
+
+    std::array<ScenePath, 2> mPaths;
+    std::vector<std::shared_ptr<Entity>> mRemoved;
+};

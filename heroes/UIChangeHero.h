@@ -1,0 +1,11 @@
+// The swap overlay of the hero page: shows the hero being put into the active team while the player picks
+// the member it replaces. Shown and hidden as an object.
+#pragma once
+
+#include "core/app/PageInst.h"
+
+class UIChangeHero : public PageInst<UIChangeHero> {
+public:
+    // The object with the hero card of the incoming hero (set in the scene).
+    engine::Handle<engine::GameObject> mCheckSlot;
+};
