@@ -587,8 +587,8 @@ void Prefabs::build(const std::string& path, GameObject& root) {
     if (!description(path)) throw std::runtime_error(Log::concat("prefab ", path, ": no usable description"));
     // Kept alive through the build: a factory may add or rescan.
     const std::shared_ptr<const json> desc = entries_.find(path)->second.json;
-    const auto factories = factories_;
-    Builder builder(world_, world_.service<Resources>(), path, factories);
+    // Factories are looked up as they run (a factory may register more; map nodes stay put).
+    Builder builder(world_, world_.service<Resources>(), path, factories_);
     try {
         builder.run(*desc, root);
     } catch (const std::exception& e) {
