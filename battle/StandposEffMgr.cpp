@@ -139,7 +139,23 @@ bool StandposEffMgr::HasNeighbourHelpAtkEff(const Hero* h) const {
     return HasNeighbourHelpAtkSkill(h) && HasNeighbourHero(h);
 }
 
+void StandposEffMgr::PruneGrid() {
+    const scenesManager* sm = scene();
+    if (!sm) return;
+    std::vector<const Hero*> live;
+    for (const auto& e : sm->mAllEntities)
+        if (e && e->IsHero()) live.push_back(static_cast<const Hero*>(e.get()));
+    for (auto& side : OnSpHeros)
+        for (auto& row : side)
+            for (Hero*& cell : row)
+                if (cell && std::find(live.begin(), live.end(), cell) == live.end()) {
+                    engine::Log::error("StandposEffMgr: a hero no longer on the board was left on the grid; cleared");
+                    cell = nullptr;
+                }
+}
+
 void StandposEffMgr::UpdateNeighbourHelpAtkEff() {
+    PruneGrid();
     for (int side = 0; side < kSides; ++side)
         for (int row = 0; row < kRows; ++row)
             for (int col = 0; col < kCols; ++col) {

@@ -64,6 +64,9 @@ public:
     static bool ValidStand(int sp_idx) { return sp_idx >= 0 && sp_idx < kStandPoints; }
     static bool ValidAtype(int atype) { return atype >= 0 && atype < kAtypes; }
 
+    // Clears grid cells whose hero is no longer in the board's entity table (so it is never read).
+    void PruneGrid();
+
 private:
     scenesManager* scene() const { return scene_ ? scene_ : scenesManager::inst; }
 

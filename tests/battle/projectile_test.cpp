@@ -105,6 +105,23 @@ TEST_F(ProjectileTest, CastTrackShiftsTheArcByTheTargetsMove) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ProjectileTest, TracksWithoutSpeedLandOnTheirFirstFrame) {
+    GameObject* target = Point("target", {3, 0, 0});
+    GameObject* arc = Point("arc", {});
+    GameObject* line = Point("line", {});
+    int calls = 0;
+    auto* cast = arc->add_component<CastTrack>();
+    cast->Init(target, 0, -15, true, [&] { ++calls; });
+    line->add_component<LineTrack>()->InitSpeed(target, 0, true, [&] {
+        ++calls;
+        world.destroy(line);
+    });
+    EXPECT_EQ(cast->mNeedTime, 0);
+    Step();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(std::isfinite(arc->position().x) && std::isfinite(arc->position().y));
+}
+
 TEST_F(ProjectileTest, CastTrackToAPointTurnsAlongItsFlight) {
     GameObject* bullet = Point("bullet", {});
     auto* track = bullet->add_component<CastTrack>();

@@ -308,6 +308,25 @@ TEST_F(StandposTest, NeighbourEffectNeedsTheSkillAndANeighbourOfTheSameKind) {
     EXPECT_FALSE(log.contains("refused"));
 }
 
+TEST_F(StandposTest, HeroesThatLeftTheBoardAreClearedFromTheGrid) {
+    SkillsSD_Record help;
+    help.type = StandposEffMgr::kNeighbourHelpAtkSkill;
+    HeroSD_Record helper;
+    helper.pskills = {&help};
+    Hero* a = Place(0, 0, 0, &helper);
+    Hero* b = Place(0, 0, 1, &helper);
+    mgr->UpdateNeighbourHelpAtkEff();
+    ASSERT_TRUE(mgr->NeighbourHelpAtkEff[0][0][0]);
+    // The board empties its table without clearing the grid (the battle's end).
+    world.destroy(b->go.get());
+    scene->mAllEntities.erase(b->id);
+    mgr->UpdateNeighbourHelpAtkEff();
+    EXPECT_EQ(mgr->OnSpHeros[0][0][1], nullptr);
+    EXPECT_EQ(mgr->OnSpHeros[0][0][0], a);
+    EXPECT_FALSE(mgr->NeighbourHelpAtkEff[0][0][0]);
+    EXPECT_TRUE(log.contains("left on the grid"));
+}
+
 TEST_F(StandposTest, NeighbourTestsIgnoreHeroesOffTheGrid) {
     HeroSD_Record kind;
     kind.id = 12;
