@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "battle/BattlePrefabs.h"
 #include "battle/UIatking.h"
 #include "core/app/DontDestroy.h"
 #include "core/app/GameMain.h"
@@ -11,7 +12,10 @@
 #include "core/app/splash.h"
 #include "core/data/dbconfig.h"
 #include "core/platform/qweqwe.h"
+#include "engine/camera.h"
+#include "engine/prefab.h"
 #include "engine/scene.h"
+#include "engine/ui/canvas.h"
 #include "heroes/UIHeroPopup.h"
 #include "heroes/UIHeroPopup2.h"
 #include "heroes/UIheromainpage.h"
@@ -75,6 +79,8 @@ void StartScenes::Register(engine::World& world, BridgeFactory make_bridge) {
     });
     scenes.register_scene(std::string(kMain), [](engine::World& w) { BuildMainScene(w); });
     scenes.register_scene(std::string(kEmpty), [](engine::World&) {});
+    // The template files first: "CommonEff" and the battle's templates come from assets/prefabs.
+    RegisterBattlePrefabs(world.service<engine::Prefabs>());
     RegisterTemplates(world.service<engine::Resources>());
 }
 
@@ -88,6 +94,13 @@ void StartScenes::BuildMainScene(engine::World& w) {
     engine::GameObject* main = w.create("GameMain");
     main->add_component<DontDestroy>();
     engine::GameObject* camera = w.create("UICamera", main);
+    auto* ui_camera = camera->add_component<engine::Camera>();
+    // World units of the UI are screen pixels with the origin at the lower-left corner.
+    const engine::Vec2 screen = w.service<engine::ui::Screen>().size();
+    ui_camera->orthographic = true;
+    ui_camera->orthographic_size = screen.y / 2;
+    ui_camera->clear_flags = engine::CameraClearFlags::SolidColor;
+    camera->set_position({screen.x / 2, screen.y / 2, -1000});
 
     engine::GameObject* login_bg = w.create("Login_bg", main);
     login_bg->add_component<Login_bg>();
