@@ -65,21 +65,8 @@ protected:
     void connect_logic_session() { net_test::attach_fake_servers(world.create("Servers"), wire); }
 
     // The frames sent so far: id and body.
-    struct Sent {
-        uint32_t id;
-        net_test::Bytes body;
-    };
-    std::vector<Sent> sent() const {
-        std::vector<Sent> out;
-        size_t at = 0;
-        while (at + NetSession::MSG_HEAD_SIZE <= wire->sent.size()) {
-            const auto head = NetSession::ReadHead(wire->sent.data() + at);
-            const auto* body = wire->sent.data() + at + NetSession::MSG_HEAD_SIZE;
-            out.push_back({head.msgid, net_test::Bytes(body, body + head.size)});
-            at += NetSession::MSG_HEAD_SIZE + head.size;
-        }
-        return out;
-    }
+    using Sent = net_test::SentFrame;
+    std::vector<Sent> sent() const { return net_test::split_frames(wire->sent); }
     std::vector<uint32_t> sent_ids() const {
         std::vector<uint32_t> ids;
         for (const Sent& s : sent()) ids.push_back(s.id);

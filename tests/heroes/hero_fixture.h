@@ -17,6 +17,7 @@
 #include "core/data/HeroUpSD.h"
 #include "core/net/ByteStream.h"
 #include "core/net/NetSession.h"
+#include "core/protocol/HeroMsg.h"
 #include "core/protocol/Record.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -201,21 +202,21 @@ protected:
         UILogin::loginRes.plantTeam_id = plantTeam_id;
     }
 
-    struct Sent {
-        uint32_t id;
-        net_test::Bytes body;
-    };
+    using Sent = net_test::SentFrame;
     std::vector<Sent> SentFrames() {
         world.step(1.0 / 45);
-        std::vector<Sent> out;
-        size_t at = 0;
-        while (at + NetSession::MSG_HEAD_SIZE <= wire->sent.size()) {
-            const auto head = NetSession::ReadHead(wire->sent.data() + at);
-            const auto* body = wire->sent.data() + at + NetSession::MSG_HEAD_SIZE;
-            out.push_back({head.msgid, net_test::Bytes(body, body + head.size)});
-            at += NetSession::MSG_HEAD_SIZE + head.size;
-        }
-        return out;
+        return net_test::split_frames(wire->sent);
+    }
+    // The one frame sent since the start is the team change 120 of team 0 from one hero to another.
+    void ExpectTeamChangeSent(uint32_t from_sid, uint32_t to_sid) {
+        const auto sent = SentFrames();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, 120u);
+        Protocal::set_enter_fight_hero_req expected;
+        expected.team = 0;
+        expected.from_sid = from_sid;
+        expected.to_sid = to_sid;
+        EXPECT_EQ(sent[0].body, encode(expected));
     }
 
     void step(int frames = 1) {

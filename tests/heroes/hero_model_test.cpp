@@ -315,14 +315,7 @@ TEST_F(TeamSwitch, ChangeHeroAsksToPutThePopupsHeroInPlaceOfTheTarget) {
     popup->mCurrentSlot = incoming;
     bool ran = false;
     page->ChangeHero(page->TeamCard(0, 1), [&] { ran = true; });
-    const auto sent = SentFrames();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].id, 120u);
-    Protocal::set_enter_fight_hero_req expected;
-    expected.team = 0;
-    expected.from_sid = 5;
-    expected.to_sid = 2;
-    EXPECT_EQ(sent[0].body, encode(expected));
+    ExpectTeamChangeSent(5, 2);
     EXPECT_FALSE(ran);
     ASSERT_TRUE(page->mChm);
     page->mChm();

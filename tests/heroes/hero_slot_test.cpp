@@ -408,14 +408,7 @@ TEST_F(Taps, TeamCardWhileTheOverlayIsOpenAsksForTheChange) {
     UIHeroSlot* target = page->TeamCard(0, 3);  // hero 4
     Tap(target);
     EXPECT_FALSE(popup->game_object()->active_self());
-    const auto sent = SentFrames();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].id, 120u);
-    Protocal::set_enter_fight_hero_req expected;
-    expected.team = 0;
-    expected.from_sid = 5;
-    expected.to_sid = 4;
-    EXPECT_EQ(sent[0].body, encode(expected));
+    ExpectTeamChangeSent(5, 4);
 
     // Refused (no callback run): the overlay stays, no sound.
     run(1.0);

@@ -74,6 +74,25 @@ inline Bytes concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
+// The whole frames of a byte run, in order; a cut-short frame at the end is left out.
+struct SentFrame {
+    uint32_t id;
+    Bytes body;
+};
+inline std::vector<SentFrame> split_frames(const Bytes& wire) {
+    std::vector<SentFrame> out;
+    size_t at = 0;
+    while (at + 4 <= wire.size()) {
+        const uint32_t id = wire[at] | uint32_t(wire[at + 1]) << 8;
+        const size_t size = wire[at + 2] | size_t(wire[at + 3]) << 8;
+        if (at + 4 + size > wire.size()) break;
+        const auto body = wire.begin() + std::ptrdiff_t(at + 4);
+        out.push_back({id, Bytes(body, body + std::ptrdiff_t(size))});
+        at += 4 + size;
+    }
+    return out;
+}
+
 // What a scripted transport did and will do; shared with the test after the session takes the transport.
 struct Wire {
     Bytes sent;                          // every byte the session handed over
