@@ -25,11 +25,15 @@ World& Component::world() const { return owner_->world(); }
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    refresh_active_flag();
     sync_enabled();
 }
 
-bool Component::is_active_and_enabled() const {
-    return enabled_ && alive() && owner_ && owner_->active_in_hierarchy_;
+void Component::refresh_active_flag() {
+    const bool now = enabled_ && alive() && owner_ && owner_->active_in_hierarchy_;
+    if (now == active_and_enabled_) return;
+    active_and_enabled_ = now;
+    if (now) owner_->world_->list_component(this);
 }
 
 void Component::sync_enabled() {
@@ -121,6 +125,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
         return;
     }
     world_->register_component(raw);
+    raw->refresh_active_flag();
     raw->awoken_ = true;
     raw->run_hook(&Component::awake, "awake");
     raw->sync_enabled();
@@ -155,6 +160,9 @@ void GameObject::refresh_active() {
 
     std::vector<GameObject*> changed;
     update_active_flags(parent_active, changed);
+    // Every flag is right before the first hook runs.
+    for (GameObject* o : changed)
+        for (const auto& c : o->components_) c->refresh_active_flag();
     if (!alive()) return;  // a destroyed tree runs no hooks
 
     // Hooks may change the tree; work on a snapshot (nothing is freed before the end of the frame).
@@ -212,23 +220,36 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
     refresh_active();
 }
 
+size_t GameObject::slot_of(const Siblings& siblings, const GameObject* object) {
+    // Objects join at the end and reorders renumber what they move, so a cached slot can only be too
+    // high: by the number of earlier siblings removed since it was last right.
+    for (size_t i = std::min(object->sibling_slot_ + 1, siblings.size()); i-- > 0;)
+        if (siblings[i].get() == object) {
+            object->sibling_slot_ = i;
+            return i;
+        }
+    return SIZE_MAX;  // destroyed: among none
+}
+
+void GameObject::renumber(Siblings& siblings, size_t from, size_t to) {
+    for (size_t i = from; i < to && i < siblings.size(); ++i) siblings[i]->sibling_slot_ = i;
+}
+
 size_t GameObject::sibling_index() const {
-    const auto& siblings = parent_ ? parent_->children_ : world_->roots_;
-    for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this) return i;
-    return 0;  // destroyed: no longer among its siblings
+    const size_t slot = slot_of(parent_ ? parent_->children_ : world_->roots_, this);
+    return slot == SIZE_MAX ? 0 : slot;  // destroyed: no longer among its siblings
 }
 
 void GameObject::set_sibling_index(size_t index) {
     auto& siblings = parent_ ? parent_->children_ : world_->roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& o) { return o.get() == this; });
-    if (it == siblings.end()) return;
-    const size_t from = static_cast<size_t>(it - siblings.begin());
+    const size_t from = slot_of(siblings, this);
+    if (from == SIZE_MAX) return;
     const size_t to = std::min(index, siblings.size() - 1);
     if (from < to)
         std::rotate(siblings.begin() + from, siblings.begin() + from + 1, siblings.begin() + to + 1);
     else if (to < from)
         std::rotate(siblings.begin() + to, siblings.begin() + from, siblings.begin() + from + 1);
+    renumber(siblings, std::min(from, to), std::max(from, to) + 1);
 }
 
 void GameObject::set_as_last_sibling() { set_sibling_index(SIZE_MAX); }

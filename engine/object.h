@@ -81,6 +81,9 @@ private:
 // A component added during a frame gets its start and first update in the next frame.
 // An exception escaping a hook is logged with Log::exception; the frame goes on.
 // The owner is set only after construction: reach game_object() and world() from awake() on.
+// The frame passes visit only components that do per-frame work: the base update() and late_update()
+// mark the component the first time they run, and the world drops it from that pass for good. An
+// override therefore must not call Component::update() or Component::late_update().
 class Component : public Object {
 public:
     ~Component() override;
@@ -91,7 +94,7 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);
     // Enabled, alive, and its object active in the hierarchy.
-    bool is_active_and_enabled() const;
+    bool is_active_and_enabled() const { return active_and_enabled_; }
 
     // Delayed calls in game time, keyed by name; they end when the component is destroyed (not when it
     // is disabled or hidden). Several calls may share a name; cancel_invoke(name) drops them all.
@@ -118,8 +121,9 @@ protected:
     virtual void on_enable() {}
     virtual void on_disable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void late_update() {}
+    // Not overridden: the component leaves the update pass (and likewise for late_update).
+    virtual void update() { no_update_ = true; }
+    virtual void late_update() { no_late_update_ = true; }
     virtual void on_destroy() {}
 
 private:
@@ -129,6 +133,9 @@ private:
 
     // Runs on_enable or on_disable when the active-and-enabled state differs from the last hook run.
     void sync_enabled();
+    // Recomputes the cached active-and-enabled flag from the live state; on becoming active and
+    // enabled, the component joins the frame passes it is due for.
+    void refresh_active_flag();
     // Runs a hook, logging an exception that escapes it.
     void run_hook(void (Component::*hook)(), std::string_view name);
 
@@ -137,6 +144,11 @@ private:
     bool started_ = false;
     bool awoken_ = false;  // awake ran: it gets its on_destroy
     bool on_enable_ran_ = false;  // the last hook of the enable pair that ran was on_enable
+    bool active_and_enabled_ = false;  // cached; kept up to date by every change of its inputs
+    bool no_update_ = false;           // the base update() ran: no per-frame update work
+    bool no_late_update_ = false;      // likewise for late_update()
+    uint64_t seq_ = 0;                 // creation order in its world
+    bool listed_[3] = {};              // in the world's start, update, late_update pass lists
     std::vector<uint32_t> invoke_slots_;   // scheduler slots of its pending delayed calls
     std::vector<uint32_t> routine_slots_;  // scheduler slots of its routines
 };
@@ -271,6 +283,11 @@ private:
     void update_active_flags(bool parent_active, std::vector<GameObject*>& changed);
     void collect_subtree(std::vector<GameObject*>& out);
     void mark_destroyed();
+    using Siblings = std::vector<std::unique_ptr<GameObject>>;
+    // The index of object among siblings, searched down from its cached slot; SIZE_MAX when absent.
+    static size_t slot_of(const Siblings& siblings, const GameObject* object);
+    // Sets the cached slots of siblings[from, to).
+    static void renumber(Siblings& siblings, size_t from, size_t to);
     template <typename T>
     void collect_in_children(std::vector<T*>& out, bool include_inactive) const {
         if (!include_inactive && !active_in_hierarchy()) return;
@@ -282,6 +299,7 @@ private:
     World* world_;
     std::string name_;
     int layer_ = 0;
+    mutable size_t sibling_slot_ = 0;  // index among its siblings, or above it (see slot_of)
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool keep_across_loads_ = false;

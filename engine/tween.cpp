@@ -846,7 +846,6 @@ void Tweens::frame() {
         }
     }
     // Drop what stopped running; free it only once the list is consistent again.
-    std::vector<std::shared_ptr<TweenCore>> stopped;
     size_t kept = 0;
     for (size_t i = 0; i < active_.size(); ++i) {
         if (active_[i]->state == State::Running) {
@@ -854,11 +853,11 @@ void Tweens::frame() {
             ++kept;
         } else {
             active_[i]->in_active = false;
-            stopped.push_back(std::move(active_[i]));
+            stopped_.push_back(std::move(active_[i]));
         }
     }
     active_.resize(kept);
-    stopped.clear();
+    stopped_.clear();
     maybe_sweep();
 }
 

@@ -207,6 +207,7 @@ private:
     World& world_;
     std::vector<std::shared_ptr<detail::TweenCore>> active_;  // running, in the order they started
     std::vector<std::shared_ptr<detail::TweenCore>> parked_;  // paused or kept at their end
+    std::vector<std::shared_ptr<detail::TweenCore>> stopped_;  // scratch of frame(), kept for its capacity
     size_t sweep_at_ = 16;
     std::mt19937 random_;
 };

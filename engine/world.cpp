@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/log.h"
 
@@ -14,6 +15,7 @@ World*& current_world() {
 
 // Rounds of destruction at shut-down before what hooks keep creating is freed without hooks.
 constexpr int kShutdownRounds = 8;
+
 
 }  // namespace
 
@@ -34,7 +36,8 @@ World::~World() {
         flush_destroyed();
     }
     scheduler_.shutdown();
-    components_.clear();
+    for (auto& list : passes_) list.clear();
+    for (auto& list : incoming_) list.clear();
     pending_.clear();
     roots_.clear();
 
@@ -61,16 +64,18 @@ GameObject* World::create(std::string name, GameObject* parent) {
 GameObject* World::insert(std::unique_ptr<GameObject> object, GameObject* parent) {
     GameObject* raw = object.get();
     raw->parent_ = parent;
-    (parent ? parent->children_ : roots_).push_back(std::move(object));
+    auto& siblings = parent ? parent->children_ : roots_;
+    raw->sibling_slot_ = siblings.size();
+    siblings.push_back(std::move(object));
     return raw;
 }
 
 std::unique_ptr<GameObject> World::take(GameObject* object) {
     auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [object](const auto& o) { return o.get() == object; });
-    if (it == siblings.end()) return nullptr;
-    auto owned = std::move(*it);
-    siblings.erase(it);
+    const size_t slot = GameObject::slot_of(siblings, object);
+    if (slot == SIZE_MAX) return nullptr;
+    auto owned = std::move(siblings[slot]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(slot));  // later slots are now one high
     return owned;
 }
 
@@ -90,12 +95,84 @@ void World::destroy(Component* component) {
 void World::kill(Component* component) {
     if (!component->alive()) return;
     component->mark_dead();
+    component->active_and_enabled_ = false;
     scheduler_.stop_all(*component);
     scheduler_.cancel_invokes(*component);
-    has_dead_components_ = true;
 }
 
-void World::register_component(Component* component) { components_.push_back(component); }
+void World::register_component(Component* component) { component->seq_ = next_seq_++; }
+
+void World::list_component(Component* component) {
+    const bool skip[kPasses] = {component->started_, component->no_update_, component->no_late_update_};
+    for (size_t p = 0; p < kPasses; ++p) {
+        if (skip[p] || component->listed_[p]) continue;
+        component->listed_[p] = true;
+        const Entry e{component->seq_, component};
+        if (running_pass_ != static_cast<int>(p)) {
+            incoming_[p].push_back(e);
+        } else if (e.seq > pass_cursor_) {  // still ahead of the running pass: visited in turn
+            auto at = std::upper_bound(pass_ahead_.begin(), pass_ahead_.end(), e.seq,
+                                       [](uint64_t seq, const Entry& x) { return seq < x.seq; });
+            pass_ahead_.insert(at, e);
+        } else {
+            pass_behind_.push_back(e);
+        }
+    }
+}
+
+void World::unlist(Component* component) {
+    for (size_t p = 0; p < kPasses; ++p) {
+        if (!std::exchange(component->listed_[p], false)) continue;
+        auto& list = passes_[p];
+        auto at = std::lower_bound(list.begin(), list.end(), component->seq_,
+                                   [](const Entry& x, uint64_t seq) { return x.seq < seq; });
+        if (at != list.end() && at->component == component) {
+            at->component = nullptr;
+            continue;
+        }
+        std::erase_if(incoming_[p], [component](const Entry& x) { return x.component == component; });
+    }
+}
+
+template <typename Due, typename Keep>
+void World::run_pass(Pass pass, void (Component::*hook)(), std::string_view name, Due due, Keep keep) {
+    const auto by_seq = [](const Entry& a, const Entry& b) { return a.seq < b.seq; };
+    auto& list = passes_[pass];
+    pass_ahead_.clear();
+    pass_ahead_.swap(incoming_[pass]);
+    if (!std::is_sorted(pass_ahead_.begin(), pass_ahead_.end(), by_seq))
+        std::sort(pass_ahead_.begin(), pass_ahead_.end(), by_seq);
+    pass_out_.clear();
+    pass_behind_.clear();
+    running_pass_ = static_cast<int>(pass);
+    // Merges the list with what joined since; hooks may add to pass_ahead_ and pass_behind_ only.
+    size_t i = 0, j = 0;
+    while (true) {
+        const bool in_list = i < list.size(), in_ahead = j < pass_ahead_.size();
+        if (!in_list && !in_ahead) break;
+        const Entry e = in_list && (!in_ahead || list[i].seq < pass_ahead_[j].seq) ? list[i++] : pass_ahead_[j++];
+        Component* c = e.component;
+        if (!c) continue;
+        if (e.seq < frame_seq_) {  // those made during this frame wait for the next one
+            pass_cursor_ = e.seq;
+            if (due(c)) c->run_hook(hook, name);
+            if (!keep(c)) {
+                c->listed_[pass] = false;
+                continue;
+            }
+        }
+        pass_out_.push_back(e);
+    }
+    running_pass_ = -1;
+    if (pass_behind_.empty()) {
+        list.swap(pass_out_);
+    } else {
+        std::sort(pass_behind_.begin(), pass_behind_.end(), by_seq);
+        list.clear();
+        std::merge(pass_out_.begin(), pass_out_.end(), pass_behind_.begin(), pass_behind_.end(),
+                   std::back_inserter(list), by_seq);
+    }
+}
 
 void World::keep_across_loads(GameObject* object) {
     if (!object || !object->alive() || object->world_ != this) return;
@@ -133,26 +210,25 @@ void World::step(double real_delta) {
 
     clock_.advance(real_delta);
 
-    // Components added during this frame (at index >= count) wait for the next one.
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c->started_ && c->is_active_and_enabled()) {
+    frame_seq_ = next_seq_;  // components added from here on wait for the next frame
+    run_pass(
+        kStart, &Component::start, "start",
+        [](Component* c) {
+            if (!c->active_and_enabled_) return false;
             c->started_ = true;
-            c->run_hook(&Component::start, "start");
-        }
-    }
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->is_active_and_enabled()) c->run_hook(&Component::update, "update");
-    }
+            return true;
+        },
+        [](const Component* c) { return !c->started_ && c->active_and_enabled_; });
+    run_pass(
+        kUpdate, &Component::update, "update", [](const Component* c) { return c->started_ && c->active_and_enabled_; },
+        [](const Component* c) { return !c->no_update_ && c->active_and_enabled_; });
     scheduler_.run_invokes();
     scheduler_.run_routines();
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->frame();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->is_active_and_enabled()) c->run_hook(&Component::late_update, "late_update");
-    }
+    run_pass(
+        kLateUpdate, &Component::late_update, "late_update",
+        [](const Component* c) { return c->started_ && c->active_and_enabled_; },
+        [](const Component* c) { return !c->no_late_update_ && c->active_and_enabled_; });
     flush_destroyed();
 }
 
@@ -179,11 +255,10 @@ void World::flush_destroyed() {
                 for (GameObject* o : tree_scratch_)
                     for (const auto& c : o->components_) hook_scratch_.push_back(c.get());
             }
-            for (Component* c : hook_scratch_) run_destroy_hooks(c);
-        }
-        if (has_dead_components_) {
-            has_dead_components_ = false;
-            std::erase_if(components_, [](const Component* c) { return !c->alive(); });
+            for (Component* c : hook_scratch_) {
+                run_destroy_hooks(c);
+                unlist(c);
+            }
         }
         flushing_.clear();  // frees them
     }

@@ -95,6 +95,8 @@ private:
     friend class GameObject;
     friend class Component;
 
+    enum Pass : size_t { kStart, kUpdate, kLateUpdate, kPasses };
+
     struct Pending {
         std::unique_ptr<GameObject> object;
         std::unique_ptr<Component> component;
@@ -107,16 +109,36 @@ private:
     void kill(Component* component);
     void flush_destroyed();
     void run_destroy_hooks(Component* component);
+    struct Entry {
+        uint64_t seq;
+        Component* component;  // null once freed
+    };
+    // Runs hook, in creation order, on the listed components made before this frame for which due()
+    // holds (with those that join ahead of the cursor while it runs); keeps those for which keep()
+    // holds afterwards.
+    template <typename Due, typename Keep>
+    void run_pass(Pass pass, void (Component::*hook)(), std::string_view name, Due due, Keep keep);
+    // A component that became active and enabled joins the passes it is due for.
+    void list_component(Component* component);
+    void unlist(Component* component);
 
     FrameClock clock_;
     Prefs prefs_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_;  // creation order; compacted at the end of each frame
+    // The frame passes: components not started yet, and those whose update / late_update may do work.
+    // Each holds the components that were active and enabled at some point since it last ran (it drops
+    // the others), sorted by creation; those that join between runs wait in incoming_ until the next.
+    std::vector<Entry> passes_[kPasses];
+    std::vector<Entry> incoming_[kPasses];
+    std::vector<Entry> pass_out_, pass_ahead_, pass_behind_;  // scratch of run_pass
+    uint64_t next_seq_ = 1;
+    uint64_t frame_seq_ = 0;    // components from this one on were made during the frame
+    int running_pass_ = -1;     // the pass run_pass is in, if any
+    uint64_t pass_cursor_ = 0;  // the creation number of the component it is at
     std::vector<Pending> pending_;        // destroyed, freed at the end of the frame
     std::vector<Pending> flushing_;       // the round being freed (kept for its capacity)
     std::vector<Component*> hook_scratch_;
     std::vector<GameObject*> tree_scratch_;
-    bool has_dead_components_ = false;
     bool in_frame_ = false;
     // Services outlive the objects: the destructor frees every object first.
     std::vector<std::unique_ptr<Service>> services_;

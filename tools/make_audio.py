@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the small WAV clips of the sound manager into assets/audio/ (8 kHz, 8-bit, mono).
+"""Writes the small WAV clips of the sound manager and of the bosses into assets/audio/ (8 kHz, 8-bit, mono).
 
     tools/make_audio.py [out_dir]
 """
@@ -37,11 +37,39 @@ def click():
     return bytes(out)
 
 
+def thud(count, gap, volume=0.5):
+    """count low, falling thumps (a heavy step each), gap seconds apart."""
+    n = int(RATE * gap)
+    out = bytearray()
+    for _ in range(count):
+        for i in range(n):
+            t = i / RATE
+            f = 90 - 40 * i / n
+            v = volume * math.sin(2 * math.pi * f * t) * max(0.0, 1 - t / 0.18)
+            out.append(max(0, min(255, int(128 + 127 * v))))
+    return bytes(out)
+
+
+def fall(start, end, seconds, volume=0.4):
+    """A tone sliding from start to end Hz, fading out."""
+    n = int(RATE * seconds)
+    out = bytearray()
+    phase = 0.0
+    for i in range(n):
+        f = start + (end - start) * i / n
+        phase += 2 * math.pi * f / RATE
+        v = volume * (0.6 * math.sin(phase) + 0.4 * (1 if math.sin(phase) >= 0 else -1)) * (1 - i / n)
+        out.append(max(0, min(255, int(128 + 127 * v))))
+    return bytes(out)
+
+
 CLIPS = {
     "UIBtnDown": click(),
     "bgm_lobby": tone([523, 659, 784, 659], 0.25),
     "bgm_pvp": tone([392, 392, 466, 523], 0.25),
     "bgm_pve": tone([440, 0, 554, 659], 0.25),
+    "boss_run": thud(3, 0.25),
+    "boss_die": fall(330, 60, 0.7),
 }
 
 
