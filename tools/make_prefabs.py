@@ -127,7 +127,7 @@ def hero_model(index, record):
     children = [
         node("body", components=[{"type": "SkinnedMeshRenderer", "materials": [material(name + "_body")]}]),
         node("count", position=(0, 0.05, -0.35), components=[{"type": "MeshRenderer", "materials": [
-            material(name + "_pot"), material("mergecount", "Unlit/Transparent", vec(1, 1, 1, 1))]}]),
+            material(name + "_pot"), dict(material("mergecount", "Unlit/Transparent", vec(1, 1, 1, 1)), texture="models/common/mergecount_1")]}]),
         node("fire", position=(0, 0.8, 0.3)),
         node("hit", position=(0, 0.6, 0)),
     ]

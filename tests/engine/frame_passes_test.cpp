@@ -251,16 +251,16 @@ INSTANTIATE_TEST_SUITE_P(Engine, FramePasses, ::testing::ValuesIn(kPassCases),
 // The cached flag must already be right for every component when the first hook of a change runs.
 TEST(FramePasses, ActiveFlagIsCurrentInsideHooks) {
     Events events;
+    std::vector<bool> seen;  // outlives the world, whose shut-down runs hooks
+    engine_test::Probe* last = nullptr;
     World world;
     GameObject* parent = world.create("parent");
     GameObject* child = world.create("child", parent);
-    Probe* last = nullptr;
-    std::vector<bool> seen;
     parent->add_component<Probe>(events, "P", Actions{.on_enable = [&](Probe&) {
                                                           if (last) seen.push_back(last->is_active_and_enabled());
                                                       },
                                                       .on_disable = [&](Probe&) {
-                                                          seen.push_back(last->is_active_and_enabled());
+                                                          if (last) seen.push_back(last->is_active_and_enabled());
                                                       }});
     last = child->add_component<Probe>(events, "C");
     parent->set_active(false);
@@ -277,6 +277,8 @@ TEST(FramePasses, ActiveFlagIsCurrentInsideHooks) {
     last->set_enabled(true);
     world.destroy(child);
     EXPECT_FALSE(last->is_active_and_enabled());
+    world.step(0.1);
+    last = nullptr;  // freed
 }
 
 // Sibling order kept by cached slots: a run of creations, destructions, moves and reorders checked
