@@ -305,13 +305,15 @@ UIatking* BattleFixture::MakeHud(std::vector<int> own_kinds, std::vector<int> ot
     return hud;
 }
 
-void BattleFixture::Dispatch(uint32_t msgid, const Bytes& body, NetSession* ns) {
+void CallHandler(uint32_t msgid, const Bytes& body, NetSession* ns) {
     Bytes copy = body;
     ByteStream s(copy.data(), int(copy.size()));
     const auto& handler = NetSession::mMsgL[msgid];
     ASSERT_TRUE(handler) << "no handler for " << msgid;
     handler(ns, s, msgid);
 }
+
+void BattleFixture::Dispatch(uint32_t msgid, const Bytes& body, NetSession* ns) { CallHandler(msgid, body, ns); }
 
 void BattleFixture::DispatchLive(uint32_t msgid, const Bytes& body) {
     Bytes f{uint8_t(msgid), uint8_t(msgid >> 8), uint8_t(body.size()), uint8_t(body.size() >> 8)};

@@ -78,6 +78,9 @@ Bytes Body35(uint32_t atker, uint32_t hurtType, const std::vector<Hit>& hits, ui
 Bytes Body38(uint32_t eid, uint32_t type, uint32_t hp, uint32_t hurts, uint32_t sp = 0, uint32_t spAdd = 0);
 Bytes Body40(uint32_t from_eid, uint32_t number, uint32_t sp);
 
+// The registered handler of msgid called with body: ns null is a replay.
+void CallHandler(uint32_t msgid, const Bytes& body, NetSession* ns = nullptr);
+
 class BattleFixture : public ::testing::Test {
 protected:
     BattleFixture();

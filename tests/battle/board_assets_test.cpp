@@ -16,7 +16,6 @@
 #include "core/data/MonsterSD.h"
 #include "core/data/dbconfig.h"
 #include "core/net/ByteStream.h"
-#include "core/net/NetSession.h"
 #include "core/protocol/BattleMsg.h"
 #include "core/protocol/Record.h"
 #include "engine/log.h"
@@ -43,11 +42,6 @@ protected:
             game->mAllStarsSprite.push_back(resources.register_asset("ui/star/" + std::to_string(i), engine::Sprite{}));
     }
 
-    void Dispatch(uint32_t msgid, Bytes body) {
-        ByteStream s(body.data(), int(body.size()));
-        ASSERT_TRUE(NetSession::mMsgL[msgid]) << msgid;
-        NetSession::mMsgL[msgid](nullptr, s, msgid);
-    }
     void StepFor(double seconds) {
         for (double t = 0; t < seconds; t += 1.0 / 45) world.step(1.0 / 45);
     }
@@ -96,7 +90,7 @@ TEST_P(ShippedMaps, EveryKindEntersWalksAndLeaves) {
     // Every monster kind on both sides, speed 4 units per second.
     std::vector<uint32_t> walkers;
     for (const auto& m : MonsterSD::inst->records) {
-        Dispatch(25, Body25(eid, eid + 1, uint32_t(m.id), 100, 4.0f));
+        CallHandler(25, Body25(eid, eid + 1, uint32_t(m.id), 100, 4.0f));
         ASSERT_NE(scene->findEntity<scenesManager::Monster>(eid), nullptr) << "monster " << m.id;
         ASSERT_NE(scene->findEntity<scenesManager::Monster>(eid + 1), nullptr) << "monster " << m.id;
         walkers.push_back(eid);
@@ -113,7 +107,7 @@ TEST_P(ShippedMaps, EveryKindEntersWalksAndLeaves) {
         for (uint32_t id : walkers) positions.monsters.push_back({id, uint32_t(length[0] * 100)});
         ByteStream s(4096);
         proto::write(s, positions);
-        Dispatch(26, Bytes(s.mBuff, s.mBuff + s.mSeek));
+        CallHandler(26, Bytes(s.mBuff, s.mBuff + s.mSeek));
         StepFor(0.5);
     }
     for (uint32_t id : walkers) {
