@@ -1,5 +1,8 @@
 // The battle board: the two sides with their stand grids and monster paths, every hero and monster by
 // entity id, the two team records, monster movement along the paths, and the board's battle messages.
+// Sources in battle/scenes/: entities.cpp (teams, entities, the entity table, lookups), paths.cpp (path
+// geometry and movement), spawning.cpp (start, heroes and monsters), handlers.cpp (battle messages),
+// prefab.cpp (the level map's factory), scenesManager.cpp (life cycle).
 #pragma once
 
 #include <array>

@@ -1,0 +1,127 @@
+// The board's battle-message handlers (a null session: the message comes from a replay).
+#include <cmath>
+
+#include "battle/ActorModel.h"
+#include "battle/SceneStateMgr.h"
+#include "battle/UIatking.h"
+#include "battle/scenes/common.h"
+#include "battle/scenesManager.h"
+#include "core/data/AtypesSD.h"
+#include "core/net/ByteStream.h"
+#include "core/protocol/BattleMsg.h"
+#include "core/protocol/BattleNoticeMsg.h"
+#include "core/protocol/Record.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+
+using engine::GameObject;
+using engine::Log;
+using scenes::AsSid;
+using scenes::ClampToInt;
+using scenes::kMinSpeed;
+
+namespace {
+
+constexpr float kSyncCatchUp = 0.25f;
+constexpr int kFrozenSlot = 5;  // behitEffs slot and attack type of the frozen look
+
+}  // namespace
+
+// ---------------------------------------------------------------- handlers
+
+void scenesManager::RegisterHandlers() {
+    NetSession::RegisterMsg(Protocal::battle_monster_enter::id, &OnMonsterEnter);
+    NetSession::RegisterMsg(Protocal::battle_monster_sync_pos::id, &OnMonsterSyncPos);
+    NetSession::RegisterMsg(Protocal::battle_monster_toend::id, &OnMonsterToEnd);
+    NetSession::RegisterMsg(Protocal::battle_monster_movespeed_chg_nt::id, &OnMonsterSpeedChg);
+    NetSession::RegisterMsg(69, &OnGlobalMoveSpeed);
+    NetSession::RegisterMsg(70, &OnGlobalMoveSpeed);
+    NetSession::RegisterMsg(86, &OnMonsterSetDist);
+}
+
+void scenesManager::OnMonsterEnter(NetSession*, ByteStream& body, uint32_t) {
+    scenesManager* sm = inst;
+    if (!sm) return;
+    const auto msg = proto::read<Protocal::battle_monster_enter>(body);
+    const int hp = ClampToInt(msg.hp);
+    if (msg.eid != 0) sm->CreateMonster(AsSid(msg.sid), 1, msg.mspeed, hp, msg.eid, 0);
+    if (msg.eid_o != 0) sm->CreateMonster(AsSid(msg.sid), 2, msg.mspeed, hp, msg.eid_o, 0);
+}
+
+void scenesManager::OnMonsterSyncPos(NetSession*, ByteStream& body, uint32_t) {
+    scenesManager* sm = inst;
+    if (!sm) return;
+    const auto msg = proto::read<Protocal::battle_monster_sync_pos>(body);
+    for (const auto& rec : msg.monsters) {
+        Monster* m = sm->findEntity<Monster>(rec.eid);
+        if (!m) continue;
+        m->mTargetdist = rec.dist();
+        m->mSpeedOffset = (m->mTargetdist - m->pathdist) * kSyncCatchUp;
+    }
+}
+
+void scenesManager::OnMonsterToEnd(NetSession*, ByteStream& body, uint32_t) {
+    scenesManager* sm = inst;
+    if (!sm) return;
+    const auto msg = proto::read<Protocal::battle_monster_toend>(body);
+    Entity* e = sm->findEntity(msg.eid);
+    if (!e || !e->myteam) return;
+    Team* team = nullptr;
+    bool own = false;
+    if (e->myteam->pid == sm->mTeam1.pid) {
+        team = &sm->mTeam1;
+        own = true;
+    } else if (e->myteam->pid == sm->mTeam2.pid) {
+        team = &sm->mTeam2;
+    }
+    if (!team) return;
+    team->life = ClampToInt(msg.lifec);
+    if (UIatking* hud = UIatking::inst) UIatking::LoseBlood(team->life, own ? hud->mybloodHeart : hud->enemybloodHeart);
+    e->Destroy();
+}
+
+void scenesManager::OnMonsterSpeedChg(NetSession*, ByteStream& body, uint32_t) {
+    scenesManager* sm = inst;
+    if (!sm) return;
+    const auto msg = proto::read<Protocal::battle_monster_movespeed_chg_nt>(body);
+    if (!std::isfinite(msg.speed)) {
+        Log::error("scenesManager: speed change of ", msg.eid, " is not a number; ignored");
+        return;
+    }
+    Monster* m = sm->findEntity<Monster>(msg.eid);
+    if (!m) return;
+    m->mSpeed = msg.speed;
+    if (!m->go) return;
+    ActorModel* model = m->am();
+    if (!model) return;
+    if (msg.speed != 0) {
+        model->behitEffs.destroy(kFrozenSlot);
+    } else if (model->behitEffs.empty(kFrozenSlot)) {
+        const TemplateRef eff = AtypesSD::SelectEff(kFrozenSlot, m->sd ? m->sd->asize : 0);
+        if (!eff.empty())
+            if (GameObject* obj = model->world().service<engine::Resources>().instantiate(eff, m->go.get()))
+                model->behitEffs.set(kFrozenSlot, obj);
+    }
+    if (m->mSpeedOrigin > kMinSpeed) model->RunAniSpeedScale(m->mSpeed / m->mSpeedOrigin);
+}
+
+void scenesManager::OnGlobalMoveSpeed(NetSession*, ByteStream& body, uint32_t msgid) {
+    const auto msg = proto::read<battle_global_movespeed>(body);
+    if (!std::isfinite(msg.scale)) {
+        Log::error("scenesManager: global speed ", msgid, " is not a number; ignored");
+        return;
+    }
+    SceneStateMgr::SetGlobalDecMoveSpeed(float(msg.duration) / 1000.0f, msg.scale, msgid == 69 ? 0 : 1);
+}
+
+void scenesManager::OnMonsterSetDist(NetSession*, ByteStream& body, uint32_t) {
+    const auto msg = proto::read<battle_monster_setdist>(body);
+    scenesManager* sm = inst;
+    if (!sm) return;
+    if (!std::isfinite(msg.dist)) {
+        Log::error("scenesManager: distance of ", msg.eid, " is not a number; ignored");
+        return;
+    }
+    if (Monster* m = sm->findEntity<Monster>(msg.eid)) m->pathdist = msg.dist;
+}

@@ -1,0 +1,157 @@
+// Path geometry: piece lengths of the two sides' paths, positions by distance, and monster movement.
+#include "battle/ActorModel.h"
+#include "battle/SceneStateMgr.h"
+#include "battle/scenes/common.h"
+#include "battle/scenesManager.h"
+#include "engine/world.h"
+
+using engine::GameObject;
+using engine::Vec3;
+using scenes::kMinSpeed;
+
+namespace {
+
+constexpr float kTargetLead = 4.0f;  // a monster walks at most this far past its last told distance
+constexpr float kMinPiece = 1e-6f;   // a piece shorter than this has no direction to walk
+
+}  // namespace
+
+// ---------------------------------------------------------------- paths
+
+void scenesManager::ScenePath::Build(const Points& waypoints) {
+    points.clear();
+    lengths.clear();
+    total = 0;
+    points.reserve(waypoints.size());
+    for (const GoHandle& w : waypoints) points.push_back(w ? w->position() : Vec3{});
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const float len = (points[i + 1] - points[i]).magnitude();
+        lengths.push_back(len);
+        total += len;
+    }
+}
+
+void scenesManager::RebuildPaths() {
+    mPaths[0].Build(waypoints1);
+    mPaths[1].Build(waypoints2);
+}
+
+const scenesManager::ScenePath* scenesManager::CachedPath(const Points& waypoints) const {
+    if (&waypoints == &waypoints1) return &mPaths[0];
+    if (&waypoints == &waypoints2) return &mPaths[1];
+    return nullptr;
+}
+
+bool scenesManager::jisuanpath(float a, int& index, float& rest, const ScenePath& path) {
+    index = 0;
+    rest = a;
+    const size_t n = path.lengths.size();
+    if (n == 0) return false;
+    size_t i = 0;
+    while (i < n && a > path.lengths[i]) {
+        a -= path.lengths[i];
+        ++i;
+    }
+    if (i == n) {  // beyond the end: the end of the last piece
+        index = int(n - 1);
+        rest = path.lengths[n - 1];
+        return false;
+    }
+    index = int(i);
+    rest = a;
+    return true;
+}
+
+bool scenesManager::jisuanpath(float a, int& index, float& rest, const Points& waypoints) {
+    ScenePath local;
+    const ScenePath* path = CachedPath(waypoints);
+    if (!path || path->points.size() != waypoints.size()) {
+        local.Build(waypoints);
+        path = &local;
+    }
+    meiduanchngdu = path->lengths;
+    zongLength = path->total;
+    return jisuanpath(a, index, rest, *path);
+}
+
+void scenesManager::PathPosDir(const ScenePath& path, float dist, Vec3& pos, Vec3& dir) {
+    dir = {};
+    if (path.points.empty()) {
+        pos = {};
+        return;
+    }
+    if (path.points.size() < 2) {
+        pos = path.points[0];
+        return;
+    }
+    int index = 0;
+    float rest = 0;
+    jisuanpath(dist, index, rest, path);  // beyond the end: the last piece's end
+    const Vec3& a = path.points[size_t(index)];
+    const Vec3& b = path.points[size_t(index) + 1];
+    dir = b - a;
+    const float len = path.lengths[size_t(index)];
+    pos = len > kMinPiece ? a + dir * rest / len : a;
+}
+
+Vec3 scenesManager::findPosByDistance(const Points& waypoints, float dist) {
+    Vec3 pos, dir;
+    findPosAndDistByDist(dist, waypoints, pos, dir);
+    return pos;
+}
+
+void scenesManager::findPosAndDistByDist(float dist, const Points& waypoints, Vec3& pos, Vec3& dir) {
+    ScenePath local;
+    const ScenePath* path = CachedPath(waypoints);
+    if (!path || path->points.size() != waypoints.size()) {
+        local.Build(waypoints);
+        path = &local;
+    }
+    zongLength = path->total;
+    PathPosDir(*path, dist, pos, dir);
+}
+
+void scenesManager::findPosByDist(float dist, int side, Vec3& pos, Vec3& dir) {
+    findPosAndDistByDist(dist, side == 0 ? waypoints1 : waypoints2, pos, dir);
+}
+
+void scenesManager::findPosAndDirByDist(float dist, const Hero& hero, Vec3& pos, Vec3& dir) {
+    findPosByDist(dist, hero.teamIdx == 0 ? 0 : 1, pos, dir);
+}
+
+// ---------------------------------------------------------------- movement
+
+void scenesManager::UpdateMonsterPosition() { UpdateMonsterPosition(float(world().clock().delta_time())); }
+
+void scenesManager::UpdateMonsterPosition(float dt) {
+    for (size_t side = 0; side < 2; ++side)
+        if (mPaths[side].points.size() != WaypointsOf(int(side)).size()) mPaths[side].Build(WaypointsOf(int(side)));
+    for (const auto& e : mAllEntities) {
+        if (!e->IsMonster()) continue;
+        auto* m = static_cast<Monster*>(e.get());
+        m->stayTime -= dt;
+        if (m->stayTime > 0) continue;
+        if (!(m->mSpeed >= kMinSpeed)) continue;
+        const int side = m->teamIdx == 0 ? 0 : 1;
+        const auto& segments = side == 0 ? mSegments1 : mSegments2;
+        const ScenePath& path = mPaths[size_t(side)];
+        const float g = SceneStateMgr::mGlobalMoveSpeedScale[size_t(side)];
+        if (m->pathdist > m->mTargetdist + kTargetLead || m->pathdist > path.total) continue;
+        GameObject* model = m->go.get();
+        if (!model) continue;
+        float s = 1;
+        // The unit piece of the whole-number distance (truncated toward zero) when it is 0..35.
+        if (m->pathdist > -1.0f && m->pathdist < float(path_segment_max)) {
+            const path_segment& seg = segments[size_t(int(m->pathdist))];
+            if (seg.block) continue;
+            s = seg.mspeedScale;
+        }
+        m->pathdist += g * (s * (dt * (m->mSpeed * (m->mSpeedOffset + 1))));
+        Vec3 p, dir;
+        PathPosDir(path, m->pathdist, p, dir);
+        ActorModel* am = m->am();
+        if (am) am->XZBlendFaceTo(p);
+        model->set_local_position(p);
+        if (am) am->RunAnimation();
+    }
+}
