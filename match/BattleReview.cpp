@@ -63,3 +63,11 @@ void BattleReview::DeleteAll() {
     }
     engine::Log::info("BattleReview: replays deleted");
 }
+
+std::string BattleReview::SaveRecord(uint64_t pid, uint32_t fight_times) {
+    const bool was = recording_;
+    recording_ = false;
+    if (!was || ReplayDir().empty()) return {};
+    engine::Log::info("BattleReview: recording of ", pid, "_", fight_times, " ends; no replay file is kept yet");
+    return {};
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "core/net/ByteStream.h"
 #include "engine/object.h"
@@ -30,6 +31,10 @@ public:
     // Opens a new recording; serverId is not used.
     void BeginRecord(int serverId);
     bool recording() const { return recording_; }
+    // Ends the current recording and stores it as the replay of the player's battle fight_times; returns
+    // its name, or an empty text when there is no replay folder or no recording (no replay file is
+    // written yet, so for now always empty).
+    std::string SaveRecord(uint64_t pid, uint32_t fight_times);
 
     // The replay folder "b_review" beside the stored preferences of the current world; empty when they
     // have no file.

@@ -93,3 +93,36 @@ void Combatlog::DeleteAll(engine::Prefs& prefs, std::string_view tpid) {
         for (const std::string& k : Keys(pid, n)) prefs.delete_key(k);
     engine::Log::info("Combatlog: deleted ", n, " battles of ", pid);
 }
+
+Combatlog::Information Combatlog::Record(const Protocal::battle_result_nt& res, const std::string& reviewName) {
+    auto clamp = [](uint64_t v) { return static_cast<int>(std::min<uint64_t>(v, INT32_MAX)); };
+    const Protocal::fight_result_save_datas& sd = res.sd;
+    Information r;
+    r.name = {sd.nick, sd.o_nick};
+    r.Pvp_exp = {clamp(sd.cur_exp), clamp(sd.o_exp)};
+    for (size_t i = 0; i < r.Slot[0].heros.size() && i < sd.heros.size(); ++i)
+        r.Slot[0].heros[i] = {sd.heros[i].sid, sd.heros[i].lvl, 0};
+    for (size_t i = 0; i < r.Slot[1].heros.size() && i < sd.o_heros.size(); ++i)
+        r.Slot[1].heros[i] = {sd.o_heros[i].sid, sd.o_heros[i].lvl, 0};
+    r.Rounds = clamp(sd.rounds);
+    r.ReviewName = reviewName;
+    if (sd.type != 0) {
+        r.result = 0;
+        r.Pvp_add = clamp(sd.pve_points_add);
+    } else if (res.fail == 1) {
+        r.result = 2;
+        r.Pvp_add = clamp(res.fail_exp);
+    } else {
+        r.result = 1;
+        r.Pvp_add = clamp(uint64_t(res.reward_exp_base) + res.reward_exp_keep + res.reward_exp_ad);
+    }
+    return r;
+}
+
+void Combatlog::SetData(const Protocal::battle_result_nt& res, const std::string& reviewName) {
+    mAllInformations.insert(mAllInformations.begin(), Record(res, reviewName));
+    engine::Prefs& prefs = world().prefs();
+    const uint64_t pid = UILogin::loginRes.pid;
+    for (size_t n = 0; n < mAllInformations.size(); ++n) Store(prefs, pid, n, mAllInformations[n]);
+    prefs.save();
+}

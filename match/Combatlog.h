@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/PageInst.h"
+#include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/LoginMsg.h"
 
 namespace engine {
@@ -35,6 +36,12 @@ public:
 
     // The records in display order, newest first.
     std::vector<Information> mAllInformations;
+
+    // Puts the record of a finished battle first and stores the history of the logged-in player. The
+    // result is 0 (with the points gained) for modes other than versus, 2 (with the experience lost) for a
+    // lost versus battle, 1 (with the three experience rewards) for a won one.
+    void SetData(const Protocal::battle_result_nt& res, const std::string& reviewName);
+    static Information Record(const Protocal::battle_result_nt& res, const std::string& reviewName);
 
     // Loads the records stored for the logged-in player (UILogin::loginRes.pid).
     void ReadPlayerPrefs();

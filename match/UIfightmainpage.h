@@ -40,6 +40,9 @@ public:
     // Sets (or adds to) the co-op points; the red point shows once the bar of 40 is full.
     void OnJifenUpdate(int currentJifen, bool isAdd);
     void RefreshMiddleBgIcon();
+    // Puts the normal icon back on the fight button.
+    void Pvp_Pve_btn_return() { mFightBtnNormal = true; }
+    bool mFightBtnNormal = true;
     // "赛季结束：" and the local date of sEndtime (seconds since 1970).
     void SetTimeInSeason(uint64_t sEndtime);
 };

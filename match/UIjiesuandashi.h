@@ -1,6 +1,20 @@
 // The settlement page of master-tournament battles. Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include <optional>
 
-class UIjiesuandashi : public PageInst<UIjiesuandashi> {};
+#include "core/app/PageInst.h"
+#include "core/protocol/BattleEntryMsg.h"
+
+class UIjiesuandashi : public PageInst<UIjiesuandashi> {
+public:
+    // The result shown, and whether it comes from a replay.
+    std::optional<Protocal::battle_result_nt> mResult;
+    bool mReview = false;
+
+    // Keeps the result; a replayed one changes nothing but the page.
+    void SetData(const Protocal::battle_result_nt& res, bool Review) {
+        mResult = res;
+        mReview = Review;
+    }
+};

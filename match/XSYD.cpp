@@ -14,3 +14,11 @@ void XSYD::Start_XSYD(const Protocal::login::res& answer) {
     mStep = 1;
     engine::Log::info("XSYD: first step");
 }
+
+void XSYD::Result_nt() { engine::Log::info("XSYD: 完成对战战斗"); }
+
+void XSYD::StopSix() {
+    stop_all_routines();
+    mStep = 0;
+    engine::Log::info("XSYD: tutorial ends");
+}

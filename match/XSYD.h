@@ -15,4 +15,8 @@ public:
     // With the tutorial of the answer done (novice_guild 1) it ends the tutorial: 338 goes out and the
     // object is destroyed; a tutorial still running then shows its first step.
     void Start_XSYD(const Protocal::login::res& answer);
+    // The tutorial battle's result arrived.
+    void Result_nt();
+    // Stops and ends the tutorial (its object stays).
+    void StopSix();
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/world.h"
 
 void BaoxiangSlot::ReceviedRewards() {
@@ -14,4 +15,10 @@ void BaoxiangSlot::ReceviedRewards() {
     }
     if (engine::GameObject* model = mBoxModel.get()) world().destroy(model);
     mBoxModel.reset();
+}
+
+void BaoxiangSlot::GetTbox(const TboxSD_Record* rt, int kind, int boxpos) {
+    sid = kind < 0 ? 0 : static_cast<uint32_t>(kind);
+    mStartTime = 0;
+    engine::Log::info("BaoxiangSlot ", boxpos, ": chest ", kind, rt ? "" : " (no record)");
 }

@@ -1,6 +1,8 @@
 // One chest slot of the lobby.
 #pragma once
 
+struct TboxSD_Record;
+
 #include <cstdint>
 
 #include "engine/object.h"
@@ -19,4 +21,6 @@ public:
     // Empties the slot: no chest, start time 0, and every object under the chest point and the chest
     // model destroyed.
     void ReceviedRewards();
+    // Puts a chest won in battle into the slot (rt may be null for a kind without a record).
+    void GetTbox(const TboxSD_Record* rt, int sid, int boxpos);
 };

@@ -13,4 +13,6 @@ public:
 
     // Copies the reward table's records (none without a table).
     void Login();
+    // Recomputes which rewards are reached (the view is not built yet: nothing to redraw).
+    void refreshCanOpenRewards() {}
 };

@@ -73,3 +73,13 @@ void JueseInfromation::OnRenameAnswer(NetSession*, ByteStream& body, uint32_t) {
         default: engine::Log::info("rename answer ", res.error, " ignored"); break;
     }
 }
+
+void JueseInfromation::RefreshData(const Protocal::battle_result_nt& res) {
+    const Protocal::fight_result_save_datas& sd = res.sd;
+    mExp = std::to_string(sd.cur_exp);
+    mWins = std::to_string(sd.fight_win_times);
+    mLosses = std::to_string(sd.fight_times >= sd.fight_win_times ? sd.fight_times - sd.fight_win_times : 0);
+    mWinRate = WinRate(sd.fight_win_times, sd.fight_times);
+    if (sd.rounds > UILogin::loginRes.pvp_rounds_max) mRoundsMax = std::to_string(sd.rounds);
+    if (sd.cur_exp > UILogin::loginRes.exp_max) mExpMax = std::to_string(sd.cur_exp);
+}

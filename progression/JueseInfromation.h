@@ -1,6 +1,8 @@
 // The player profile page; it also takes the answer to a rename.
 #pragma once
 
+#include "core/protocol/BattleEntryMsg.h"
+
 #include <string>
 
 #include "core/app/PageInst.h"
@@ -26,6 +28,9 @@ public:
     engine::ui::Button* mRename_btn = nullptr;
 
     void SetInformationData(const Protocal::login::res& answer);
+    // The experience, wins and losses after a battle; the bests when the result beats the login's.
+    void RefreshData(const Protocal::battle_result_nt& res);
+    std::string mExp;
 
     // "0%" without battles.
     static std::string WinRate(uint32_t wins, uint32_t battles);

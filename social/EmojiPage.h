@@ -16,4 +16,8 @@ public:
     std::vector<uint32_t> mSlots;
 
     void LoginSetFiveSlots(const Protocal::login::res& answer);
+    // The HUD's emote button: hides a shown select panel, else shows it.
+    void OpenSelectPage();
+    // The battle ended: the select panel is hidden.
+    void result_nt();
 };
