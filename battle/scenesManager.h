@@ -2,7 +2,12 @@
 // entity id, the two team records, monster movement along the paths, and the board's battle messages.
 // Sources in battle/scenes/: entities.cpp (teams, entities, the entity table, lookups), paths.cpp (path
 // geometry and movement), spawning.cpp (start, heroes and monsters), handlers.cpp (battle messages),
-// prefab.cpp (the level map's factory), scenesManager.cpp (life cycle).
+// restore.cpp (the board of a rejoined battle), result.cpp (the battle's end), prefab.cpp (the level map's
+// factory), scenesManager.cpp (life cycle).
+//
+// Every handler of the board returns at once while no board exists (before the level map, and after the
+// result): a late notice never touches a cleared board. The chest won (63) and the co-op tries of the day
+// (165) come after a battle and reach the lobby with or without a board.
 #pragma once
 
 #include <array>
@@ -46,6 +51,7 @@ public:
     static constexpr int kCols = 3;
     static constexpr double kAdjSpInterval = 3.0;
     static constexpr const char* kLvlUpEff = "eff/effect_levelup";
+    static constexpr const char* kSummonEff = "eff/effect_summon";
 
     // The live board; null before the level map exists, after the result and after destruction.
     static inline scenesManager* inst = nullptr;
@@ -256,6 +262,17 @@ public:
 
     // ---- start and creation ----
     void Init(const Protocal::battle_enter_req::res& r);
+    // A rejoined battle: both decks with their merge counts, both sides' monsters and heroes, the SP.
+    // Lists shorter than the five deck places leave the other places empty.
+    void Init(const Protocal::battle_restore_req::res& res);
+    // The side's player id, its monsters and heroes; for the own side also the summon cost label.
+    void SetTeamData(Team& team, const Protocal::battle_restore_req::res::player& player);
+    // The board after the result: every monster's model destroyed, no entity left, inst cleared. Hero
+    // models stay on their stand points until the level map goes.
+    void ClearBoard();
+    // The result of a battle: live when it came on a session, replayed when ns is null (then nothing is
+    // saved, credited or stored). Nothing without a board.
+    static void BattleResult(const Protocal::battle_result_nt& res, NetSession* ns);
     Hero* CreateHero(Team& team, int row, int col, int sid, uint32_t eid, int stars);
     // team 1 is the own side, any other value the other side.
     Monster* CreateMonster(int sid, int team, float speed, int hp, uint32_t eid, float pos);
@@ -268,6 +285,10 @@ public:
     static void OnMonsterEnter(NetSession* ns, ByteStream& body, uint32_t msgid);     // 25
     static void OnMonsterSyncPos(NetSession* ns, ByteStream& body, uint32_t msgid);   // 26
     static void OnMonsterToEnd(NetSession* ns, ByteStream& body, uint32_t msgid);     // 29
+    static void OnSummonAnswer(NetSession* ns, ByteStream& body, uint32_t msgid);     // 33
+    static void OnBattleResult(NetSession* ns, ByteStream& body, uint32_t msgid);     // 50
+    static void OnChestGranted(NetSession* ns, ByteStream& body, uint32_t msgid);     // 63
+    static void OnPveDayTimes(NetSession* ns, ByteStream& body, uint32_t msgid);      // 165
     static void OnMonsterSpeedChg(NetSession* ns, ByteStream& body, uint32_t msgid);  // 39
     static void OnGlobalMoveSpeed(NetSession* ns, ByteStream& body, uint32_t msgid);  // 69, 70
     static void OnMonsterSetDist(NetSession* ns, ByteStream& body, uint32_t msgid);   // 86

@@ -3,6 +3,7 @@
 
 #include "battle/ActorModel.h"
 #include "battle/SceneStateMgr.h"
+#include "battle/SpCollect.h"
 #include "battle/UIatking.h"
 #include "battle/scenes/common.h"
 #include "battle/scenesManager.h"
@@ -14,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "ui/common/AudioMgr.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -34,6 +36,10 @@ void scenesManager::RegisterHandlers() {
     NetSession::RegisterMsg(Protocal::battle_monster_enter::id, &OnMonsterEnter);
     NetSession::RegisterMsg(Protocal::battle_monster_sync_pos::id, &OnMonsterSyncPos);
     NetSession::RegisterMsg(Protocal::battle_monster_toend::id, &OnMonsterToEnd);
+    NetSession::RegisterMsg(Protocal::battle_rand_hero_req::res::id, &OnSummonAnswer);
+    NetSession::RegisterMsg(Protocal::battle_result_nt::id, &OnBattleResult);
+    NetSession::RegisterMsg(Protocal::fight_result_save::res::id, &OnChestGranted);
+    NetSession::RegisterMsg(Protocal::fight_result_save::res_pve_day_times_chg::id, &OnPveDayTimes);
     NetSession::RegisterMsg(Protocal::battle_monster_movespeed_chg_nt::id, &OnMonsterSpeedChg);
     NetSession::RegisterMsg(69, &OnGlobalMoveSpeed);
     NetSession::RegisterMsg(70, &OnGlobalMoveSpeed);
@@ -81,6 +87,27 @@ void scenesManager::OnMonsterToEnd(NetSession*, ByteStream& body, uint32_t) {
     e->Destroy();
 }
 
+void scenesManager::OnSummonAnswer(NetSession*, ByteStream& body, uint32_t) {
+    scenesManager* sm = inst;
+    if (!sm) return;
+    const auto msg = proto::read<Protocal::battle_rand_hero_req::res>(body);
+    if (msg.error != 0) return;
+    const bool own = msg.pid == sm->mTeam1.pid;
+    if (own)
+        if (UIatking* hud = UIatking::inst) hud->SetCreatHeroCost(msg.rand_hero_spneed);
+    const int row = ClampToInt(msg.row), col = ClampToInt(msg.col);
+    Hero* hero = sm->CreateHero(own ? sm->mTeam1 : sm->mTeam2, row, col, AsSid(msg.sid), msg.eid, 1);
+    if (!hero) return;
+    Points& points = sm->StandPointsOf(own ? 0 : 1);
+    if (size_t(hero->stance) < points.size())
+        if (GameObject* point = points[size_t(hero->stance)].get())
+            sm->world().service<engine::Resources>().instantiate(kSummonEff, point);
+    if (!own) return;
+    if (AudioMgr* audio = AudioMgr::inst) audio->PlayCreatHeroSound();
+    SpCollect::SetCurSp(msg.sp);
+    SpCollect::SetCurTextSp(msg.sp);
+}
+
 void scenesManager::OnMonsterSpeedChg(NetSession*, ByteStream& body, uint32_t) {
     scenesManager* sm = inst;
     if (!sm) return;
@@ -107,6 +134,7 @@ void scenesManager::OnMonsterSpeedChg(NetSession*, ByteStream& body, uint32_t) {
 }
 
 void scenesManager::OnGlobalMoveSpeed(NetSession*, ByteStream& body, uint32_t msgid) {
+    if (!inst) return;
     const auto msg = proto::read<battle_global_movespeed>(body);
     if (!std::isfinite(msg.scale)) {
         Log::error("scenesManager: global speed ", msgid, " is not a number; ignored");
@@ -116,9 +144,9 @@ void scenesManager::OnGlobalMoveSpeed(NetSession*, ByteStream& body, uint32_t ms
 }
 
 void scenesManager::OnMonsterSetDist(NetSession*, ByteStream& body, uint32_t) {
-    const auto msg = proto::read<battle_monster_setdist>(body);
     scenesManager* sm = inst;
     if (!sm) return;
+    const auto msg = proto::read<battle_monster_setdist>(body);
     if (!std::isfinite(msg.dist)) {
         Log::error("scenesManager: distance of ", msg.eid, " is not a number; ignored");
         return;

@@ -63,6 +63,7 @@ class BoardEntityTest : public BattleFixture {
 protected:
     void SetUp() override {
         hud = MakeHud({kHero, kHero2, 0, 0, 0});
+        Step();  // the HUD's first start (it sets the starting SP), long before a battle
         ASSERT_NE(LoadMap(), nullptr);
     }
     std::string CardCount(size_t card) const {

@@ -45,6 +45,8 @@ protected:
         GameObject* counter = world.create("SpPosition", hud);
         counter->set_position(kCounter);
         hud_->UISpPosition = counter;
+        world.step(kFrame);  // the HUD's first start (it sets the starting SP), long before a battle
+        ResetSp();
     }
     ~SpTest() override { ResetSp(); }
 
