@@ -101,6 +101,9 @@ void UIatking::on_enable() {
     if (UIfightmainpage* lobby = UIfightmainpage::inst) page::hide(lobby);
     for (const auto& h : mybloodHeart) SetShown(h, true);
     for (const auto& h : enemybloodHeart) SetShown(h, true);
+    mask_Fast_fir = mask_Fast_sec = false;
+    if (engine::ui::Button* fast = Mask_fastForward.get(); fast && fast->game_object()->child_count() > 0)
+        if (auto* label = fast->game_object()->child(0)->get_component<engine::ui::Text>()) label->set_text("X2");
     SetShown(mEffect_bosstip, false);
     if (engine::ui::Text* text = NextBossText.get()) text->set_color(gray);
 }

@@ -82,6 +82,8 @@ public:
     // The master-tournament panel: timer, the other side's score, the own score.
     GoHandle dashiObj;
     TextHandle dashiTime, dashidfjf, dashiwfjf;
+    // Replay speed state: both false at scale 1, the first set at 2, both set at 4.
+    bool mask_Fast_fir = false, mask_Fast_sec = false;
     // The co-op chat's send button.
     GoHandle mBtn_send;
     // The colour the boss timer text starts with.
