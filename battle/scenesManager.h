@@ -2,7 +2,7 @@
 // entity id, the two team records, monster movement along the paths, and the board's battle messages.
 // Sources in battle/scenes/: entities.cpp (teams, entities, the entity table, lookups), paths.cpp (path
 // geometry and movement), spawning.cpp (start, heroes and monsters), handlers.cpp (battle messages),
-// restore.cpp (the board of a rejoined battle), result.cpp (the battle's end), prefab.cpp (the level map's
+// attacks.cpp (attacks, damage and SP notices), restore.cpp (the board of a rejoined battle), result.cpp (the battle's end), prefab.cpp (the level map's
 // factory), scenesManager.cpp (life cycle).
 //
 // Every handler of the board returns at once while no board exists (before the level map, and after the
@@ -22,6 +22,7 @@
 #include "core/data/MonsterSD.h"
 #include "core/net/NetSession.h"
 #include "core/protocol/BattleEntryMsg.h"
+#include "core/protocol/BattleMsg.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -286,12 +287,28 @@ public:
     static void OnMonsterSyncPos(NetSession* ns, ByteStream& body, uint32_t msgid);   // 26
     static void OnMonsterToEnd(NetSession* ns, ByteStream& body, uint32_t msgid);     // 29
     static void OnSummonAnswer(NetSession* ns, ByteStream& body, uint32_t msgid);     // 33
+    static void OnAttack(NetSession* ns, ByteStream& body, uint32_t msgid);           // 35
+    static void OnBuffHp(NetSession* ns, ByteStream& body, uint32_t msgid);           // 38
+    static void OnAtypeRemove(NetSession* ns, ByteStream& body, uint32_t msgid);      // 37
+    static void OnSpFromHero(NetSession* ns, ByteStream& body, uint32_t msgid);       // 40
+    static void OnMultiHurt(NetSession* ns, ByteStream& body, uint32_t msgid);        // 71
     static void OnBattleResult(NetSession* ns, ByteStream& body, uint32_t msgid);     // 50
     static void OnChestGranted(NetSession* ns, ByteStream& body, uint32_t msgid);     // 63
     static void OnPveDayTimes(NetSession* ns, ByteStream& body, uint32_t msgid);      // 165
     static void OnMonsterSpeedChg(NetSession* ns, ByteStream& body, uint32_t msgid);  // 39
     static void OnGlobalMoveSpeed(NetSession* ns, ByteStream& body, uint32_t msgid);  // 69, 70
     static void OnMonsterSetDist(NetSession* ns, ByteStream& body, uint32_t msgid);   // 86
+
+    // ---- attacks (attacks.cpp) ----
+    // The attack's projectile after the fire time; the hits apply on its arrival (at once without one).
+    void Fire(const std::shared_ptr<Entity>& atker, const std::vector<std::shared_ptr<Entity>>& targets,
+              const Protocal::battle_atk& msg);
+    // Applies the hits of an attack notice to the targets as they are now (atker may be null; a target
+    // whose model is gone is skipped), then joins the lightning chain.
+    void OnHit(const std::shared_ptr<Entity>& atker, const std::vector<std::shared_ptr<Entity>>& targets,
+               const Protocal::battle_atk& msg);
+    // Knocks the monster back to distance d (0 at least).
+    void KnockBack(Monster& m, float d);
 
     // Level-map factory: "SceneUIs", "waypoints1/2", "creatheroPoints1/2".
     static void RegisterPrefab(engine::Prefabs& prefabs);

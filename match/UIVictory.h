@@ -11,7 +11,7 @@
 class UIVictory : public PageInst<UIVictory> {
 public:
     // True while the result on the page comes from a replay: closing the page then flies no coins.
-    static inline bool Looking_LG = false;
+    bool Looking_LG = false;
 
     // The own player record of a restored battle (the one whose pid is the login player's).
     std::optional<Protocal::battle_restore_req::res::player> mSelf;

@@ -11,7 +11,7 @@ class NetSession;
 class UIjiesuanxietong : public PageInst<UIjiesuanxietong> {
 public:
     // True while the result on the page comes from a replay.
-    static inline bool Looking_LG = false;
+    bool Looking_LG = false;
 
     // The result shown, and whether it came live (on a session).
     std::optional<Protocal::battle_result_nt> mResult;

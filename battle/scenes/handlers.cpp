@@ -37,12 +37,17 @@ void scenesManager::RegisterHandlers() {
     NetSession::RegisterMsg(Protocal::battle_monster_sync_pos::id, &OnMonsterSyncPos);
     NetSession::RegisterMsg(Protocal::battle_monster_toend::id, &OnMonsterToEnd);
     NetSession::RegisterMsg(Protocal::battle_rand_hero_req::res::id, &OnSummonAnswer);
+    NetSession::RegisterMsg(Protocal::battle_atk::id, &OnAttack);
+    NetSession::RegisterMsg(Protocal::battle_buff_hp::id, &OnBuffHp);
+    NetSession::RegisterMsg(Protocal::battle_atype_rmv::id, &OnAtypeRemove);
     NetSession::RegisterMsg(Protocal::battle_result_nt::id, &OnBattleResult);
     NetSession::RegisterMsg(Protocal::fight_result_save::res::id, &OnChestGranted);
     NetSession::RegisterMsg(Protocal::fight_result_save::res_pve_day_times_chg::id, &OnPveDayTimes);
     NetSession::RegisterMsg(Protocal::battle_monster_movespeed_chg_nt::id, &OnMonsterSpeedChg);
+    NetSession::RegisterMsg(Protocal::battle_sp_add_nt::id, &OnSpFromHero);
     NetSession::RegisterMsg(69, &OnGlobalMoveSpeed);
     NetSession::RegisterMsg(70, &OnGlobalMoveSpeed);
+    NetSession::RegisterMsg(71, &OnMultiHurt);
     NetSession::RegisterMsg(86, &OnMonsterSetDist);
 }
 

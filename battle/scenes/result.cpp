@@ -58,13 +58,15 @@ void scenesManager::BattleResult(const Protocal::battle_result_nt& res, NetSessi
     if (!sm) return;
     const bool live = ns != nullptr;
     const uint32_t type = res.sd.type;
-    UIVictory::Looking_LG = true;
-    UIjiesuanxietong::Looking_LG = true;
+    auto looking = [](bool replayed) {
+        if (UIVictory* victory = UIVictory::inst) victory->Looking_LG = replayed;
+        if (UIjiesuanxietong* coop = UIjiesuanxietong::inst) coop->Looking_LG = replayed;
+    };
+    looking(true);
     if (UIatking* hud = UIatking::inst) hud->Result_nt();
 
     if (live) {
-        UIVictory::Looking_LG = false;
-        UIjiesuanxietong::Looking_LG = false;
+        looking(false);
         if (type != 2) {
             std::string reviewName;
             Guarded("replay", [&] {

@@ -377,8 +377,8 @@ TEST_F(BattleResultTest, DispatchByTypeAndByLiveOrReplayed) {
         if (c.page == kCoop) {
             EXPECT_EQ(xietong->mLive, c.live);
         }
-        EXPECT_EQ(UIVictory::Looking_LG, !c.live);
-        EXPECT_EQ(UIjiesuanxietong::Looking_LG, !c.live);
+        EXPECT_EQ(victory->Looking_LG, !c.live);
+        EXPECT_EQ(xietong->Looking_LG, !c.live);
         EXPECT_EQ(history->mAllInformations.size(), c.history ? 1u : 0u);
         EXPECT_EQ(Playerdata::Exp, c.credited ? 900 : 100);
         EXPECT_EQ(Playerdata::Coins, c.credited ? 4321 : 5);
