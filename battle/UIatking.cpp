@@ -1,6 +1,7 @@
 #include "battle/UIatking.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 
 #include "battle/SpCollect.h"
@@ -34,6 +35,9 @@ using engine::Log;
 namespace {
 
 constexpr const char* kOntime = "Ontime";
+constexpr const char* kDashiOntime = "DashiOntime";
+constexpr uint32_t kBossWarningId = 82, kMasterTimeId = 87, kMasterSelfId = 90, kMasterOtherId = 91;
+constexpr int kResyncSlack = 4;  // seconds the local master countdown may be off before it is reset
 constexpr const char* kShakeClip = "SPshake";
 
 engine::ui::Image* ImageOf(GameObject* o) { return o ? o->get_component<engine::ui::Image>() : nullptr; }
@@ -67,6 +71,10 @@ void UIatking::awake() {
     PageInst<UIatking>::awake();
     mItems.clear();
     NetSession::RegisterMsg(Protocal::battle_hero_lvlup_req::res::id, &OnLvlUpAnswer);
+    NetSession::RegisterMsg(kBossWarningId, &OnBossWarning);
+    NetSession::RegisterMsg(kMasterTimeId, &OnMasterTime);
+    NetSession::RegisterMsg(kMasterSelfId, &OnMasterScore);
+    NetSession::RegisterMsg(kMasterOtherId, &OnMasterScore);
 }
 
 void UIatking::start() {
@@ -111,6 +119,7 @@ void UIatking::on_enable() {
 void UIatking::on_disable() {
     world().clock().set_time_scale(1);
     cancel_invoke(kOntime);
+    cancel_invoke(kDashiOntime);
     for (const auto& item : mItems)
         if (GameObject* g = item.get()) world().destroy(g);
     mItems.clear();
@@ -319,6 +328,52 @@ void UIatking::Ontime() {
             if (auto* anim = text->game_object()->get_component<engine::Animation>()) anim->play("bosstext");
         SetShown(mEffect_bosstip, true);
     }
+}
+
+void UIatking::DashiResync(uint32_t cd) {
+    const int c = int(std::min<uint32_t>(cd > 0 ? cd - 1 : 0, INT32_MAX / 2));
+    const bool running = dashiMin != 0 || dashiS != 0;
+    if (running && std::abs(dashiMin * 60 + dashiS - c) < kResyncSlack) return;
+    if (!running) invoke_repeating(kDashiOntime, 1.0, 1.0, [this] { DashiOntime(); });
+    dashiMin = c / 60;
+    dashiS = c % 60;
+}
+
+void UIatking::DashiOntime() {
+    if (dashiMin > 0) {
+        if (dashiS == 0) {
+            --dashiMin;
+            dashiS = 59;
+        } else {
+            --dashiS;
+        }
+    } else if (dashiS == 0) {
+        SetText(dashiTime, Clock(0, 0));
+        cancel_invoke(kDashiOntime);
+        return;
+    } else {
+        --dashiS;
+    }
+    SetText(dashiTime, Clock(dashiMin, dashiS));
+}
+
+void UIatking::OnBossWarning(NetSession*, ByteStream& body, uint32_t) {
+    if (!scenesManager::inst) return;
+    const auto nt = proto::read<battle_boss_warning_nt>(body);
+    if (UIatking* hud = inst) hud->SetNextBoss_nt(nt.boss_sid, nt.cd);
+}
+
+void UIatking::OnMasterTime(NetSession*, ByteStream& body, uint32_t) {
+    if (!scenesManager::inst) return;
+    const auto nt = proto::read<battle_great_pvp_rtime>(body);
+    if (UIatking* hud = inst) hud->DashiResync(nt.cd);
+}
+
+void UIatking::OnMasterScore(NetSession*, ByteStream& body, uint32_t msgid) {
+    if (!scenesManager::inst) return;
+    const uint32_t score = msgid == kMasterSelfId ? proto::read<battle_great_pvp_records_self>(body).score
+                                                  : proto::read<battle_great_pvp_records_other>(body).score;
+    if (UIatking* hud = inst) SetText(msgid == kMasterSelfId ? hud->dashiwfjf : hud->dashidfjf, std::to_string(score));
 }
 
 // ---------------------------------------------------------------- buttons

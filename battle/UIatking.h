@@ -130,6 +130,17 @@ public:
     void TimeCutdown(int s);
     // One second of the boss countdown.
     void Ontime();
+    // The master-tournament countdown set to the server's seconds left, unless the local one runs and is
+    // less than 4 s away.
+    void DashiResync(uint32_t cd);
+    // One second of the master-tournament countdown.
+    void DashiOntime();
+
+    // Notices of the HUD, dropped while no board exists: boss warning 82, master-tournament time 87,
+    // own score 90, the other side's score 91.
+    static void OnBossWarning(NetSession* ns, ByteStream& body, uint32_t msgid);
+    static void OnMasterTime(NetSession* ns, ByteStream& body, uint32_t msgid);
+    static void OnMasterScore(NetSession* ns, ByteStream& body, uint32_t msgid);
 
     // ---- buttons ----
     // The summon button: asks for a summon when the shown SP covers the cost, no replay plays and more

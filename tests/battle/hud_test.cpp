@@ -384,4 +384,56 @@ TEST_F(HudTest, BossCountdownStopsAtTheResult) {
     EXPECT_EQ(hud->NextBossText->text(), "00:06");
 }
 
+// The master-tournament timer: 87 resets it only when it is 4 s or more away; 90 and 91 show the
+// scores; without a board they are dropped.
+TEST_F(HudTest, MasterTimerAndScores) {
+    hud->dashiTime = world.create("dashiTime", hud->game_object())->add_component<engine::ui::Text>();
+    hud->dashiwfjf = world.create("dashiwfjf", hud->game_object())->add_component<engine::ui::Text>();
+    hud->dashidfjf = world.create("dashidfjf", hud->game_object())->add_component<engine::ui::Text>();
+    auto time = [](uint32_t cd) {
+        battle_great_pvp_rtime nt;
+        nt.cd = cd;
+        return Encode(nt);
+    };
+    Dispatch(87, time(100));
+    EXPECT_EQ(hud->dashiMin, 0) << "no board: dropped";
+    LoadMap();
+    Dispatch(87, time(606));  // 605 s left: 10:05
+    EXPECT_EQ(hud->dashiMin * 60 + hud->dashiS, 605);
+    StepFor(1.01);
+    EXPECT_EQ(hud->dashiTime->text(), "10:04");
+    Dispatch(87, time(606));  // 1 s away: kept
+    EXPECT_EQ(hud->dashiMin * 60 + hud->dashiS, 604);
+    Dispatch(87, time(550));  // far away: reset to 549 = 09:09
+    EXPECT_EQ(hud->dashiMin * 60 + hud->dashiS, 549);
+    StepFor(1.0);
+    EXPECT_EQ(hud->dashiTime->text(), "09:08");
+
+    Dispatch(87, time(3));
+    StepFor(4);
+    EXPECT_EQ(hud->dashiTime->text(), "00:00");
+    Dispatch(87, time(3));  // at 00:00: restarts after 1 s
+    StepFor(0.5);
+    EXPECT_EQ(hud->dashiTime->text(), "00:00");
+    StepFor(0.55);
+    EXPECT_EQ(hud->dashiTime->text(), "00:01");
+
+    Dispatch(90, Encode(battle_great_pvp_records_self{12}));
+    Dispatch(91, Encode(battle_great_pvp_records_other{7}));
+    EXPECT_EQ(hud->dashiwfjf->text(), "12");
+    EXPECT_EQ(hud->dashidfjf->text(), "7");
+}
+
+// A boss warning in the versus layout starts the countdown at once.
+TEST_F(HudTest, BossWarningNotice) {
+    hud->NextBossText = world.create("NextBossText", hud->game_object())->add_component<engine::ui::Text>();
+    hud->Pvp_Pve(1);
+    LoadMap();
+    Dispatch(82, Encode(battle_boss_warning_nt{kBoss, 30}));
+    EXPECT_EQ(hud->NextBossText->text(), "00:29");
+    hud->Pvp_Pve(2);
+    Dispatch(82, Encode(battle_boss_warning_nt{kBoss, 5}));
+    EXPECT_EQ(hud->NextBossText->text(), "Round5");
+}
+
 }  // namespace
