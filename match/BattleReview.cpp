@@ -1,5 +1,6 @@
 #include "match/BattleReview.h"
 
+#include "core/net/NetSession.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -19,9 +20,15 @@ void BattleReview::Create() {
 
 BattleReview::~BattleReview() {
     if (inst == this) inst = nullptr;
+    if (!inst) NetSession::mFrameTap = nullptr;
 }
 
-void BattleReview::awake() { inst = this; }
+void BattleReview::awake() {
+    inst = this;
+    NetSession::mFrameTap = [](ByteStream& body, uint32_t msgid, uint32_t msgsize) {
+        if (BattleReview* review = inst; review && review->alive()) review->OnMsg(body, msgid, msgsize);
+    };
+}
 
 void BattleReview::on_destroy() {
     if (inst == this) inst = nullptr;

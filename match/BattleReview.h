@@ -1,5 +1,6 @@
-// The replay recorder and player. For now it only takes part in the sessions' dispatch: it is offered
-// every complete received frame before its handler.
+// The replay recorder and player. For now it only takes part in the sessions' dispatch: while it lives it
+// is the sessions' frame tap (NetSession::mFrameTap), offered every complete received frame before its
+// handler.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/app/UIChangeName.h"
 #include "core/app/UILogin.h"
 #include "core/data/HeroSD.h"
 #include "core/net/NetSession.h"
@@ -24,7 +23,7 @@ void JueseInfromation::start() {
     if (!mRename_btn) mRename_btn = widgets::button(game_object(), "mRename_btn", "改名", {200, 80}, {0, -300});
     mRename_btn->on_click().add_listener([] {
         if (AudioMgr::inst) AudioMgr::inst->PlayUIBtnDownSound();
-        if (UIChangeName::inst) UIChangeName::inst->ChangeNameSet();
+        if (hooks.open_rename) hooks.open_rename();
     });
 }
 
@@ -58,7 +57,7 @@ void JueseInfromation::OnRenameAnswer(NetSession*, ByteStream& body, uint32_t) {
     switch (res.error) {
         case 0:
             if (inst) inst->mNick = res.nick;
-            if (UIChangeName::inst) page::hide(UIChangeName::inst);
+            if (hooks.close_rename) hooks.close_rename();
             MessageAlert::Show(LocalLanguage::L("改名成功"));
             if (UIselectbtns::inst) {
                 UIselectbtns::inst->RefreshName(res.nick);

@@ -1,11 +1,11 @@
 // The player profile page; it also takes the answer to a rename.
 #pragma once
 
-#include "core/protocol/BattleEntryMsg.h"
-
+#include <functional>
 #include <string>
 
 #include "core/app/PageInst.h"
+#include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/LoginMsg.h"
 #include "engine/ui/selectable.h"
 
@@ -14,6 +14,14 @@ class ByteStream;
 
 class JueseInfromation : public PageInst<JueseInfromation> {
 public:
+    // The nickname page in rename mode, registered at start-up by app/ (an unset one does nothing).
+    struct Hooks {
+        // The rename button opens it; a rename accepted closes it.
+        std::function<void()> open_rename;
+        std::function<void()> close_rename;
+    };
+    static inline Hooks hooks;
+
     // What the page shows.
     std::string mId;        // "ID :" and the player id
     std::string mNick;

@@ -1,7 +1,5 @@
 #include "social/Notice.h"
 
-#include "core/app/Login_bg.h"
-
 void Notice::fill(std::string_view title, std::string_view content) {
     mTitle = std::string(title);
     const size_t bar = content.find('|');
@@ -15,8 +13,7 @@ void Notice::fill(std::string_view title, std::string_view content) {
 }
 
 void Notice::show_button() {
-    if (Login_bg::inst && Login_bg::inst->btn_gg && Login_bg::inst->btn_gg->alive())
-        Login_bg::inst->btn_gg->game_object()->set_active(true);
+    if (hooks.show_login_button) hooks.show_login_button();
 }
 
 void Notice::mLogin(const Protocal::login::res& answer) {

@@ -1,6 +1,7 @@
 // The login notice page.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,13 @@
 
 class Notice : public PageInst<Notice> {
 public:
+    // Registered at start-up by app/ (an unset one does nothing).
+    struct Hooks {
+        // Shows the notice button of the login screen.
+        std::function<void()> show_login_button;
+    };
+    static inline Hooks hooks;
+
     // What the notice shows: the title, the body and the highlighted line (the part after a "|").
     std::string mTitle;
     std::string mContent;

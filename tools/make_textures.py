@@ -26,7 +26,7 @@ SPRITE_COLUMNS = {
     "SkillsSD": ("icon",),
 }
 
-# Sprites the code loads by name: (folder, first, last, digits); core/app/StartScenes.h kStarIcons and
+# Sprites the code loads by name: (folder, first, last, digits); app/StartScenes.h kStarIcons and
 # kLevelIcons, ui/common/TipsAlert.h kLevelBackgrounds, the class icons of heroes/UIHeroSlot.cpp.
 STAR_ICONS = 7
 LEVEL_ICONS = 21

@@ -3,8 +3,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "battle/UIatking.h"
-#include "core/app/PageInst.h"
 #include "core/app/UILogin.h"
 #include "core/data/AccountLvl.h"
 #include "core/net/Servers.h"
@@ -15,33 +13,6 @@
 #include "engine/ui/input.h"
 #include "engine/ui/slider.h"
 #include "engine/world.h"
-#include "heroes/UIHeroPopup.h"
-#include "heroes/UIHeroPopup2.h"
-#include "heroes/UIheromainpage.h"
-#include "match/UIfightmainpage.h"
-#include "match/UIjiesuan.h"
-#include "progression/BaoxiangAlert.h"
-#include "progression/BaoxiangSlot.h"
-#include "progression/GrowthplanPage.h"
-#include "progression/Mail.h"
-#include "progression/RecRewards.h"
-#include "progression/TaskPage.h"
-#include "progression/flower_page.h"
-#include "shop/AdTask.h"
-#include "shop/CumelativePay.h"
-#include "shop/FirstPayPage.h"
-#include "shop/UIshopmainpage.h"
-#include "shop/buy_active.h"
-#include "social/GuildPage.h"
-#include "social/UIBattleRandFight.h"
-#include "social/UIdashiMain.h"
-#include "social/UIspecialMainpage.h"
-#include "social/UIsuijiCheckHero.h"
-#include "ui/common/BgItemMove.h"
-#include "ui/common/Menupage.h"
-#include "ui/common/SetPage.h"
-#include "ui/common/TipsAlert.h"
-#include "ui/common/UIselectbtns.h"
 
 using engine::Log;
 
@@ -49,6 +20,7 @@ GameMain* GameMain::inst = nullptr;
 bool GameMain::ctrl_restart = true;
 bool GameMain::IsFromLanuch = false;
 bool GameMain::mSecPage = false;
+GameMain::Hooks GameMain::hooks;
 
 GameMain::GameMain() { inst = this; }
 
@@ -69,10 +41,9 @@ void GameMain::start() {
     }
 
     w.service<engine::Platform>().set_screen_never_sleeps(true);
-    if (TaskPage::inst) TaskPage::inst->RegisterMsgListeners();
+    if (hooks.starting) hooks.starting();
     game_object()->add_component<Servers>();
-    if (SetPage::inst) SetPage::inst->SetMusic_Sound();
-    if (Mail::inst) Mail::inst->Init();
+    if (hooks.started) hooks.started();
 }
 
 void GameMain::on_destroy() { UIcamera = nullptr; }
@@ -100,34 +71,19 @@ int GameMain::BackKeyExit(bool loginCmpt, bool secPage, bool menuShown, bool ran
 }
 
 void GameMain::OnBackKey() {
-    const int exit = BackKeyExit(UILogin::LoginCmpt, mSecPage, page::shown(Menupage::inst),
-                                 page::shown(UIBattleRandFight::inst), channel::channelId);
-    if (exit != 0) TipsAlert::ExitGame(exit);
+    const int exit = BackKeyExit(UILogin::LoginCmpt, mSecPage, hooks.menu_shown && hooks.menu_shown(),
+                                 hooks.random_arena_shown && hooks.random_arena_shown(), channel::channelId);
+    if (exit != 0 && hooks.exit_game) hooks.exit_game(exit);
 }
 
 // ---- page helpers ----
 
 void GameMain::PlayGameFromTo() {
-    switch (FromPageTo) {
-        case 1: page::show(UIshopmainpage::inst); break;
-        case 2: page::show(UIheromainpage::instance); break;
-        case 3: page::show(UIfightmainpage::inst); break;
-        case 4: page::show(UIspecialMainpage::inst); break;
-        case 5: page::show(GuildPage::inst); break;
-        default: break;
-    }
+    if (hooks.show_page) hooks.show_page(FromPageTo);
 }
 
 void GameMain::ClosePage() {
-    page::hide(UIdashiMain::inst);
-    page::hide(UIfightmainpage::inst);
-    page::hide(UIselectbtns::inst);
-    page::hide(UIshopmainpage::inst);
-    page::hide(UIHeroPopup::inst);
-    page::hide(UIHeroPopup2::inst);
-    page::hide(BgItemMove::inst);
-    page::hide(UIheromainpage::instance);
-    page::hide(UIspecialMainpage::inst);
+    if (hooks.close_pages) hooks.close_pages();
 }
 
 GameMain::SpriteRef GameMain::GetLvlIconByExp(int exp) const {
@@ -145,42 +101,15 @@ GameMain::SpriteRef GameMain::LvlIcon(int lvl) const {
 // ---- clean-up ----
 
 void GameMain::CleanData() {
-    if (UIfightmainpage* lobby = UIfightmainpage::inst) {
-        for (size_t i = 0; i < 4 && i < lobby->mTboxs.size(); ++i) {
-            engine::GameObject* box = lobby->mTboxs[i];
-            if (box == nullptr || !box->alive()) continue;
-            if (auto* slot = box->get_component<BaoxiangSlot>()) slot->ReceviedRewards();
-        }
-    }
-    page::show(BgItemMove::inst);
-    page::show(UIselectbtns::inst);
-    page::show(UIfightmainpage::inst);
-    if (BaoxiangAlert::inst) page::hide(BaoxiangAlert::inst);
-    page::hide(UIshopmainpage::inst);
-    page::hide(RecRewards::inst);
-    page::hide(UIjiesuan::inst);
-    page::hide(buy_active::inst);
-    page::hide(UIBattleRandFight::inst);
-    page::hide(UIsuijiCheckHero::inst);
-    page::hide(GrowthplanPage::inst);
-    page::hide(FirstPayPage::inst);
-    page::hide(AdTask::inst);
-    page::hide(CumelativePay::inst);
-    page::hide(flower_page::inst);
-    if (UIheromainpage::instance) UIheromainpage::instance->ReConnect();
-    if (UIselectbtns* tabs = UIselectbtns::inst) {
-        if (tabs->UIActiveToggle) tabs->UIActiveToggle->set_is_on(false);
-        if (tabs->UIfightToggle) tabs->UIfightToggle->set_is_on(true);
-    }
+    if (hooks.clean_pages) hooks.clean_pages();
     Log::info("lobby cleaned");
 }
 
 void GameMain::ClearDataLogin() {
     CleanData();
-    page::hide(UIatking::inst);
+    if (hooks.clear_login_pages) hooks.clear_login_pages();
     if (UILogin::inst) UILogin::inst->LoginOnce = 0;
     UILogin::LoginCmpt = false;
-    if (UIshopmainpage::inst) UIshopmainpage::inst->version = 0;
     Log::info("login data cleared");
 }
 

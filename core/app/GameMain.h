@@ -1,6 +1,7 @@
 // The main object of the main scene: starts the client and holds the flags and small helpers that the
 // pages share (the click gate, the secondary-page flag and the back key, the remembered main tab, the
 // account-level icons, the chat-list scroll helpers, the clean-up after a lost connection, the reports).
+// What it does in the pages goes through GameMain::hooks, which app/PageHooks.cpp fills at start-up.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,26 @@ public:
     static constexpr int kTopIconLevel = 20;
     static constexpr const char* kDbconfig = "dbconfig";
     static constexpr const char* kCommonEff = "CommonEff";
+
+    // What the main object does in the pages, registered at start-up by app/ (an unset one does nothing).
+    struct Hooks {
+        // Start-up, before the server manager is added (the task page's handler) and after it (the saved
+        // sound settings, the new-mail notice).
+        std::function<void()> starting;
+        std::function<void()> started;
+        // The back key's state: the more-menu and the random arena are shown; the exit panel for an id.
+        std::function<bool()> menu_shown;
+        std::function<bool()> random_arena_shown;
+        std::function<void(int id)> exit_game;
+        // Shows the main page of a FromPageTo value (PlayGameFromTo).
+        std::function<void(int page)> show_page;
+        // Hides the main pages (ClosePage).
+        std::function<void()> close_pages;
+        // Clears the lobby's pages (CleanData), and what ClearDataLogin clears besides.
+        std::function<void()> clean_pages;
+        std::function<void()> clear_login_pages;
+    };
+    static Hooks hooks;
 
     // Set in the scene: the camera of the 2D UI (cleared when the main object is destroyed), the star
     // icons (index star count - 1), the account-level icons (index level - 1), the login background and

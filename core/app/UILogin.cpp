@@ -8,63 +8,25 @@
 
 #include <charconv>
 
-#include "battle/UIatking.h"
 #include "core/app/GameMain.h"
-#include "core/app/OpenAppstoreTip.h"
-#include "core/app/PageInst.h"
 #include "core/app/Playerdata.h"
-#include "core/app/UIChangeName.h"
 #include "core/app/Util.h"
 #include "core/data/AccountLvl.h"
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "core/protocol/BattleEntryMsg.h"
-#include "core/text/LocalLanguage.h"
 #include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/world.h"
-#include "heroes/UIheromainpage.h"
-#include "match/AlertFightType.h"
-#include "match/BattleReview.h"
-#include "match/Combatlog.h"
-#include "match/Manhua.h"
-#include "match/UIfightmainpage.h"
-#include "match/XSYD.h"
-#include "progression/AchievementPage.h"
-#include "progression/DengjiBaoxiang.h"
-#include "progression/GrowthplanPage.h"
-#include "progression/JueseInfromation.h"
-#include "progression/LvlUp_tip.h"
-#include "progression/QiandaoPage.h"
-#include "progression/baoxiangpage.h"
-#include "progression/flower_page.h"
-#include "shop/AdTask.h"
-#include "shop/CumelativePay.h"
-#include "shop/FirstPayPage.h"
-#include "shop/New_CumelativePay.h"
-#include "shop/New_buy_active.h"
-#include "shop/UIshopmainpage.h"
-#include "shop/buy_active.h"
-#include "social/ConversationPage.h"
-#include "social/EmojiPage.h"
-#include "social/GuildPage.h"
-#include "social/HorseraceLamp.h"
-#include "social/Notice.h"
-#include "social/UIdashiMain.h"
-#include "social/UIdashiShop.h"
-#include "ui/common/BgItemMove.h"
-#include "ui/common/SetPage.h"
-#include "ui/common/TipsAlert.h"
-#include "ui/common/TouchDownEL.h"
-#include "ui/common/UIselectbtns.h"
 
 using engine::Log;
 
 UILogin* UILogin::inst = nullptr;
 Protocal::login::res UILogin::loginRes;
 bool UILogin::LoginCmpt = false;
+UILogin::Hooks UILogin::hooks;
 
 namespace {
 
@@ -78,6 +40,10 @@ engine::GameObject* login_background() {
 void set_first_child_shown(bool shown) {
     engine::GameObject* bg = login_background();
     if (bg && bg->child_count() > 0) bg->child(0)->set_active(shown);
+}
+
+void tips(std::string_view text) {
+    if (UILogin::hooks.tips) UILogin::hooks.tips(text);
 }
 
 // Saves the stored preferences when they have a file (in memory only otherwise).
@@ -176,35 +142,21 @@ void UILogin::OnLoginRes(NetSession*, ByteStream& body, uint32_t) {
 }
 
 void UILogin::HandleAnswer(Protocal::login::res res, ByteStream& body) {
-    if (UIheromainpage::instance) page::hide(UIheromainpage::instance);
-    if (AlertFightType* alerts = AlertFightType::inst) {
-        for (size_t i = 0; i < 2 && i < alerts->Alerts.size(); ++i)
-            if (engine::GameObject* o = alerts->Alerts[i]; o && o->alive()) o->set_active(false);
-    }
     set_first_child_shown(true);
-    if (engine::GameObject* bg = login_background()) {
-        TouchDownEL::get(bg)->onClick = [self = engine::Handle<UILogin>(this)] {
-            if (UILogin* l = self.get()) l->OnLoginBgClick();
-        };
-    }
+    if (hooks.answered) hooks.answered(*this, login_background());
 
     switch (res.error) {
         case 1:
-            TipsAlert::Close();
-            if (channel::channelId == 2) {
-                if (OpenAppstoreTip::inst) page::show(OpenAppstoreTip::inst);
-            } else {
-                TipsAlert::TipsText(LocalLanguage::L("当前版本过低，请及时更新"), false);
-            }
+            if (hooks.too_old) hooks.too_old();
             break;
         case 2:
-            if (UIChangeName::inst) UIChangeName::inst->SetName();
+            if (hooks.create_account) hooks.create_account();
             isCreateAccount = true;
             break;
         case 3: Refused(res, body); break;
         case 4:
         case 5:
-            TipsAlert::TipsText(res.error == 4 ? "您的账号已经被强制下线" : "您的账号在别处登陆，请重试", true);
+            tips(res.error == 4 ? "您的账号已经被强制下线" : "您的账号在别处登陆，请重试");
             LoginCmpt = false;
             // The state stays connected, so no reconnect starts.
             if (Servers::inst && Servers::inst->logicServer()) Servers::inst->logicServer()->Close();
@@ -216,15 +168,15 @@ void UILogin::HandleAnswer(Protocal::login::res res, ByteStream& body) {
 void UILogin::Refused(const Protocal::login::res& res, ByteStream& body) {
     const auto tail = proto::read<Protocal::login::refused>(body);
     switch (tail.code) {
-        case 1: TipsAlert::TipsText(tail.text, true); break;
-        case 1001: TipsAlert::TipsText("登录服务器验证失败！", true); break;
-        case 1002: TipsAlert::TipsText("服务器维护中，请稍后再试！", true); break;
-        case 1003: TipsAlert::TipsText("您的账号已封禁！", true); break;
+        case 1: tips(tail.text); break;
+        case 1001: tips("登录服务器验证失败！"); break;
+        case 1002: tips("服务器维护中，请稍后再试！"); break;
+        case 1003: tips("您的账号已封禁！"); break;
         default: break;
     }
     Log::info("code", tail.code);
     Log::info("res.error=", res.error);
-    if (Notice::inst) Notice::inst->Login_faild(tail.title, tail.content);
+    if (hooks.refused_notice) hooks.refused_notice(tail.title, tail.content);
 }
 
 void UILogin::Succeeded(const Protocal::login::res& res) {
@@ -240,7 +192,7 @@ void UILogin::Succeeded(const Protocal::login::res& res) {
         if (!previous) Log::error("cur_player_pid '", stored, "' is not a player id; taken as another player");
         if (!previous || *previous != res.pid) {
             deletePlayerPres();
-            BattleReview::DeleteAll();
+            if (hooks.delete_replays) hooks.delete_replays();
             prefs.set_string(kCurPlayer, pid_text);
         }
     } else {
@@ -252,63 +204,7 @@ void UILogin::Succeeded(const Protocal::login::res& res) {
     }
     Log::info("giftcode_open ", res.giftcode_open);
 
-    int crit = 0;
-    if (UIheromainpage* heroes = UIheromainpage::instance) {
-        crit = heroes->UpdateGlobalCrits(res);
-        heroes->RefreshUIHerosLogin();
-    }
-    if (DengjiBaoxiang::inst) DengjiBaoxiang::inst->Login();
-    UIfightmainpage* lobby = UIfightmainpage::inst;
-    if (lobby) {
-        lobby->OnExpUpdate(static_cast<int>(res.exp));
-        lobby->refreshPveCount(static_cast<int>(res.pve_day_times), static_cast<int>(res.maxcount));
-    }
-    Playerdata::RefreshExp_max(static_cast<int>(res.exp_max));
-    Playerdata::RefreshRound_max(static_cast<int>(res.pvp_rounds_max));
-    if (lobby) {
-        lobby->InitTbox(res);
-        lobby->OnJifenUpdate(static_cast<int>(res.pve_points), false);
-    }
-    if (UIselectbtns* tabs = UIselectbtns::inst) {
-        tabs->RefreshCoins(res.coin);
-        tabs->RefreshDiamonds(static_cast<int>(res.diamond));
-        tabs->RefreshName(res.nick);
-    }
-    if (JueseInfromation::inst) JueseInfromation::inst->SetInformationData(res);
-    if (UIdashiMain::inst) UIdashiMain::inst->Init();
-    if (Manhua* comic = Manhua::live()) comic->Login(res);
-    if (XSYD::running()) XSYD::inst->Start_XSYD(res);
-    if (Combatlog::inst) Combatlog::inst->ReadPlayerPrefs();
-    if (EmojiPage::inst) EmojiPage::inst->LoginSetFiveSlots(res);
-    if (UIshopmainpage::inst) UIshopmainpage::inst->SetEmoji(res);
-    if (buy_active::inst) buy_active::inst->Login(res);
-    if (New_buy_active::inst) New_buy_active::inst->Login(res);
-    Log::info("buy_active_cmpt");
-    if (!page::shown(UIatking::inst) && BgItemMove::inst) page::show(BgItemMove::inst);
-    if (lobby) lobby->RefreshMiddleBgIcon();
-    TipsAlert::RefreshMiddleBgIcon();
-    TipsAlert::Close();
-    Log::info("close tipsAlert");
-    if (QiandaoPage::inst) QiandaoPage::inst->LoginRefreshGroup(res);
-    invoke("RecQiandao", kSignInDelay, [this] { RecQiandao(); });
-    if (HorseraceLamp::inst) HorseraceLamp::inst->Init();
-    if (LvlUp_tip::inst) LvlUp_tip::inst->Login(res);
-    if (ConversationPage::inst) ConversationPage::inst->LoginRegister();
-    if (LoginOnce == 0 && AchievementPage::inst) AchievementPage::inst->LoginRegist();
-    if (UIselectbtns::inst) UIselectbtns::inst->OnLoginCmpt();
-    if (SetPage::inst) SetPage::inst->SetTW_page(channel::channelId == 2);
-    if (baoxiangpage::inst) baoxiangpage::inst->InitTbox_h();
-    if (GrowthplanPage::inst) GrowthplanPage::inst->Login_Init();
-    if (FirstPayPage::inst) FirstPayPage::inst->login_init();
-    if (UIselectbtns::inst) UIselectbtns::inst->RefreshFightPageHero();
-    if (UIdashiShop::inst) UIdashiShop::inst->updateCoin(res.dashicoin);
-    if (CumelativePay::inst) CumelativePay::inst->Init();
-    if (New_CumelativePay::inst) New_CumelativePay::inst->Init();
-    if (AdTask::inst) AdTask::inst->Init();
-    if (flower_page::inst) flower_page::inst->login();
-    if (lobby) lobby->SetTimeInSeason(res.season_end_time);
-    if (GuildPage::inst) GuildPage::inst->LoginInit();
-    if (Notice::inst) Notice::inst->mLogin(res);
+    const int crit = hooks.logged_in ? hooks.logged_in(*this, res) : 0;
 
     LoginCmpt = true;
     LoginOnce += 1;
@@ -354,7 +250,7 @@ void UILogin::LoginDayReports(const Protocal::login::res& res) {
 
 void UILogin::deletePlayerPres() {
     engine::Prefs& prefs = world().prefs();
-    if (prefs.has(kCurPlayer)) Combatlog::DeleteAll(prefs, prefs.get_string(kCurPlayer));
+    if (prefs.has(kCurPlayer) && hooks.delete_history) hooks.delete_history(prefs, prefs.get_string(kCurPlayer));
     prefs.delete_key(kFighting);
 }
 
@@ -385,7 +281,7 @@ void UILogin::add_runTime() {
 // ---- small operations ----
 
 void UILogin::RecQiandao() {
-    if (QiandaoPage::inst && !QiandaoPage::inst->dayRec && !XSYD::running()) page::show(QiandaoPage::inst);
+    if (hooks.sign_in) hooks.sign_in();
 }
 
 void UILogin::OnLoginBgClick() {
@@ -394,7 +290,7 @@ void UILogin::OnLoginBgClick() {
         return;
     }
     if (engine::GameObject* bg = login_background()) bg->set_active(false);
-    if (Manhua* comic = Manhua::live()) comic->Play();
+    if (hooks.bg_tapped) hooks.bg_tapped();
 }
 
 void UILogin::LogOut() {
@@ -423,8 +319,7 @@ engine::Routine UILogin::Fighting() {
     if (fighting < 2 || fighting > 5) co_return;
     const auto server_id = static_cast<uint32_t>(prefs.get_int(kBattleServerId));
     if (Servers::inst) co_await Servers::inst->SetBattleServer(server_id, [] {});
-    BattleReview::Create();
-    if (BattleReview::inst) BattleReview::inst->BeginRecord(0);
+    if (hooks.restore_recording) hooks.restore_recording();
     Protocal::battle_restore_req msg;
     msg.pid = loginRes.pid;
     msg.token = loginRes.token;

@@ -1,15 +1,18 @@
 // The login controller: sends the login request once the platform user id is known, handles the answer
 // (its refusals, or the whole player state handed to every page in a fixed order), resumes a battle that
 // ran when the app last stopped, counts online time and makes the login-day reports of the platform SDK.
+// What it does in the pages goes through UILogin::hooks, which app/LoginFanOut.cpp fills at start-up.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/protocol/LoginMsg.h"
 #include "engine/object.h"
+#include "engine/prefs.h"
 #include "engine/routine.h"
 
 class NetSession;
@@ -38,6 +41,34 @@ public:
     static constexpr int kRunTimeMinutes = 10;   // minutes counted per step
     static constexpr int kSixtyMinutes = 60;
     static constexpr double kSignInDelay = 0.3;
+
+    // What the login does in the pages, registered at start-up by app/ (an unset one does nothing).
+    struct Hooks {
+        // Every answer, first: closes what an answer closes and makes a tap on the login background (null
+        // without one) call OnLoginBgClick.
+        std::function<void(UILogin& login, engine::GameObject* login_bg)> answered;
+        // Error 1: the client is too old.
+        std::function<void()> too_old;
+        // Error 2: no account yet; the account creation opens.
+        std::function<void()> create_account;
+        // A refusal's line in the tips box (translated, following language changes).
+        std::function<void(std::string_view text)> tips;
+        // A refusal's notice.
+        std::function<void(std::string_view title, std::string_view content)> refused_notice;
+        // A successful answer: the player state handed to the pages in their fixed order. Returns the
+        // global crit of the heroes, the power of the role report.
+        std::function<int(UILogin& login, const Protocal::login::res& res)> logged_in;
+        // Another player logs in on the device: the previous one's battle history and the replays go.
+        std::function<void(engine::Prefs& prefs, const std::string& pid)> delete_history;
+        std::function<void()> delete_replays;
+        // RecQiandao: the daily sign-in page.
+        std::function<void()> sign_in;
+        // OnLoginBgClick: the intro comic.
+        std::function<void()> bg_tapped;
+        // The battle resumed at launch: the replay recorder opens a recording.
+        std::function<void()> restore_recording;
+    };
+    static Hooks hooks;
 
     // While true, a tap on the login background does nothing.
     bool logOut_ = false;

@@ -8,11 +8,11 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
-#include "match/BattleReview.h"
 
 using engine::Log;
 
 NetSession::HandlerTable NetSession::mMsgL;
+NetSession::frame_tap_t NetSession::mFrameTap;
 
 // Where connect workers leave their outcome for the main thread.
 struct NetSession::Mailbox {
@@ -391,9 +391,9 @@ void NetSession::DispatchMsg() {
         uint8_t* const buff = mRecvBuff.mBuff;
         uint8_t* const body_bytes = frame_bytes + MSG_HEAD_SIZE;
         try {
-            if (BattleReview* review = BattleReview::inst; review && review->alive()) {
+            if (mFrameTap) {
                 ByteStream body(body_bytes, int(head.size));
-                review->OnMsg(body, head.msgid, head.size);
+                mFrameTap(body, head.msgid, head.size);
             }
             // Held by copy: a handler may replace itself while it runs.
             if (onmsg_t handler = mMsgL[head.msgid]) {

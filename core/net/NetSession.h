@@ -45,6 +45,9 @@ public:
     // the session the frame came on, null when a replay plays the frame.
     using onmsg_t = std::function<void(NetSession* ns, ByteStream& body, uint32_t msgid)>;
     using VoidCB = std::function<void(NetSession* ns)>;
+    // Offered every complete received frame of every session before its handler: `body` is bounded to
+    // the frame's body of `msgsize` bytes.
+    using frame_tap_t = std::function<void(ByteStream& body, uint32_t msgid, uint32_t msgsize)>;
 
     // Base of every request record.
     class Message {
@@ -77,6 +80,8 @@ public:
         std::array<onmsg_t, MSG_ID_MAX> slots_;
     };
     static HandlerTable mMsgL;
+    // The frame tap, installed by the replay recorder (BattleReview) while it lives; empty otherwise.
+    static frame_tap_t mFrameTap;
 
     // A frame header read from the first MSG_HEAD_SIZE bytes of `data`.
     struct FrameHead {

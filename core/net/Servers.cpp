@@ -1,7 +1,6 @@
 #include "core/net/Servers.h"
 
 #include "core/app/GameMain.h"
-#include "core/app/Login_bg.h"
 #include "core/app/UILogin.h"
 #include "core/platform/channel.h"
 #include "core/protocol/BattleEntryMsg.h"
@@ -10,8 +9,6 @@
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "match/BattleReview.h"
-#include "ui/common/TipsAlert.h"
 
 using engine::Log;
 using NetStat = NetSession::NetStat;
@@ -21,10 +18,19 @@ std::string Servers::Host;
 int Servers::LogicServerPort = 0;
 std::optional<std::vector<Servers::battle_info>> Servers::mBattleServers;
 bool Servers::GameMainReConnet = false;
+Servers::Hooks Servers::hooks;
 
 namespace {
 
 double now(const engine::Component& c) { return c.world().clock().realtime_since_startup(); }
+
+void status(std::string_view text) {
+    if (Servers::hooks.status) Servers::hooks.status(text);
+}
+
+void status_done() {
+    if (Servers::hooks.status_done) Servers::hooks.status_done();
+}
 
 size_t utf8_length(const std::string& s) {
     size_t n = 0;
@@ -73,15 +79,15 @@ engine::Routine Servers::ConnectServer(NetSession* s) {
         if (s->mStat == NetStat::allright) co_return;
         const bool failed = s->mStat != NetStat::connecting || now(*this) - start > kAttemptLimit;
         if (failed && count <= kAttempts) {
-            TipsAlert::TipsText("网络连接失败,重连中", true);
+            status("网络连接失败,重连中");
             s->Close();
             co_await engine::next_frame();
             s->ConnectOne();
             ++count;
             start = now(*this);
             if (count > kAttempts) {
-                TipsAlert::TipsText("服务器连接失败", true);
-                if (Login_bg::inst) Login_bg::inst->OpenLoginbgTip();
+                status("服务器连接失败");
+                if (hooks.unreachable) hooks.unreachable();
                 Log::info("服务器连接失败");
                 continue;
             }
@@ -92,7 +98,7 @@ engine::Routine Servers::ConnectServer(NetSession* s) {
 }
 
 engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
-    TipsAlert::TipsText("服务器连接中...", true);
+    status("服务器连接中...");
 
     while (LogicServerPort == 0 || Host.empty()) {
         channel* bridge = channel::inst;
@@ -167,13 +173,13 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
 
     UILogin* login = game_object()->get_or_add_component<UILogin>();
     login->LoginRequest();
-    TipsAlert::TipsText(LocalLanguage::L("登陆中") + "...", true);
+    status(LocalLanguage::L("登陆中") + "...");
 
     co_await engine::wait_until([] { return UILogin::LoginCmpt; });
 
-    TipsAlert::TipsText("登陆成功", true);
-    TipsAlert::Close();
-    BattleReview::Create();
+    status("登陆成功");
+    status_done();
+    if (hooks.logged_in) hooks.logged_in();
     NetSession::RegisterMsg(31, [](NetSession*, ByteStream& body, uint32_t) {
         auto res = proto::read<Protocal::battle_restore_req::res>(body);
         if (GameMain::inst) GameMain::inst->start_routine(GameMain::inst->OnAutoRestoreReq(std::move(res)));
@@ -211,7 +217,7 @@ engine::Routine Servers::ReConnect(NetSession* ns) {
         // No battle scene exists yet, so a lost logic session always clears the player data first.
         if (GameMain::inst) GameMain::inst->CleanData();
         if (UILogin::inst) UILogin::inst->LoginRequest();
-        TipsAlert::Close();
+        status_done();
     }
     ns->mOnNetErrorCB = [this](NetSession* s) { OnNetError(s); };
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/net/NetSession.h"
@@ -26,6 +27,20 @@ public:
         bool online = true;
     };
     using void_cb_t = std::function<void()>;
+
+    // What the connect-and-login routine and the reconnect report, to the layers above; app/ connects them
+    // at start-up (the tips box, the login background, the replay recorder). An unset one does nothing.
+    struct Hooks {
+        // A busy line ("服务器连接中...", ...), shown translated.
+        std::function<void(std::string_view text)> status;
+        // The busy line goes.
+        std::function<void()> status_done;
+        // Every attempt to reach a server failed.
+        void_cb_t unreachable;
+        // The first login of the connect-and-login routine completed.
+        void_cb_t logged_in;
+    };
+    static Hooks hooks;
 
     static constexpr double kAttemptLimit = 12.0;  // seconds of real time before an attempt counts as failed
     static constexpr double kRetryWait = 5.0;

@@ -12,9 +12,6 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/world.h"
-#include "match/Manhua.h"
-#include "ui/common/TipsAlert.h"
-#include "ui/common/TouchDownEL.h"
 
 using engine::Log;
 
@@ -26,6 +23,7 @@ std::string channel::site;
 uint32_t channel::GameVersion = 24;
 uint32_t channel::ServerVersion = 36;
 int channel::gameEnvi = 0;
+channel::Hooks channel::hooks;
 
 namespace {
 
@@ -139,13 +137,16 @@ void channel::ShowAd(AdCallBack onGetReward, std::string adfrom, std::string adr
     }
     ad_from = std::move(adfrom);
     ad_rewards = std::move(adrewards);
-    TipsAlert::LGTipsText(LocalLanguage::L("广告加载中"));
+    if (hooks.loading_tip) hooks.loading_tip(LocalLanguage::L("广告加载中"));
+    const auto close_tip = [] {
+        if (hooks.close_tip) hooks.close_tip();
+    };
     ShowAdImplement(
         [onGetReward] {
             if (onGetReward) onGetReward();
             Servers::SendMsg(189);
         },
-        [] { TipsAlert::Close(); }, [] { TipsAlert::Close(); });
+        close_tip, close_tip);
 }
 
 void channel::ShowAdDefault() {
@@ -179,12 +180,11 @@ bool channel::Config(std::string_view message) {
 void channel::exitAccount() {
     GameMain* main = GameMain::inst;
     engine::GameObject* login_bg = main ? main->Login_bg : nullptr;
+    if (hooks.account_exit) hooks.account_exit(login_bg);
     if (login_bg) {
-        TouchDownEL::get(login_bg)->onClick = nullptr;
         if (login_bg->child_count() > 0) login_bg->child(0)->set_active(false);
         login_bg->set_active(true);
     }
-    if (Manhua::inst && Manhua::inst->alive()) world().destroy(Manhua::inst->game_object());
     if (UILogin::inst) UILogin::inst->logOut_ = true;
     uid("");
     if (main) main->ClearDataLogin();
@@ -202,10 +202,12 @@ engine::Routine channel::logout() {
     Log::info("logout uid : ", uid());
     if (UILogin::inst) UILogin::inst->logOut_ = false;
     if (GameMain::inst && GameMain::inst->Login_bg) GameMain::inst->Login_bg->set_active(false);
-    TipsAlert::QuitGame();
+    if (hooks.quit_tip) hooks.quit_tip();
 }
 
-void channel::use_game_exit() { TipsAlert::ExitGame(1); }
+void channel::use_game_exit() {
+    if (hooks.exit_tip) hooks.exit_tip();
+}
 
 void channel::bundled_account(bool isOnce) {
     if (isOnce) GameMain::Bundled_account();

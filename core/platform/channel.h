@@ -53,6 +53,21 @@ public:
     static uint32_t ServerVersion;
     static int gameEnvi;
 
+    // What the bridge's flows show in the pages; app/ connects them at start-up to the tips box, the login
+    // background and the intro comic. An unset one does nothing.
+    struct Hooks {
+        // The loading line that closes itself (the wait for an ad), and its close.
+        std::function<void(std::string_view text)> loading_tip;
+        std::function<void()> close_tip;
+        // The quit panel (after the account logout) and the exit panel (the SDK's exit).
+        std::function<void()> quit_tip;
+        std::function<void()> exit_tip;
+        // The account logout begins: the login background (null without one) takes no taps any more and
+        // the intro comic goes.
+        std::function<void(engine::GameObject* login_bg)> account_exit;
+    };
+    static Hooks hooks;
+
     int language = 0;
     std::string mUid;
     std::string error;

@@ -12,7 +12,7 @@
 #include "core/app/GameDatas.h"
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
-#include "core/app/StartScenes.h"
+#include "app/StartScenes.h"
 #include "core/app/UILogin.h"
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"

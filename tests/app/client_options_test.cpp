@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/ClientOptions.h"
+#include "app/ClientOptions.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "battle/UIatking.h"
 #include "core/app/PageInst.h"
-#include "core/app/StartScenes.h"
+#include "app/StartScenes.h"
 #include "core/data/AccountLvl.h"
 #include "core/net/ByteStream.h"
 #include "engine/platform.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/app/StartScenes.h"
-#include "core/app/splash.h"
+#include "app/StartScenes.h"
+#include "app/splash.h"
 #include "engine/scene.h"
 #include "tests/app/app_fixture.h"
 

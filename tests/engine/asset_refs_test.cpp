@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app/StartScenes.h"
+#include "app/StartScenes.h"
 #include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/world.h"

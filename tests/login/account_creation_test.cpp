@@ -1,6 +1,6 @@
 // The nickname page: its name rules, the confirm of both modes, the answers to the account creation and
 // the answers to a rename.
-#include "core/app/UIChangeName.h"
+#include "app/UIChangeName.h"
 #include "core/data/RobotnameSD.h"
 #include "engine/platform.h"
 #include "engine/ui/driver.h"

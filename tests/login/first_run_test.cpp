@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "core/app/GameMain.h"
-#include "core/app/StartScenes.h"
-#include "core/app/UIChangeName.h"
+#include "app/StartScenes.h"
+#include "app/UIChangeName.h"
 #include "core/app/UILogin.h"
 #include "core/net/Servers.h"
 #include "core/platform/channel.h"

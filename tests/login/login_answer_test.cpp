@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/OpenAppstoreTip.h"
+#include "app/OpenAppstoreTip.h"
 #include "core/app/PageInst.h"
 #include "core/app/Playerdata.h"
-#include "core/app/UIChangeName.h"
+#include "app/UIChangeName.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "heroes/UIheromainpage.h"
 #include "match/BattleReview.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/app/Login_bg.h"
-#include "core/app/OpenAppstoreTip.h"
-#include "core/app/showNotice.h"
+#include "app/Login_bg.h"
+#include "app/OpenAppstoreTip.h"
+#include "app/showNotice.h"
 #include "core/platform/channel.h"
 #include "engine/log.h"
 #include "engine/platform.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/app/GetAllTextChar.h"
+#include "app/GetAllTextChar.h"
 #include "engine/log.h"
 #include "engine/ui/driver.h"
 #include "engine/world.h"

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app/Login_bg.h"
+#include "app/Login_bg.h"
 #include "core/app/UILogin.h"
 #include "core/net/Servers.h"
 #include "core/platform/channel.h"

@@ -1,6 +1,5 @@
 #include "ui/common/TipsAlert.h"
 
-#include "battle/UIatking.h"
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
@@ -17,14 +16,6 @@
 #include "engine/platform.h"
 #include "engine/scene.h"
 #include "engine/world.h"
-#include "match/AlertFightType.h"
-#include "match/BattleReview.h"
-#include "match/UIjiesuan.h"
-#include "match/UIjiesuandashi.h"
-#include "match/UIjiesuanxietong.h"
-#include "match/XSYD.h"
-#include "social/ConversationPage.h"
-#include "social/EmojiPage.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/BgItemMove.h"
 #include "ui/common/MessageAlert.h"
@@ -32,6 +23,7 @@
 #include "ui/common/Widgets.h"
 
 std::string TipsAlert::shown_;
+TipsAlert::Hooks TipsAlert::hooks;
 
 namespace {
 
@@ -138,7 +130,7 @@ void TipsAlert::start() {
     mBtnPipeiCancle->on_click().add_listener([] {
         AudioMgr::Click();
         // The box stays until the answer 62.
-        if (!XSYD::running()) Servers::SendMsg(static_cast<int>(Protocal::battle_enter_cancel_id));
+        if (!(hooks.tutorial_running && hooks.tutorial_running())) Servers::SendMsg(static_cast<int>(Protocal::battle_enter_cancel_id));
     });
     mFiveStarBtn->on_click().add_listener([] {
         if (channel::channelId == 2) openAPPinMarket(kAppId);
@@ -297,13 +289,7 @@ void TipsAlert::RefreshMiddleBgIcon() {
             if (SpriteRef sprite = t->LevelBackgroundByExp(Playerdata::Exp)) image->set_sprite(std::move(sprite));
         }
     }
-    AlertFightType* dialogs = AlertFightType::inst;
-    if (!dialogs || !dialogs->alive()) return;
-    for (size_t i = 0; i < 2 && i < dialogs->Alerts.size(); ++i) {
-        engine::GameObject* dialog = dialogs->Alerts[i];
-        if (!dialog || !dialog->alive()) continue;
-        if (AlertFight* fight = dialog->get_component<AlertFight>()) fight->RefreshMiddleBgIcon();
-    }
+    if (hooks.refresh_entry_dialogs) hooks.refresh_entry_dialogs();
 }
 
 void TipsAlert::FiveStars() {
@@ -362,23 +348,19 @@ std::string TipsAlert::shown() {
 
 void TipsAlert::leave_replay() {
     world().clock().set_time_scale(1);
-    if (BattleReview::inst && BattleReview::inst->alive()) BattleReview::inst->StopReview();
+    if (hooks.stop_review) hooks.stop_review();
     world().service<engine::Scenes>().load_scene_async("empty");
     if (GameMain::inst && GameMain::inst->alive()) GameMain::inst->PlayGameFromTo();
     page::show(UIselectbtns::inst);
-    page::hide(UIatking::inst);
     page::show(BgItemMove::inst);
-    page::hide(UIjiesuan::inst);
-    page::hide(UIjiesuanxietong::inst);
-    page::hide(UIjiesuandashi::inst);
-    if (EmojiPage* emoji = EmojiPage::inst; emoji && emoji->alive()) set_shown(emoji->mOpenPage, false);
+    if (hooks.close_battle_pages) hooks.close_battle_pages();
     if (AudioMgr::inst && AudioMgr::inst->alive()) AudioMgr::inst->PlayCommonBGMusic();
 }
 
 void TipsAlert::OnCancelAnswer(NetSession*, ByteStream& body, uint32_t) {
     Protocal::battle_enter_cancel_response res;
     proto::read(body, res);
-    if (ConversationPage* chat = ConversationPage::inst; chat && chat->alive()) chat->CancleWaitPage();
+    if (hooks.cancel_wait_page) hooks.cancel_wait_page();
     switch (res.stat) {
         case 0: hide_box(); break;
         case 1:

@@ -5,6 +5,7 @@
 // shown() reports.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,20 @@ public:
     static constexpr std::string_view kRateKey = "IOS_PopupWindow";
     static constexpr std::string_view kMarketUrl = "market://details?id=";
     static constexpr std::string_view kAppId = "com.example.tdclient";
+
+    // What the box does in the pages, registered at start-up by app/ (an unset one does nothing).
+    struct Hooks {
+        // RefreshMiddleBgIcon: the level background of both battle-entry dialogs.
+        std::function<void()> refresh_entry_dialogs;
+        // The matchmaking cancel does nothing while the first-battle tutorial runs.
+        std::function<bool()> tutorial_running;
+        // Leaving a replay from the notice: the playback stops, then the battle pages close.
+        std::function<void()> stop_review;
+        std::function<void()> close_battle_pages;
+        // The answer 62 closes the chat's wait page.
+        std::function<void()> cancel_wait_page;
+    };
+    static Hooks hooks;
 
     // The box (child "box"), its title, the notice body and the matchmaking tip line.
     engine::GameObject* box = nullptr;

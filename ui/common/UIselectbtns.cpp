@@ -3,9 +3,8 @@
 #include "core/app/Playerdata.h"
 #include "core/net/Servers.h"
 #include "core/protocol/ShopMsg.h"
-#include "heroes/UIheromainpage.h"
-#include "match/UIfightmainpage.h"
-#include "shop/UIshopmainpage.h"
+
+UIselectbtns::Hooks UIselectbtns::hooks;
 
 namespace {
 
@@ -33,20 +32,16 @@ void UIselectbtns::RefreshName(std::string_view a) {
 }
 
 void UIselectbtns::OnLoginCmpt() {
-    if (UIshopmainpage* shop = UIshopmainpage::inst) {
-        page::show(shop);
-        page::hide(shop);
-    }
+    if (hooks.prepare_shop) hooks.prepare_shop();
     Rec_shopList();
 }
 
 void UIselectbtns::Rec_shopList() {
     shoplist_req req;
-    req.version = UIshopmainpage::inst ? UIshopmainpage::inst->version : 0;
+    req.version = hooks.shop_version ? hooks.shop_version() : 0;
     Servers::SendMsg(req, 134);
 }
 
 void UIselectbtns::RefreshFightPageHero() {
-    if (UIfightmainpage::inst && UIheromainpage::instance)
-        UIfightmainpage::inst->mTeamShown = UIheromainpage::instance->ReturnCurrentHeros();
+    if (hooks.refresh_lobby_team) hooks.refresh_lobby_team();
 }

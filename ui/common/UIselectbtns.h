@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,17 @@ public:
     engine::ui::Text* mName = nullptr;
     engine::ui::Text* mCoins = nullptr;
     engine::ui::Text* mDiamonds = nullptr;
+
+    // What the bar does in the pages, registered at start-up by app/ (an unset one does nothing).
+    struct Hooks {
+        // OnLoginCmpt: the shop page shown and hidden again at once, so that its set-up runs.
+        std::function<void()> prepare_shop;
+        // The shop's list version (0 without a shop page).
+        std::function<uint32_t()> shop_version;
+        // RefreshFightPageHero: the lobby's team cards show the active team.
+        std::function<void()> refresh_lobby_team;
+    };
+    static Hooks hooks;
 
     // What the top bar shows.
     std::string mNameShown;

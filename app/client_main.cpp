@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/ClientOptions.h"
+#include "app/ClientOptions.h"
 #include "core/app/GameMain.h"
-#include "core/app/HeadlessPlayer.h"
-#include "core/app/StartScenes.h"
+#include "app/HeadlessPlayer.h"
+#include "app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"
 #include "core/platform/qweqwe.h"

@@ -1,4 +1,4 @@
-#include "core/app/ClientOptions.h"
+#include "app/ClientOptions.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "core/app/OpenAppstoreTip.h"
+#include "app/OpenAppstoreTip.h"
 
-#include "core/app/Login_bg.h"
+#include "app/Login_bg.h"
 #include "core/platform/channel.h"
 #include "engine/platform.h"
 #include "engine/world.h"

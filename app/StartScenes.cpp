@@ -1,15 +1,16 @@
-#include "core/app/StartScenes.h"
+#include "app/StartScenes.h"
 
 #include <string>
 #include <utility>
 
 #include "battle/BattlePrefabs.h"
 #include "battle/UIatking.h"
-#include "core/app/DontDestroy.h"
+#include "app/DontDestroy.h"
 #include "core/app/GameMain.h"
-#include "core/app/LoginPages.h"
-#include "core/app/Login_bg.h"
-#include "core/app/splash.h"
+#include "app/LoginPages.h"
+#include "app/Login_bg.h"
+#include "app/PageHooks.h"
+#include "app/splash.h"
 #include "core/data/dbconfig.h"
 #include "core/platform/qweqwe.h"
 #include "engine/camera.h"
@@ -71,6 +72,7 @@ std::vector<GameMain::SpriteRef> icons(engine::Resources& resources, const std::
 }  // namespace
 
 void StartScenes::Register(engine::World& world, BridgeFactory make_bridge) {
+    PageHooks::Connect();
     if (!make_bridge) make_bridge = [](engine::GameObject& o) { o.add_component<qweqwe>(); };
     auto& scenes = world.service<engine::Scenes>();
     scenes.register_scene(std::string(kSplash), [make_bridge](engine::World& w) {
@@ -91,6 +93,7 @@ void StartScenes::RegisterTemplates(engine::Resources& resources) {
 }
 
 void StartScenes::BuildMainScene(engine::World& w) {
+    PageHooks::Connect();
     engine::GameObject* main = w.create("GameMain");
     main->add_component<DontDestroy>();
     engine::GameObject* camera = w.create("UICamera", main);

@@ -1,4 +1,4 @@
-#include "core/app/splash.h"
+#include "app/splash.h"
 
 #include "core/net/Servers.h"
 #include "core/platform/channel.h"

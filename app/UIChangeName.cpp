@@ -1,6 +1,6 @@
-#include "core/app/UIChangeName.h"
+#include "app/UIChangeName.h"
 
-#include "core/app/Login_bg.h"
+#include "app/Login_bg.h"
 #include "core/app/UILogin.h"
 #include "core/app/Util.h"
 #include "core/data/RobotnameSD.h"

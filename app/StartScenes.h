@@ -25,6 +25,7 @@ public:
     // Adds the platform bridge to its object in the splash scene.
     using BridgeFactory = std::function<void(engine::GameObject& object)>;
 
+    // Both connect the hooks of the lower layers to the pages first (PageHooks::Connect).
     // Registers the three scenes (the bridge defaults to the test variant) and the templates.
     static void Register(engine::World& world, BridgeFactory make_bridge = {});
     // Registers "dbconfig" (the data tables) and an empty "CommonEff" where none is registered yet.

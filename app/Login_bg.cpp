@@ -1,8 +1,8 @@
-#include "core/app/Login_bg.h"
+#include "app/Login_bg.h"
 
 #include <algorithm>
 
-#include "core/app/showNotice.h"
+#include "app/showNotice.h"
 #include "core/platform/channel.h"
 #include "core/text/ModifyLanguage.h"
 #include "engine/log.h"

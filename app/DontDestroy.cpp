@@ -1,4 +1,4 @@
-#include "core/app/DontDestroy.h"
+#include "app/DontDestroy.h"
 
 #include "engine/world.h"
 

@@ -1,4 +1,4 @@
-#include "core/app/showNotice.h"
+#include "app/showNotice.h"
 
 #include "ui/common/Widgets.h"
 

@@ -1,7 +1,7 @@
-#include "core/app/HeadlessPlayer.h"
+#include "app/HeadlessPlayer.h"
 
 #include "core/app/PageInst.h"
-#include "core/app/UIChangeName.h"
+#include "app/UIChangeName.h"
 #include "engine/log.h"
 #include "engine/ui/input_field.h"
 

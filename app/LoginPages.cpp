@@ -1,8 +1,8 @@
-#include "core/app/LoginPages.h"
+#include "app/LoginPages.h"
 
-#include "core/app/OpenAppstoreTip.h"
-#include "core/app/UIChangeName.h"
-#include "core/app/showNotice.h"
+#include "app/OpenAppstoreTip.h"
+#include "app/UIChangeName.h"
+#include "app/showNotice.h"
 #include "match/Combatlog.h"
 #include "match/Manhua.h"
 #include "match/XSYD.h"

@@ -1,4 +1,4 @@
-#include "core/app/GetAllTextChar.h"
+#include "app/GetAllTextChar.h"
 
 #include <fstream>
 

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Checks that every source file includes only its own layer and the layers below it.
+
+    engine  <  core  <  ui  <  pages (heroes battle match progression shop social)  <  app
+
+The stand-in server, the fuzz targets and the codec and dispatch benchmarks sit on the core; the battle
+benchmark on the pages; the tests may include anything. Prints every include that reaches up and exits
+with 1 when there is one.
+
+usage: check_layers.py [source root]
+"""
+import pathlib
+import re
+import sys
+
+LAYERS = ["engine", "core", "ui", "pages", "app"]
+FOLDER_LAYER = {
+    "engine": "engine",
+    "core": "core",
+    "ui": "ui",
+    "heroes": "pages",
+    "battle": "pages",
+    "match": "pages",
+    "progression": "pages",
+    "shop": "pages",
+    "social": "pages",
+    "app": "app",
+}
+# Folders outside the layers: the layers they may reach, and files with their own rule.
+OUTSIDE = {
+    "server": ("core", {}),
+    "fuzz": ("core", {}),
+    "bench": ("core", {"bench_battle.cpp": "pages"}),
+}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def top_folder(path):
+    return path.parts[0] if len(path.parts) > 1 else ""
+
+
+def allowed_layer(rel):
+    folder = top_folder(rel)
+    if folder in FOLDER_LAYER:
+        return FOLDER_LAYER[folder], {folder}
+    if folder in OUTSIDE:
+        layer, files = OUTSIDE[folder]
+        return files.get(rel.name, layer), {folder}
+    return None, set()
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
+    bad = []
+    checked = 0
+    for path in sorted(root.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        rel = path.relative_to(root)
+        if rel.parts[0].startswith("build"):
+            continue
+        layer, own = allowed_layer(rel)
+        if layer is None:
+            continue
+        checked += 1
+        limit = LAYERS.index(layer)
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = pathlib.PurePosixPath(m.group(1))
+            folder = top_folder(target)
+            if folder in own:
+                continue
+            target_layer = FOLDER_LAYER.get(folder)
+            if target_layer is None:
+                if folder in OUTSIDE or folder == "tests":
+                    bad.append(f"{rel}:{number}: includes {target} (outside the layers)")
+                continue
+            if LAYERS.index(target_layer) > limit:
+                bad.append(f"{rel}:{number}: {layer} includes {target} ({target_layer})")
+    for line in bad:
+        print(line)
+    if checked == 0:
+        print(f"no sources found under {root}")
+        return 1
+    print(f"{checked} files checked, {len(bad)} includes against the layer order")
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
