@@ -59,6 +59,9 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         if (name == "--help" || name == "-h") {
             if (!flag()) return std::nullopt;
             options.help = true;
+        } else if (name == "--stay-in-battle") {
+            if (!flag()) return std::nullopt;
+            options.stay_in_battle = true;
         } else if (name == "--headless") {
             if (!flag()) return std::nullopt;
             options.headless = true;

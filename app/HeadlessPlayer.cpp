@@ -1,17 +1,174 @@
 #include "app/HeadlessPlayer.h"
 
+#include <charconv>
+#include <string>
+
+#include "battle/SpCollect.h"
+#include "battle/UIatking.h"
+#include "battle/scenesManager.h"
+#include "core/app/GameMain.h"
 #include "core/app/PageInst.h"
+#include "core/app/Playerdata.h"
 #include "app/UIChangeName.h"
+#include "core/app/UILogin.h"
 #include "engine/log.h"
 #include "engine/ui/input_field.h"
+#include "match/AlertFightType.h"
+#include "match/UIVictory.h"
+#include "match/UIfightmainpage.h"
+#include "match/UIjiesuan.h"
+#include "match/UIjiesuandashi.h"
+#include "match/UIjiesuanxietong.h"
+#include "ui/common/TipsAlert.h"
+
+using engine::Log;
+
+namespace {
+
+bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
+
+bool shown(const engine::ui::Button* b) { return b && b->alive() && shown(b->game_object()); }
+
+// The summon cost on the HUD's button label, when it reads as a number.
+std::optional<uint32_t> summon_cost(const UIatking& hud) {
+    const engine::GameObject* button = hud.btnCreatHero.get();
+    const engine::GameObject* label = button ? button->find("Text") : nullptr;
+    const auto* text = label ? label->get_component<engine::ui::Text>() : nullptr;
+    if (!text) return std::nullopt;
+    const std::string& s = text->text();
+    uint32_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+bool battle_ready() {
+    const GameMain* game = GameMain::inst;
+    return scenesManager::inst && page::shown(UIatking::inst) && game && !game->battle_routine_running();
+}
+
+}  // namespace
+
+bool HeadlessPlayer::tap_ready() const { return last_tap_ < 0 || now() - last_tap_ >= kTapGap; }
+
+bool HeadlessPlayer::tap(const engine::GameObject* object, const char* what) {
+    last_tap_ = now();
+    if (!ui_.tap(object)) {
+        Log::error("headless player: cannot tap ", what);
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessPlayer::confirm_name() {
+    UIChangeName* naming = UIChangeName::inst;
+    if (!page::shown(naming) || naming->renaming() || !naming->btn_Sure || !naming->mInputName) return false;
+    const std::string& name = naming->mInputName->text();
+    // At most once a second, so a refused name is not hammered.
+    if (name.empty() || (last_tap_ >= 0 && now() - last_tap_ < 1.0)) return true;
+    Log::info("headless player: confirms the name '", name, "'");
+    tap(naming->btn_Sure->game_object(), "the name confirmation");
+    return true;
+}
 
 void HeadlessPlayer::frame() {
-    UIChangeName* naming = UIChangeName::inst;
-    if (!page::shown(naming) || naming->renaming() || !naming->btn_Sure || !naming->mInputName) return;
-    const std::string& name = naming->mInputName->text();
-    const double now = world_.clock().realtime_since_startup();
-    if (name.empty() || (last_tap_ >= 0 && now - last_tap_ < 1.0)) return;
-    last_tap_ = now;
-    engine::Log::info("headless player: confirms the name '", name, "'");
-    ui_.tap(naming->btn_Sure->game_object());
+    if (confirm_name()) return;
+    if (!UILogin::LoginCmpt) return;
+    // A battle that starts, or one restored at launch, takes over from the lobby.
+    if ((step_ == Step::lobby || step_ == Step::matching) && !settlement_shown() && battle_ready()) {
+        step_ = Step::battle;
+        battle_since_ = now();
+        summons_ = 0;
+        const UIatking& hud = *UIatking::inst;
+        Log::info("headless player: in battle (sp ", SpCollect::CurTextSp(), ", cost ", summon_cost(hud).value_or(0), ")");
+    }
+    switch (step_) {
+        case Step::lobby: in_lobby(); break;
+        case Step::matching: break;
+        case Step::battle:
+        case Step::leaving: in_battle(); break;
+        case Step::settlement: in_settlement(); break;
+        case Step::done: break;
+    }
+}
+
+void HeadlessPlayer::in_lobby() {
+    UIfightmainpage* lobby = UIfightmainpage::inst;
+    if (!page::shown(lobby) || !tap_ready() || !TipsAlert::shown().empty()) return;
+    // A battle that ran when the app last stopped is being restored: its answer comes first.
+    if (login_at_ < 0) login_at_ = now();
+    const int fighting = world_.prefs().get_int(UILogin::kFighting);
+    if (fighting >= 2 && fighting <= 5 && now() - login_at_ < kRestoreWait) return;
+    AlertFight* dialog = AlertFightType::inst ? AlertFightType::inst->Dialog(0) : nullptr;
+    if (!dialog) return;
+    if (!page::shown(dialog)) {
+        Log::info("headless player: fight button");
+        tap(lobby->fightBtn ? lobby->fightBtn->game_object() : nullptr, "the fight button");
+        return;
+    }
+    if (!shown(dialog->PipeiBtn)) return;
+    Log::info("headless player: quick match");
+    if (tap(dialog->PipeiBtn->game_object(), "quick match")) step_ = Step::matching;
+}
+
+bool HeadlessPlayer::settlement_shown() {
+    return page::shown(UIjiesuan::inst) || page::shown(UIjiesuanxietong::inst) || page::shown(UIjiesuandashi::inst);
+}
+
+void HeadlessPlayer::in_battle() {
+    if (settlement_shown()) {
+        step_ = Step::settlement;
+        return;
+    }
+    UIatking* hud = UIatking::inst;
+    if (!scenesManager::inst || !page::shown(hud) || !tap_ready()) return;
+    if (step_ == Step::leaving) {
+        TipsAlert* tips = TipsAlert::inst;
+        if (tips && shown(tips->mBtnTips1)) tap(tips->mBtnTips1->game_object(), "the exit confirmation");
+        return;
+    }
+    const bool long_enough = summons_ >= kSummons || now() - battle_since_ >= kBattleSeconds;
+    // A layout without the exit button (the master tournament's) plays on to the battle's end.
+    engine::ui::Button* exit = hud->btnExit.get();
+    if (long_enough && !script_.stay_in_battle && shown(exit)) {
+        Log::info("headless player: exit");
+        step_ = Step::leaving;
+        tap(exit->game_object(), "the exit button");
+        return;
+    }
+    const engine::GameObject* button = hud->btnCreatHero.get();
+    const auto cost = summon_cost(*hud);
+    if (!shown(button) || !cost || SpCollect::CurTextSp() < *cost) return;
+    Log::info("headless player: summon (sp ", SpCollect::CurTextSp(), ", cost ", *cost, ")");
+    if (tap(button, "the summon button")) ++summons_;
+}
+
+void HeadlessPlayer::in_settlement() {
+    UIjiesuan* page = UIjiesuan::inst;
+    if (!settlement_shown()) {
+        if (page::shown(UIfightmainpage::inst)) {
+            Log::info("headless player: back in the lobby (trophies ", Playerdata::Exp, ")");
+            step_ = Step::done;
+        }
+        return;
+    }
+    if (!tap_ready()) return;
+    for (engine::ui::Button* sure : {UIjiesuanxietong::inst ? UIjiesuanxietong::inst->btnSure : nullptr,
+                                     UIjiesuandashi::inst ? UIjiesuandashi::inst->btnSure : nullptr}) {
+        if (!shown(sure)) continue;
+        Log::info("headless player: OK");
+        tap(sure->game_object(), "OK");
+        return;
+    }
+    if (!page::shown(page)) return;
+    if (shown(page->btnFirst)) {
+        Log::info("headless player: continue");
+        tap(page->btnFirst->game_object(), "continue");
+        return;
+    }
+    UIVictory* victory = UIVictory::inst;
+    if (victory && shown(victory->btnSure)) {
+        Log::info("headless player: OK");
+        tap(victory->btnSure->game_object(), "OK");
+    }
 }

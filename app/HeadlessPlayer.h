@@ -1,5 +1,24 @@
-// Stands in for the person at a headless client: answers the prompts a first run stops at, through the
-// UI as a player would (taps), so that a run without a window gets a new player into the game.
+// Stands in for the person at a headless client: answers the prompts a first run stops at and plays one
+// game, through the UI as a player would (taps), so that a run without a window gets a new player into
+// the game and through a battle.
+//
+// The script, one step at a time, each logged as "headless player: ...":
+//   "confirms the name '<name>'"         the account-creation page waits with a proposed name
+//   "fight button"                       the lobby is up after the login: the fight button (the first tap
+//                                        may land on the login background, which then gives way)
+//   "quick match"                        the versus dialog is open: its quick-match button
+//                                        (with "fighting" set, the lobby first waits kRestoreWait seconds
+//                                        for the restore of the battle that ran)
+//   "in battle (sp <sp>, cost <cost>)"   a battle scene is ready (a started or a restored one)
+//   "summon (sp <sp>, cost <cost>)"      the summon button, while the shown SP covers its cost
+//   "exit"                               the HUD's exit button, then the tips box's confirmation (after
+//                                        kSummons summons, or kBattleSeconds in the battle); never with
+//                                        stay_in_battle, nor in a layout without the exit button
+//   "continue"                           the settlement page's continue button
+//   "OK"                                 the reward panel's OK button (or the OK of the co-op and master
+//                                        settlements)
+//   "back in the lobby (trophies <n>)"   the lobby is up again; the script is done
+// Taps are at least kTapGap seconds of real time apart.
 #pragma once
 
 #include "engine/ui/driver.h"
@@ -7,14 +26,42 @@
 
 class HeadlessPlayer {
 public:
-    explicit HeadlessPlayer(engine::World& world) : world_(world), ui_(world) {}
+    static constexpr double kTapGap = 0.5;
+    static constexpr int kSummons = 3;
+    static constexpr double kBattleSeconds = 20;
+    // After a login with a battle to restore, the lobby waits this long for the restore.
+    static constexpr double kRestoreWait = 5;
 
-    // Once per frame: when the account-creation page waits with a proposed name, taps its confirm button
-    // (at most once a second, so a refused name is not hammered).
+    struct Script {
+        // Never leave a battle.
+        bool stay_in_battle = false;
+    };
+
+    explicit HeadlessPlayer(engine::World& world) : HeadlessPlayer(world, Script{}) {}
+    HeadlessPlayer(engine::World& world, Script script) : world_(world), ui_(world), script_(script) {}
+
+    // Once per frame.
     void frame();
 
 private:
+    enum class Step { lobby, matching, battle, leaving, settlement, done };
+
+    bool confirm_name();
+    static bool settlement_shown();
+    bool tap(const engine::GameObject* object, const char* what);
+    bool tap_ready() const;
+    double now() const { return world_.clock().realtime_since_startup(); }
+
+    void in_lobby();
+    void in_battle();
+    void in_settlement();
+
     engine::World& world_;
     engine::ui::Driver ui_;
+    Script script_;
+    Step step_ = Step::lobby;
     double last_tap_ = -1;
+    double battle_since_ = 0;
+    double login_at_ = -1;
+    int summons_ = 0;
 };

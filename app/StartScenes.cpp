@@ -20,8 +20,13 @@
 #include "heroes/UIHeroPopup.h"
 #include "heroes/UIHeroPopup2.h"
 #include "heroes/UIheromainpage.h"
+#include "match/AlertFightType.h"
+#include "match/BattleRoutines.h"
+#include "match/Loading.h"
 #include "match/UIfightmainpage.h"
 #include "match/UIjiesuan.h"
+#include "match/UIjiesuandashi.h"
+#include "match/UIjiesuanxietong.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/BaoxiangSlot.h"
 #include "progression/GrowthplanPage.h"
@@ -41,18 +46,22 @@
 #include "social/UIsuijiCheckHero.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/BgItemMove.h"
+#include "ui/common/FlyCoinKey.h"
 #include "ui/common/Menupage.h"
 #include "ui/common/MessageAlert.h"
 #include "ui/common/SetPage.h"
 #include "ui/common/TipsAlert.h"
 #include "ui/common/UIselectbtns.h"
+#include "ui/common/Widgets.h"
 
 namespace {
 
-// A page object below parent carrying T, shown or hidden.
+// A page object below parent carrying T, shown or hidden. The page is made on a hidden object, so that
+// a page hidden in the scene never runs its show and hide hooks while the scene is built.
 template <typename T>
 T* add_page(engine::World& w, engine::GameObject* parent, const char* name, bool shown) {
     engine::GameObject* object = w.create(name, parent);
+    object->set_active(false);
     T* page = object->add_component<T>();
     object->set_active(shown);
     return page;
@@ -69,6 +78,18 @@ std::vector<GameMain::SpriteRef> icons(engine::Resources& resources, const std::
     return out;
 }
 
+// The battle HUD's controls that the headless client uses: the summon button with its cost label "Text",
+// the exit button and the shown SP.
+void BuildHud(UIatking& hud) {
+    engine::GameObject* root = hud.game_object();
+    widgets::ensure_canvas(root, 50);
+    engine::ui::Button* summon = widgets::button(root, "btnCreatHero", "", {240, 240}, {0, -780});
+    widgets::text(summon->game_object(), "Text", "", {200, 80}, {0, -60}, 40);
+    hud.btnCreatHero = summon->game_object();
+    hud.btnExit = widgets::button(root, "btnExit", "退出", {160, 90}, {440, 880});
+    hud.allNengliang = widgets::text(root, "allNengliang", "", {200, 70}, {-300, -780}, 40);
+}
+
 }  // namespace
 
 void StartScenes::Register(engine::World& world, BridgeFactory make_bridge) {
@@ -82,7 +103,13 @@ void StartScenes::Register(engine::World& world, BridgeFactory make_bridge) {
     scenes.register_scene(std::string(kMain), [](engine::World& w) { BuildMainScene(w); });
     scenes.register_scene(std::string(kEmpty), [](engine::World&) {});
     // The template files first: "CommonEff" and the battle's templates come from assets/prefabs.
-    RegisterBattlePrefabs(world.service<engine::Prefabs>());
+    auto& prefabs = world.service<engine::Prefabs>();
+    RegisterBattlePrefabs(prefabs);
+    // One scene per battle map; the map's content comes from its template "levelmap/" + name.
+    constexpr std::string_view kMaps = "levelmap/";
+    for (const std::string& path : prefabs.paths())
+        if (path.rfind(kMaps, 0) == 0 && !scenes.has_scene(path.substr(kMaps.size())))
+            scenes.register_scene(path.substr(kMaps.size()), [](engine::World&) {});
     RegisterTemplates(world.service<engine::Resources>());
 }
 
@@ -147,7 +174,20 @@ void StartScenes::BuildMainScene(engine::World& w) {
     add_page<AdTask>(w, main, "AdTask", false);
     add_page<CumelativePay>(w, main, "CumelativePay", false);
     add_page<UIjiesuan>(w, main, "UIjiesuan", false);
-    add_page<UIatking>(w, main, "UIatking", false);
+    add_page<UIjiesuanxietong>(w, main, "UIjiesuanxietong", false);
+    add_page<UIjiesuandashi>(w, main, "UIjiesuandashi", false);
+    add_page<UIdashiVictory>(w, main, "UIdashiVictory", false);
+    add_page<Loading>(w, main, "Loading", false);
+    add_page<FlyCoinKey>(w, main, "FlyCoinKey", true);
+    // The battle-entry dialogs: versus, then co-op.
+    auto* entry = add_page<AlertFightType>(w, main, "AlertFightType", true);
+    for (uint32_t mode : {0u, 1u}) {
+        engine::GameObject* dialog = w.create(mode == 0 ? "fightAlertPage" : "xietongAlertPage", entry->game_object());
+        dialog->set_active(false);
+        dialog->add_component<AlertFight>()->mPv_type = mode;
+        entry->Alerts.push_back(dialog);
+    }
+    BuildHud(*add_page<UIatking>(w, main, "UIatking", false));
     add_page<Menupage>(w, main, "Menupage", false);
     add_page<SetPage>(w, main, "SetPage", false);
     LoginPages::Build(w, main);
@@ -158,4 +198,5 @@ void StartScenes::BuildMainScene(engine::World& w) {
     game->Login_bg = login_bg;
     game->mAllExpLvlIcon = icons(resources, "ui/lvlicon/", kLevelIcons);
     game->mAllStarsSprite = icons(resources, "ui/star/", kStarIcons);
+    BattleRoutines::Install(*game);
 }

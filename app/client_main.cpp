@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
 
     engine::MainLoop loop(world);
     SessionWatch watch;
-    HeadlessPlayer player(world);
+    HeadlessPlayer player(world, {options->stay_in_battle});
     loop.run(
         [&] {
             watch.check();

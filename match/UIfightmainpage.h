@@ -1,37 +1,92 @@
-// The lobby page.
+// The lobby: the main page under the tab bar. It shows the account level and the experience bar, the
+// current team, the four chest slots, the co-op points toward the seed chest, the co-op tries left, the
+// master schedule, a one-line chat ticker and the trophy-road reminder, and holds the buttons that open
+// the entry dialogs and the lobby's other pages.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/resources.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+
+class UIHeroSlot;
 
 class UIfightmainpage : public PageInst<UIfightmainpage> {
 public:
-    // The four chest-slot objects of the lobby, each carrying a BaoxiangSlot.
-    std::vector<engine::GameObject*> mTboxs;
+    using SpriteRef = std::shared_ptr<const engine::Sprite>;
 
     static constexpr int kJifenFull = 40;
+    static constexpr double kTickerSeconds = 3;
+    static constexpr double kTip1Seconds = 300;
+    static constexpr double kTip2Seconds = 3;
+    // Levels up to this one have their own middle background; the ones above share the last.
+    static constexpr int kMiddleBgLevels = 21;
+    // The 1 s countdowns of the activity buttons, stopped when the page hides.
+    static constexpr std::array<const char*, 7> kCountdowns = {"activity_time_reset", "GrowthPlanTime",
+                                                              "cumelative_time",     "Ad_Time",
+                                                              "turntable_time",      "r_activities",
+                                                              "Ontime"};
 
-    // What the lobby shows: the account level, the experience line, the co-op tries left, the co-op points,
-    // the level of the level background and the season's end.
-    int mLvl = 1;
-    std::string mExpText;
+    // The mode buttons: versus dialog, co-op dialog, master-tournament page.
+    engine::ui::Button* fightBtn = nullptr;
+    engine::ui::Button* xietongBtn = nullptr;
+    engine::ui::Button* dashiBtn = nullptr;
+    // The trophy-road icon, its level background and the rank icon, with their sprites by level.
+    engine::ui::Button* mMiddleIcon = nullptr;
+    engine::ui::Image* mMiddleSmallIconBg = nullptr;
+    std::vector<SpriteRef> mMiddelIconBg;
+    engine::ui::Image* mDuanweiImage = nullptr;
+    std::vector<SpriteRef> mLevelIcons;
+    // The fight button's two icons (its child 1 shows one).
+    SpriteRef mLG_pvp_icon, mReturn_pvp_icon;
+    // The other buttons.
+    engine::ui::Button* mZhongzibaoxiang = nullptr;
+    engine::ui::Button* mPve_gift = nullptr;
+    engine::ui::Button* mTask = nullptr;
+    engine::ui::Button* mAchevement = nullptr;
+    engine::ui::Button* mConversationBtn = nullptr;
+    engine::ui::Button* mNewLeichong_btn = nullptr;
+    engine::ui::Button* mNewLeigou_btn = nullptr;
+    engine::ui::Button* leijiPay_btn = nullptr;
+    engine::ui::Button* btn_buy_active = nullptr;
+    engine::ui::Button* mFirstPayPage_btn = nullptr;
+    engine::ui::Button* mGrowplan_btn = nullptr;
+    engine::ui::Button* turntable_btn = nullptr;
+    engine::ui::Button* ad_btn = nullptr;
+    // The trophy-road reminders (child 1 an image, child 3 a text) and their reward icons.
+    engine::GameObject* mAlertTip1 = nullptr;
+    engine::GameObject* mAlertTip2 = nullptr;
+    SpriteRef mCoin, mKey, mCards;
+    // The five cards of the current team and the four chest-slot objects, each carrying a BaoxiangSlot.
+    std::vector<engine::GameObject*> slots;
+    std::vector<engine::GameObject*> mTboxs;
+
+    // What the lobby shows: the account level, the experience line and bar, the co-op tries left, the
+    // co-op points and their bar, the season's end and the chat ticker.
+    int mCurrentLvl = 1;
+    std::string mExpValue;
+    float mExpSlider = 0;
     std::string mPveCountText;
-    int mJifen = 0;
-    std::string mJifenText;
+    int mCurrentpve_jifen = 0;
+    std::string mPve_jifenText;
+    float mPve_jifenSlider = 0;
     bool mRedPoint2 = false;
-    int mMiddleBgLvl = 1;
     std::string mSeasonText;
+    std::string mDownTipsText;
+    std::string talkText;
     // The active team shown on the lobby's five team cards (an empty card where a place has no hero).
     std::array<std::optional<Protocal::hero_pd>, Protocal::enter_war_max_num> mTeamShown{};
 
-    // Stores the experience total in Playerdata (raising Exp_max) and shows its level and the next level's
-    // experience.
+    // Stores the experience total in Playerdata (raising Exp_max) and shows its level, its rank icon, the
+    // next level's experience and the bar.
     void OnExpUpdate(int CurExp);
     // Shows maxcount - curcount, "/" and maxcount.
     void refreshPveCount(int curcount, int maxcount);
@@ -39,10 +94,30 @@ public:
     void InitTbox(const Protocal::login::res& answer);
     // Sets (or adds to) the co-op points; the red point shows once the bar of 40 is full.
     void OnJifenUpdate(int currentJifen, bool isAdd);
+    // The middle icon's level background.
     void RefreshMiddleBgIcon();
-    // Puts the normal icon back on the fight button.
-    void Pvp_Pve_btn_return() { mFightBtnNormal = true; }
-    bool mFightBtnNormal = true;
     // "赛季结束：" and the local date of sEndtime (seconds since 1970).
     void SetTimeInSeason(uint64_t sEndtime);
+    // The fight button's normal icon, and its other one (nothing calls the latter).
+    void Pvp_Pve_btn_return();
+    void PVPshow_lookLG_btn();
+    // The chat ticker: the latest line, shown at the next 3 s tick.
+    void ShowDownTips(const std::string& t) { talkText = t; }
+    void RefreshDownTips() { mDownTipsText = talkText; }
+    // The trophy-road reminder.
+    void setAlerttip();
+    // Fills card i of the team with entry i.
+    void OnCurrentTeamHeros(const std::vector<Protocal::hero_pd>& tHerodatas);
+
+    // The middle background index of an account level (level - 1 up to level 21, the last from 22 on).
+    static size_t MiddleBgIndex(int level, size_t count);
+
+protected:
+    void awake() override;
+    void start() override;
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    SpriteRef RewardIcon(int type) const;
 };

@@ -22,3 +22,13 @@ void XSYD::StopSix() {
     mStep = 0;
     engine::Log::info("XSYD: tutorial ends");
 }
+
+void XSYD::StartThirdStep() {
+    if (!running()) return;
+    mStep = 3;
+    engine::Log::info("XSYD: third step");
+}
+
+void XSYD::ReturnMainPage_nt() {
+    if (running()) engine::Log::info("XSYD: back in the lobby");
+}

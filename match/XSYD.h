@@ -19,4 +19,8 @@ public:
     void Result_nt();
     // Stops and ends the tutorial (its object stays).
     void StopSix();
+    // The battle board of a versus battle is built: while the tutorial runs, its third step shows.
+    void StartThirdStep();
+    // A settlement page leads back to the lobby.
+    void ReturnMainPage_nt();
 };

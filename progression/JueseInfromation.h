@@ -31,6 +31,7 @@ public:
     std::string mExpMax;
     std::string mRoundsMax;
     std::string mHeros;     // owned heroes "/" heroes of the table
+    std::string mExp;       // trophies
 
     // Opens the nickname page in rename mode (made with the page when none is set).
     engine::ui::Button* mRename_btn = nullptr;
@@ -38,7 +39,8 @@ public:
     void SetInformationData(const Protocal::login::res& answer);
     // The experience, wins and losses after a battle; the bests when the result beats the login's.
     void RefreshData(const Protocal::battle_result_nt& res);
-    std::string mExp;
+    // The trophies after a settlement's ad bonus.
+    void RefreshExp_on_AdResult(uint32_t exp) { mExp = std::to_string(exp); }
 
     // "0%" without battles.
     static std::string WinRate(uint32_t wins, uint32_t battles);

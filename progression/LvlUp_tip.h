@@ -11,4 +11,7 @@ public:
 
     // Remembers the account level of the answer's experience.
     void Login(const Protocal::login::res& answer);
+    // Shows the popup when exp reaches a higher account level than the one remembered, which it then
+    // remembers.
+    void Show(int exp);
 };

@@ -14,4 +14,9 @@ public:
     std::vector<tbox_h::Record> mHeroCards;
 
     void InitTbox_h();
+    // Opens the page for one chest: its table id, unlock start, position (5 the seed chest) and whether it
+    // is a card-pool chest.
+    void InitPage(int boxid, uint64_t startTime, int pos, bool pool);
+    int mBoxId = 0;
+    int mPos = 0;
 };

@@ -1,12 +1,24 @@
 // The world chat page.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "core/app/PageInst.h"
+#include "core/protocol/BattleEntryMsg.h"
+
+class NetSession;
 
 class ConversationPage : public PageInst<ConversationPage> {
 public:
     // The waiting-for-the-other-player panel (set in the scene).
     engine::GameObject* mWaitPage = nullptr;
+    // The room dialog (set in the scene), the invitation text typed into it and the lowest account level
+    // it lets join; the number of the room last created from the page.
+    engine::GameObject* mSelectRoom = nullptr;
+    std::string mRoomText;
+    int mSetlvl = 0;
+    uint32_t roomNum = 0;
 
     // Registers the chat handlers of 174 and 175.
     void LoginRegister();
@@ -15,4 +27,7 @@ public:
     void CancleWaitPage() {
         if (page::shown(this) && mWaitPage && mWaitPage->alive()) mWaitPage->set_active(false);
     }
+
+    // Starts the battle of an entry answer that no shown entry dialog takes, on the main object.
+    static void StartGame(NetSession* ns, Protocal::battle_enter_req::res res);
 };

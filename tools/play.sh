@@ -53,7 +53,7 @@ cat <&3 >/dev/null &
 exec 3<&-
 
 set +e
-"$CLIENT" --headless --port "$port" --seconds 15 "$@"
+"$CLIENT" --headless --port "$port" --seconds 45 "$@"
 code=$?
 set -e
 exit "$code"

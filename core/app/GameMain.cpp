@@ -183,9 +183,46 @@ engine::Routine GameMain::DelayCall(double t, std::function<void()> func) {
     if (func) func();
 }
 
+namespace {
+
+// Marks a battle routine as running for as long as the routine's frame lives.
+struct RoutineMark {
+    bool& flag;
+    explicit RoutineMark(bool& f) : flag(f) { flag = true; }
+    ~RoutineMark() { flag = false; }
+    RoutineMark(const RoutineMark&) = delete;
+    RoutineMark& operator=(const RoutineMark&) = delete;
+};
+
+}  // namespace
+
+engine::Routine GameMain::OnEnterBattleSuccessfull(NetSession* from, Protocal::battle_enter_req::res res) {
+    if (mBattleRoutine) {
+        Log::info("battle start ignored: a battle map is loading");
+        co_return;
+    }
+    if (!mEnterBattle) {
+        Log::error("battle start: no battle routine installed");
+        co_return;
+    }
+    RoutineMark mark(mBattleRoutine);
+    engine::Routine body = mEnterBattle(from, std::move(res));
+    co_await body;
+}
+
 engine::Routine GameMain::OnAutoRestoreReq(Protocal::battle_restore_req::res res) {
-    engine::Log::info("battle restore answer: result ", res.result);
-    co_return;
+    Log::info("battle restore answer: result ", res.result);
+    if (mBattleRoutine) {
+        Log::info("battle restore ignored: a battle map is loading");
+        co_return;
+    }
+    if (!mRestoreBattle) {
+        Log::error("battle restore: no restore routine installed");
+        co_return;
+    }
+    RoutineMark mark(mBattleRoutine);
+    engine::Routine body = mRestoreBattle(std::move(res));
+    co_await body;
 }
 
 void GameMain::update() {

@@ -16,6 +16,8 @@
 #include "engine/routine.h"
 #include "engine/ui/scroll.h"
 
+class NetSession;
+
 class GameMain : public engine::Component {
 public:
     using SpriteRef = std::shared_ptr<const engine::Sprite>;
@@ -121,10 +123,22 @@ public:
     // or destroying it ends the wait, and func is then never called.
     static engine::Routine DelayCall(double t, std::function<void()> func);
 
-    // Rejoins a running battle from the restore answer.
+    // The battle start from a successful entry answer 23 (from: the session it came on, null in a
+    // replay) and the rejoining of a running battle from the restore answer 31. Both run the routine that
+    // the layer holding the battle and its pages installed (mEnterBattle, mRestoreBattle). While a battle
+    // map loads, a second answer starts nothing (it is logged).
+    engine::Routine OnEnterBattleSuccessfull(NetSession* from, Protocal::battle_enter_req::res res);
     engine::Routine OnAutoRestoreReq(Protocal::battle_restore_req::res res);
+    using EnterBattleFn = std::function<engine::Routine(NetSession*, Protocal::battle_enter_req::res)>;
+    using RestoreBattleFn = std::function<engine::Routine(Protocal::battle_restore_req::res)>;
+    EnterBattleFn mEnterBattle;
+    RestoreBattleFn mRestoreBattle;
+    // A battle start or restore routine runs.
+    bool battle_routine_running() const { return mBattleRoutine; }
 
 protected:
+    bool mBattleRoutine = false;
+
     // The start-up steps, once the main scene is built.
     void start() override;
     void update() override;

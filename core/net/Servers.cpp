@@ -57,14 +57,18 @@ NetSession* Servers::WhichServer(int msgid) const {
 }
 
 void Servers::SendMsg(int msgid) {
-    if (!inst) return;
-    if (NetSession* s = inst->WhichServer(msgid)) s->Send_Msg(msgid);
+    NetSession* s = inst ? inst->WhichServer(msgid) : nullptr;
+    if (!s) {
+        Log::error("Net Error,On SendMsg msg id=", msgid, " (no session)");
+        return;
+    }
+    s->Send_Msg(msgid);
 }
 
 void Servers::SendMsg(NetSession::Message& msg, int msgid) {
     NetSession* s = inst ? inst->WhichServer(msgid) : nullptr;
     if (!s) {
-        Log::error("Net Error,On SendMsg msg id=", msgid, " (no session yet)");
+        Log::error("Net Error,On SendMsg msg id=", msgid, " (no session)");
         return;
     }
     s->Send_Msg(msg, msgid);
@@ -186,27 +190,105 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     });
 }
 
-engine::Routine Servers::SetBattleServer(NetSession* ns) {
-    if (ns == mCurBattleServer) co_return;
-    if (NetSession* old = mCurBattleServer) {
+void Servers::make_current(NetSession* ns) {
+    if (NetSession* old = mCurBattleServer; old && old != ns) {
         old->Close();
         old->ResetStat();
         old->mOnNetErrorCB = nullptr;
     }
     mCurBattleServer = ns;
+}
+
+engine::Routine Servers::SetBattleServer(NetSession* ns) {
+    if (ns == mCurBattleServer) co_return;
+    make_current(ns);
     co_await ConnectServer(ns);
     mCurBattleServer->mOnNetErrorCB = [this](NetSession* s) { OnNetError(s); };
 }
 
 engine::Routine Servers::SetBattleServer(uint32_t id, void_cb_t cb) {
+    NetSession* target = nullptr;
     if (mBattleServers) {
         for (const battle_info& entry : *mBattleServers) {
             if (entry.id != id) continue;
-            co_await SetBattleServer(entry.ns);
+            target = entry.ns;
             break;
         }
     }
+    if (target && target != mCurBattleServer) {
+        make_current(target);
+        // The connect retries on its own; the caller waits for it only so long.
+        start_routine([](Servers* self, NetSession* s) -> engine::Routine {
+            co_await self->ConnectServer(s);
+            if (self->mCurBattleServer == s) s->mOnNetErrorCB = [self](NetSession* e) { self->OnNetError(e); };
+        }(this, target));
+        const double until = now(*this) + kSwitchWait;
+        auto ready = engine::wait_until([this, target, until] {
+            return target->mStat == NetStat::allright || now(*this) > until;
+        });
+        co_await ready;
+        if (target->mStat != NetStat::allright)
+            Log::error("battle server ", id, " not reached within ", kSwitchWait, " s; going on without it");
+    }
     if (cb) cb();
+}
+
+uint32_t Servers::GetCurBattleServerId() const {
+    const battle_info* entry = entry_of(mCurBattleServer);
+    return entry ? entry->id : 0;
+}
+
+const Servers::battle_info* Servers::entry_of(const NetSession* ns) const {
+    if (!mBattleServers || !ns) return nullptr;
+    for (const battle_info& entry : *mBattleServers)
+        if (entry.ns == ns) return &entry;
+    return nullptr;
+}
+
+void Servers::AutoReSelectBattleServer(void_cb_t cb) {
+    auto_re_select_bs_waiter = std::move(cb);
+    NetSession::RegisterMsg(84, [](NetSession* ns, ByteStream& body, uint32_t) {
+        const auto res = proto::read<battle_players_count>(body);
+        if (inst) inst->OnPlayerCount(ns, res.count);
+    });
+    if (!mBattleServers) return;
+    for (const battle_info& entry : *mBattleServers) {
+        if (!entry.ns) continue;
+        if (entry.ns == mCurBattleServer)
+            entry.ns->Send_Msg(83);
+        else
+            start_routine(QueryPlayers(entry.ns));
+    }
+}
+
+engine::Routine Servers::QueryPlayers(NetSession* ns) {
+    ns->Close();
+    ns->ResetStat();
+    ns->ConnectOne();
+    const double until = now(*this) + kAttemptLimit;
+    auto settled = engine::wait_until([this, ns, until] { return ns->mStat != NetStat::connecting || now(*this) > until; });
+    co_await settled;
+    if (ns->mStat == NetStat::allright) ns->Send_Msg(83);
+    else Log::error("player count: battle server ", ns->mHost, ":", ns->mPort, " not reached");
+}
+
+void Servers::OnPlayerCount(NetSession* ns, uint32_t count) {
+    const battle_info* entry = entry_of(ns);
+    if (!entry) return;
+    const bool room = static_cast<int64_t>(count) < static_cast<int64_t>(entry->limit_players) - kPlayerMargin;
+    Log::info("battle server ", entry->id, ": ", count, " players of ", entry->limit_players);
+    if (room && auto_re_select_bs_waiter) {
+        make_current(ns);
+        ns->mOnNetErrorCB = [this](NetSession* s) { OnNetError(s); };
+        void_cb_t cb = std::move(auto_re_select_bs_waiter);
+        auto_re_select_bs_waiter = nullptr;
+        cb();
+        return;
+    }
+    if (ns != mCurBattleServer) {
+        ns->Close();
+        ns->ResetStat();
+    }
 }
 
 void Servers::OnNetError(NetSession* ns) { start_routine(ReConnect(ns)); }

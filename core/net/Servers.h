@@ -45,6 +45,10 @@ public:
     static constexpr double kAttemptLimit = 12.0;  // seconds of real time before an attempt counts as failed
     static constexpr double kRetryWait = 5.0;
     static constexpr int kAttempts = 3;
+    // Seconds of real time that a battle-server switch waits for its session before it calls back anyway.
+    static constexpr double kSwitchWait = kAttemptLimit + kRetryWait;
+    // A battle server takes new battles while its player count is below its limit minus this margin.
+    static constexpr int kPlayerMargin = 20;
 
     static Servers* inst;
     static std::string Host;
@@ -58,7 +62,7 @@ public:
     double mPauseTime = 0;
     void_cb_t auto_re_select_bs_waiter;
 
-    // Send on the session the routing rule picks; nothing when that session does not exist yet.
+    // Send on the session the routing rule picks; nothing (logged) when that session does not exist.
     static void SendMsg(int msgid);
     static void SendMsg(NetSession::Message& msg, int msgid);
 
@@ -72,9 +76,21 @@ public:
     engine::Routine ConnectServersAndLogin(bool IsTestServer);
     // Makes ns the current battle session and connects it.
     engine::Routine SetBattleServer(NetSession* ns);
-    // Makes the list's first server of that id current (nothing for an id not in the list), then calls cb
-    // once.
+    // Makes the list's first server of that id current (nothing for an id not in the list) and calls cb
+    // exactly once: at once when there is nothing to switch, else once the session is connected or, for a
+    // server that cannot be reached, after kSwitchWait seconds of real time (the connect goes on).
     engine::Routine SetBattleServer(uint32_t id, void_cb_t cb);
+
+    // The battle server that holds a room: the top 16 bits of its number.
+    static uint32_t RoomNumber2ServerId(uint32_t room_num) { return room_num >> 16; }
+    // The id of the list entry of the current battle session; 0 with an empty list or none matching.
+    uint32_t GetCurBattleServerId() const;
+    // Asks every battle server for its player count (83; the others are reconnected first). The first
+    // answer (84) below the server's limit minus kPlayerMargin makes that session current and calls cb
+    // once; the other answering sessions are closed. Without such an answer cb is never called.
+    void AutoReSelectBattleServer(void_cb_t cb);
+    // The player count answer 84 of one session.
+    void OnPlayerCount(NetSession* ns, uint32_t count);
 
     // The error callback armed on the sessions: reconnects.
     void OnNetError(NetSession* ns);
@@ -87,4 +103,8 @@ protected:
 
 private:
     NetSession* add_session();
+    const battle_info* entry_of(const NetSession* ns) const;
+    // Closes the current battle session and makes ns current, its error callback armed.
+    void make_current(NetSession* ns);
+    engine::Routine QueryPlayers(NetSession* ns);
 };

@@ -257,7 +257,61 @@ TEST_F(ServersTest, SendBeforeTheBattleSessionExistsSendsNothing) {
     ASSERT_TRUE(run_until([&] { return manager_->logicServer() && manager_->logicServer()->mStat == NetStat::allright; }));
     Servers::SendMsg(32);
     EXPECT_EQ(manager_->getCurrentBattleServer(), nullptr);
+    EXPECT_TRUE(logged("On SendMsg msg id=32 (no session)"));
 }
+
+// SetBattleServer(id, cb) calls cb exactly once, whatever the list holds and whether the server answers.
+struct SwitchCase {
+    const char* name;
+    enum Target { not_listed, current, other, unreachable, empty_list } target;
+    bool switches;
+    double min_wait;  // seconds of real time before the call
+};
+
+class BattleServerSwitch : public ServersTest, public testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(BattleServerSwitch, CallsBackExactlyOnce) {
+    const SwitchCase& c = GetParam();
+    auto& servers = stand_in(with_battle_servers(2));
+    start_client(servers.logic().port());
+    ASSERT_TRUE(run_until([&] { return battle_ready(); }));
+    auto& list = *Servers::mBattleServers;
+    NetSession* first = list[0].ns;
+    uint32_t id = 0;
+    switch (c.target) {
+        case SwitchCase::not_listed: id = 999; break;
+        case SwitchCase::current: id = list[0].id; break;
+        case SwitchCase::other: id = list[1].id; break;
+        case SwitchCase::unreachable:
+            id = list[1].id;
+            list[1].ns->SetEndPoint("127.0.0.1", refusing_port());
+            break;
+        case SwitchCase::empty_list: list.clear(); break;
+    }
+    int calls = 0;
+    const double start = world_.clock().realtime_since_startup();
+    double called_at = -1;
+    manager_->start_routine(manager_->SetBattleServer(id, [&] {
+        ++calls;
+        called_at = world_.clock().realtime_since_startup();
+    }));
+    ASSERT_TRUE(run_until([&] { return calls > 0; }, 4000));
+    for (int i = 0; i < 100; ++i) step(0.5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_GE(called_at - start, c.min_wait);
+    EXPECT_LT(called_at - start, c.min_wait + 1.0);
+    if (c.target != SwitchCase::empty_list) {
+        EXPECT_EQ(manager_->getCurrentBattleServer() != first, c.switches);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BattleServerSwitch,
+                         testing::Values(SwitchCase{"NotListed", SwitchCase::not_listed, false, 0},
+                                         SwitchCase{"Current", SwitchCase::current, false, 0},
+                                         SwitchCase{"Other", SwitchCase::other, true, 0},
+                                         SwitchCase{"Unreachable", SwitchCase::unreachable, true, Servers::kSwitchWait},
+                                         SwitchCase{"EmptyList", SwitchCase::empty_list, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServersTest, RedirectMovesToTheNamedServerWithoutASecondCheck) {
     auto& target = stand_in(with_battle_servers(1));

@@ -447,7 +447,7 @@ TEST_F(TipsTest, TheLevelBackgroundFollowsTheAccountLevel) {
     for (const char* name : {"versus", "coop"}) {
         engine::GameObject* dialog = world.create(name, entry);
         AlertFight* fight = dialog->add_component<AlertFight>();
-        fight->mMiddleBgIcon = world.create("bg", dialog)->add_component<engine::ui::Image>();
+        fight->mPipeiBg = world.create("bg", dialog)->add_component<engine::ui::Image>();
         dialogs->Alerts.push_back(dialog);
         fights.push_back(fight);
     }
@@ -469,12 +469,12 @@ TEST_F(TipsTest, TheLevelBackgroundFollowsTheAccountLevel) {
         SCOPED_TRACE(testing::Message() << "exp " << c.exp << ", " << c.backgrounds << " backgrounds");
         tips->mDengjiBg.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.backgrounds));
         image->set_sprite(nullptr);
-        for (AlertFight* f : fights) f->mMiddleBgIcon->set_sprite(nullptr);
+        for (AlertFight* f : fights) f->mPipeiBg->set_sprite(nullptr);
         Playerdata::Exp = c.exp;
         TipsAlert::RefreshMiddleBgIcon();
         const TipsAlert::SpriteRef expected = c.expected < 0 ? nullptr : all[static_cast<size_t>(c.expected)];
         EXPECT_EQ(image->sprite(), expected);
-        for (AlertFight* f : fights) EXPECT_EQ(f->mMiddleBgIcon->sprite(), expected);
+        for (AlertFight* f : fights) EXPECT_EQ(f->mPipeiBg->sprite(), expected);
     }
 }
 

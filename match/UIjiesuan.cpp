@@ -1,0 +1,273 @@
+#include "match/UIjiesuan.h"
+
+#include "core/app/GameMain.h"
+#include "core/app/Playerdata.h"
+#include "core/app/UILogin.h"
+#include "core/data/HeroSD.h"
+#include "core/net/NetSession.h"
+#include "core/net/Servers.h"
+#include "core/platform/channel.h"
+#include "core/text/LocalLanguage.h"
+#include "core/text/ModifyLanguage.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/tween.h"
+#include "engine/world.h"
+#include "heroes/UIHeroSlot.h"
+#include "match/Settlement.h"
+#include "match/UIVictory.h"
+#include "match/UIfightmainpage.h"
+#include "match/XSYD.h"
+#include "progression/DengjiBaoxiang.h"
+#include "progression/JueseInfromation.h"
+#include "social/UIBattleRandFight.h"
+#include "social/UIspecialMainpage.h"
+#include "ui/common/AudioMgr.h"
+#include "ui/common/UIselectbtns.h"
+#include "ui/common/Widgets.h"
+
+using engine::Log;
+
+namespace {
+
+void set_shown(engine::GameObject* o, bool shown) {
+    if (o && o->alive()) o->set_active(shown);
+}
+
+void set_shown(engine::Component* c, bool shown) {
+    if (c && c->alive()) set_shown(c->game_object(), shown);
+}
+
+void set_text(engine::ui::Text* t, const std::string& value) {
+    if (t && t->alive()) t->set_text(value);
+}
+
+}  // namespace
+
+void UIjiesuan::awake() {
+    PageInst<UIjiesuan>::awake();
+    engine::GameObject* root = game_object();
+    widgets::ensure_canvas(root, 60);
+    widgets::stretch(root, "bg")->add_component<engine::ui::Image>()->set_color({0.05f, 0.06f, 0.1f, 0.9f});
+    mEnemyData = widgets::rect(root, "mEnemyData", {1000, 500}, {0, 600});
+    mEnemyName = widgets::text(mEnemyData, "mEnemyName", "", {600, 70}, {0, 200});
+    mEnemyExp = widgets::text(mEnemyData, "mEnemyExp", "", {300, 60}, {-250, 120});
+    mEnemyJindu = widgets::text(mEnemyData, "mEnemyJindu", "", {300, 60}, {250, 120});
+    eExpIcon = widgets::image(mEnemyData, "eExpIcon", {120, 120}, {-420, 200});
+    for (size_t i = 0; i < mEnemyslot.size(); ++i) {
+        engine::GameObject* card =
+            widgets::rect(mEnemyData, "mEnemyslot" + std::to_string(i), {160, 200}, {-360.0f + 180.0f * float(i), -60});
+        mEnemyslot[i] = card->add_component<UIHeroSlot>();
+    }
+    mEnemyWinIcon = widgets::image(mEnemyData, "mEnemyWinIcon", {200, 100}, {380, 200})->game_object();
+    mEnemyLoseIcon = widgets::image(mEnemyData, "mEnemyLoseIcon", {200, 100}, {380, 200})->game_object();
+    mVSicon = widgets::image(root, "mVSicon", {200, 200}, {0, 250})->game_object();
+    mExpIcon = widgets::image(root, "mExpIcon", {120, 120}, {-420, -100});
+    mMineWinIcon = widgets::image(root, "mMineWinIcon", {200, 100}, {380, -100})->game_object();
+    mMineLoseIcon = widgets::image(root, "mMineLoseIcon", {200, 100}, {380, -100})->game_object();
+    // The reward panel sits inside the page.
+    panel_ = widgets::rect(root, "UIVictory", {1000, 900}, {0, -250});
+    panel_->add_component<UIVictory>();
+    btnFirst = widgets::button(root, "btnFirst", "继续", {360, 120}, n_adPos);
+    btn_ad = widgets::button(root, "btn_ad", "", {360, 120}, {252, -730});
+    btn_adCaption = widgets::text(btn_ad->game_object(), "caption", "", {340, 100});
+    widgets::image(btn_ad->game_object(), "failmark", {60, 60}, {150, 40});
+    for (engine::GameObject* o : {mEnemyWinIcon, mEnemyLoseIcon, mMineWinIcon, mMineLoseIcon}) o->set_active(false);
+    UIVictoryorgins = panel_->position();
+    NetSession::RegisterMsg(223, [](NetSession*, ByteStream& body, uint32_t) {
+        const auto res = proto::read<Over_ad>(body);
+        if (UIjiesuan* page = UIjiesuan::inst) page->OnAdBonus(res);
+    });
+}
+
+void UIjiesuan::start() {
+    set_shown(btnFirst, true);
+    set_shown(mVSicon, true);
+    set_shown(mEnemyData, true);
+    btnFirst->on_click().add_listener([this] { OnContinue(); });
+    btn_ad->on_click().add_listener([this] { OnAdButton(); });
+}
+
+void UIjiesuan::on_enable() {
+    if (AudioMgr* audio = AudioMgr::inst) audio->StopBgMusic();
+    set_shown(btnFirst, true);
+    set_shown(mEnemyData, true);
+    set_shown(mVSicon, true);
+    if (panel_) {
+        panel_->set_active(true);
+        panel_->set_position(UIVictoryorgins);
+    }
+}
+
+void UIjiesuan::place_continue(engine::Vec2 pos) {
+    if (!btnFirst) return;
+    if (auto* rt = btnFirst->game_object()->get_component<engine::ui::RectTransform>()) rt->set_anchored_position(pos);
+}
+
+void UIjiesuan::SetData(const Protocal::battle_enter_req::res& res) {
+    eName = res.o_nick;
+    set_text(mEnemyName, res.o_nick);
+    for (size_t i = 0; i < eSlotsData.size(); ++i) {
+        eSlotsData[i] = {res.o_heros[i].sid, res.o_heros[i].lvl, 0};
+        if (mEnemyslot[i]) mEnemyslot[i]->SetData(std::optional<Protocal::hero_pd>(eSlotsData[i]));
+    }
+}
+
+void UIjiesuan::SetData(const Protocal::battle_restore_req::res& res) {
+    for (const auto* player : {&res.player1, &res.player2}) {
+        if (player->pid == UILogin::loginRes.pid) continue;
+        eName = player->nick;
+        set_text(mEnemyName, player->nick);
+        for (size_t i = 0; i < eSlotsData.size(); ++i) {
+            eSlotsData[i] = i < player->heros.size() ? Protocal::hero_pd{player->heros[i].sid, player->heros[i].lvl, 0}
+                                                     : Protocal::hero_pd{};
+            if (mEnemyslot[i]) mEnemyslot[i]->SetData(std::optional<Protocal::hero_pd>(eSlotsData[i]));
+        }
+    }
+}
+
+std::string UIjiesuan::WinRate(uint32_t wins, uint32_t battles) { return settlement::WinRate(wins, battles); }
+
+bool UIjiesuan::AdButtonShown(int exp, int draw) { return exp <= kAdAlwaysUpToExp || draw < 50; }
+
+void UIjiesuan::SetData(const Protocal::battle_result_nt& tRes, bool Review) {
+    mRes = tRes;
+    mResult = tRes;
+    mReview = Review;
+    set_text(mEnemyExp, std::to_string(tRes.sd.o_exp));
+    set_text(mEnemyJindu, WinRate(tRes.o_win_times, tRes.o_fight_times));
+    settlement::CopyRankIcons(mExpIcon, eExpIcon);
+    const bool adBtn = channel::inst && channel::inst->cur_config.adBtn == 1;
+    if (tRes.sd.type == 2 || adBtn) {
+        set_shown(btn_ad, false);
+        place_continue(n_adPos);
+    } else {
+        ShowAdBtn();
+    }
+    AudioMgr* audio = AudioMgr::inst;
+    if (tRes.fail == 1) {
+        ChangeAdbtn(true);
+        if (audio) audio->PlayLoseSound();
+        set_shown(mEnemyWinIcon, true);
+        set_shown(mMineLoseIcon, true);
+        set_shown(mEnemyLoseIcon, false);
+        set_shown(mMineWinIcon, false);
+        if (btn_adCaption) ModifyLanguage::get(btn_adCaption->game_object())->SetLG("观看广告不扣除奖杯");
+    } else if (tRes.fail == 0) {
+        ChangeAdbtn(false);
+        if (audio) audio->PlayWinSound();
+        set_shown(mEnemyLoseIcon, true);
+        set_shown(mMineWinIcon, true);
+        set_shown(mEnemyWinIcon, false);
+        set_shown(mMineLoseIcon, false);
+        if (btn_adCaption) ModifyLanguage::get(btn_adCaption->game_object())->SetLG("观看广告加高额奖励");
+    }
+    if (!Review && UIselectbtns::inst) UIselectbtns::inst->RefreshDiamonds(static_cast<int>(tRes.sd.cur_diamond));
+    Log::info("settlement: ", tRes.fail == 0 ? "won" : tRes.fail == 1 ? "lost" : "no outcome", ", trophies ",
+              tRes.sd.cur_exp, Review ? " (replay)" : "");
+}
+
+void UIjiesuan::ShowAdBtn() {
+    const int draw = world().service<engine::Platform>().random().range(0, 100);
+    if (AdButtonShown(Playerdata::Exp, draw)) {
+        set_shown(btn_ad, true);
+        place_continue(h_adPos);
+    } else {
+        set_shown(btn_ad, false);
+        place_continue(n_adPos);
+    }
+}
+
+void UIjiesuan::ChangeAdbtn(bool fail) {
+    if (!btn_ad) return;
+    engine::GameObject* b = btn_ad->game_object();
+    if (b->child_count() > 1) set_shown(b->child(1), fail);
+    if (auto* image = b->get_component<engine::ui::Image>()) image->set_sprite(fail ? failsprite : scuccessSprite);
+}
+
+void UIjiesuan::NameEnenmy(const std::string& a) { set_text(mEnemyName, a); }
+
+void UIjiesuan::BackToLobby() {
+    settlement::ReturnToLobby();
+    if (XSYD::inst) XSYD::inst->ReturnMainPage_nt();
+    if (UIfightmainpage::inst) UIfightmainpage::inst->setAlerttip();
+}
+
+void UIjiesuan::ShowArena() {
+    if (UIselectbtns* tabs = UIselectbtns::inst; tabs && tabs->UIActiveToggle) tabs->UIActiveToggle->set_is_on(true);
+    page::hide(UIspecialMainpage::inst);
+    page::show(UIBattleRandFight::inst);
+}
+
+void UIjiesuan::OnContinue() {
+    if (AudioMgr* audio = AudioMgr::inst) audio->PlayUIBtnDownSound();
+    set_shown(btn_ad, false);
+    const bool arena = mRes.sd.type == 2;
+    Log::info("settlement: continue");
+    if (mRes.fail == 1) {
+        if (!arena) {
+            BackToLobby();
+            page::hide(this);
+            return;
+        }
+        BackToLobby();
+        ShowArena();
+        page::hide(this);
+        Servers::SendMsg(177);
+        return;
+    }
+    if (mRes.fail != 0) return;
+    if (arena) {
+        page::hide(this);
+        settlement::ReturnToLobby();
+        ShowArena();
+        Servers::SendMsg(177);
+        if (UIfightmainpage::inst) UIfightmainpage::inst->setAlerttip();
+        return;
+    }
+    // A versus win turns into the reward view.
+    UIVictory* victory = UIVictory::inst;
+    if (victory) {
+        set_shown(victory->mMidleData, true);
+        victory->SetTBoxShow();
+    }
+    set_shown(btnFirst, false);
+    set_shown(mVSicon, false);
+    set_shown(mEnemyData, false);
+    if (panel_) engine::local_move_y_to(panel_, 0, 0.6f);
+    if (victory) set_shown(victory->btnSure, true);
+}
+
+void UIjiesuan::OnAdButton() {
+    GameMain::ReportAdStart("对战模式");
+    if (!channel::inst) return;
+    channel::inst->ShowAd([] { Servers::SendMsg(223); }, "战斗结束", cur_adbtn_content);
+}
+
+void UIjiesuan::OnAdBonus(const Over_ad& res) {
+    if (UIselectbtns::inst) UIselectbtns::inst->RefreshCoins(res.cur_coin);
+    if (UIfightmainpage::inst) UIfightmainpage::inst->OnExpUpdate(static_cast<int>(res.cur_exp));
+    if (JueseInfromation::inst) JueseInfromation::inst->RefreshExp_on_AdResult(res.cur_exp);
+    if (DengjiBaoxiang::inst) DengjiBaoxiang::inst->refreshCanOpenRewards();
+    set_shown(btn_ad, false);
+    place_continue(n_adPos);
+    std::string bonus;
+    UIVictory* victory = UIVictory::inst;
+    if (mRes.fail == 1) {
+        if (victory) set_text(victory->mExp, std::to_string(res.cur_exp) + "(-0)");
+        bonus = "不扣奖杯";
+    } else if (mRes.fail == 0) {
+        if (victory) {
+            set_text(victory->mExp_ad, "+" + std::to_string(kAdBonus));
+            set_text(victory->mCoin_ad, "+" + std::to_string(kAdBonus));
+            set_text(victory->mAllcoins, "+" + std::to_string(victory->allCoins + kAdBonus));
+            set_text(victory->mAllExp, "+" + std::to_string(victory->allExp + kAdBonus));
+            const uint64_t all = uint64_t(mRes.reward_exp_base) + mRes.reward_exp_keep + mRes.reward_exp_ad + kAdBonus;
+            set_text(victory->mExp, std::to_string(res.cur_exp) + "(+" + std::to_string(all) + ")");
+        }
+        bonus = "双倍奖杯";
+    }
+    if (mRes.fail == 0 || mRes.fail == 1) cur_adbtn_content = bonus;
+    if (GameMain* game = GameMain::inst) game->ReportAd("对战模式", bonus, "成功");
+    Log::info("settlement: ad bonus ", bonus);
+}
