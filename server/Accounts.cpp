@@ -54,7 +54,16 @@ json to_json(const Account& a) {
             {"novice_guild", a.novice_guild},
             {"created", a.created},
             {"last_login_day", a.last_login_day},
-            {"logindays", a.logindays}};
+            {"logindays", a.logindays},
+            {"fight_times", a.fight_times},
+            {"fight_win_times", a.fight_win_times},
+            {"fight_keep_win", a.fight_keep_win},
+            {"fight_all_times", a.fight_all_times},
+            {"exp_max", a.exp_max},
+            {"pve_points", a.pve_points},
+            {"pvp_rounds_max", a.pvp_rounds_max},
+            {"pve_day_times", a.pve_day_times},
+            {"pve_day", a.pve_day}};
 }
 
 // Throws json exceptions on a value of the wrong shape.
@@ -74,6 +83,16 @@ Account from_json(const json& j) {
     a.created = j.at("created").get<uint64_t>();
     a.last_login_day = j.at("last_login_day").get<uint64_t>();
     a.logindays = j.at("logindays").get<uint64_t>();
+    // The battle record came later: files without it start from nothing.
+    a.fight_times = j.value("fight_times", 0u);
+    a.fight_win_times = j.value("fight_win_times", 0u);
+    a.fight_keep_win = j.value("fight_keep_win", 0u);
+    a.fight_all_times = j.value("fight_all_times", 0u);
+    a.exp_max = j.value("exp_max", 0u);
+    a.pve_points = j.value("pve_points", 0u);
+    a.pvp_rounds_max = j.value("pvp_rounds_max", 0u);
+    a.pve_day_times = j.value("pve_day_times", 0u);
+    a.pve_day = j.value("pve_day", uint64_t{0});
     if (a.uid.empty()) throw std::invalid_argument("account without a user id");
     return a;
 }
@@ -236,6 +255,21 @@ const Account* Accounts::find(uint64_t pid) const {
 
 Account* Accounts::find_mut(uint64_t pid) { return const_cast<Account*>(std::as_const(*this).find(pid)); }
 
+bool Accounts::update(uint64_t pid, const std::function<void(Account&)>& change) {
+    Account* a = find_mut(pid);
+    if (!a) return false;
+    change(*a);
+    save();
+    return true;
+}
+
+uint32_t Accounts::pve_times_today(const Account& a) const { return a.pve_day == today() ? a.pve_day_times : 0; }
+
+bool Accounts::token_ok(uint64_t pid, const proto::Token& token) const {
+    const auto it = tokens_.find(pid);
+    return it != tokens_.end() && it->second == token;
+}
+
 uint64_t Accounts::player_of(uint32_t connection_id) const {
     const auto it = sessions_.find(connection_id);
     return it == sessions_.end() ? 0 : it->second;
@@ -330,10 +364,17 @@ Protocal::login::res Accounts::login(std::string_view uid) {
     res.nick = a.nick;
     res.heros = a.heros;
     res.teams = a.teams;
-    res.exp_max = a.exp;
+    res.exp_max = std::max(a.exp_max, a.exp);
     res.tboxs = a.tboxs;
+    res.pve_points = a.pve_points;
+    res.fight_times = a.fight_times;
+    res.fight_win_times = a.fight_win_times;
+    res.fight_keep_win = a.fight_keep_win;
+    res.pvp_rounds_max = a.pvp_rounds_max;
+    res.pve_day_times = pve_times_today(a);
     std::random_device rd;
     for (auto& b : res.token) b = uint8_t(rd());
+    tokens_[a.pid] = res.token;
     res.mc_buy = 31;  // no month card
     res.maxcount = kCoopPerDay;
     res.serverid = 1;

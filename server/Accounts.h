@@ -51,6 +51,16 @@ struct Account {
     uint64_t created = 0;         // UTC seconds
     uint64_t last_login_day = 0;  // UTC day number of the last login, 0 before the first
     uint64_t logindays = 0;       // consecutive login days
+    // Battle record.
+    uint32_t fight_times = 0;      // battles fought (versus, arena, master tournament)
+    uint32_t fight_win_times = 0;  // of them won
+    uint32_t fight_keep_win = 0;   // current win streak
+    uint32_t fight_all_times = 0;  // battles of every mode
+    uint32_t exp_max = 0;          // highest experience reached
+    uint32_t pve_points = 0;       // co-op points
+    uint32_t pvp_rounds_max = 0;   // highest co-op round reached
+    uint32_t pve_day_times = 0;    // co-op battles on the day pve_day
+    uint64_t pve_day = 0;          // UTC day number of pve_day_times
 
     friend bool operator==(const Account&, const Account&) = default;
 };
@@ -102,6 +112,13 @@ public:
 
     const Account* find(std::string_view uid) const;
     const Account* find(uint64_t pid) const;
+    // Applies a change to the player's account and saves; false when there is no such player.
+    bool update(uint64_t pid, const std::function<void(Account&)>& change);
+    // Co-op battles the player played today (0 once the day has changed).
+    uint32_t pve_times_today(const Account& a) const;
+    uint64_t today() const { return now() / 86400; }
+    // Whether token is the one the player's latest login answer carried.
+    bool token_ok(uint64_t pid, const proto::Token& token) const;
     size_t size() const { return accounts_.size(); }
     const std::vector<uint32_t>& starters() const { return starters_; }
     // The player logged in on a connection of the logic server, or 0.
@@ -123,6 +140,7 @@ private:
     std::vector<Protocal::hero_pd> starter_heros_;
     std::vector<uint32_t> starters_;
     std::unordered_map<uint32_t, uint64_t> sessions_;  // connection id -> player id
+    std::unordered_map<uint64_t, proto::Token> tokens_;  // player id -> token of the latest login
     Server* logic_ = nullptr;
 };
 

@@ -277,7 +277,7 @@ void Server::run() {
     run(std::span<Server* const>(&self, 1));
 }
 
-void Server::run(std::span<Server* const> servers) {
+void Server::run(std::span<Server* const> servers, const std::function<void()>& each_pass) {
     struct sigaction action {};
     action.sa_handler = on_signal;
     sigemptyset(&action.sa_mask);
@@ -296,6 +296,7 @@ void Server::run(std::span<Server* const> servers) {
     std::vector<pollfd> fds;
     while (!stopping()) {
         for (Server* s : servers) s->poll();
+        if (each_pass) each_pass();
         if (stopping()) break;
         fds.clear();
         for (Server* s : servers) s->collect(fds);

@@ -111,8 +111,9 @@ public:
 
     // Polls until stop(), SIGINT or SIGTERM.
     void run();
-    // Runs several servers (the logic server and the battle servers) in one loop.
-    static void run(std::span<Server* const> servers);
+    // Runs several servers (the logic server and the battle servers) in one loop; `each_pass`, when set,
+    // runs once per pass after the polls.
+    static void run(std::span<Server* const> servers, const std::function<void()>& each_pass = {});
     void stop() { stop_requested_ = true; }
 
 private:

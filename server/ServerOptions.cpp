@@ -1,6 +1,9 @@
 #include "server/ServerOptions.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace server {
 
@@ -66,6 +69,46 @@ std::optional<ServerOptions> parse_server_options(std::span<const std::string_vi
             }
             options.refuse_login = parse_login_refusal(args[++i], error);
             if (!options.refuse_login) return std::nullopt;
+        } else if (arg == "--seed") {
+            if (i + 1 >= args.size()) {
+                error = "--seed needs a value";
+                return std::nullopt;
+            }
+            const std::string_view value = args[++i];
+            uint64_t seed = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size()) {
+                error = "bad seed: '" + std::string(value) + "' (expected 0 to 18446744073709551615)";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (arg == "--match-wait") {
+            if (i + 1 >= args.size()) {
+                error = "--match-wait needs seconds";
+                return std::nullopt;
+            }
+            const std::string value(args[++i]);
+            char* end = nullptr;
+            const double seconds = value.empty() ? -1 : std::strtod(value.c_str(), &end);
+            if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(seconds) || seconds < 0 ||
+                seconds > 60) {
+                error = "bad match wait: '" + value + "' (expected 0 to 60 seconds)";
+                return std::nullopt;
+            }
+            options.match_wait = seconds;
+        } else if (arg == "--full-battle-server") {
+            if (i + 1 >= args.size()) {
+                error = "--full-battle-server needs an id";
+                return std::nullopt;
+            }
+            const std::string_view value = args[++i];
+            unsigned id = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), id);
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || id < 1 || id > 16) {
+                error = "bad battle server id: '" + std::string(value) + "' (expected 1 to 16)";
+                return std::nullopt;
+            }
+            options.full_battle_servers.insert(id);
         } else {
             error = "unknown option: '" + std::string(arg) + "'";
             return std::nullopt;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,12 +20,15 @@ struct ServerOptions {
     int32_t redirect_port = 0;
     std::optional<std::string> state_file;          // where the players are kept across restarts
     std::optional<LoginRefusal> refuse_login;       // every login fails so (tests)
+    uint64_t seed = 1;                              // the battles are deterministic from it
+    double match_wait = 1.5;                        // seconds a quick match waits before the bot
+    std::set<uint32_t> full_battle_servers;         // these answer every battle entry with "full"
     bool help = false;
 };
 
 inline constexpr std::string_view kServerUsage =
     "usage: td-server [--port N] [--battle-servers N] [--redirect HOST:PORT] [--state FILE]\n"
-    "                 [--refuse-login CODE]\n"
+    "                 [--refuse-login CODE] [--seed N] [--match-wait SECONDS] [--full-battle-server ID]\n"
     "  --port N               listen on 127.0.0.1:N (default 30004; 0 picks a free port)\n"
     "  --battle-servers N     battle servers on further free ports, 0 to 16 (default 1; 0: the logic\n"
     "                         server serves battles too)\n"
@@ -32,6 +36,12 @@ inline constexpr std::string_view kServerUsage =
     "  --state FILE           keep the players in FILE, so that a restarted server knows them\n"
     "  --refuse-login CODE    answer every login with error CODE: 1 to 5, or 3:N for a refusal\n"
     "                         with code N\n"
+    "  --seed N               seed of the battles, 0 to 2^64-1 (default 1): the same seed and the same\n"
+    "                         requests play the same battles\n"
+    "  --match-wait SECONDS   a quick match answers \"matching\" and waits this long for a second player\n"
+    "                         before a bot steps in, 0 to 60 (default 1.5; 0: the bot at once)\n"
+    "  --full-battle-server ID  battle server ID (1 to 16) answers every battle entry with \"full\";\n"
+    "                         may be given more than once\n"
     "  --help                 show this text\n";
 
 // The options, or nothing with `error` set to a one-line message.

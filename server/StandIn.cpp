@@ -1,8 +1,11 @@
 #include "server/StandIn.h"
 
+#include <chrono>
+
 #include "core/data/dbconfig.h"
 #include "core/protocol/AllMessages.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 
 namespace server {
 
@@ -12,6 +15,9 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     for (int i = 0; i < options_.battle_servers; ++i) battle_.push_back(std::make_unique<Server>());
     accounts_ = std::make_unique<Accounts>(
         Accounts::Options{options_.state_file, dbconfig::DefaultDir(), options_.refuse_login, {}});
+    battle_data_ = std::make_unique<BattleData>(dbconfig::DefaultDir(),
+                                                engine::Resources::default_root() / "prefabs" / "levelmap");
+    battles_ = std::make_unique<BattleService>(*accounts_, *battle_data_, options_.match);
 }
 
 bool StandIn::start() {
@@ -60,12 +66,18 @@ void StandIn::install_logic_handlers() {
         logic_.send(conn, 172, [&res](ByteStream& out) { proto::write(out, res); });
     });
     accounts_->install(logic_);
+    battles_->install_logic(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);
 }
 
 void StandIn::install_battle_handlers(Server& battle) {
     if (&battle != &logic_) install_decoders(battle);
+    // Its id in the battle-server list; 1 for the logic server serving battles.
+    uint32_t server_id = 1;
+    for (size_t i = 0; i < battle_.size(); ++i)
+        if (battle_[i].get() == &battle) server_id = uint32_t(i + 1);
+    battles_->install_battle(battle, server_id);
     battle.on(83, [&battle](Connection& conn, ByteStream&, uint32_t) {
         const battle_players_count res{static_cast<uint32_t>(battle.connection_count())};
         battle.send(conn, 84, [&res](ByteStream& out) { proto::write(out, res); });
@@ -77,10 +89,21 @@ void StandIn::poll() {
     for (auto& b : battle_) b->poll();
 }
 
+void StandIn::advance(double seconds) {
+    clock_.advance(seconds);
+    battles_->advance(clock_.delta_time());
+}
+
 void StandIn::run() {
     std::vector<Server*> all{&logic_};
     for (auto& b : battle_) all.push_back(b.get());
-    Server::run(all);
+    using steady = std::chrono::steady_clock;
+    auto last = steady::now();
+    Server::run(all, [this, &last] {
+        const auto now = steady::now();
+        advance(std::chrono::duration<double>(now - last).count());
+        last = now;
+    });
 }
 
 void StandIn::stop() {

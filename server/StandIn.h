@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/clock.h"
 #include "server/Accounts.h"
+#include "server/BattleData.h"
+#include "server/Match.h"
 #include "server/Server.h"
 
 namespace server {
@@ -24,6 +27,8 @@ struct StandInOptions {
     std::optional<std::filesystem::path> state_file;
     // Every login fails with this error (tests).
     std::optional<LoginRefusal> refuse_login;
+    // The battles: seed, quick-match wait, full battle servers.
+    MatchOptions match;
 };
 
 class StandIn {
@@ -33,6 +38,8 @@ public:
     // Opens every listener; false when one cannot listen.
     bool start();
     void poll();
+    // Runs the battle clock by this much game time (tests step it by hand; run() by the real time).
+    void advance(double seconds);
     void run();
     void stop();
 
@@ -41,6 +48,8 @@ public:
     size_t battle_count() const { return battle_.size(); }
     const StandInOptions& options() const { return options_; }
     Accounts& accounts() { return *accounts_; }
+    BattleService& battles() { return *battles_; }
+    const engine::FrameClock& clock() const { return clock_; }
 
     // Ids received so far on the logic server, in order (keep-alives excluded).
     const std::vector<uint32_t>& logic_received() const { return logic_received_; }
@@ -55,6 +64,9 @@ private:
     std::vector<std::unique_ptr<Server>> battle_;
     std::vector<uint32_t> logic_received_;
     std::unique_ptr<Accounts> accounts_;
+    std::unique_ptr<BattleData> battle_data_;
+    std::unique_ptr<BattleService> battles_;
+    engine::FrameClock clock_;
 };
 
 }  // namespace server

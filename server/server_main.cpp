@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     stand_in_options.redirect_port = options->redirect_port;
     if (options->state_file) stand_in_options.state_file = *options->state_file;
     stand_in_options.refuse_login = options->refuse_login;
+    stand_in_options.match.seed = options->seed;
+    stand_in_options.match.match_wait = options->match_wait;
+    stand_in_options.match.full_servers = options->full_battle_servers;
     server::StandIn stand_in(stand_in_options);
     if (!stand_in.start()) return 1;
     std::printf("listening on 127.0.0.1:%u\n", unsigned(stand_in.logic().port()));

@@ -203,8 +203,11 @@ TEST_F(AppTest, BackKeyAsksForTheExitOnlyInTheLobbyAfterLogin) {
         EXPECT_EQ(bridge->exits, c.expected == 2 ? 1 : 0);
     }
 
-    // The key itself, pressed for one frame.
+    // The key itself, pressed for one frame. The server manager's connect routine would show its own tips
+    // as real time passes, so it is stopped first.
     step();
+    ASSERT_NE(Servers::inst, nullptr);
+    Servers::inst->stop_all_routines();
     engine::ui::Driver ui(world);
     for (const bool sec_page : {false, true}) {
         SCOPED_TRACE(sec_page ? "over a secondary page" : "in the lobby");

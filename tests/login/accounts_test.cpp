@@ -178,6 +178,51 @@ TEST_F(AccountsTest, StateFileSurvivesARestart) {
     EXPECT_GT(again.find("u2")->pid, first_pid);  // ids are not handed out twice
 }
 
+TEST_F(AccountsTest, BattleRecordSurvivesARestartAndOlderFilesHaveNone) {
+    {
+        Accounts accounts(options());
+        ASSERT_TRUE(accounts.load());
+        ASSERT_EQ(accounts.create("u1", "甲"), 0u);
+        EXPECT_TRUE(accounts.update(accounts.find("u1")->pid, [](server::Account& a) {
+            a.exp = 130;
+            a.fight_times = 4;
+            a.fight_win_times = 3;
+            a.fight_keep_win = 2;
+            a.pve_points = 50;
+        }));
+        EXPECT_FALSE(accounts.update(999, [](server::Account&) {}));
+    }
+    Accounts again(options());
+    ASSERT_TRUE(again.load());
+    const auto res = again.login("u1");
+    EXPECT_EQ(res.exp, 130u);
+    EXPECT_EQ(res.exp_max, 130u);
+    EXPECT_EQ(res.fight_times, 4u);
+    EXPECT_EQ(res.fight_win_times, 3u);
+    EXPECT_EQ(res.fight_keep_win, 2u);
+    EXPECT_EQ(res.pve_points, 50u);
+    EXPECT_TRUE(again.token_ok(res.pid, res.token));
+    auto other = res.token;
+    other[0] ^= 1;
+    EXPECT_FALSE(again.token_ok(res.pid, other));
+
+    // A file written before the battle record existed.
+    std::string text = read_file(dir.path() / "players.json");
+    for (const char* key : {"fight_times", "fight_win_times", "fight_keep_win", "fight_all_times", "exp_max",
+                            "pve_points", "pvp_rounds_max", "pve_day_times", "pve_day"}) {
+        const size_t at = text.find(std::string("\"") + key + "\"");
+        ASSERT_NE(at, std::string::npos) << key;
+        const size_t end = text.find_first_of(",}", at);
+        text.erase(at, end - at + (text[end] == ',' ? 1 : 0));
+    }
+    std::ofstream(dir.path() / "players.json", std::ios::binary | std::ios::trunc) << text;
+    Accounts old(options());
+    ASSERT_TRUE(old.load());
+    ASSERT_NE(old.find("u1"), nullptr);
+    EXPECT_EQ(old.find("u1")->exp, 130u);
+    EXPECT_EQ(old.find("u1")->fight_times, 0u);
+}
+
 TEST_F(AccountsTest, DamagedStateFileIsRefusedAndKept) {
     const auto file = dir.path() / "players.json";
     for (const std::string text : {"{not json", R"({"version":1,"next_pid":5,"accounts":[{"uid":"u"}]})",

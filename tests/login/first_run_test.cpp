@@ -175,9 +175,11 @@ TEST_F(FirstRunTest, ABattleThatRanIsRestoredAtLaunch) {
     });
     ASSERT_TRUE(run_until([] { return UILogin::LoginCmpt; }));
     ASSERT_TRUE(run_until([this] { return logged("received Protocal.battle_restore_req (30)"); }));
-    EXPECT_TRUE(GameMain::IsFromLanuch);
     EXPECT_EQ(count("received Protocal.battle_restore_req (30)"), 1u);
     EXPECT_TRUE(logged("restore the battle of mode 0 on battle server 1"));
+    // The stand-in has no battle for this player: its answer ends the launch restore.
+    ASSERT_TRUE(run_until([this] { return logged("battle restore answer: result 1"); }));
+    EXPECT_FALSE(GameMain::IsFromLanuch);
 }
 
 }  // namespace
