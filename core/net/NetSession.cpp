@@ -184,6 +184,26 @@ void NetSession::update() {
     }
 }
 
+// ---- handler registrations ----
+
+NetSession::Listener NetSession::listen(uint32_t msgid, onmsg_t handler) {
+    onmsg_t& slot = mMsgL[msgid];  // checks the id first
+    auto token = std::make_shared<const int>(0);
+    slot = Owned{token, std::move(handler)};
+    return Listener(msgid, std::move(token));
+}
+
+bool NetSession::Listener::active() const {
+    if (!token_) return false;
+    const Owned* owned = mMsgL[msgid_].target<Owned>();
+    return owned && owned->token == token_;
+}
+
+void NetSession::Listener::reset() {
+    if (active()) mMsgL[msgid_] = nullptr;
+    token_.reset();
+}
+
 // ---- sending ----
 
 void NetSession::drop_open_frame() {
@@ -218,6 +238,11 @@ void NetSession::Send_Msg(int msgid) {
 }
 
 void NetSession::Send_Msg(Message& msg, int msgid) {
+    send_body(msgid, [](const void* m, ByteStream& out) { const_cast<Message*>(static_cast<const Message*>(m))->write(out); },
+              &msg);
+}
+
+void NetSession::send_body(int msgid, WriteBody write, const void* context) {
     if (mStat != NetStat::allright) {
         Log::error("Net Error,On SendMsg msg id=", msgid);
         return;
@@ -228,7 +253,7 @@ void NetSession::Send_Msg(Message& msg, int msgid) {
     const uint64_t generation = buffers_generation_;
     mSendBuff.mSeek = start + MSG_HEAD_SIZE;
     try {
-        msg.write(mSendBuff);
+        write(context, mSendBuff);
     } catch (const std::exception& e) {
         if (generation == buffers_generation_) mSendBuff.mSeek = start;
         Log::error("Send_Msg msg id=", msgid, ": ", e.what());

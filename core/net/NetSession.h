@@ -21,10 +21,21 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "core/net/ByteStream.h"
 #include "core/net/Transport.h"
+#include "core/protocol/MsgId.h"
 #include "engine/object.h"
+
+// Defined with the records (core/protocol/Record.h), which every record's header includes.
+namespace proto {
+template <typename T>
+void read(ByteStream& s, T& record);
+template <typename T>
+void write(ByteStream& s, const T& record);
+}  // namespace proto
 
 class NetSession : public engine::Component {
 public:
@@ -119,6 +130,19 @@ public:
     // True in the error states (neither none, connecting nor allright).
     bool IfNetError() const;
 
+    // A frame whose body record `msg` writes, under the record's id (or `Id`, which must be one of the
+    // record's ids: checked when compiling), flushed at once. Nothing unless allright.
+    template <proto::HasId T, uint32_t Id = proto::send_id_of<T>>
+    void Send_Msg(const T& msg) {
+        static_assert(proto::carries_id<T>(Id), "not an id of this record");
+        send_record(static_cast<int>(Id), msg);
+    }
+    // A header-only frame under record T's id: a request whose record has no body to send.
+    template <proto::HasId T, uint32_t Id = proto::send_id_of<T>>
+    void Send_Msg() {
+        static_assert(proto::carries_id<T>(Id), "not an id of this record");
+        Send_Msg(static_cast<int>(Id));
+    }
     // A header-only frame, flushed at once. Nothing unless allright.
     void Send_Msg(int msgid);
     // A frame whose body msg.write produces, flushed at once.
@@ -143,6 +167,74 @@ public:
     // Registers (or, with an empty handler, removes) the handler of a message id.
     static void RegisterMsg(uint32_t msgid, onmsg_t handler) { mMsgL[msgid] = std::move(handler); }
 
+    // ---- typed handlers ----
+    // What a handler may take besides the record: the id the frame came under, and the frame's body with
+    // its cursor just past the record (for a tail that only the handler knows how to read).
+    struct Incoming {
+        uint32_t msgid;
+        ByteStream& body;
+    };
+
+    // Registers the handler of record T under its id (or `Id`, one of the record's ids, checked when
+    // compiling), replacing the previous handler of that id. The dispatcher reads the record from the
+    // body and calls handler(ns, std::move(msg)) or, if the handler takes it, handler(ns, msg, incoming);
+    // the handler may take the record as `const T&`, `T&&` or `T`. `ns` is the session the frame came
+    // on, null when a replay plays the frame. A body that cannot be read throws before the handler runs;
+    // the dispatcher logs it as for any handler.
+    template <proto::HasId T, uint32_t Id = proto::id_of<T>, typename F>
+    static void On(F handler) {
+        static_assert(proto::carries_id<T>(Id), "not an id of this record");
+        mMsgL[Id] = typed<T>(std::move(handler));
+    }
+    // Removes the handler of record T's id (or `Id`).
+    template <proto::HasId T, uint32_t Id = proto::id_of<T>>
+    static void Off() {
+        static_assert(proto::carries_id<T>(Id), "not an id of this record");
+        mMsgL[Id] = nullptr;
+    }
+
+    // A registration that ends with its owner: destroying (or resetting) it removes the handler, unless
+    // another registration has replaced it since. Keep one where a handler captures what may be gone
+    // before the handler is (a routine's locals, an object that can be destroyed).
+    class Listener {
+    public:
+        Listener() = default;
+        Listener(Listener&& other) noexcept
+            : msgid_(other.msgid_), token_(std::exchange(other.token_, nullptr)) {}
+        Listener& operator=(Listener&& other) noexcept {
+            if (this != &other) {
+                reset();
+                msgid_ = other.msgid_;
+                token_ = std::exchange(other.token_, nullptr);
+            }
+            return *this;
+        }
+        Listener(const Listener&) = delete;
+        Listener& operator=(const Listener&) = delete;
+        ~Listener() { reset(); }
+
+        // Removes the handler now if it is still this registration's.
+        void reset();
+        // True while this registration's handler is the one in the table.
+        bool active() const;
+        uint32_t msgid() const { return msgid_; }
+
+    private:
+        friend class NetSession;
+        Listener(uint32_t msgid, std::shared_ptr<const int> token) : msgid_(msgid), token_(std::move(token)) {}
+
+        uint32_t msgid_ = 0;
+        std::shared_ptr<const int> token_;
+    };
+    // As On, for as long as the returned Listener lives.
+    template <proto::HasId T, uint32_t Id = proto::id_of<T>, typename F>
+    [[nodiscard]] static Listener Listen(F handler) {
+        static_assert(proto::carries_id<T>(Id), "not an id of this record");
+        return listen(Id, typed<T>(std::move(handler)));
+    }
+    // As RegisterMsg, for as long as the returned Listener lives (messages without a record).
+    [[nodiscard]] static Listener Listen(uint32_t msgid, onmsg_t handler) { return listen(msgid, std::move(handler)); }
+
     // Attempts started so far; the current one's tag.
     uint64_t attempt() const { return attempt_; }
 
@@ -151,7 +243,37 @@ protected:
     void on_destroy() override;
 
 private:
+    friend class Servers;
     struct Mailbox;
+
+    // The table entry of a Listener's handler; the token tells whose it is.
+    struct Owned {
+        std::shared_ptr<const int> token;
+        onmsg_t handler;
+        void operator()(NetSession* ns, ByteStream& body, uint32_t msgid) const { handler(ns, body, msgid); }
+    };
+    static Listener listen(uint32_t msgid, onmsg_t handler);
+
+    template <typename T, typename F>
+    static onmsg_t typed(F handler) {
+        constexpr bool with_incoming = std::is_invocable_v<F&, NetSession*, T&&, const Incoming&>;
+        static_assert(with_incoming || std::is_invocable_v<F&, NetSession*, T&&>,
+                      "a handler takes (NetSession*, const T&) or (NetSession*, const T&, const NetSession::Incoming&)");
+        return [handler = std::move(handler)](NetSession* ns, ByteStream& body, uint32_t msgid) mutable {
+            T msg{};
+            proto::read(body, msg);
+            if constexpr (with_incoming) handler(ns, std::move(msg), Incoming{msgid, body});
+            else handler(ns, std::move(msg));
+        };
+    }
+
+    // A frame whose body `write(context, stream)` writes; the one path of every body send.
+    using WriteBody = void (*)(const void* context, ByteStream& out);
+    void send_body(int msgid, WriteBody write, const void* context);
+    template <typename T>
+    void send_record(int msgid, const T& msg) {
+        send_body(msgid, [](const void* m, ByteStream& out) { proto::write(out, *static_cast<const T*>(m)); }, &msg);
+    }
 
     void drain_mailbox();
     // Drops a frame that Begin_Write opened and nobody closed.

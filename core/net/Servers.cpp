@@ -2,6 +2,7 @@
 
 #include "core/app/GameMain.h"
 #include "core/app/UILogin.h"
+#include "core/data/Ctt.h"
 #include "core/platform/channel.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/Routing.h"
@@ -66,13 +67,16 @@ void Servers::SendMsg(int msgid) {
 }
 
 void Servers::SendMsg(NetSession::Message& msg, int msgid) {
-    NetSession* s = inst ? inst->WhichServer(msgid) : nullptr;
-    if (!s) {
-        Log::error("Net Error,On SendMsg msg id=", msgid, " (no session)");
-        return;
-    }
-    s->Send_Msg(msg, msgid);
+    if (NetSession* s = session_for(msgid)) s->Send_Msg(msg, msgid);
 }
+
+NetSession* Servers::session_for(int msgid) {
+    NetSession* s = inst ? inst->WhichServer(msgid) : nullptr;
+    if (!s) Log::error("Net Error,On SendMsg msg id=", msgid, " (no session)");
+    return s;
+}
+
+bool Servers::DiamondEconomy() { return Ctt::data_version() == 2; }
 
 engine::Routine Servers::ConnectServer(NetSession* s) {
     co_await engine::next_frame();
@@ -122,11 +126,10 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     if (!IsTestServer) {
         bool answered = false;
         bool redirected = false;
-        logic->Begin_Write();
-        proto::write(logic->mSendBuff, version_check_req{channel::channelId, channel::GameVersion});
-        logic->End_Write(236);
-        NetSession::RegisterMsg(237, [this, logic, &answered, &redirected](NetSession*, ByteStream& body, uint32_t) {
-            const auto res = proto::read<version_check_res>(body);
+        logic->Send_Msg(version_check_req{channel::channelId, channel::GameVersion});
+        // The handler refers to this routine's locals: it ends with the wait (or with the routine).
+        NetSession::Listener version = NetSession::Listen<version_check_res>(
+            [this, logic, &answered, &redirected](NetSession*, const version_check_res& res) {
             answered = true;
             if (res.flag != 0 && utf8_length(res.host) > 1) {
                 Host = res.host;
@@ -140,7 +143,7 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
             }
         });
         co_await engine::wait_until([&answered] { return answered; });
-        NetSession::RegisterMsg(237, nullptr);
+        version.reset();
         if (redirected) co_return;
     }
 
@@ -148,8 +151,10 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
 
     bool listed = false;
     logic->Send_Msg(171);
-    NetSession::RegisterMsg(172, [&listed](NetSession*, ByteStream& body, uint32_t) {
-        const auto res = proto::read<battle_server_list_res>(body);
+    // As the version check's: the handler refers to `listed`, so it ends with the wait. A list that
+    // arrives later, on any session, finds no handler and is dropped; the sessions below stay those of
+    // the list they were built from.
+    NetSession::Listener listing = NetSession::Listen<battle_server_list_res>([&listed](NetSession*, const battle_server_list_res& res) {
         std::vector<battle_info> list;
         list.reserve(res.servers.size());
         for (const auto& s : res.servers) list.push_back({s.host, s.port, s.name, s.id, s.limit_players});
@@ -157,6 +162,7 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
         listed = true;
     });
     co_await engine::wait_until([&listed] { return listed; });
+    listing.reset();
     Log::info("battle servers: ", mBattleServers->size());
 
     logic->mOnNetErrorCB = [this](NetSession* ns) { OnNetError(ns); };

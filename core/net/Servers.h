@@ -63,8 +63,25 @@ public:
     void_cb_t auto_re_select_bs_waiter;
 
     // Send on the session the routing rule picks; nothing (logged) when that session does not exist.
+    // By record: the id comes from the record (`Id`, one of its ids, where a record goes out under
+    // several), and a record that declares a diamond_id goes out under it in the diamond-priced economy
+    // (`Ctt.data_version` 2) unless `Id` names another of its ids.
+    template <proto::HasId T, uint32_t Id = proto::send_id_of<T>>
+    static void SendMsg(const T& msg) {
+        static_assert(proto::carries_id<T>(Id), "not an id of this record");
+        const int msgid = static_cast<int>(economy<T, Id>());
+        if (NetSession* s = session_for(msgid)) s->send_record(msgid, msg);
+    }
+    // A header-only frame under record T's id: a request whose record has no body to send.
+    template <proto::HasId T, uint32_t Id = proto::send_id_of<T>>
+    static void SendMsg() {
+        static_assert(proto::carries_id<T>(Id), "not an id of this record");
+        SendMsg(static_cast<int>(economy<T, Id>()));
+    }
     static void SendMsg(int msgid);
     static void SendMsg(NetSession::Message& msg, int msgid);
+    // True in the diamond-priced economy (`Ctt.data_version` 2).
+    static bool DiamondEconomy();
 
     NetSession* WhichServer(int msgid) const;
     bool IsBattleServer(const NetSession* ns) const { return ns != nullptr && ns == mCurBattleServer; }
@@ -107,4 +124,13 @@ private:
     // Closes the current battle session and makes ns current, its error callback armed.
     void make_current(NetSession* ns);
     engine::Routine QueryPlayers(NetSession* ns);
+    // The session for a record's frame; logs and returns null when there is none yet.
+    static NetSession* session_for(int msgid);
+    template <typename T, uint32_t Id>
+    static uint32_t economy() {
+        if constexpr (proto::HasDiamondId<T>) {
+            if (Id == proto::send_id_of<T> && DiamondEconomy()) return T::diamond_id;
+        }
+        return Id;
+    }
 };

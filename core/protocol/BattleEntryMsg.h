@@ -545,6 +545,8 @@ struct records_req : proto::Request<records_req> {
 
 // 223, the settlement-page ad bonus (the request has no body). No result code.
 struct Over_ad {
+    static constexpr uint32_t id = 223;
+
     uint32_t cur_coin = 0;
     uint32_t cur_exp = 0;
 

@@ -363,6 +363,7 @@ struct battle_sp_add_nt {
 
 // A boss skill (55), and the same body as its warning (56).
 struct battle_boss_doskill {
+    static constexpr std::array<uint32_t, 1> alt_ids{56};
     static constexpr uint32_t id = 55;
 
     uint32_t monster_eid = 0;  // the boss
@@ -618,6 +619,8 @@ struct battle_buff_rmv {
 
 // Show an emote to the other player.
 struct battle_emoji_req : proto::Request<battle_emoji_req> {
+    static constexpr uint32_t id = 79;
+
     uint32_t emoji_sid = 0;
 
     template <typename IO>
@@ -628,6 +631,8 @@ struct battle_emoji_req : proto::Request<battle_emoji_req> {
     friend bool operator==(const battle_emoji_req&, const battle_emoji_req&) = default;
 
     struct res {
+        static constexpr uint32_t id = 80;
+
         uint32_t error = 0;
         uint32_t emoji_sid = 0;
 
@@ -643,6 +648,8 @@ struct battle_emoji_req : proto::Request<battle_emoji_req> {
 
     // The other player's emote.
     struct nt {
+        static constexpr uint32_t id = 81;
+
         uint32_t emoji_sid = 0;
 
         template <typename IO>
@@ -656,6 +663,8 @@ struct battle_emoji_req : proto::Request<battle_emoji_req> {
 
 // Send a quick phrase to the other player.
 struct battle_conv_req : proto::Request<battle_conv_req> {
+    static constexpr uint32_t id = 95;
+
     std::string content;
 
     template <typename IO>
@@ -666,6 +675,8 @@ struct battle_conv_req : proto::Request<battle_conv_req> {
     friend bool operator==(const battle_conv_req&, const battle_conv_req&) = default;
 
     struct res {
+        static constexpr uint32_t id = 96;
+
         uint32_t error = 0;
         std::string content;
 
@@ -681,6 +692,8 @@ struct battle_conv_req : proto::Request<battle_conv_req> {
 
     // The other player's quick phrase.
     struct nt {
+        static constexpr uint32_t id = 97;
+
         std::string content;
 
         template <typename IO>
@@ -694,6 +707,8 @@ struct battle_conv_req : proto::Request<battle_conv_req> {
 
 // A boss is coming.
 struct battle_boss_warning_nt {
+    static constexpr uint32_t id = 82;
+
     uint32_t boss_sid = 0;  // kind of the coming boss
     uint32_t cd = 0;        // countdown; in co-op the boss's round
 
@@ -708,6 +723,8 @@ struct battle_boss_warning_nt {
 
 // Seconds left in a master-tournament battle.
 struct battle_great_pvp_rtime {
+    static constexpr uint32_t id = 87;
+
     uint32_t cd = 0;
 
     template <typename IO>
@@ -720,6 +737,8 @@ struct battle_great_pvp_rtime {
 
 // The own master-tournament score.
 struct battle_great_pvp_records_self {
+    static constexpr uint32_t id = 90;
+
     uint32_t score = 0;
 
     template <typename IO>
@@ -732,6 +751,8 @@ struct battle_great_pvp_records_self {
 
 // The other player's master-tournament score.
 struct battle_great_pvp_records_other {
+    static constexpr uint32_t id = 91;
+
     uint32_t score = 0;
 
     template <typename IO>

@@ -11,6 +11,8 @@
 
 // 64: the speed multiplier of one unit piece of the path.
 struct battle_segment_speed {
+    static constexpr uint32_t id = 64;
+
     uint32_t which = 0;  // 0 both paths, 1 own path, any other value the other path
     uint32_t index = 0;  // unit piece 0..35
     float scale = 0.0f;
@@ -27,6 +29,8 @@ struct battle_segment_speed {
 
 // 65: blocks or frees one unit piece of the path.
 struct battle_segment_block {
+    static constexpr uint32_t id = 65;
+
     uint32_t which = 0;  // as in battle_segment_speed
     uint32_t index = 0;  // unit piece 0..35
     uint32_t flag = 0;   // not 0: blocked
@@ -43,6 +47,8 @@ struct battle_segment_block {
 
 // 66: a hero turns into another kind.
 struct battle_hero_transform {
+    static constexpr uint32_t id = 66;
+
     uint32_t eid = 0;  // the hero
     uint32_t sid = 0;  // its new kind
 
@@ -57,6 +63,8 @@ struct battle_hero_transform {
 
 // 67: two heroes change places.
 struct battle_hero_swap {
+    static constexpr uint32_t id = 67;
+
     uint32_t eid1 = 0;  // first hero
     uint32_t eid2 = 0;  // second hero
 
@@ -71,6 +79,8 @@ struct battle_hero_swap {
 
 // 68: a monster summons another monster.
 struct battle_monster_summon {
+    static constexpr uint32_t id = 68;
+
     uint32_t unused = 0;  // on the wire, not used by the client
     uint32_t side = 0;    // 0 own, 1 other
     uint32_t eid = 0;     // the new monster
@@ -97,6 +107,9 @@ struct battle_monster_summon {
 
 // 69 (own side) and 70 (other side): all monsters of one side move at `scale` for a while.
 struct battle_global_movespeed {
+    static constexpr uint32_t id = 69;
+    static constexpr std::array<uint32_t, 1> alt_ids{70};
+
     float scale = 0.0f;
     uint32_t duration = 0;  // milliseconds
 
@@ -111,6 +124,8 @@ struct battle_global_movespeed {
 
 // 71: hits on several monsters at once.
 struct battle_multi_hurt {
+    static constexpr uint32_t id = 71;
+
     struct hit {
         uint32_t eid = 0;    // monster
         uint32_t hp = 0;     // HP after the hit
@@ -141,6 +156,8 @@ struct battle_multi_hurt {
 
 // 72: a boss plays its summon animation.
 struct battle_boss_summon {
+    static constexpr uint32_t id = 72;
+
     uint32_t eid = 0;  // the boss
 
     template <typename IO>
@@ -153,6 +170,8 @@ struct battle_boss_summon {
 
 // 73: a hero is replaced by a new one on its stand position.
 struct battle_hero_replace {
+    static constexpr uint32_t id = 73;
+
     uint32_t eid = 0;  // old hero
     uint32_t new_eid = 0;
     uint32_t sid = 0;  // new kind
@@ -173,6 +192,8 @@ struct battle_hero_replace {
 
 // 74: a hero's stars change.
 struct battle_hero_star_chg {
+    static constexpr uint32_t id = 74;
+
     uint32_t eid = 0;       // the hero
     uint32_t stars = 0;     // new stars, 0: the hero leaves
     uint32_t from_eid = 0;  // the hero the change comes from
@@ -189,6 +210,8 @@ struct battle_hero_star_chg {
 
 // 75: a hero morphs into a new one on its own side.
 struct battle_hero_morph {
+    static constexpr uint32_t id = 75;
+
     uint32_t eid = 0;  // old hero
     uint32_t new_eid = 0;
     uint32_t sid = 0;  // new kind
@@ -207,6 +230,8 @@ struct battle_hero_morph {
 
 // 86: a monster is put at a path distance.
 struct battle_monster_setdist {
+    static constexpr uint32_t id = 86;
+
     uint32_t eid = 0;
     float dist = 0.0f;
 

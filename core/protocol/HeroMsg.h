@@ -198,6 +198,7 @@ struct tbox_open_new_req : proto::Request<tbox_open_new_req> {
 // 166 after an ad, 196 for diamonds; both answered on 167.
 struct ad_dec_opentime_req : proto::Request<ad_dec_opentime_req> {
     static constexpr uint32_t id = 166;
+    static constexpr uint32_t diamond_id = 196;  // sent under this id in the diamond-priced economy
 
     uint32_t boxidx = 0;
 
@@ -231,6 +232,8 @@ struct ad_dec_opentime_req : proto::Request<ad_dec_opentime_req> {
 
 // 222: open a hero-card chest of the chest page (paid; answered on 221).
 struct tbox_h_open : proto::Request<tbox_h_open> {
+    static constexpr uint32_t id = 222;
+
     uint32_t boxid = 0;
 
     template <typename IO>
@@ -243,6 +246,8 @@ struct tbox_h_open : proto::Request<tbox_h_open> {
 
 // 221: the cards a hero-card chest granted. No result code.
 struct tbox_h_result {
+    static constexpr uint32_t id = 221;
+
     struct h_datas {
         uint32_t heroid = 0;
         uint32_t cardCount = 0;

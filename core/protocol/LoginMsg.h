@@ -240,6 +240,8 @@ struct game_event : proto::Request<game_event> {
 
 // 224, answered on 162.
 struct create_account : proto::Request<create_account> {
+    static constexpr uint32_t id = 224;
+
     std::string account;  // platform user id
     std::string nick;
     std::string ad_vid;
@@ -260,6 +262,8 @@ struct create_account : proto::Request<create_account> {
     friend bool operator==(const create_account&, const create_account&) = default;
 
     struct res {
+        static constexpr uint32_t id = 162;
+
         uint32_t error = 0;  // 0 created, 1 name too long, 2 name taken
 
         template <typename IO>
@@ -273,6 +277,8 @@ struct create_account : proto::Request<create_account> {
 
 // Rename, 168/169.
 struct account_rn : proto::Request<account_rn> {
+    static constexpr uint32_t id = 168;
+
     std::string nick;
 
     template <typename IO>
@@ -283,6 +289,8 @@ struct account_rn : proto::Request<account_rn> {
     friend bool operator==(const account_rn&, const account_rn&) = default;
 
     struct res {
+        static constexpr uint32_t id = 169;
+
         uint32_t error = 0;  // 1 bad length, 2 unchanged, 3 taken, 4 not enough diamonds
         std::string nick;
         uint32_t cur_daimonds = 0;
@@ -301,6 +309,8 @@ struct account_rn : proto::Request<account_rn> {
 
 // The newly chosen team, 339.
 struct team_id : proto::Request<team_id> {
+    static constexpr uint32_t msg_id = 339;
+
     uint32_t id = 0;  // team index 0 to 2
 
     template <typename IO>
@@ -313,6 +323,8 @@ struct team_id : proto::Request<team_id> {
 
 // The tutorial choice, 319: "yes" or "no".
 struct xsyd_look_report : proto::Request<xsyd_look_report> {
+    static constexpr uint32_t id = 319;
+
     std::string result;
 
     template <typename IO>
@@ -325,6 +337,8 @@ struct xsyd_look_report : proto::Request<xsyd_look_report> {
 
 // An ad started, 232.
 struct ad_start_report : proto::Request<ad_start_report> {
+    static constexpr uint32_t id = 232;
+
     std::string ad_type;
 
     template <typename IO>
@@ -337,6 +351,8 @@ struct ad_start_report : proto::Request<ad_start_report> {
 
 // An ad ended, 225.
 struct ad_report : proto::Request<ad_report> {
+    static constexpr uint32_t id = 225;
+
     std::string ad_type;
     std::string ad_rewards;
     std::string ad_result;
@@ -353,6 +369,8 @@ struct ad_report : proto::Request<ad_report> {
 
 // End of a broken battle, 176.
 struct fight_break_id : proto::Request<fight_break_id> {
+    static constexpr uint32_t id = 176;
+
     uint32_t type = 0;
 
     template <typename IO>

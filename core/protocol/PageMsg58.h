@@ -12,6 +12,8 @@
 
 // 146: the next piece of another player's replay.
 struct download_video_req : proto::Request<download_video_req> {
+    static constexpr uint32_t id = 146;
+
     uint64_t pid = 0;  // the replay's owner
     uint32_t fight_times = 0;
     uint32_t offset = 0;    // bytes received so far
@@ -30,6 +32,8 @@ struct download_video_req : proto::Request<download_video_req> {
 
 // 147: one piece of the replay. All five values come whatever `stat` says.
 struct download_video_res {
+    static constexpr uint32_t id = 147;
+
     uint32_t stat = 0;      // 0 success
     uint32_t ignored1 = 0;  // not used by the client
     uint32_t total = 0;     // the file's length
@@ -50,6 +54,9 @@ struct download_video_res {
 
 // 142 and 156: the server asks for a piece of one of the player's own replays.
 struct transfer_video_req {
+    static constexpr uint32_t id = 142;
+    static constexpr std::array<uint32_t, 1> alt_ids{156};
+
     uint32_t fight_times = 0;
     uint32_t offset = 0;
     uint32_t length = 0;  // bytes wanted
@@ -68,6 +75,9 @@ struct transfer_video_req {
 
 // 143 (for 142) and 157 (for 156), on the session that asked.
 struct transfer_video_res : proto::Request<transfer_video_res> {
+    static constexpr uint32_t id = 143;
+    static constexpr std::array<uint32_t, 1> alt_ids{157};
+
     uint32_t fight_times = 0;
     uint32_t offset = 0;
     std::vector<uint8_t> data;  // u32 count, then the raw bytes read from `offset`
@@ -88,6 +98,8 @@ struct transfer_video_res : proto::Request<transfer_video_res> {
 
 // 265, the answer to the bodiless 264: a co-op try paid by the month card.
 struct pve_mc_try_res {
+    static constexpr uint32_t id = 265;
+
     uint32_t result = 0;  // 0 granted, 1 no month-card tries left, 2 the tries are full
 
     template <typename IO>
@@ -100,6 +112,8 @@ struct pve_mc_try_res {
 
 // 306, the answer to the bodiless 305: leave the guild.
 struct guild_leave_res {
+    static constexpr uint32_t id = 306;
+
     uint32_t error = 0;  // 0 left
 
     template <typename IO>
@@ -112,6 +126,8 @@ struct guild_leave_res {
 
 // 318, unrequested: an operator's marquee line.
 struct admin_horserace_text {
+    static constexpr uint32_t id = 318;
+
     std::string text;
 
     template <typename IO>

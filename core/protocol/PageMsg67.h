@@ -9,6 +9,8 @@
 
 // 251, unrequested: a first purchase was paid.
 struct first_pay_nt {
+    static constexpr uint32_t id = 251;
+
     uint32_t flag = 0;    // 1: report the purchase to the platform
     uint32_t amount = 0;  // hundredths of the currency unit
 
@@ -23,6 +25,8 @@ struct first_pay_nt {
 
 // 255, the first-purchase state (answer to the bodiless 254).
 struct FPget_data_list {
+    static constexpr uint32_t id = 255;
+
     uint64_t paymoney_all = 0;  // hundredths of the currency unit
     uint32_t process = 0;       // bit k (1-6): gift k claimed
     uint64_t first_time = 0;    // start of tier 1, UTC seconds
@@ -41,6 +45,8 @@ struct FPget_data_list {
 
 // 278, the answer to the limited-offer refresh 277.
 struct restricted_refresh_res {
+    static constexpr uint32_t id = 278;
+
     uint32_t result = 0;  // 0 refreshed, 1 no refreshes left
 
     template <typename IO>
@@ -53,6 +59,8 @@ struct restricted_refresh_res {
 
 // 285, the answer to 284: the lucky wheel's ad draws.
 struct flower_ad_counts {
+    static constexpr uint32_t id = 285;
+
     uint32_t ad_draws_left = 0;
     uint32_t draws_today = 0;
 
@@ -67,6 +75,9 @@ struct flower_ad_counts {
 
 // 336 (newer page) and 337 (first page): the top-chest counts, answered on the request's id.
 struct pay_active_box_counts {
+    static constexpr uint32_t id = 336;
+    static constexpr std::array<uint32_t, 1> alt_ids{337};
+
     uint32_t first = 0;   // shown by sy_box_count
     uint32_t second = 0;  // shown by hm_box_count
 

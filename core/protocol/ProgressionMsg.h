@@ -12,6 +12,8 @@
 
 // 148, answered by 149.
 struct tasklist_req : proto::Request<tasklist_req> {
+    static constexpr uint32_t id = 148;
+
     uint32_t version = 0;  // task-list version held
 
     template <typename IO>
@@ -20,6 +22,8 @@ struct tasklist_req : proto::Request<tasklist_req> {
     }
 
     struct res {
+        static constexpr uint32_t id = 149;
+
         struct task {
             uint32_t sid = 0;  // TaskSD id
             uint32_t progress = 0;
@@ -57,6 +61,8 @@ struct tasklist_req : proto::Request<tasklist_req> {
 
 // 150, answered by 151.
 struct refresh_task_req : proto::Request<refresh_task_req> {
+    static constexpr uint32_t id = 150;
+
     uint32_t sid = 0;  // task to replace
 
     template <typename IO>
@@ -65,6 +71,8 @@ struct refresh_task_req : proto::Request<refresh_task_req> {
     }
 
     struct res {
+        static constexpr uint32_t id = 151;
+
         uint32_t error = 0;  // 1 no player data, 2 no task data, 3 task already done
         uint32_t pre_sid = 0;
         uint32_t new_sid = 0;
@@ -85,6 +93,8 @@ struct refresh_task_req : proto::Request<refresh_task_req> {
 
 // 152, answered by 153.
 struct recv_task_reward_req : proto::Request<recv_task_reward_req> {
+    static constexpr uint32_t id = 152;
+
     uint32_t sid = 0;  // task whose reward is claimed
 
     template <typename IO>
@@ -93,6 +103,8 @@ struct recv_task_reward_req : proto::Request<recv_task_reward_req> {
     }
 
     struct res {
+        static constexpr uint32_t id = 153;
+
         struct reward {
             uint32_t rt = 0;   // type
             uint32_t rc = 0;   // amount
@@ -126,6 +138,8 @@ struct recv_task_reward_req : proto::Request<recv_task_reward_req> {
 
 // 154, answered by 155.
 struct recv_daily_reward_req : proto::Request<recv_daily_reward_req> {
+    static constexpr uint32_t id = 154;
+
     uint32_t idx = 0;    // 0 coins, 1 diamonds, 2 hero cards
     uint32_t is_ad = 0;  // 1 the doubled claim after an ad
 
@@ -137,6 +151,8 @@ struct recv_daily_reward_req : proto::Request<recv_daily_reward_req> {
 
     // Only code 1 (already claimed) ends the body; every other code carries the gift.
     struct res {
+        static constexpr uint32_t id = 155;
+
         uint32_t error = 0;
         uint32_t idx = 0;
         uint32_t rc = 0;    // amount
@@ -157,6 +173,8 @@ struct recv_daily_reward_req : proto::Request<recv_daily_reward_req> {
 
 // 160, unrequested: the number on the task red point (0 hides it).
 struct task_readpoints_nt {
+    static constexpr uint32_t id = 160;
+
     uint32_t points = 0;
 
     template <typename IO>
@@ -171,10 +189,14 @@ struct task_readpoints_nt {
 
 // 187, no body, answered by 188.
 struct get_achievement_datas : proto::Request<get_achievement_datas> {
+    static constexpr uint32_t id = 187;
+
     template <typename IO>
     void io(IO&) {}
 
     struct res {
+        static constexpr uint32_t id = 188;
+
         // One word per achievement in table order: bits 0-28 progress, bits 29-31 stages 1-3 claimed.
         std::vector<uint32_t> rewards_datas{};
 
@@ -194,6 +216,8 @@ struct get_achievement_datas : proto::Request<get_achievement_datas> {
 
 // 190, answered by 191.
 struct receve_achievement_rewards : proto::Request<receve_achievement_rewards> {
+    static constexpr uint32_t id = 190;
+
     uint32_t typeIndex = 0;  // achievement type - 1
     uint32_t stage = 0;      // stage order - 1
 
@@ -204,6 +228,8 @@ struct receve_achievement_rewards : proto::Request<receve_achievement_rewards> {
     }
 
     struct res {
+        static constexpr uint32_t id = 191;
+
         uint32_t error = 0;  // 1 condition not met
         uint32_t rt = 0;     // 1 coins, 2 diamonds, others hero cards
         uint32_t rc = 0;
@@ -226,6 +252,8 @@ struct receve_achievement_rewards : proto::Request<receve_achievement_rewards> {
 
 // 158, answered by 159.
 struct get_daysign_rewards : proto::Request<get_daysign_rewards> {
+    static constexpr uint32_t id = 158;
+
     uint32_t progress = 0;  // the day being claimed
 
     template <typename IO>
@@ -234,6 +262,8 @@ struct get_daysign_rewards : proto::Request<get_daysign_rewards> {
     }
 
     struct res {
+        static constexpr uint32_t id = 159;
+
         struct reward {
             uint32_t rt = 0;
             uint32_t rc = 0;
@@ -271,6 +301,8 @@ struct get_daysign_rewards : proto::Request<get_daysign_rewards> {
 
 // 247, the answer to the bodiless 246.
 struct get_data_list {
+    static constexpr uint32_t id = 247;
+
     uint32_t error = 0;     // 1 the plan has expired
     uint64_t prosess = 0;   // bit n: reward of growth task n claimed
     uint32_t hero_lvl_count = 0;
@@ -316,6 +348,8 @@ struct get_data_list {
 
 // 248, answered by 249.
 struct Rec_rewards : proto::Request<Rec_rewards> {
+    static constexpr uint32_t id = 248;
+
     uint32_t task_id = 0;  // growth task
 
     template <typename IO>
@@ -324,6 +358,8 @@ struct Rec_rewards : proto::Request<Rec_rewards> {
     }
 
     struct res {
+        static constexpr uint32_t id = 249;
+
         uint32_t error = 0;  // 1 condition not met, 2 already claimed, 3 no reward list
         uint32_t task_id = 0;
         std::vector<uint32_t> rt{};  // parallel with rc: one count, then rt[i], rc[i] pairs
@@ -383,10 +419,14 @@ struct pmail {
 
 // 241 both ways; the request has no body.
 struct mail_get_list : proto::Request<mail_get_list> {
+    static constexpr uint32_t id = 241;
+
     template <typename IO>
     void io(IO&) {}
 
     struct res {
+        static constexpr uint32_t id = 241;
+
         std::vector<pmail> mails{};  // no result code
 
         template <typename IO>
@@ -408,6 +448,8 @@ struct mail_clear_all : proto::Request<mail_clear_all> {
 
 // 243 both ways: takes a mail's items.
 struct mail_rec : proto::Request<mail_rec> {
+    static constexpr uint32_t id = 243;
+
     uint64_t mail_id = 0;
 
     template <typename IO>
@@ -416,6 +458,8 @@ struct mail_rec : proto::Request<mail_rec> {
     }
 
     struct res {
+        static constexpr uint32_t id = 243;
+
         uint32_t error = 0;  // 1 no such mail, 2 already taken
         uint64_t mail_id = 0;
         std::vector<Mail_item> get_items{};
@@ -434,6 +478,8 @@ struct mail_rec : proto::Request<mail_rec> {
 
 // 244, no answer: marks a mail as read.
 struct mail_read : proto::Request<mail_read> {
+    static constexpr uint32_t id = 244;
+
     uint64_t mail_id = 0;
     uint32_t rewards = 0;  // 1 when the mail has items
 
@@ -448,6 +494,8 @@ struct mail_read : proto::Request<mail_read> {
 
 // 238, answered by 239.
 struct rec_dhm : proto::Request<rec_dhm> {
+    static constexpr uint32_t id = 238;
+
     std::string cdkey{};  // as typed
 
     template <typename IO>
@@ -456,6 +504,8 @@ struct rec_dhm : proto::Request<rec_dhm> {
     }
 
     struct res {
+        static constexpr uint32_t id = 239;
+
         struct reward {
             uint32_t itemType = 0;  // 0 empty, 5 coins, 6 diamonds, others hero cards
             uint32_t itemCount = 0;
@@ -489,6 +539,9 @@ struct rec_dhm : proto::Request<rec_dhm> {
 
 // An activity's time window: 282/283 (lucky wheel), 231 and 273 (paid activities).
 struct get_activity_time {
+    static constexpr uint32_t id = 231;
+    static constexpr std::array<uint32_t, 3> alt_ids{273, 282, 283};
+
     uint32_t error = 0;       // non-zero: the activity is not open
     uint64_t start_time = 0;  // UTC seconds
     uint64_t end_time = 0;
@@ -506,6 +559,8 @@ struct get_activity_time {
 
 // 279, answered by 280.
 struct get_rewards_fp : proto::Request<get_rewards_fp> {
+    static constexpr uint32_t id = 279;
+
     uint32_t type = 0;  // 0 a draw after an ad, 1 a paid draw
 
     template <typename IO>
@@ -514,6 +569,8 @@ struct get_rewards_fp : proto::Request<get_rewards_fp> {
     }
 
     struct res {
+        static constexpr uint32_t msg_id = 280;
+
         uint32_t error = 0;      // 1 not enough diamonds, 2 wrong data type, 3 no draws left, 4 draw limit
         uint32_t id = 0;         // TurntableSD id of the prize
         uint32_t item_type = 0;  // 1 coins, 2 diamonds, 3-6 hero cards, 7 a new hero, 8 a chest
@@ -544,6 +601,8 @@ struct get_rewards_fp : proto::Request<get_rewards_fp> {
 
 // 130, answered by 131.
 struct pvp_lvl_reward_req : proto::Request<pvp_lvl_reward_req> {
+    static constexpr uint32_t id = 130;
+
     uint32_t row = 0;    // 1 = first row
     uint32_t is_ad = 0;  // 0 the free row, 1 the VIP row
 
@@ -554,6 +613,8 @@ struct pvp_lvl_reward_req : proto::Request<pvp_lvl_reward_req> {
     }
 
     struct res {
+        static constexpr uint32_t id = 131;
+
         // 2 claimed, 3 no configuration, 4 not enough trophies, 5 no hero configuration,
         // 6 no such reward type, 7 VIP not active
         uint32_t error = 0;

@@ -27,6 +27,8 @@ struct rank_hero {
 
 // 128: the versus ranking, unless the held version is current.
 struct pvp_rank_req : proto::Request<pvp_rank_req> {
+    static constexpr uint32_t id = 128;
+
     using hero = rank_hero;
 
     uint32_t version = 0;  // the version held; 0 asks for the full list
@@ -55,6 +57,7 @@ struct pvp_rank_req : proto::Request<pvp_rank_req> {
 
     // 129. Stops on stat 1 only: the list is unchanged since `version`.
     struct res {
+        static constexpr uint32_t id = 129;
         static constexpr uint32_t unchanged = 1;
 
         uint32_t stat = 0;
@@ -76,6 +79,8 @@ struct pvp_rank_req : proto::Request<pvp_rank_req> {
 
 // 132: the co-op ranking, unless the held version is current.
 struct pve_rank_req : proto::Request<pve_rank_req> {
+    static constexpr uint32_t id = 132;
+
     using hero = rank_hero;
 
     uint32_t version = 0;
@@ -128,6 +133,7 @@ struct pve_rank_req : proto::Request<pve_rank_req> {
 
     // 133. Stops on stat 1 only: the list is unchanged.
     struct res {
+        static constexpr uint32_t id = 133;
         static constexpr uint32_t unchanged = 1;
 
         uint32_t stat = 0;
@@ -148,6 +154,8 @@ struct pve_rank_req : proto::Request<pve_rank_req> {
 
 // 144: one page of the replay TV list.
 struct on_plant_tv_req : proto::Request<on_plant_tv_req> {
+    static constexpr uint32_t id = 144;
+
     using hero = rank_hero;
 
     uint32_t pageidx = 0;  // account level - 1, 0 to 20
@@ -211,6 +219,8 @@ struct on_plant_tv_req : proto::Request<on_plant_tv_req> {
 
     // 145. Every field is present whatever the code; the page shows nothing unless it is 0.
     struct res {
+        static constexpr uint32_t id = 145;
+
         uint32_t error = 0;
         uint32_t pageidx = 0;
         page mpage;
@@ -417,6 +427,8 @@ struct dashimyscore : proto::Request<dashimyscore> {
 
 // 177 (no body): the random arena's state.
 struct get_rand_arena_datas_req : proto::Request<get_rand_arena_datas_req> {
+    static constexpr uint32_t id = 177;
+
     template <typename IO>
     void io(IO&) {}
 
@@ -424,6 +436,8 @@ struct get_rand_arena_datas_req : proto::Request<get_rand_arena_datas_req> {
 
     // 178. No result code.
     struct res {
+        static constexpr uint32_t id = 178;
+
         uint32_t wt = 0;                              // wins of the run; a run ends at 9
         std::array<uint32_t, 5> heros{};              // the team; 0 = place still empty
         std::array<uint32_t, 3> heros_for_rand{};     // the candidates
@@ -449,6 +463,8 @@ struct get_rand_arena_datas_req : proto::Request<get_rand_arena_datas_req> {
 
 // 179: pick one of the three candidates.
 struct rand_arena_select_hero_req : proto::Request<rand_arena_select_hero_req> {
+    static constexpr uint32_t id = 179;
+
     uint32_t idx_selected = 0;  // 0 to 2
 
     template <typename IO>
@@ -460,6 +476,8 @@ struct rand_arena_select_hero_req : proto::Request<rand_arena_select_hero_req> {
 
     // 180.
     struct res {
+        static constexpr uint32_t id = 180;
+
         uint32_t err = 0;  // 1 no candidates, 2 the pick is over
         std::array<uint32_t, 3> heros_for_rand{};
         uint32_t ad_times = 0;
@@ -480,6 +498,8 @@ struct rand_arena_select_hero_req : proto::Request<rand_arena_select_hero_req> {
 
 // 181: claim a win reward. The record carries its id; the id is not written.
 struct ra_recv_reward_req : proto::Request<ra_recv_reward_req> {
+    static constexpr uint32_t msg_id = 181;
+
     uint32_t id = 181;
     uint32_t recv_index = 0;
 
@@ -492,6 +512,8 @@ struct ra_recv_reward_req : proto::Request<ra_recv_reward_req> {
 
     // 182.
     struct res {
+        static constexpr uint32_t id = 182;
+
         uint32_t error = 0;  // 1 not enough wins, 2 claimed already
         uint32_t rt = 0;     // 1 coins, 2 diamonds, 3 to 6 hero cards
         uint32_t rc = 0;
@@ -512,7 +534,7 @@ struct ra_recv_reward_req : proto::Request<ra_recv_reward_req> {
 
 // 183 after a rewarded ad, 199 for diamonds (no body): revive the lost run.
 struct ad_re_fight_req : proto::Request<ad_re_fight_req> {
-    static constexpr uint32_t ad_id = 183;
+    static constexpr uint32_t id = 183;
     static constexpr uint32_t diamond_id = 199;
 
     template <typename IO>
@@ -522,6 +544,8 @@ struct ad_re_fight_req : proto::Request<ad_re_fight_req> {
 
     // 184. Every field is present whatever the code.
     struct res {
+        static constexpr uint32_t id = 184;
+
         uint32_t err = 0;  // 1 not enough diamonds
         uint32_t diamond = 0;
 
@@ -537,7 +561,7 @@ struct ad_re_fight_req : proto::Request<ad_re_fight_req> {
 
 // 185 after a rewarded ad, 200 for diamonds (no body): new candidates.
 struct ad_refresh_select_heros_req : proto::Request<ad_refresh_select_heros_req> {
-    static constexpr uint32_t ad_id = 185;
+    static constexpr uint32_t id = 185;
     static constexpr uint32_t diamond_id = 200;
 
     template <typename IO>
@@ -547,6 +571,8 @@ struct ad_refresh_select_heros_req : proto::Request<ad_refresh_select_heros_req>
 
     // 186.
     struct res {
+        static constexpr uint32_t id = 186;
+
         uint32_t err = 0;  // 1 not enough diamonds
         std::array<uint32_t, 3> heros_for_rand{};
         uint32_t diamond = 0;
@@ -565,6 +591,8 @@ struct ad_refresh_select_heros_req : proto::Request<ad_refresh_select_heros_req>
 
 // 263, the answer to the bodiless 262: the co-op page. No result code.
 struct ps_get_list {
+    static constexpr uint32_t id = 263;
+
     uint32_t round = 0;      // the best round, which a sweep repeats
     uint32_t beans = 0;      // points a sweep gives
     uint32_t pve_times = 0;  // co-op battles today, of 3
@@ -586,6 +614,8 @@ struct ps_get_list {
 // 267, the answer to the bodiless 266 (a sweep after an ad). Every field is present whatever
 // the code.
 struct ps_get_rewards {
+    static constexpr uint32_t id = 267;
+
     uint32_t error = 0;  // 1 goal unmet, 2 not enough battles
     uint32_t add_points = 0;
     uint32_t pointsAll = 0;

@@ -20,6 +20,7 @@
 
 #include "core/net/ByteStream.h"
 #include "core/net/NetSession.h"
+#include "core/protocol/MsgId.h"
 
 namespace proto {
 
@@ -221,6 +222,10 @@ template <typename Derived>
 struct Request : NetSession::Message {
     void write(ByteStream& sw) override { proto::write(sw, static_cast<Derived&>(*this)); }
     void read(ByteStream& sr) override { proto::read(sr, static_cast<Derived&>(*this)); }
+    uint32_t msgid() override {
+        if constexpr (HasId<Derived>) return send_id_of<Derived>;
+        else return 0;
+    }
 
     // Lets records default their == over their own fields.
     friend bool operator==(const Request&, const Request&) { return true; }

@@ -9,6 +9,8 @@
 #include "core/protocol/Record.h"
 
 struct version_check_req {
+    static constexpr uint32_t id = 236;
+
     uint32_t channelId = 1;
     uint32_t GameVersion = 24;
 
@@ -21,6 +23,8 @@ struct version_check_req {
 
 // flag 0: the check is passed. Otherwise host and port may name another logic server.
 struct version_check_res {
+    static constexpr uint32_t id = 237;
+
     uint32_t flag = 0;
     std::string host;
     int32_t port = 0;
@@ -35,6 +39,8 @@ struct version_check_res {
 };
 
 struct battle_server_list_res {
+    static constexpr uint32_t id = 172;
+
     struct server {
         std::string host;
         uint32_t port = 0;
@@ -61,6 +67,8 @@ struct battle_server_list_res {
 };
 
 struct battle_players_count {
+    static constexpr uint32_t id = 84;
+
     uint32_t count = 0;
 
     template <typename IO>

@@ -13,6 +13,8 @@
 
 // 134, answered by 135.
 struct shoplist_req : proto::Request<shoplist_req> {
+    static constexpr uint32_t id = 134;
+
     uint32_t version = 0;  // shop-list version held
 
     template <typename IO>
@@ -21,6 +23,8 @@ struct shoplist_req : proto::Request<shoplist_req> {
     }
 
     struct res {
+        static constexpr uint32_t id = 135;
+
         struct shopitem {
             uint32_t item_type = 0;
             uint32_t item_sid = 0;  // hero kind for hero cards
@@ -68,6 +72,8 @@ struct shoplist_req : proto::Request<shoplist_req> {
 
 // 136, answered by 137.
 struct shop_buy_item : proto::Request<shop_buy_item> {
+    static constexpr uint32_t id = 136;
+
     uint32_t version = 0;
     uint32_t slot = 0;
 
@@ -78,6 +84,8 @@ struct shop_buy_item : proto::Request<shop_buy_item> {
     }
 
     struct res {
+        static constexpr uint32_t id = 137;
+
         // 1 no player data, 2 list changed (ask again with 134), 3 invalid, 4 not enough coins,
         // 5 table error, 6 already bought
         uint32_t error = 0;
@@ -108,6 +116,7 @@ struct shop_buy_item : proto::Request<shop_buy_item> {
 
 // 140 after a rewarded ad, answered by 141.
 struct shop_ad_refresh : proto::Request<shop_ad_refresh> {
+    static constexpr uint32_t id = 140;
     static constexpr const char* fixed_hash = "ar";  // the text the server checks
 
     std::string hash = fixed_hash;
@@ -119,6 +128,8 @@ struct shop_ad_refresh : proto::Request<shop_ad_refresh> {
 
     // Every field whatever the code.
     struct res {
+        static constexpr uint32_t id = 141;
+
         uint32_t error = 0;  // 3 not enough diamonds
         uint32_t diamonds = 0;
         uint32_t ad_fresh_remain_time = 0;
@@ -138,6 +149,9 @@ struct shop_ad_refresh : proto::Request<shop_ad_refresh> {
 
 // 138, or 198 in the diamond-priced economy; answered by 139 either way.
 struct shop_buy_emojis_req : proto::Request<shop_buy_emojis_req> {
+    static constexpr uint32_t id = 138;
+    static constexpr uint32_t diamond_id = 198;  // sent under this id in the diamond-priced economy
+
     uint32_t sid = 0;  // emote id
 
     template <typename IO>
@@ -146,6 +160,8 @@ struct shop_buy_emojis_req : proto::Request<shop_buy_emojis_req> {
     }
 
     struct res {
+        static constexpr uint32_t id = 139;
+
         // 1 no player data, 2 already owned, 3 table problem, 4 not enough coins, 5 not enough diamonds
         uint32_t error = 0;
         uint32_t cur_coin = 0;
@@ -167,10 +183,14 @@ struct shop_buy_emojis_req : proto::Request<shop_buy_emojis_req> {
 
 // 192, no body, after a rewarded ad; answered by 193.
 struct shop_lg_getkey : proto::Request<shop_lg_getkey> {
+    static constexpr uint32_t id = 192;
+
     template <typename IO>
     void io(IO&) {}
 
     struct res {
+        static constexpr uint32_t id = 193;
+
         uint32_t error = 0;  // 1 no tries left today
         uint32_t add = 0;    // diamonds granted
         uint32_t remain_times = 0;
@@ -189,10 +209,14 @@ struct shop_lg_getkey : proto::Request<shop_lg_getkey> {
 
 // 194, no body; answered by 195.
 struct shop_getkey_counts : proto::Request<shop_getkey_counts> {
+    static constexpr uint32_t id = 194;
+
     template <typename IO>
     void io(IO&) {}
 
     struct res {
+        static constexpr uint32_t id = 195;
+
         uint32_t remain_times = 0;  // no result code
 
         template <typename IO>
@@ -206,6 +230,8 @@ struct shop_getkey_counts : proto::Request<shop_getkey_counts> {
 
 // 205, answered by 206 once the platform has taken the payment.
 struct on_shop_diamond : proto::Request<on_shop_diamond> {
+    static constexpr uint32_t id = 205;
+
     uint32_t sid = 0;  // diamond pack
 
     template <typename IO>
@@ -214,6 +240,8 @@ struct on_shop_diamond : proto::Request<on_shop_diamond> {
     }
 
     struct res {
+        static constexpr uint32_t id = 206;
+
         uint32_t error = 0;
         uint32_t add_diamond = 0;
 
@@ -230,6 +258,8 @@ struct on_shop_diamond : proto::Request<on_shop_diamond> {
 
 // 207, answered by 208.
 struct on_shop_coin : proto::Request<on_shop_coin> {
+    static constexpr uint32_t id = 207;
+
     uint32_t sid = 0;  // coin pack
 
     template <typename IO>
@@ -238,6 +268,8 @@ struct on_shop_coin : proto::Request<on_shop_coin> {
     }
 
     struct res {
+        static constexpr uint32_t id = 208;
+
         uint32_t error = 0;  // 1 not enough diamonds
         uint32_t add_coin = 0;
         uint32_t cur_diamond = 0;
@@ -258,10 +290,14 @@ struct on_shop_coin : proto::Request<on_shop_coin> {
 
 // 201, no body: the limited offer; answered by 202.
 struct restricted_shops_buy : proto::Request<restricted_shops_buy> {
+    static constexpr uint32_t id = 201;
+
     template <typename IO>
     void io(IO&) {}
 
     struct res {
+        static constexpr uint32_t id = 202;
+
         uint32_t error = 0;  // 1 already bought
         uint32_t hero_id = 0;
         uint32_t hero_cards = 0;
@@ -284,10 +320,14 @@ struct restricted_shops_buy : proto::Request<restricted_shops_buy> {
 
 // 203, no body: VIP; answered by 204.
 struct vip_buy : proto::Request<vip_buy> {
+    static constexpr uint32_t id = 203;
+
     template <typename IO>
     void io(IO&) {}
 
     struct res {
+        static constexpr uint32_t id = 204;
+
         uint32_t error = 0;  // 0 bought, otherwise already VIP
 
         template <typename IO>
@@ -301,11 +341,15 @@ struct vip_buy : proto::Request<vip_buy> {
 
 // 209, no body: the first-purchase pack; answered by 210.
 struct on_first_pay : proto::Request<on_first_pay> {
+    static constexpr uint32_t id = 209;
+
     template <typename IO>
     void io(IO&) {}
 
     // Only code 1 (already bought) ends the body.
     struct res {
+        static constexpr uint32_t id = 210;
+
         uint32_t error = 0;
         uint32_t add_diamonds = 0;
         uint32_t add_sid = 0;  // hero kind
@@ -326,10 +370,14 @@ struct on_first_pay : proto::Request<on_first_pay> {
 
 // 211, no body: the month card; answered by 212.
 struct buy_mc : proto::Request<buy_mc> {
+    static constexpr uint32_t id = 211;
+
     template <typename IO>
     void io(IO&) {}
 
     struct res {
+        static constexpr uint32_t id = 212;
+
         uint32_t error = 0;  // 1 already bought
         uint32_t cur_times = 0;  // co-op battles played today
         uint32_t max_times = 0;  // and allowed, with the card's extra tries
@@ -348,10 +396,14 @@ struct buy_mc : proto::Request<buy_mc> {
 
 // 213, no body: the month card's daily diamonds; answered by 214.
 struct rec_mc : proto::Request<rec_mc> {
+    static constexpr uint32_t id = 213;
+
     template <typename IO>
     void io(IO&) {}
 
     struct res {
+        static constexpr uint32_t id = 214;
+
         uint32_t error = 0;  // 1 no month card, 2 already claimed today
         uint32_t diamonds = 0;
         uint32_t days = 0;  // days used; 30 - days remain
@@ -372,6 +424,8 @@ struct rec_mc : proto::Request<rec_mc> {
 
 // 252, answered by 253.
 struct get_FPrewards : proto::Request<get_FPrewards> {
+    static constexpr uint32_t id = 252;
+
     uint32_t index = 0;  // gift 1-6
 
     template <typename IO>
@@ -380,6 +434,8 @@ struct get_FPrewards : proto::Request<get_FPrewards> {
     }
 
     struct res {
+        static constexpr uint32_t id = 253;
+
         uint32_t error = 0;  // 1 already claimed, 2 condition not met, 3 not yet time
         uint32_t type = 0;
         uint32_t count = 0;
@@ -400,6 +456,9 @@ struct get_FPrewards : proto::Request<get_FPrewards> {
 
 // 257 or 327, the answer to the bodiless 256 or 326; no result code.
 struct get_list {
+    static constexpr uint32_t id = 257;
+    static constexpr std::array<uint32_t, 1> alt_ids{327};
+
     uint32_t pay_money_all = 0;  // hundredths of the currency unit
     uint32_t pd_rec = 0;         // bits 0-7 rows claimed, bit 8 + n milestone chest n
 
@@ -414,6 +473,9 @@ struct get_list {
 
 // 258 or 328, answered by 259 or 329.
 struct get_rewards : proto::Request<get_rewards> {
+    static constexpr uint32_t id = 258;
+    static constexpr std::array<uint32_t, 1> alt_ids{328};
+
     uint32_t index = 0;  // row claimed
 
     template <typename IO>
@@ -422,6 +484,9 @@ struct get_rewards : proto::Request<get_rewards> {
     }
 
     struct res {
+        static constexpr uint32_t id = 259;
+        static constexpr std::array<uint32_t, 1> alt_ids{329};
+
         uint32_t error = 0;  // 1 no such data, 2 already claimed, 3 condition not met
         uint32_t rec = 0;
         uint32_t add_diamonds = 0;
@@ -446,6 +511,8 @@ struct get_rewards : proto::Request<get_rewards> {
 
 // 324 (first page), answered by 325.
 struct get_top_rewards2 : proto::Request<get_top_rewards2> {
+    static constexpr uint32_t id = 324;
+
     uint32_t cur_idx = 0;  // milestone chest
     uint32_t sid = 0;      // hero kind chosen
 
@@ -457,6 +524,9 @@ struct get_top_rewards2 : proto::Request<get_top_rewards2> {
 
     // Also the reading of 331.
     struct res {
+        static constexpr uint32_t id = 325;
+        static constexpr std::array<uint32_t, 1> alt_ids{331};
+
         // 1 not logged in, 2 claimed already, 3 no table row, 4 no table data, 5 goal unmet, 6 claimed
         uint32_t error = 0;
         uint32_t idx = 0;
@@ -478,6 +548,8 @@ struct get_top_rewards2 : proto::Request<get_top_rewards2> {
 
 // 330 (newer page); its answer 331 is read with get_top_rewards2::res.
 struct get_top_rewards3 : proto::Request<get_top_rewards3> {
+    static constexpr uint32_t id = 330;
+
     uint32_t cur_idx = 0;
     uint32_t sid = 0;
 
@@ -495,6 +567,9 @@ struct get_top_rewards3 : proto::Request<get_top_rewards3> {
 
 // 226 or 320, answered by 227 or 321 once paid.
 struct pay_active_rewards_req : proto::Request<pay_active_rewards_req> {
+    static constexpr uint32_t id = 226;
+    static constexpr std::array<uint32_t, 1> alt_ids{320};
+
     uint32_t row = 0;   // offer index within its row
     uint32_t type = 0;  // 0 the left row, 1 the right row
     uint32_t sid = 0;   // PayactiveSD id
@@ -507,6 +582,9 @@ struct pay_active_rewards_req : proto::Request<pay_active_rewards_req> {
     }
 
     struct res {
+        static constexpr uint32_t id = 227;
+        static constexpr std::array<uint32_t, 1> alt_ids{321};
+
         // 1 not logged in, 2 already claimed, 3 bought today, 4 activity ended, 6 no such reward
         uint32_t error = 0;
         uint32_t row = 0;
@@ -538,6 +616,9 @@ struct pay_active_rewards_req : proto::Request<pay_active_rewards_req> {
 
 // 228 or 322, answered by 229 or 323.
 struct get_top_rewards : proto::Request<get_top_rewards> {
+    static constexpr uint32_t id = 228;
+    static constexpr std::array<uint32_t, 1> alt_ids{322};
+
     uint32_t type = 0;  // which top chest
     uint32_t sid = 0;   // hero kind chosen
 
@@ -548,6 +629,9 @@ struct get_top_rewards : proto::Request<get_top_rewards> {
     }
 
     struct res {
+        static constexpr uint32_t id = 229;
+        static constexpr std::array<uint32_t, 1> alt_ids{323};
+
         uint32_t error = 0;  // 1 not logged in, 2 claimed already, 3 goal unmet
         uint32_t type = 0;   // 0 the left row's chest, 1 the right row's
         uint32_t h_sid = 0;
@@ -574,6 +658,9 @@ struct get_top_rewards : proto::Request<get_top_rewards> {
 
 // 334 or 332, answered by 335 or 333.
 struct get_zx_rewards : proto::Request<get_zx_rewards> {
+    static constexpr uint32_t id = 334;
+    static constexpr std::array<uint32_t, 1> alt_ids{332};
+
     uint32_t idx = 0;  // chest opened
     uint32_t sid = 0;  // hero kind chosen
 
@@ -584,6 +671,9 @@ struct get_zx_rewards : proto::Request<get_zx_rewards> {
     }
 
     struct res {
+        static constexpr uint32_t id = 335;
+        static constexpr std::array<uint32_t, 1> alt_ids{333};
+
         uint32_t error = 0;  // 1 already claimed, 2 goal unmet, 3 no hero data
         uint32_t sid = 0;
         uint32_t rc = 0;  // cards
@@ -604,6 +694,8 @@ struct get_zx_rewards : proto::Request<get_zx_rewards> {
 
 // 269, the answer to the bodiless 268; no result code.
 struct ad_task_datalist {
+    static constexpr uint32_t id = 269;
+
     uint32_t rewards_index = 0;  // bits 1-4: milestone rewards claimed
     uint32_t ad_starts = 0;      // ads watched
     // Usage count per ad placement.
@@ -639,6 +731,8 @@ struct ad_task_datalist {
 
 // 270, answered by 271.
 struct ad_task_rec : proto::Request<ad_task_rec> {
+    static constexpr uint32_t msg_id = 270;
+
     uint32_t id = 0;  // milestone claimed
 
     template <typename IO>
@@ -647,6 +741,8 @@ struct ad_task_rec : proto::Request<ad_task_rec> {
     }
 
     struct res {
+        static constexpr uint32_t msg_id = 271;
+
         uint32_t error = 0;  // 1 condition not met, 2 already claimed, 3 no data
         uint32_t id = 0;
         uint32_t cur_coin = 0;
@@ -672,6 +768,8 @@ struct ad_task_rec : proto::Request<ad_task_rec> {
 
 // 106, unrequested: an order for the platform's pay call.
 struct payment {
+    static constexpr uint32_t id = 106;
+
     std::string orderId{};
     // 1 diamond pack, 2 month card, 3 VIP, 4 limited offer, 5 first-purchase pack, 6 chest,
     // 7 and 8 paid-activity offers, 13 master-tournament VIP

@@ -12,6 +12,7 @@
 // 173: one chat line (text, team share or room invitation). The server relays it to every
 // reader of the channel, the sender included, as 174.
 struct chatmsg : proto::Request<chatmsg> {
+    static constexpr uint32_t id = 173;
     static constexpr uint32_t channel_world = 0;
     static constexpr uint32_t channel_guild = 11;
 
@@ -67,6 +68,8 @@ struct chatmsg : proto::Request<chatmsg> {
 
     // 174: a line of any player, the own ones included.
     struct rec {
+        static constexpr uint32_t id = 174;
+
         uint32_t channel = 0;
         uint64_t pid = 0;
         uint32_t type = 0;
@@ -100,6 +103,8 @@ struct chatmsg : proto::Request<chatmsg> {
 
 // 175, unrequested: a chat line was refused.
 struct senderror {
+    static constexpr uint32_t id = 175;
+
     uint32_t error = 0;  // 1 too fast, 2 muted, 3 fewer than 300 trophies
     uint64_t time = 0;   // codes 2 and 3: seconds until the mute ends
 
@@ -115,6 +120,8 @@ struct senderror {
 
 // 288: found a guild.
 struct create_guild_req : proto::Request<create_guild_req> {
+    static constexpr uint32_t id = 288;
+
     std::string nick;  // guild name
     uint32_t iconid = 0;
     std::string desc;
@@ -134,6 +141,8 @@ struct create_guild_req : proto::Request<create_guild_req> {
 
     // 289.
     struct res {
+        static constexpr uint32_t id = 289;
+
         uint32_t error = 0;  // 1 in a guild already, 2 guild limit reached, 3 name taken, 4 diamonds
         std::string nick;
         uint32_t iconid = 0;
@@ -156,6 +165,8 @@ struct create_guild_req : proto::Request<create_guild_req> {
 
 // 294, the answer to the bodiless 293: the guild's applications.
 struct get_applylist_res {
+    static constexpr uint32_t id = 294;
+
     uint32_t error = 0;  // 1 no right, 2 the guild was dissolved
     uint32_t len = 0;
     std::vector<std::string> p_nick;
@@ -175,6 +186,7 @@ struct get_applylist_res {
 
 // 295: answer an application, or clear them all.
 struct apply_result : proto::Request<apply_result> {
+    static constexpr uint32_t id = 295;
     static constexpr uint32_t clear_all = 3;
 
     uint32_t type = 0;  // 1 and 2 answer the application of `pid`, 3 clears all
@@ -191,6 +203,8 @@ struct apply_result : proto::Request<apply_result> {
 
     // 296. Every field is present whatever the code.
     struct res {
+        static constexpr uint32_t id = 296;
+
         uint32_t error = 0;  // 1 no right, 2 no such guild, 7 added already, 8 joined elsewhere, 9 full
 
         template <typename IO>
@@ -204,6 +218,8 @@ struct apply_result : proto::Request<apply_result> {
 
 // 297: a guild's page.
 struct guild_normal_data : proto::Request<guild_normal_data> {
+    static constexpr uint32_t id = 297;
+
     uint32_t guild_index = 0;  // 1 the own guild (gid 0), 2 the guild `gid`
     uint64_t gid = 0;
 
@@ -217,6 +233,8 @@ struct guild_normal_data : proto::Request<guild_normal_data> {
 
     // 298.
     struct res {
+        static constexpr uint32_t id = 298;
+
         uint32_t error = 0;  // 1 not in a guild, 2 no such guild, 3 removed from the guild
         uint32_t g_id = 0;
         uint32_t guild_index = 0;
@@ -255,6 +273,8 @@ struct guild_normal_data : proto::Request<guild_normal_data> {
 
 // 299 (no body): the player's guild.
 struct login_guild : proto::Request<login_guild> {
+    static constexpr uint32_t id = 299;
+
     template <typename IO>
     void io(IO&) {}
 
@@ -262,6 +282,8 @@ struct login_guild : proto::Request<login_guild> {
 
     // 300.
     struct res {
+        static constexpr uint32_t id = 300;
+
         uint32_t error = 0;  // 1 not in a guild, 2 not found
         std::string nick;
         uint32_t iconid = 0;
@@ -282,6 +304,8 @@ struct login_guild : proto::Request<login_guild> {
 
 // 301: a new guild notice.
 struct modify_guild_notice : proto::Request<modify_guild_notice> {
+    static constexpr uint32_t id = 301;
+
     std::string content;
 
     template <typename IO>
@@ -293,6 +317,8 @@ struct modify_guild_notice : proto::Request<modify_guild_notice> {
 
     // 302. Every field is present whatever the code.
     struct res {
+        static constexpr uint32_t id = 302;
+
         uint32_t error = 0;  // 1 empty text
         std::string cont;    // the notice now
 
@@ -308,6 +334,8 @@ struct modify_guild_notice : proto::Request<modify_guild_notice> {
 
 // 303: the guild's settings.
 struct mgr_req : proto::Request<mgr_req> {
+    static constexpr uint32_t id = 303;
+
     uint32_t icon_id = 0;
     std::string desc;
     uint32_t type = 0;  // 0 anyone may join, 1 by approval
@@ -325,6 +353,8 @@ struct mgr_req : proto::Request<mgr_req> {
 
     // 304.
     struct res {
+        static constexpr uint32_t id = 304;
+
         uint32_t error = 0;  // 1 not in a guild, 2 no right, 3 no such guild
         uint32_t c_iconid = 0;
         std::string desc;
@@ -343,6 +373,8 @@ struct mgr_req : proto::Request<mgr_req> {
 
 // 308, the answer to the bodiless 307: guilds to join. No result code.
 struct rand_get_guilds {
+    static constexpr uint32_t id = 308;
+
     uint32_t len = 0;
     std::vector<uint64_t> gids;
     std::vector<uint32_t> iconids;
@@ -359,6 +391,8 @@ struct rand_get_guilds {
 
 // 309: apply to a guild.
 struct apply_guild : proto::Request<apply_guild> {
+    static constexpr uint32_t id = 309;
+
     uint64_t gid = 0;
 
     template <typename IO>
@@ -370,6 +404,8 @@ struct apply_guild : proto::Request<apply_guild> {
 
     // 310.
     struct res {
+        static constexpr uint32_t id = 310;
+
         uint32_t error = 0;  // 1 dissolved, 2 full, 3 in a guild already, 4 list full, 5 applied, 6 exp
         uint32_t type = 0;   // 1 the application was sent, 0 joined at once
 
@@ -386,6 +422,8 @@ struct apply_guild : proto::Request<apply_guild> {
 
 // 313: search guilds by name.
 struct seek_guild : proto::Request<seek_guild> {
+    static constexpr uint32_t id = 313;
+
     std::string content;
 
     template <typename IO>
@@ -397,6 +435,8 @@ struct seek_guild : proto::Request<seek_guild> {
 
     // 314. Every field is present whatever the code.
     struct get_guilds {
+        static constexpr uint32_t id = 314;
+
         uint32_t error = 0;
         uint32_t len = 0;
         std::vector<uint64_t> gids;
@@ -416,6 +456,8 @@ struct seek_guild : proto::Request<seek_guild> {
 
 // 315: remove a member.
 struct kick_out : proto::Request<kick_out> {
+    static constexpr uint32_t id = 315;
+
     uint64_t pid = 0;
 
     template <typename IO>
@@ -427,6 +469,8 @@ struct kick_out : proto::Request<kick_out> {
 
     // 316.
     struct res {
+        static constexpr uint32_t id = 316;
+
         uint32_t error = 0;  // 0 removed, 1 not in a guild, 2 no right, 3 bad data, 4 gone, 5 yourself
 
         template <typename IO>
@@ -441,6 +485,8 @@ struct kick_out : proto::Request<kick_out> {
 
 // 220, unrequested: a marquee event (where a player got a hero).
 struct rec_horseracelamp {
+    static constexpr uint32_t id = 220;
+
     uint32_t type = 0;  // 1 chest `boxid`, 2 first pack, 3 limited pack, 4 coin shop, 5 chest page, ...
     uint32_t sid = 0;   // hero kind
     std::string pname;

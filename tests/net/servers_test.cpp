@@ -19,6 +19,7 @@
 #include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "core/protocol/Routing.h"
+#include "core/protocol/ServerMsg.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "server/StandIn.h"
@@ -239,6 +240,87 @@ TEST_F(ServersTest, ConnectsChecksTheVersionAndConnectsTheFirstBattleServer) {
     UILogin::LoginCmpt = true;
     ASSERT_TRUE(run_until([] { return TipsAlert::shown().empty(); }, 10));
     EXPECT_TRUE(logged("登陆成功"));
+}
+
+// The connect-and-login routine's handlers of 237 and 172 refer to its locals. Frames that come after the
+// routine is done with them, on either session, must find no handler (run under the sanitizers, a
+// handler left behind writes into the freed routine).
+template <typename T>
+std::vector<uint8_t> frame_of(const T& record) {
+    ByteStream s(NetSession::MSG_BODY_MAX);
+    s.write_up(uint16_t(proto::id_of<T>));
+    s.write_up(uint16_t(0));
+    proto::write(s, record);
+    const int size = s.mSeek - NetSession::MSG_HEAD_SIZE;
+    s.mBuff[2] = uint8_t(size);
+    s.mBuff[3] = uint8_t(size >> 8);
+    return std::vector<uint8_t>(s.mBuff, s.mBuff + s.mSeek);
+}
+
+std::vector<uint8_t> late_frames() {
+    battle_server_list_res list;
+    list.servers.push_back({"127.0.0.1", 1, "late", 9, 10});
+    std::vector<uint8_t> bytes = frame_of(list);
+    const auto redirect = frame_of(version_check_res{1, "10.0.0.9", 30009});
+    bytes.insert(bytes.end(), redirect.begin(), redirect.end());
+    return bytes;
+}
+
+TEST_F(ServersTest, LateListsAndVersionAnswersAfterTheLoginAreDroppedOnEitherSession) {
+    auto& servers = stand_in(with_battle_servers(2));
+    start_client(servers.logic().port());
+    ASSERT_TRUE(run_until([&] { return battle_ready(); }));
+    UILogin::LoginCmpt = true;
+    ASSERT_TRUE(run_until([] { return TipsAlert::shown().empty(); }, 10));
+    NetSession* first = (*Servers::mBattleServers)[0].ns;
+    const int port = Servers::LogicServerPort;
+
+    const std::vector<uint8_t> late = late_frames();
+    for (NetSession* ns : {manager_->logicServer(), manager_->getCurrentBattleServer()}) {
+        ASSERT_EQ(ns->Feed(late.data(), late.size()), late.size());
+        step();
+        step();
+    }
+
+    EXPECT_FALSE(NetSession::mMsgL[battle_server_list_res::id]);
+    EXPECT_FALSE(NetSession::mMsgL[version_check_res::id]);
+    ASSERT_EQ(Servers::mBattleServers->size(), 2u);
+    EXPECT_EQ((*Servers::mBattleServers)[0].ns, first);
+    EXPECT_EQ(manager_->getCurrentBattleServer(), first);
+    EXPECT_EQ(Servers::LogicServerPort, port);
+    EXPECT_EQ(manager_->logicServer()->mStat, NetStat::allright);
+}
+
+// A routine that ends while it waits (its manager destroyed) takes its handler with it.
+TEST_F(ServersTest, AWaitEndedByTheManagersDestructionLeavesNoHandler) {
+    struct Case {
+        uint32_t swallowed;  // the request the server leaves unanswered
+        uint32_t waited;     // the answer the routine waits for
+    };
+    for (const Case c : {Case{version_check_req::id, version_check_res::id}, Case{171, battle_server_list_res::id}}) {
+        SCOPED_TRACE(c.swallowed);
+        NetSession::mMsgL.clear();
+        Servers::Host.clear();
+        Servers::LogicServerPort = 0;
+        Servers::mBattleServers.reset();
+        auto& servers = stand_in(with_battle_servers(1));
+        servers.logic().on(c.swallowed, [](server::Connection&, ByteStream&, uint32_t) {});
+        start_client(servers.logic().port());
+        ASSERT_TRUE(run_until([&] { return bool(NetSession::mMsgL[c.waited]); }));
+        world_.destroy(manager_->game_object());
+        manager_ = nullptr;
+        step();
+        EXPECT_FALSE(NetSession::mMsgL[c.waited]);
+
+        // The same frames on a session of its own still find nothing to write into.
+        NetSession* other = world_.create("other")->add_component<NetSession>();
+        const std::vector<uint8_t> late = late_frames();
+        ASSERT_EQ(other->Feed(late.data(), late.size()), late.size());
+        step();
+        EXPECT_FALSE(Servers::mBattleServers.has_value());
+        world_.destroy_scene_objects();
+        step();
+    }
 }
 
 TEST_F(ServersTest, WithoutBattleServersTheLogicSessionServesBoth) {

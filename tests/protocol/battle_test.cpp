@@ -396,6 +396,6 @@ TEST(BattleRecords, OversizedCountsAreRefused) {
     });
 }
 
-TEST(BattleRecords, Catalogue) { wire::check_catalogue([](auto&& f) { for_each_battle_message(f); }, {56}); }
+TEST(BattleRecords, Catalogue) { wire::check_catalogue([](auto&& f) { for_each_battle_message(f); }); }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST(HeroRecords, OversizedCountsAreRefused) {
 
 TEST(HeroRecords, Catalogue) {
     // 196 is the diamond-priced id of the chest timer request.
-    wire::check_catalogue([](auto&& f) { for_each_hero_message(f); }, {196});
+    wire::check_catalogue([](auto&& f) { for_each_hero_message(f); });
 }
 
 }  // namespace

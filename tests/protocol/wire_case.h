@@ -152,10 +152,10 @@ inline void check_oversized(const std::vector<Oversized>& cases) {
     }
 }
 
-// Every entry of a family's list: one line per (id, direction), the record's own id constant
-// agrees (or the id is one of `alternative_ids`), and a default record reads back as written.
+// Every entry of a family's list: one line per (id, direction), the id is one the record carries (every
+// record but the bodiless stand-in carries its ids), and a default record reads back as written.
 template <typename ForEach>
-void check_catalogue(ForEach for_each, std::set<uint32_t> alternative_ids = {}) {
+void check_catalogue(ForEach for_each) {
     std::set<std::pair<uint32_t, proto::Dir>> seen;
     size_t entries = 0;
     for_each([&](auto tag, uint32_t id, const char* name, proto::Dir dir) {
@@ -164,10 +164,10 @@ void check_catalogue(ForEach for_each, std::set<uint32_t> alternative_ids = {}) 
         ++entries;
         EXPECT_TRUE(seen.insert({id, dir}).second) << "id " << id << " listed twice for one direction";
         EXPECT_LT(id, 5000u);
-        if constexpr (requires { { &T::id } -> std::same_as<const uint32_t*>; }) {  // a static id constant
-            if (!alternative_ids.count(id)) {
-                EXPECT_EQ(T::id, id);
-            }
+        if constexpr (proto::HasId<T>) {
+            EXPECT_TRUE(proto::carries_id<T>(id)) << "id " << id << " is not one of the record's ids";
+        } else {
+            EXPECT_TRUE((std::is_same_v<T, proto::Empty>)) << "a record without its id";
         }
         T record{};
         const auto bytes = written(record);
