@@ -39,7 +39,7 @@
 #include "social/Notice.h"
 #include "social/UIBattleRandFight.h"
 #include "social/UIdashiMain.h"
-#include "social/UIspecialMainpage.h"
+#include "social/ActivityTabPage.h"
 #include "social/UIsuijiCheckHero.h"
 #include "ui/common/BgItemMove.h"
 #include "ui/common/Menupage.h"

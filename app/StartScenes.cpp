@@ -42,7 +42,7 @@
 #include "social/GuildPage.h"
 #include "social/UIBattleRandFight.h"
 #include "social/UIdashiMain.h"
-#include "social/UIspecialMainpage.h"
+#include "social/ActivityTabPage.h"
 #include "social/UIsuijiCheckHero.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/BgItemMove.h"

@@ -28,7 +28,7 @@
 #include "shop/buy_active.h"
 #include "social/ConversationPage.h"
 #include "social/UIdashiMain.h"
-#include "social/UIspecialMainpage.h"
+#include "social/ActivityTabPage.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/FlyCoinKey.h"
 #include "ui/common/UIselectbtns.h"

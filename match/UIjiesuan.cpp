@@ -21,7 +21,7 @@
 #include "progression/DengjiBaoxiang.h"
 #include "progression/JueseInfromation.h"
 #include "social/UIBattleRandFight.h"
-#include "social/UIspecialMainpage.h"
+#include "social/ActivityTabPage.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"

@@ -35,7 +35,7 @@
 #include "social/GuildPage.h"
 #include "social/UIBattleRandFight.h"
 #include "social/UIdashiMain.h"
-#include "social/UIspecialMainpage.h"
+#include "social/ActivityTabPage.h"
 #include "social/UIsuijiCheckHero.h"
 #include "tests/app/app_fixture.h"
 #include "ui/common/BgItemMove.h"
