@@ -34,7 +34,7 @@ void click_sound() {
 void UIChangeName::awake() {
     PageInst<UIChangeName>::awake();
     build();
-    NetSession::RegisterMsg(162, &UIChangeName::OnCreateRes);
+    NetSession::On<create_account::res>(&UIChangeName::OnCreateRes);
 }
 
 void UIChangeName::build() {
@@ -128,7 +128,7 @@ void UIChangeName::OnSure() {
         }
         account_rn msg;
         msg.nick = name;
-        Servers::SendMsg(msg, 168);
+        Servers::SendMsg(msg);
         return;
     }
     if (!ok) {
@@ -146,17 +146,16 @@ void UIChangeName::OnSure() {
     msg.ip = UILogin::get_ip();
     msg.deviceid = Util::_GetDeviceId();
     msg.package = "GP";
-    Servers::SendMsg(msg, 224);
+    Servers::SendMsg(msg);
     page::hide(this);
     TipsAlert::TipsText(L("账号创建中") + "...", true);
 }
 
-void UIChangeName::OnCreateRes(NetSession*, ByteStream& body, uint32_t) {
-    const auto res = proto::read<create_account::res>(body);
+void UIChangeName::OnCreateRes(NetSession*, const create_account::res& res) {
     switch (res.error) {
         case 0: {
             Protocal::login msg = UILogin::BuildLoginRequest();
-            Servers::SendMsg(msg, 20);
+            Servers::SendMsg(msg);
             if (engine::World* w = engine::World::current(); w && channel::inst) {
                 w->prefs().set_string(channel::inst->uid() + std::string(kCreateTimeSuffix),
                                       std::to_string(Util::GetUTCTimeStamp()));

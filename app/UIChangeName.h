@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/app/PageInst.h"
+#include "core/protocol/LoginMsg.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -49,7 +50,7 @@ public:
     void OnSure();
 
     // The answer 162 to the account creation.
-    static void OnCreateRes(NetSession* ns, ByteStream& body, uint32_t msgid);
+    static void OnCreateRes(NetSession* ns, const create_account::res& res);
 
 protected:
     void awake() override;

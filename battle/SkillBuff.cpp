@@ -11,14 +11,9 @@
 #include "engine/log.h"
 #include "engine/world.h"
 
-void SkillBuff::Init() { NetSession::RegisterMsg(::battle_buff_rmv::id, &SkillBuff::OnBuffRmv); }
+void SkillBuff::Init() { NetSession::On<::battle_buff_rmv>(&SkillBuff::OnBuffRmv); }
 
-void SkillBuff::OnBuffRmv(NetSession* ns, ByteStream& body, uint32_t msgid) {
-    (void)ns;
-    (void)msgid;
-    ::battle_buff_rmv rmv;
-    proto::Reader r(body);
-    rmv.io(r);
+void SkillBuff::OnBuffRmv(NetSession*, const ::battle_buff_rmv& rmv) {
     scenesManager* scene = scenesManager::inst;
     if (!scene || !scene->alive()) {
         engine::Log::error("scenesManager.inst==null");

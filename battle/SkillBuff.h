@@ -5,11 +5,12 @@
 #include <cstdint>
 
 class NetSession;
+struct battle_buff_rmv;
 class ByteStream;
 
 class SkillBuff {
 public:
     static void Init();
     // Removes the object "b_<skill_sid>" below the hit point of the target monster's model.
-    static void OnBuffRmv(NetSession* ns, ByteStream& body, uint32_t msgid);
+    static void OnBuffRmv(NetSession* ns, const ::battle_buff_rmv& rmv);
 };

@@ -36,7 +36,6 @@ namespace {
 
 constexpr const char* kOntime = "Ontime";
 constexpr const char* kDashiOntime = "DashiOntime";
-constexpr uint32_t kBossWarningId = 82, kMasterTimeId = 87, kMasterSelfId = 90, kMasterOtherId = 91;
 constexpr int kResyncSlack = 4;  // seconds the local master countdown may be off before it is reset
 constexpr const char* kShakeClip = "SPshake";
 
@@ -70,11 +69,13 @@ std::string Clock(int min, int s) {
 void UIatking::awake() {
     PageInst<UIatking>::awake();
     mItems.clear();
-    NetSession::RegisterMsg(Protocal::battle_hero_lvlup_req::res::id, &OnLvlUpAnswer);
-    NetSession::RegisterMsg(kBossWarningId, &OnBossWarning);
-    NetSession::RegisterMsg(kMasterTimeId, &OnMasterTime);
-    NetSession::RegisterMsg(kMasterSelfId, &OnMasterScore);
-    NetSession::RegisterMsg(kMasterOtherId, &OnMasterScore);
+    NetSession::On<Protocal::battle_hero_lvlup_req::res>(&OnLvlUpAnswer);
+    NetSession::On<battle_boss_warning_nt>(&OnBossWarning);
+    NetSession::On<battle_great_pvp_rtime>(&OnMasterTime);
+    NetSession::On<battle_great_pvp_records_self>(
+        [](NetSession*, const battle_great_pvp_records_self& m) { OnMasterScore(true, m.score); });
+    NetSession::On<battle_great_pvp_records_other>(
+        [](NetSession*, const battle_great_pvp_records_other& m) { OnMasterScore(false, m.score); });
 }
 
 void UIatking::start() {
@@ -357,23 +358,19 @@ void UIatking::DashiOntime() {
     SetText(dashiTime, Clock(dashiMin, dashiS));
 }
 
-void UIatking::OnBossWarning(NetSession*, ByteStream& body, uint32_t) {
+void UIatking::OnBossWarning(NetSession*, const battle_boss_warning_nt& nt) {
     if (!scenesManager::inst) return;
-    const auto nt = proto::read<battle_boss_warning_nt>(body);
     if (UIatking* hud = inst) hud->SetNextBoss_nt(nt.boss_sid, nt.cd);
 }
 
-void UIatking::OnMasterTime(NetSession*, ByteStream& body, uint32_t) {
+void UIatking::OnMasterTime(NetSession*, const battle_great_pvp_rtime& nt) {
     if (!scenesManager::inst) return;
-    const auto nt = proto::read<battle_great_pvp_rtime>(body);
     if (UIatking* hud = inst) hud->DashiResync(nt.cd);
 }
 
-void UIatking::OnMasterScore(NetSession*, ByteStream& body, uint32_t msgid) {
+void UIatking::OnMasterScore(bool own, uint32_t score) {
     if (!scenesManager::inst) return;
-    const uint32_t score = msgid == kMasterSelfId ? proto::read<battle_great_pvp_records_self>(body).score
-                                                  : proto::read<battle_great_pvp_records_other>(body).score;
-    if (UIatking* hud = inst) SetText(msgid == kMasterSelfId ? hud->dashiwfjf : hud->dashidfjf, std::to_string(score));
+    if (UIatking* hud = inst) SetText(own ? hud->dashiwfjf : hud->dashidfjf, std::to_string(score));
 }
 
 // ---------------------------------------------------------------- buttons
@@ -383,7 +380,7 @@ void UIatking::CreatHeroBtn() {
     if (int(SpCollect::CurTextSp()) < LabelValue(mBtnCreatHeroSptext.get()) || replay) return;
     if (t > kSummonGap) {
         Protocal::battle_rand_hero_req req;
-        Servers::SendMsg(req, Protocal::battle_rand_hero_req::id);
+        Servers::SendMsg(req);
         t = 0;
     }
     Click();
@@ -394,7 +391,7 @@ void UIatking::OnCardPress(size_t i) {
     if (AudioMgr* audio = AudioMgr::inst) audio->PlayHeroFLevelUpSound();
     Protocal::battle_hero_lvlup_req req;
     req.hero_sid = uint32_t(std::max(0, CardKind(myHeroSlot[i].get())));
-    Servers::SendMsg(req, Protocal::battle_hero_lvlup_req::id);
+    Servers::SendMsg(req);
 }
 
 void UIatking::OnHeroMes(size_t i) {
@@ -449,9 +446,8 @@ void UIatking::RefreshCardsGray() {
     }
 }
 
-void UIatking::OnLvlUpAnswer(NetSession*, ByteStream& body, uint32_t) {
+void UIatking::OnLvlUpAnswer(NetSession*, const Protocal::battle_hero_lvlup_req::res& res) {
     if (!scenesManager::inst) return;
-    const auto res = proto::read<Protocal::battle_hero_lvlup_req::res>(body);
     if (UIatking* hud = inst) {
         hud->ApplyLvlUp(res);
     } else if (res.error != 0) {

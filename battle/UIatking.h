@@ -138,9 +138,10 @@ public:
 
     // Notices of the HUD, dropped while no board exists: boss warning 82, master-tournament time 87,
     // own score 90, the other side's score 91.
-    static void OnBossWarning(NetSession* ns, ByteStream& body, uint32_t msgid);
-    static void OnMasterTime(NetSession* ns, ByteStream& body, uint32_t msgid);
-    static void OnMasterScore(NetSession* ns, ByteStream& body, uint32_t msgid);
+    static void OnBossWarning(NetSession* ns, const battle_boss_warning_nt& msg);
+    static void OnMasterTime(NetSession* ns, const battle_great_pvp_rtime& msg);
+    // The own (90) or the opponent's (91) tournament score.
+    static void OnMasterScore(bool own, uint32_t score);
 
     // ---- buttons ----
     // The summon button: asks for a summon when the shown SP covers the cost, no replay plays and more
@@ -156,7 +157,7 @@ public:
     // Greys the own cards whose next level the real SP does not cover.
     void RefreshCardsGray();
     // The level-up answer 43.
-    static void OnLvlUpAnswer(NetSession* ns, ByteStream& body, uint32_t msgid);
+    static void OnLvlUpAnswer(NetSession* ns, const Protocal::battle_hero_lvlup_req::res& res);
     void ApplyLvlUp(const Protocal::battle_hero_lvlup_req::res& res);
     // The toast text of a level-up error, empty for none.
     static std::string LvlUpErrorText(uint32_t error);

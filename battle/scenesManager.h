@@ -23,6 +23,7 @@
 #include "core/net/NetSession.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/BattleMsg.h"
+#include "core/protocol/BattleNoticeMsg.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -283,21 +284,22 @@ public:
     static void RegisterHandlers();
 
     // ---- handlers (ns null: replay) ----
-    static void OnMonsterEnter(NetSession* ns, ByteStream& body, uint32_t msgid);     // 25
-    static void OnMonsterSyncPos(NetSession* ns, ByteStream& body, uint32_t msgid);   // 26
-    static void OnMonsterToEnd(NetSession* ns, ByteStream& body, uint32_t msgid);     // 29
-    static void OnSummonAnswer(NetSession* ns, ByteStream& body, uint32_t msgid);     // 33
-    static void OnAttack(NetSession* ns, ByteStream& body, uint32_t msgid);           // 35
-    static void OnBuffHp(NetSession* ns, ByteStream& body, uint32_t msgid);           // 38
-    static void OnAtypeRemove(NetSession* ns, ByteStream& body, uint32_t msgid);      // 37
-    static void OnSpFromHero(NetSession* ns, ByteStream& body, uint32_t msgid);       // 40
-    static void OnMultiHurt(NetSession* ns, ByteStream& body, uint32_t msgid);        // 71
-    static void OnBattleResult(NetSession* ns, ByteStream& body, uint32_t msgid);     // 50
-    static void OnChestGranted(NetSession* ns, ByteStream& body, uint32_t msgid);     // 63
-    static void OnPveDayTimes(NetSession* ns, ByteStream& body, uint32_t msgid);      // 165
-    static void OnMonsterSpeedChg(NetSession* ns, ByteStream& body, uint32_t msgid);  // 39
-    static void OnGlobalMoveSpeed(NetSession* ns, ByteStream& body, uint32_t msgid);  // 69, 70
-    static void OnMonsterSetDist(NetSession* ns, ByteStream& body, uint32_t msgid);   // 86
+    static void OnMonsterEnter(NetSession* ns, const Protocal::battle_monster_enter& msg);
+    static void OnMonsterSyncPos(NetSession* ns, const Protocal::battle_monster_sync_pos& msg);
+    static void OnMonsterToEnd(NetSession* ns, const Protocal::battle_monster_toend& msg);
+    static void OnSummonAnswer(NetSession* ns, const Protocal::battle_rand_hero_req::res& msg);
+    static void OnAttack(NetSession* ns, const Protocal::battle_atk& msg);
+    static void OnBuffHp(NetSession* ns, const Protocal::battle_buff_hp& msg);
+    static void OnAtypeRemove(NetSession* ns, const Protocal::battle_atype_rmv& msg);
+    static void OnSpFromHero(NetSession* ns, const Protocal::battle_sp_add_nt& msg);
+    static void OnMultiHurt(NetSession* ns, const battle_multi_hurt& msg);
+    static void OnBattleResult(NetSession* ns, const Protocal::battle_result_nt& res);
+    static void OnChestGranted(NetSession* ns, const Protocal::fight_result_save::res& res);
+    static void OnPveDayTimes(NetSession* ns, const Protocal::fight_result_save::res_pve_day_times_chg& res);
+    static void OnMonsterSpeedChg(NetSession* ns, const Protocal::battle_monster_movespeed_chg_nt& msg);
+    // 69 (own side) and 70 (the other side).
+    static void OnGlobalMoveSpeed(NetSession* ns, const battle_global_movespeed& msg, const NetSession::Incoming& in);
+    static void OnMonsterSetDist(NetSession* ns, const battle_monster_setdist& msg);
 
     // ---- attacks (attacks.cpp) ----
     // The attack's projectile after the fire time; the hits apply on its arrival (at once without one).

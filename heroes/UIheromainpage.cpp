@@ -265,7 +265,7 @@ void UIheromainpage::RefreshOriginalHero(uint32_t sid, uint32_t cards) {
 void UIheromainpage::ChooseTeamId() {
     team_id msg;
     msg.id = static_cast<uint32_t>(std::max(mHeroTeamsIndex, 0));
-    Servers::SendMsg(msg, 339);
+    Servers::SendMsg(msg);
 }
 
 void UIheromainpage::ChangePage(int index) {
@@ -336,5 +336,5 @@ void UIheromainpage::ChangeHero(UIHeroSlot* target, ChangeHeroMove callback) {
     if (UIHeroPopup2::inst)
         if (const UIHeroSlot* from = UIHeroPopup2::inst->mCurrentSlot.get()) req.from_sid = uint32_t(std::max(from->HeroId(), 0));
     if (target) req.to_sid = uint32_t(std::max(target->HeroId(), 0));
-    Servers::SendMsg(req, 120);
+    Servers::SendMsg(req);
 }

@@ -52,17 +52,16 @@ struct EnterRequest {
     uint32_t server_id = 0;
 };
 
-void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, ByteStream& body);
+void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Protocal::battle_enter_req::res res);
 
 void SendEntry(const std::shared_ptr<EnterRequest>& req) {
-    Servers::SendMsg(req->tt, static_cast<int>(Protocal::battle_enter_req::id));
-    NetSession::RegisterMsg(Protocal::battle_enter_req::res::id, [req](NetSession* ns, ByteStream& body, uint32_t) {
-        OnEnterAnswer(req, ns, body);
+    Servers::SendMsg(req->tt);
+    NetSession::On<Protocal::battle_enter_req::res>([req](NetSession* ns, Protocal::battle_enter_req::res res) {
+        OnEnterAnswer(req, ns, std::move(res));
     });
 }
 
-void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, ByteStream& body) {
-    auto res = proto::read<Protocal::battle_enter_req::res>(body);
+void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Protocal::battle_enter_req::res res) {
     AlertFight* dialog = req->dialog.get();
     Log::info("battle entry answer: result ", res.result);
     switch (res.result) {
@@ -71,7 +70,7 @@ void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Byt
             Protocal::battle_restore_req restore;
             restore.pid = UILogin::loginRes.pid;
             restore.token = UILogin::loginRes.token;
-            Servers::SendMsg(restore, static_cast<int>(Protocal::battle_restore_req::id));
+            Servers::SendMsg(restore);
             TipsAlert::Close();
             if (dialog) {
                 set_shown(dialog->duizhanmoshi, true);
@@ -87,7 +86,7 @@ void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Byt
                 servers->AutoReSelectBattleServer([req] {
                     req->server_id = Servers::inst ? Servers::inst->GetCurBattleServerId() : 0;
                     Log::info("battle entry again on battle server ", req->server_id);
-                    Servers::SendMsg(req->tt, static_cast<int>(Protocal::battle_enter_req::id));
+                    Servers::SendMsg(req->tt);
                 });
             }
             return;
@@ -358,15 +357,13 @@ void AlertFight::EnterBattle(uint32_t type, uint32_t roomNumber) {
     msg.is_ad = 0;
     msg.team = UIheromainpage::instance ? static_cast<uint32_t>(UIheromainpage::instance->mHeroTeamsIndex) : 0;
     Log::info("battle entry: fight data of mode ", msg.type, " asked (entry type ", type, ")");
-    Servers::SendMsg(msg, static_cast<int>(Protocal::fight_enter_data_req::id));
+    Servers::SendMsg(msg);
     BattleReview::Create();
     if (BattleReview* review = BattleReview::inst) review->BeginRecord(0);
-    NetSession::RegisterMsg(Protocal::fight_enter_data_req::res::id,
-                            [dialog = engine::Handle<AlertFight>(this), type, roomNumber](NetSession*, ByteStream& body,
-                                                                                         uint32_t) {
-                                OnFightData(dialog, type, roomNumber,
-                                            proto::read<Protocal::fight_enter_data_req::res>(body));
-                            });
+    NetSession::On<Protocal::fight_enter_data_req::res>(
+        [dialog = engine::Handle<AlertFight>(this), type, roomNumber](NetSession*, Protocal::fight_enter_data_req::res res) {
+            OnFightData(dialog, type, roomNumber, std::move(res));
+        });
 }
 
 void AlertFight::OnFightData(engine::Handle<AlertFight> handle, uint32_t type, uint32_t roomNumber,
@@ -449,7 +446,7 @@ void AlertFight::Announce(uint32_t room_num) {
             line.heros.push_back({(*team)[i].sid, (*team)[i].lvl});
     line.roomNum = room_num;
     line.setlvl = static_cast<uint32_t>(chat->mSetlvl);
-    Servers::SendMsg(line, 173);
+    Servers::SendMsg(line);
     Log::info("room created: ", room_num, " announced in chat");
 }
 

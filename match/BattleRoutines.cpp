@@ -217,7 +217,7 @@ engine::Routine OnAutoRestoreReq(Protocal::battle_restore_req::res res) {
             if (res.result == 0) {
                 fight_break_id report;
                 report.type = res.type;
-                Servers::SendMsg(report, 176);
+                Servers::SendMsg(report);
             }
             GameMain::IsFromLanuch = false;
         }

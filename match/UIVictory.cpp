@@ -69,8 +69,7 @@ void UIVictory::awake() {
     btnSure = widgets::button(root, "btnSure", "确定", {360, 120}, {0, -480});
     mBaoxiang->set_active(false);
     mBaoxiangNull->set_active(false);
-    NetSession::RegisterMsg(170, [](NetSession*, ByteStream& body, uint32_t) {
-        const auto res = proto::read<Protocal::res_err>(body);
+    NetSession::On<Protocal::res_err>([](NetSession*, const Protocal::res_err& res) {
         if (res.error == 0 && UIVictory::inst) UIVictory::inst->mShowTbox = false;
     });
 }

@@ -8,7 +8,9 @@
 #include "core/app/TimeCallback.h"
 #include "core/data/AccountLvl.h"
 #include "core/net/Servers.h"
+#include "core/protocol/HeroMsg.h"
 #include "core/protocol/ProgressionMsg.h"
+#include "core/protocol/RankMsg.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "heroes/UIHeroSlot.h"
@@ -103,7 +105,8 @@ void UIfightmainpage::awake() {
         *sprite = resources.load<engine::Sprite>(path);
         if (!*sprite) *sprite = std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {64, 64}, {}});
     }
-    page::listen("UIfightmainpage", {125, 127, 164});
+    page::listen("UIfightmainpage", {proto::id<Protocal::tbox_unlock_res>(), proto::id<Protocal::tbox_open_new_req::res>(),
+                                     proto::id<Protocal::ad_dec_pve_res>()});
 }
 
 void UIfightmainpage::start() {
@@ -141,13 +144,13 @@ void UIfightmainpage::start() {
         click();
         tasklist_req req;
         req.version = TaskPage::inst ? TaskPage::inst->version : 0;
-        Servers::SendMsg(req, 148);
+        Servers::SendMsg(req);
         page::show(TaskPage::inst);
         page::hide(AchievementPage::inst);
     });
     wire(mAchevement, [click] {
         click();
-        Servers::SendMsg(187);
+        Servers::SendMsg<get_achievement_datas>();
         page::show(AchievementPage::inst);
         page::hide(TaskPage::inst);
     });

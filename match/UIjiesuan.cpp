@@ -7,6 +7,8 @@
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"
 #include "core/platform/channel.h"
+#include "core/protocol/BattleEntryMsg.h"
+#include "core/protocol/RankMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
@@ -74,8 +76,7 @@ void UIjiesuan::awake() {
     widgets::image(btn_ad->game_object(), "failmark", {60, 60}, {150, 40});
     for (engine::GameObject* o : {mEnemyWinIcon, mEnemyLoseIcon, mMineWinIcon, mMineLoseIcon}) o->set_active(false);
     UIVictoryorgins = panel_->position();
-    NetSession::RegisterMsg(223, [](NetSession*, ByteStream& body, uint32_t) {
-        const auto res = proto::read<Over_ad>(body);
+    NetSession::On<Over_ad>([](NetSession*, const Over_ad& res) {
         if (UIjiesuan* page = UIjiesuan::inst) page->OnAdBonus(res);
     });
 }
@@ -213,7 +214,7 @@ void UIjiesuan::OnContinue() {
         BackToLobby();
         ShowArena();
         page::hide(this);
-        Servers::SendMsg(177);
+        Servers::SendMsg<get_rand_arena_datas_req>();
         return;
     }
     if (mRes.fail != 0) return;
@@ -221,7 +222,7 @@ void UIjiesuan::OnContinue() {
         page::hide(this);
         settlement::ReturnToLobby();
         ShowArena();
-        Servers::SendMsg(177);
+        Servers::SendMsg<get_rand_arena_datas_req>();
         if (UIfightmainpage::inst) UIfightmainpage::inst->setAlerttip();
         return;
     }
@@ -241,7 +242,7 @@ void UIjiesuan::OnContinue() {
 void UIjiesuan::OnAdButton() {
     GameMain::ReportAdStart("对战模式");
     if (!channel::inst) return;
-    channel::inst->ShowAd([] { Servers::SendMsg(223); }, "战斗结束", cur_adbtn_content);
+    channel::inst->ShowAd([] { Servers::SendMsg<Over_ad>(); }, "战斗结束", cur_adbtn_content);
 }
 
 void UIjiesuan::OnAdBonus(const Over_ad& res) {

@@ -2,8 +2,9 @@
 
 #include "core/app/PageListen.h"
 #include "core/net/Servers.h"
+#include "core/protocol/ProgressionMsg.h"
 
 void GrowthplanPage::Login_Init() {
-    page::listen("GrowthplanPage", {247, 249});
+    page::listen("GrowthplanPage", {proto::id<get_data_list>(), proto::id<Rec_rewards::res>()});
     Servers::SendMsg(246);
 }

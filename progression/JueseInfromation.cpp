@@ -15,7 +15,7 @@
 
 void JueseInfromation::awake() {
     PageInst<JueseInfromation>::awake();
-    NetSession::RegisterMsg(169, &JueseInfromation::OnRenameAnswer);
+    NetSession::On<account_rn::res>(&JueseInfromation::OnRenameAnswer);
 }
 
 void JueseInfromation::start() {
@@ -52,8 +52,7 @@ void JueseInfromation::SetInformationData(const Protocal::login::res& answer) {
     mHeros = std::to_string(answer.heros.size()) + "/" + std::to_string(table);
 }
 
-void JueseInfromation::OnRenameAnswer(NetSession*, ByteStream& body, uint32_t) {
-    const auto res = proto::read<account_rn::res>(body);
+void JueseInfromation::OnRenameAnswer(NetSession*, const account_rn::res& res) {
     switch (res.error) {
         case 0:
             if (inst) inst->mNick = res.nick;

@@ -46,7 +46,7 @@ public:
     static std::string WinRate(uint32_t wins, uint32_t battles);
 
     // The answer 169 to a rename.
-    static void OnRenameAnswer(NetSession* ns, ByteStream& body, uint32_t msgid);
+    static void OnRenameAnswer(NetSession* ns, const account_rn::res& res);
 
 protected:
     void awake() override;

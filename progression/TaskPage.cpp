@@ -5,8 +5,7 @@
 #include "engine/log.h"
 
 void TaskPage::RegisterMsgListeners() {
-    NetSession::RegisterMsg(160, [](NetSession*, ByteStream& body, uint32_t) {
-        const auto nt = proto::read<task_readpoints_nt>(body);
+    NetSession::On<task_readpoints_nt>([](NetSession*, const task_readpoints_nt& nt) {
         if (inst) inst->mRedPoints = nt.points;
         engine::Log::info("task red point: ", nt.points);
     });

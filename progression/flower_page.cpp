@@ -2,9 +2,12 @@
 
 #include "core/app/PageListen.h"
 #include "core/net/Servers.h"
+#include "core/protocol/PageMsg67.h"
+#include "core/protocol/ProgressionMsg.h"
 
 void flower_page::login() {
-    page::listen("flower_page", {280, 282, 283, 285});
+    page::listen("flower_page", {proto::id<get_rewards_fp::res>(), proto::id<get_activity_time, 282>(),
+                                 proto::id<get_activity_time, 283>(), proto::id<flower_ad_counts>()});
     Servers::SendMsg(281);
     Servers::SendMsg(284);
 }

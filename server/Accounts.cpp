@@ -387,25 +387,23 @@ Protocal::login::res Accounts::login(std::string_view uid) {
 
 void Accounts::install(Server& logic) {
     logic_ = &logic;
-    logic.on(20, [this, &logic](Connection& conn, ByteStream& body, uint32_t) {
-        const auto req = proto::read<Protocal::login>(body);
+    logic.on<Protocal::login>([this, &logic](Connection& conn, const Protocal::login& req) {
         const auto res = login(req.an);
         Log::info("accounts: login of ", req.an, " on connection ", conn.id(), ": error ", res.error);
         if (res.error == 0) {
             std::erase_if(sessions_, [&logic](const auto& s) { return logic.connection(s.first) == nullptr; });
             sessions_[conn.id()] = res.pid;
         }
-        logic.send(conn, 21, [this, &res](ByteStream& out) {
+        logic.send(conn, Protocal::login::res::id, [this, &res](ByteStream& out) {
             proto::write(out, res);
             if (res.error == 3 && options_.refusal) proto::write(out, tail_of(*options_.refusal));
         });
     });
-    logic.on(224, [this, &logic](Connection& conn, ByteStream& body, uint32_t) {
-        const auto req = proto::read<create_account>(body);
+    logic.on<create_account>([this, &logic](Connection& conn, const create_account& req) {
         create_account::res res;
         res.error = create(req.account, req.nick);
         Log::info("accounts: create '", req.nick, "' for ", req.account, ": error ", res.error);
-        logic.send(conn, 162, [&res](ByteStream& out) { proto::write(out, res); });
+        logic.send(conn, res);
     });
     logic.on(338, [this](Connection& conn, ByteStream&, uint32_t) {
         Account* a = find_mut(player_of(conn.id()));
@@ -414,8 +412,7 @@ void Accounts::install(Server& logic) {
         Log::info("accounts: player ", a->pid, " finished the tutorial");
         save();
     });
-    logic.on(168, [this, &logic](Connection& conn, ByteStream& body, uint32_t) {
-        const auto req = proto::read<account_rn>(body);
+    logic.on<account_rn>([this, &logic](Connection& conn, const account_rn& req) {
         const uint64_t pid = player_of(conn.id());
         if (pid == 0) {
             Log::info("accounts: rename on connection ", conn.id(), " before a login, ignored");
@@ -423,7 +420,7 @@ void Accounts::install(Server& logic) {
         }
         const auto res = rename(pid, req.nick);
         Log::info("accounts: rename of ", pid, " to '", req.nick, "': error ", res.error);
-        logic.send(conn, 169, [&res](ByteStream& out) { proto::write(out, res); });
+        logic.send(conn, res);
     });
 }
 

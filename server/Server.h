@@ -82,6 +82,18 @@ public:
     // Registers the handler for a message id, replacing the previous one; an empty handler removes it.
     // The keep-alive is never dispatched. Throws std::out_of_range for ids of kMsgIdMax and above.
     void on(uint32_t msgid, Handler handler);
+    // The handler of request record T, under the id the client sends it as (or `Id`, one of its ids):
+    // handler(conn, std::move(request)) gets the record read; a body that cannot be read is logged and
+    // dropped as for any handler.
+    template <proto::HasId T, uint32_t Id = proto::send_id_of<T>, typename F>
+    void on(F handler) {
+        static_assert(proto::carries_id<T>(Id), "not an id of this record");
+        on(Id, [handler = std::move(handler)](Connection& conn, ByteStream& body, uint32_t) mutable {
+            T request{};
+            proto::read(body, request);
+            handler(conn, std::move(request));
+        });
+    }
     void on_accept(ConnectionHook hook) { on_accept_ = std::move(hook); }
     void on_close(ConnectionHook hook) { on_close_ = std::move(hook); }
 
@@ -104,6 +116,12 @@ public:
     // A frame whose body a record writes.
     bool send(Connection& conn, uint32_t msgid, NetSession::Message& record) {
         return send(conn, msgid, [&record](ByteStream& body) { record.write(body); });
+    }
+    // A frame of record `msg` under its id (or `Id`, one of its ids, checked when compiling).
+    template <proto::HasId T, uint32_t Id = proto::id_of<T>>
+    bool send(Connection& conn, const T& msg) {
+        static_assert(proto::carries_id<T>(Id), "not an id of this record");
+        return send(conn, Id, [&msg](ByteStream& body) { proto::write(body, msg); });
     }
 
     Connection* connection(uint32_t id) const;

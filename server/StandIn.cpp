@@ -45,9 +45,8 @@ void StandIn::install_decoders(Server& target) {
 
 void StandIn::install_logic_handlers() {
     install_decoders(logic_);
-    logic_.on(236, [this](Connection& conn, ByteStream& body, uint32_t) {
-        logic_received_.push_back(236);
-        const auto req = proto::read<version_check_req>(body);
+    logic_.on<version_check_req>([this](Connection& conn, const version_check_req& req) {
+        logic_received_.push_back(version_check_req::id);
         Log::info("version check from channel ", req.channelId, ", version ", req.GameVersion);
         version_check_res res;
         if (options_.redirect_host) {
@@ -55,7 +54,7 @@ void StandIn::install_logic_handlers() {
             res.host = *options_.redirect_host;
             res.port = options_.redirect_port;
         }
-        logic_.send(conn, 237, [&res](ByteStream& out) { proto::write(out, res); });
+        logic_.send(conn, res);
     });
     logic_.on(171, [this](Connection& conn, ByteStream&, uint32_t) {
         logic_received_.push_back(171);
@@ -63,7 +62,7 @@ void StandIn::install_logic_handlers() {
         for (size_t i = 0; i < battle_.size(); ++i)
             res.servers.push_back({"127.0.0.1", battle_[i]->port(), "battle-" + std::to_string(i + 1),
                                    static_cast<uint32_t>(i + 1), options_.battle_limit_players});
-        logic_.send(conn, 172, [&res](ByteStream& out) { proto::write(out, res); });
+        logic_.send(conn, res);
     });
     accounts_->install(logic_);
     battles_->install_logic(logic_);
@@ -80,7 +79,7 @@ void StandIn::install_battle_handlers(Server& battle) {
     battles_->install_battle(battle, server_id);
     battle.on(83, [&battle](Connection& conn, ByteStream&, uint32_t) {
         const battle_players_count res{static_cast<uint32_t>(battle.connection_count())};
-        battle.send(conn, 84, [&res](ByteStream& out) { proto::write(out, res); });
+        battle.send(conn, res);
     });
 }
 

@@ -2,8 +2,11 @@
 
 #include "core/app/PageListen.h"
 #include "core/net/Servers.h"
+#include "core/protocol/ProgressionMsg.h"
+#include "core/protocol/ShopMsg.h"
 
 void CumelativePay::Init() {
-    page::listen("CumelativePay", {257, 259, 273, 325});
+    page::listen("CumelativePay", {proto::id<get_list>(), proto::id<get_rewards::res>(), proto::id<get_activity_time, 273>(),
+                                   proto::id<get_top_rewards2::res>()});
     Servers::SendMsg(272);
 }

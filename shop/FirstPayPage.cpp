@@ -2,8 +2,11 @@
 
 #include "core/app/PageListen.h"
 #include "core/net/Servers.h"
+#include "core/protocol/PageMsg67.h"
+#include "core/protocol/ShopMsg.h"
 
 void FirstPayPage::login_init() {
-    page::listen("FirstPayPage", {251, 253, 255});
+    page::listen(
+        "FirstPayPage", {proto::id<first_pay_nt>(), proto::id<get_FPrewards::res>(), proto::id<FPget_data_list>()});
     invoke("send254", 0.2, [] { Servers::SendMsg(254); });
 }

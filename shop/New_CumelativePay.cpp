@@ -2,8 +2,10 @@
 
 #include "core/app/PageListen.h"
 #include "core/net/Servers.h"
+#include "core/protocol/ShopMsg.h"
 
 void New_CumelativePay::Init() {
-    page::listen("New_CumelativePay", {327, 329, 331});
+    page::listen("New_CumelativePay",
+                 {proto::id<get_list, 327>(), proto::id<get_rewards::res, 329>(), proto::id<get_top_rewards2::res, 331>()});
     Servers::SendMsg(326);
 }

@@ -2,9 +2,10 @@
 
 #include "core/app/GameMain.h"
 #include "core/app/PageListen.h"
+#include "core/protocol/SocialMsg.h"
 #include "engine/log.h"
 
-void ConversationPage::LoginRegister() { page::listen("ConversationPage", {174, 175}); }
+void ConversationPage::LoginRegister() { page::listen("ConversationPage", {proto::id<chatmsg::rec>(), proto::id<senderror>()}); }
 
 void ConversationPage::StartGame(NetSession* ns, Protocal::battle_enter_req::res res) {
     GameMain* game = GameMain::inst;

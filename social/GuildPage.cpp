@@ -5,7 +5,8 @@
 #include "core/protocol/SocialMsg.h"
 
 void GuildPage::LoginInit() {
-    page::listen("GuildPage", {300, 308, 310, 311, 312, 314, 317});
+    page::listen("GuildPage", {proto::id<login_guild::res>(), proto::id<rand_get_guilds>(), proto::id<apply_guild::res>(), 311,
+                               312, proto::id<seek_guild::get_guilds>(), 317});
     login_guild req;
-    Servers::SendMsg(req, 299);
+    Servers::SendMsg(req);
 }

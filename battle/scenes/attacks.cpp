@@ -84,10 +84,9 @@ float ScaledWait(const engine::World& world, float t) {
 
 }  // namespace
 
-void scenesManager::OnAttack(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnAttack(NetSession*, const Protocal::battle_atk& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<Protocal::battle_atk>(body);
     std::vector<std::shared_ptr<Entity>> targets;
     targets.reserve(msg.hits.size());
     for (const auto& hit : msg.hits) {
@@ -257,10 +256,9 @@ void scenesManager::KnockBack(Monster& m, float d) {
     }));
 }
 
-void scenesManager::OnBuffHp(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnBuffHp(NetSession*, const Protocal::battle_buff_hp& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<Protocal::battle_buff_hp>(body);
     Monster* m = sm->findEntity<Monster>(msg.eid);
     if (!m || !m->go) return;
     if (ActorModel* model = m->am()) model->ShowHurtText(0, int64_t(msg.hurts));
@@ -274,28 +272,25 @@ void scenesManager::OnBuffHp(NetSession*, ByteStream& body, uint32_t) {
     }
 }
 
-void scenesManager::OnAtypeRemove(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnAtypeRemove(NetSession*, const Protocal::battle_atype_rmv& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<Protocal::battle_atype_rmv>(body);
     Monster* m = sm->findEntity<Monster>(msg.target_eid);
     if (!m || !m->go) return;
     if (ActorModel* model = m->am(); model && ActorModel::EffSlots::valid(ClampToInt(msg.atype)))
         model->behitEffs.destroy(ClampToInt(msg.atype));
 }
 
-void scenesManager::OnSpFromHero(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnSpFromHero(NetSession*, const Protocal::battle_sp_add_nt& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<Protocal::battle_sp_add_nt>(body);
     SpCollect::SetCurSp(msg.sp);
     if (Hero* h = sm->findEntity<Hero>(msg.from_eid)) SpCollect::CollectSps(msg.number, h);
 }
 
-void scenesManager::OnMultiHurt(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnMultiHurt(NetSession*, const battle_multi_hurt& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<battle_multi_hurt>(body);
     auto& resources = sm->world().service<engine::Resources>();
     for (const auto& hit : msg.hits) {
         std::shared_ptr<Entity> keep = sm->findEntityPtr(hit.eid);

@@ -33,37 +33,35 @@ constexpr int kFrozenSlot = 5;  // behitEffs slot and attack type of the frozen 
 // ---------------------------------------------------------------- handlers
 
 void scenesManager::RegisterHandlers() {
-    NetSession::RegisterMsg(Protocal::battle_monster_enter::id, &OnMonsterEnter);
-    NetSession::RegisterMsg(Protocal::battle_monster_sync_pos::id, &OnMonsterSyncPos);
-    NetSession::RegisterMsg(Protocal::battle_monster_toend::id, &OnMonsterToEnd);
-    NetSession::RegisterMsg(Protocal::battle_rand_hero_req::res::id, &OnSummonAnswer);
-    NetSession::RegisterMsg(Protocal::battle_atk::id, &OnAttack);
-    NetSession::RegisterMsg(Protocal::battle_buff_hp::id, &OnBuffHp);
-    NetSession::RegisterMsg(Protocal::battle_atype_rmv::id, &OnAtypeRemove);
-    NetSession::RegisterMsg(Protocal::battle_result_nt::id, &OnBattleResult);
-    NetSession::RegisterMsg(Protocal::fight_result_save::res::id, &OnChestGranted);
-    NetSession::RegisterMsg(Protocal::fight_result_save::res_pve_day_times_chg::id, &OnPveDayTimes);
-    NetSession::RegisterMsg(Protocal::battle_monster_movespeed_chg_nt::id, &OnMonsterSpeedChg);
-    NetSession::RegisterMsg(Protocal::battle_sp_add_nt::id, &OnSpFromHero);
-    NetSession::RegisterMsg(69, &OnGlobalMoveSpeed);
-    NetSession::RegisterMsg(70, &OnGlobalMoveSpeed);
-    NetSession::RegisterMsg(71, &OnMultiHurt);
-    NetSession::RegisterMsg(86, &OnMonsterSetDist);
+    NetSession::On<Protocal::battle_monster_enter>(&OnMonsterEnter);
+    NetSession::On<Protocal::battle_monster_sync_pos>(&OnMonsterSyncPos);
+    NetSession::On<Protocal::battle_monster_toend>(&OnMonsterToEnd);
+    NetSession::On<Protocal::battle_rand_hero_req::res>(&OnSummonAnswer);
+    NetSession::On<Protocal::battle_atk>(&OnAttack);
+    NetSession::On<Protocal::battle_buff_hp>(&OnBuffHp);
+    NetSession::On<Protocal::battle_atype_rmv>(&OnAtypeRemove);
+    NetSession::On<Protocal::battle_result_nt>(&OnBattleResult);
+    NetSession::On<Protocal::fight_result_save::res>(&OnChestGranted);
+    NetSession::On<Protocal::fight_result_save::res_pve_day_times_chg>(&OnPveDayTimes);
+    NetSession::On<Protocal::battle_monster_movespeed_chg_nt>(&OnMonsterSpeedChg);
+    NetSession::On<Protocal::battle_sp_add_nt>(&OnSpFromHero);
+    NetSession::On<battle_global_movespeed>(&OnGlobalMoveSpeed);
+    NetSession::On<battle_global_movespeed, 70>(&OnGlobalMoveSpeed);
+    NetSession::On<battle_multi_hurt>(&OnMultiHurt);
+    NetSession::On<battle_monster_setdist>(&OnMonsterSetDist);
 }
 
-void scenesManager::OnMonsterEnter(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnMonsterEnter(NetSession*, const Protocal::battle_monster_enter& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<Protocal::battle_monster_enter>(body);
     const int hp = ClampToInt(msg.hp);
     if (msg.eid != 0) sm->CreateMonster(AsSid(msg.sid), 1, msg.mspeed, hp, msg.eid, 0);
     if (msg.eid_o != 0) sm->CreateMonster(AsSid(msg.sid), 2, msg.mspeed, hp, msg.eid_o, 0);
 }
 
-void scenesManager::OnMonsterSyncPos(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnMonsterSyncPos(NetSession*, const Protocal::battle_monster_sync_pos& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<Protocal::battle_monster_sync_pos>(body);
     for (const auto& rec : msg.monsters) {
         Monster* m = sm->findEntity<Monster>(rec.eid);
         if (!m) continue;
@@ -72,10 +70,9 @@ void scenesManager::OnMonsterSyncPos(NetSession*, ByteStream& body, uint32_t) {
     }
 }
 
-void scenesManager::OnMonsterToEnd(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnMonsterToEnd(NetSession*, const Protocal::battle_monster_toend& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<Protocal::battle_monster_toend>(body);
     Entity* e = sm->findEntity(msg.eid);
     if (!e || !e->myteam) return;
     Team* team = nullptr;
@@ -92,10 +89,9 @@ void scenesManager::OnMonsterToEnd(NetSession*, ByteStream& body, uint32_t) {
     e->Destroy();
 }
 
-void scenesManager::OnSummonAnswer(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnSummonAnswer(NetSession*, const Protocal::battle_rand_hero_req::res& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<Protocal::battle_rand_hero_req::res>(body);
     if (msg.error != 0) return;
     const bool own = msg.pid == sm->mTeam1.pid;
     if (own)
@@ -113,10 +109,9 @@ void scenesManager::OnSummonAnswer(NetSession*, ByteStream& body, uint32_t) {
     SpCollect::SetCurTextSp(msg.sp);
 }
 
-void scenesManager::OnMonsterSpeedChg(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnMonsterSpeedChg(NetSession*, const Protocal::battle_monster_movespeed_chg_nt& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<Protocal::battle_monster_movespeed_chg_nt>(body);
     if (!std::isfinite(msg.speed)) {
         Log::error("scenesManager: speed change of ", msg.eid, " is not a number; ignored");
         return;
@@ -138,9 +133,9 @@ void scenesManager::OnMonsterSpeedChg(NetSession*, ByteStream& body, uint32_t) {
     if (m->mSpeedOrigin > kMinSpeed) model->RunAniSpeedScale(m->mSpeed / m->mSpeedOrigin);
 }
 
-void scenesManager::OnGlobalMoveSpeed(NetSession*, ByteStream& body, uint32_t msgid) {
+void scenesManager::OnGlobalMoveSpeed(NetSession*, const battle_global_movespeed& msg, const NetSession::Incoming& in) {
     if (!inst) return;
-    const auto msg = proto::read<battle_global_movespeed>(body);
+    const uint32_t msgid = in.msgid;
     if (!std::isfinite(msg.scale)) {
         Log::error("scenesManager: global speed ", msgid, " is not a number; ignored");
         return;
@@ -148,10 +143,9 @@ void scenesManager::OnGlobalMoveSpeed(NetSession*, ByteStream& body, uint32_t ms
     SceneStateMgr::SetGlobalDecMoveSpeed(float(msg.duration) / 1000.0f, msg.scale, msgid == 69 ? 0 : 1);
 }
 
-void scenesManager::OnMonsterSetDist(NetSession*, ByteStream& body, uint32_t) {
+void scenesManager::OnMonsterSetDist(NetSession*, const battle_monster_setdist& msg) {
     scenesManager* sm = inst;
     if (!sm) return;
-    const auto msg = proto::read<battle_monster_setdist>(body);
     if (!std::isfinite(msg.dist)) {
         Log::error("scenesManager: distance of ", msg.eid, " is not a number; ignored");
         return;

@@ -48,9 +48,9 @@ void Guarded(const char* step, const std::function<void()>& fn) {
 
 }  // namespace
 
-void scenesManager::OnBattleResult(NetSession* ns, ByteStream& body, uint32_t) {
+void scenesManager::OnBattleResult(NetSession* ns, const Protocal::battle_result_nt& res) {
     if (!inst) return;
-    BattleResult(proto::read<Protocal::battle_result_nt>(body), ns);
+    BattleResult(res, ns);
 }
 
 void scenesManager::BattleResult(const Protocal::battle_result_nt& res, NetSession* ns) {
@@ -143,8 +143,7 @@ void scenesManager::ClearBoard() {
     if (inst == this) inst = nullptr;
 }
 
-void scenesManager::OnChestGranted(NetSession*, ByteStream& body, uint32_t) {
-    const auto res = proto::read<Protocal::fight_result_save::res>(body);
+void scenesManager::OnChestGranted(NetSession*, const Protocal::fight_result_save::res& res) {
     if (UIVictory* victory = UIVictory::inst) victory->GetBox(res);
     UIfightmainpage* lobby = UIfightmainpage::inst;
     if (!lobby) return;
@@ -156,8 +155,7 @@ void scenesManager::OnChestGranted(NetSession*, ByteStream& body, uint32_t) {
     }
 }
 
-void scenesManager::OnPveDayTimes(NetSession*, ByteStream& body, uint32_t) {
-    const auto res = proto::read<Protocal::fight_result_save::res_pve_day_times_chg>(body);
+void scenesManager::OnPveDayTimes(NetSession*, const Protocal::fight_result_save::res_pve_day_times_chg& res) {
     if (UIfightmainpage* lobby = UIfightmainpage::inst)
         lobby->refreshPveCount(int(std::min<uint32_t>(res.times, INT32_MAX)), int(std::min<uint32_t>(res.maxtimes, INT32_MAX)));
 }

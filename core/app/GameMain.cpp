@@ -121,7 +121,7 @@ void GameMain::ReportAd(const std::string& type, const std::string& rewards, con
     msg.ad_type = type;
     msg.ad_rewards = rewards;
     msg.ad_result = result;
-    Servers::SendMsg(msg, 225);
+    Servers::SendMsg(msg);
     Log::info("ad_end_report");
 }
 
@@ -129,7 +129,7 @@ void GameMain::ReportAdStart(const std::string& type) {
     if (channel::channelId != 2) return;
     ad_start_report msg;
     msg.ad_type = type;
-    Servers::SendMsg(msg, 232);
+    Servers::SendMsg(msg);
     Log::info("ad_start_report");
 }
 

@@ -59,7 +59,7 @@ UILogin::~UILogin() {
 
 void UILogin::awake() {
     inst = this;
-    NetSession::RegisterMsg(21, &UILogin::OnLoginRes);
+    NetSession::On<Protocal::login::res>(&UILogin::OnLoginRes);
 }
 
 void UILogin::start() {
@@ -95,7 +95,7 @@ engine::Routine UILogin::sendLogin() {
     Log::info("start login ... ...");
     Protocal::login msg = BuildLoginRequest();
     Log::info("login site ", msg.site);
-    Servers::SendMsg(msg, 20);
+    Servers::SendMsg(msg);
 }
 
 std::string UILogin::get_ip() {
@@ -133,12 +133,10 @@ std::string UILogin::player_key(std::string_view suffix) const {
 
 // ---- the answer ----
 
-void UILogin::OnLoginRes(NetSession*, ByteStream& body, uint32_t) {
-    Protocal::login::res res{};
-    proto::read(body, res);
+void UILogin::OnLoginRes(NetSession*, Protocal::login::res res, const NetSession::Incoming& in) {
     Log::info("rec login res");
     if (!inst) return;
-    inst->HandleAnswer(std::move(res), body);
+    inst->HandleAnswer(std::move(res), in.body);
 }
 
 void UILogin::HandleAnswer(Protocal::login::res res, ByteStream& body) {
@@ -326,5 +324,5 @@ engine::Routine UILogin::Fighting() {
     // Versus and the random arena come back from the launch restore to the lobby.
     if (fighting == 2 || fighting == 4) GameMain::IsFromLanuch = true;
     Log::info("restore the battle of mode ", fighting - 2, " on battle server ", server_id);
-    Servers::SendMsg(msg, 30);
+    Servers::SendMsg(msg);
 }

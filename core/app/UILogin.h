@@ -98,7 +98,8 @@ public:
     std::string Get_Local_language();
 
     // The handler of the login answer 21.
-    static void OnLoginRes(NetSession* ns, ByteStream& body, uint32_t msgid);
+    // The answer 21; a refused login's tail follows the record in the body.
+    static void OnLoginRes(NetSession* ns, Protocal::login::res res, const NetSession::Incoming& in);
 
     // The login request of the bridge's user id, as sendLogin and account creation build it.
     static Protocal::login BuildLoginRequest();

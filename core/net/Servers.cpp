@@ -66,10 +66,6 @@ void Servers::SendMsg(int msgid) {
     s->Send_Msg(msgid);
 }
 
-void Servers::SendMsg(NetSession::Message& msg, int msgid) {
-    if (NetSession* s = session_for(msgid)) s->Send_Msg(msg, msgid);
-}
-
 NetSession* Servers::session_for(int msgid) {
     NetSession* s = inst ? inst->WhichServer(msgid) : nullptr;
     if (!s) Log::error("Net Error,On SendMsg msg id=", msgid, " (no session)");
@@ -190,8 +186,7 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     status("登陆成功");
     status_done();
     if (hooks.logged_in) hooks.logged_in();
-    NetSession::RegisterMsg(31, [](NetSession*, ByteStream& body, uint32_t) {
-        auto res = proto::read<Protocal::battle_restore_req::res>(body);
+    NetSession::On<Protocal::battle_restore_req::res>([](NetSession*, Protocal::battle_restore_req::res res) {
         if (GameMain::inst) GameMain::inst->start_routine(GameMain::inst->OnAutoRestoreReq(std::move(res)));
     });
 }
@@ -253,8 +248,7 @@ const Servers::battle_info* Servers::entry_of(const NetSession* ns) const {
 
 void Servers::AutoReSelectBattleServer(void_cb_t cb) {
     auto_re_select_bs_waiter = std::move(cb);
-    NetSession::RegisterMsg(84, [](NetSession* ns, ByteStream& body, uint32_t) {
-        const auto res = proto::read<battle_players_count>(body);
+    NetSession::On<battle_players_count>([](NetSession* ns, const battle_players_count& res) {
         if (inst) inst->OnPlayerCount(ns, res.count);
     });
     if (!mBattleServers) return;

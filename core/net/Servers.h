@@ -78,8 +78,8 @@ public:
         static_assert(proto::carries_id<T>(Id), "not an id of this record");
         SendMsg(static_cast<int>(economy<T, Id>()));
     }
+    // A header-only frame of a message without a record class.
     static void SendMsg(int msgid);
-    static void SendMsg(NetSession::Message& msg, int msgid);
     // True in the diamond-priced economy (`Ctt.data_version` 2).
     static bool DiamondEconomy();
 

@@ -563,25 +563,24 @@ struct Over_ad {
 template <typename F>
 void for_each_battle_entry_message(F&& f) {
     using namespace Protocal;
-    f(proto::tag<battle_enter_req>{}, 22, "Protocal.battle_enter_req", proto::Dir::to_server);
-    f(proto::tag<battle_enter_req::res>{}, 23, "Protocal.battle_enter_req.res", proto::Dir::to_client);
-    f(proto::tag<battle_restore_req>{}, 30, "Protocal.battle_restore_req", proto::Dir::to_server);
-    f(proto::tag<battle_restore_req::res>{}, 31, "Protocal.battle_restore_req.res", proto::Dir::to_client);
-    f(proto::tag<fight_enter_data_req>{}, 48, "Protocal.fight_enter_data_req", proto::Dir::to_server);
-    f(proto::tag<fight_enter_data_req::res>{}, 49, "Protocal.fight_enter_data_req.res", proto::Dir::to_client);
-    f(proto::tag<battle_result_nt>{}, 50, "Protocal.battle_result_nt", proto::Dir::to_client);
-    f(proto::tag<fight_result_save>{}, 51, "Protocal.fight_result_save", proto::Dir::to_server);
-    f(proto::tag<battle_exit_req>{}, 52, "Protocal.battle_exit_req", proto::Dir::to_server);
-    f(proto::tag<battle_exit_req::response>{}, 53, "Protocal.battle_exit_req.response", proto::Dir::to_client);
-    f(proto::tag<proto::Empty>{}, 61, "Protocal.battle_enter_cancel_id", proto::Dir::to_server);
-    f(proto::tag<battle_enter_cancel_response>{}, 62, "Protocal.battle_enter_cancel_response", proto::Dir::to_client);
-    f(proto::tag<fight_result_save::res>{}, 63, "Protocal.fight_result_save.res", proto::Dir::to_client);
-    f(proto::tag<fight_result_save::res_pve_day_times_chg>{}, 165, "Protocal.fight_result_save.res_pve_day_times_chg",
-      proto::Dir::to_client);
+    TD_MESSAGE(f, Protocal::battle_enter_req, to_server);
+    TD_MESSAGE(f, Protocal::battle_enter_req::res, to_client);
+    TD_MESSAGE(f, Protocal::battle_restore_req, to_server);
+    TD_MESSAGE(f, Protocal::battle_restore_req::res, to_client);
+    TD_MESSAGE(f, Protocal::fight_enter_data_req, to_server);
+    TD_MESSAGE(f, Protocal::fight_enter_data_req::res, to_client);
+    TD_MESSAGE(f, Protocal::battle_result_nt, to_client);
+    TD_MESSAGE(f, Protocal::fight_result_save, to_server);
+    TD_MESSAGE(f, Protocal::battle_exit_req, to_server);
+    TD_MESSAGE(f, Protocal::battle_exit_req::response, to_client);
+    f(proto::tag<proto::Empty>{}, Protocal::battle_enter_cancel_id, "Protocal.battle_enter_cancel_id", proto::Dir::to_server);
+    TD_MESSAGE(f, Protocal::battle_enter_cancel_response, to_client);
+    TD_MESSAGE(f, Protocal::fight_result_save::res, to_client);
+    TD_MESSAGE(f, Protocal::fight_result_save::res_pve_day_times_chg, to_client);
     f(proto::tag<proto::Empty>{}, 223, "Over_ad request", proto::Dir::to_server);
-    f(proto::tag<Over_ad>{}, 223, "Over_ad", proto::Dir::to_client);
-    f(proto::tag<dashi_time>{}, 592, "Protocal.dashi_time", proto::Dir::to_server);
-    f(proto::tag<dashi_time::ret>{}, 592, "Protocal.dashi_time.ret", proto::Dir::to_client);
-    f(proto::tag<proto::Empty>{}, 593, "Protocal.records_req", proto::Dir::to_server);
-    f(proto::tag<records_req>{}, 593, "Protocal.records_req", proto::Dir::to_client);
+    TD_MESSAGE(f, Over_ad, to_client);
+    TD_MESSAGE(f, Protocal::dashi_time, to_server);
+    TD_MESSAGE(f, Protocal::dashi_time::ret, to_client);
+    TD_BODILESS(f, Protocal::records_req, to_server);
+    TD_MESSAGE(f, Protocal::records_req, to_client);
 }

@@ -249,17 +249,16 @@ template <typename F>
 void for_each_battle_notice_message(F&& f) {
     using proto::Dir;
     using proto::tag;
-    f(tag<battle_segment_speed>{}, 64, "battle_segment_speed", Dir::to_client);
-    f(tag<battle_segment_block>{}, 65, "battle_segment_block", Dir::to_client);
-    f(tag<battle_hero_transform>{}, 66, "battle_hero_transform", Dir::to_client);
-    f(tag<battle_hero_swap>{}, 67, "battle_hero_swap", Dir::to_client);
-    f(tag<battle_monster_summon>{}, 68, "battle_monster_summon", Dir::to_client);
-    f(tag<battle_global_movespeed>{}, 69, "battle_global_movespeed", Dir::to_client);
-    f(tag<battle_global_movespeed>{}, 70, "battle_global_movespeed", Dir::to_client);
-    f(tag<battle_multi_hurt>{}, 71, "battle_multi_hurt", Dir::to_client);
-    f(tag<battle_boss_summon>{}, 72, "battle_boss_summon", Dir::to_client);
-    f(tag<battle_hero_replace>{}, 73, "battle_hero_replace", Dir::to_client);
-    f(tag<battle_hero_star_chg>{}, 74, "battle_hero_star_chg", Dir::to_client);
-    f(tag<battle_hero_morph>{}, 75, "battle_hero_morph", Dir::to_client);
-    f(tag<battle_monster_setdist>{}, 86, "battle_monster_setdist", Dir::to_client);
+    TD_MESSAGE(f, battle_segment_speed, to_client);
+    TD_MESSAGE(f, battle_segment_block, to_client);
+    TD_MESSAGE(f, battle_hero_transform, to_client);
+    TD_MESSAGE(f, battle_hero_swap, to_client);
+    TD_MESSAGE(f, battle_monster_summon, to_client);
+    TD_MESSAGE(f, battle_global_movespeed, to_client);
+    TD_MESSAGE(f, battle_multi_hurt, to_client);
+    TD_MESSAGE(f, battle_boss_summon, to_client);
+    TD_MESSAGE(f, battle_hero_replace, to_client);
+    TD_MESSAGE(f, battle_hero_star_chg, to_client);
+    TD_MESSAGE(f, battle_hero_morph, to_client);
+    TD_MESSAGE(f, battle_monster_setdist, to_client);
 }

@@ -279,17 +279,16 @@ struct tbox_h_result {
 template <typename F>
 void for_each_hero_message(F&& f) {
     using namespace Protocal;
-    f(proto::tag<set_enter_fight_hero_req>{}, 120, "Protocal.set_enter_fight_hero_req", proto::Dir::to_server);
-    f(proto::tag<set_enter_fight_hero_req::res>{}, 121, "Protocal.set_enter_fight_hero_req.res", proto::Dir::to_client);
-    f(proto::tag<game_hero_lvlup_req>{}, 122, "Protocal.game_hero_lvlup_req", proto::Dir::to_server);
-    f(proto::tag<game_hero_lvlup_req::response>{}, 123, "Protocal.game_hero_lvlup_req.response", proto::Dir::to_client);
-    f(proto::tag<tbox_unlock_req>{}, 124, "Protocal.tbox_unlock_req", proto::Dir::to_server);
-    f(proto::tag<tbox_unlock_res>{}, 125, "Protocal.tbox_unlock_res", proto::Dir::to_client);
-    f(proto::tag<tbox_open_new_req>{}, 126, "Protocal.tbox_open_new_req", proto::Dir::to_server);
-    f(proto::tag<tbox_open_new_req::res>{}, 127, "Protocal.tbox_open_new_req.res", proto::Dir::to_client);
-    f(proto::tag<ad_dec_opentime_req>{}, 166, "Protocal.ad_dec_opentime_req", proto::Dir::to_server);
-    f(proto::tag<ad_dec_opentime_req>{}, 196, "Protocal.ad_dec_opentime_req", proto::Dir::to_server);
-    f(proto::tag<ad_dec_opentime_req::res>{}, 167, "Protocal.ad_dec_opentime_req.res", proto::Dir::to_client);
-    f(proto::tag<tbox_h_result>{}, 221, "tbox_h_result", proto::Dir::to_client);
-    f(proto::tag<tbox_h_open>{}, 222, "tbox_h_open", proto::Dir::to_server);
+    TD_MESSAGE(f, Protocal::set_enter_fight_hero_req, to_server);
+    TD_MESSAGE(f, Protocal::set_enter_fight_hero_req::res, to_client);
+    TD_MESSAGE(f, Protocal::game_hero_lvlup_req, to_server);
+    TD_MESSAGE(f, Protocal::game_hero_lvlup_req::response, to_client);
+    TD_MESSAGE(f, Protocal::tbox_unlock_req, to_server);
+    TD_MESSAGE(f, Protocal::tbox_unlock_res, to_client);
+    TD_MESSAGE(f, Protocal::tbox_open_new_req, to_server);
+    TD_MESSAGE(f, Protocal::tbox_open_new_req::res, to_client);
+    TD_MESSAGE(f, Protocal::ad_dec_opentime_req, to_server);
+    TD_MESSAGE(f, Protocal::ad_dec_opentime_req::res, to_client);
+    TD_MESSAGE(f, tbox_h_result, to_client);
+    TD_MESSAGE(f, tbox_h_open, to_server);
 }

@@ -384,17 +384,17 @@ struct fight_break_id : proto::Request<fight_break_id> {
 // One call per message: the record type (via a tag), its id, its name, and who sends it.
 template <typename F>
 void for_each_login_message(F&& f) {
-    f(proto::tag<Protocal::game_event>{}, 13, "Protocal.game_event", proto::Dir::to_server);
-    f(proto::tag<Protocal::login>{}, 20, "Protocal.login", proto::Dir::to_server);
-    f(proto::tag<Protocal::login::res>{}, 21, "Protocal.login.res", proto::Dir::to_client);
-    f(proto::tag<create_account>{}, 224, "create_account", proto::Dir::to_server);
-    f(proto::tag<create_account::res>{}, 162, "create_account.res", proto::Dir::to_client);
-    f(proto::tag<account_rn>{}, 168, "account_rn", proto::Dir::to_server);
-    f(proto::tag<account_rn::res>{}, 169, "account_rn.res", proto::Dir::to_client);
-    f(proto::tag<Protocal::res_err>{}, 170, "Protocal.res_err", proto::Dir::to_client);
-    f(proto::tag<fight_break_id>{}, 176, "fight_break_id", proto::Dir::to_server);
-    f(proto::tag<ad_report>{}, 225, "ad_report", proto::Dir::to_server);
-    f(proto::tag<ad_start_report>{}, 232, "ad_start_report", proto::Dir::to_server);
-    f(proto::tag<xsyd_look_report>{}, 319, "xsyd_look_report", proto::Dir::to_server);
-    f(proto::tag<team_id>{}, 339, "team_id", proto::Dir::to_server);
+    TD_MESSAGE(f, Protocal::game_event, to_server);
+    TD_MESSAGE(f, Protocal::login, to_server);
+    TD_MESSAGE(f, Protocal::login::res, to_client);
+    TD_MESSAGE(f, create_account, to_server);
+    TD_MESSAGE(f, create_account::res, to_client);
+    TD_MESSAGE(f, account_rn, to_server);
+    TD_MESSAGE(f, account_rn::res, to_client);
+    TD_MESSAGE(f, Protocal::res_err, to_client);
+    TD_MESSAGE(f, fight_break_id, to_server);
+    TD_MESSAGE(f, ad_report, to_server);
+    TD_MESSAGE(f, ad_start_report, to_server);
+    TD_MESSAGE(f, xsyd_look_report, to_server);
+    TD_MESSAGE(f, team_id, to_server);
 }

@@ -64,30 +64,47 @@ constexpr uint32_t send_id_for(int data_version) {
     return send_id_of<T>;
 }
 
-// Every id the record crosses the wire under: its own, sent_as, alt_ids, diamond_id, in that order.
+namespace detail {
 template <HasId T>
-inline constexpr auto ids_of = [] {
-    constexpr size_t alts = [] {
-        if constexpr (HasAltIds<T>) return T::alt_ids.size();
-        else return size_t{0};
-    }();
-    constexpr size_t n = 1 + (HasSentAs<T> ? 1 : 0) + alts + (HasDiamondId<T> ? 1 : 0);
-    std::array<uint32_t, n> out{};
+constexpr size_t alt_count() {
+    if constexpr (HasAltIds<T>) return T::alt_ids.size();
+    else return 0;
+}
+// `first`, then the alternates, then (with `diamond`) the diamond economy's id.
+template <HasId T, bool diamond>
+constexpr auto id_list(uint32_t first) {
+    std::array<uint32_t, 1 + alt_count<T>() + (diamond && HasDiamondId<T> ? 1 : 0)> out{};
     size_t i = 0;
-    out[i++] = id_of<T>;
-    if constexpr (HasSentAs<T>) out[i++] = T::sent_as;
+    out[i++] = first;
     if constexpr (HasAltIds<T>)
         for (uint32_t alt : T::alt_ids) out[i++] = alt;
-    if constexpr (HasDiamondId<T>) out[i++] = T::diamond_id;
+    if constexpr (diamond && HasDiamondId<T>) out[i++] = T::diamond_id;
     return out;
-}();
+}
+}  // namespace detail
+
+// The ids the record goes out under: send_id_of, the alternates, the diamond economy's.
+template <HasId T>
+inline constexpr auto send_ids_of = detail::id_list<T, true>(send_id_of<T>);
+// The ids the record arrives under: its own, the alternates.
+template <HasId T>
+inline constexpr auto receive_ids_of = detail::id_list<T, false>(id_of<T>);
 
 // True when `msgid` is one of the record's ids.
 template <HasId T>
 constexpr bool carries_id(uint32_t msgid) {
-    for (uint32_t id : ids_of<T>)
+    for (uint32_t id : send_ids_of<T>)
+        if (id == msgid) return true;
+    for (uint32_t id : receive_ids_of<T>)
         if (id == msgid) return true;
     return false;
+}
+
+// Record T's id (or `Id`, one of its ids, checked when compiling), for calls that take a plain id.
+template <HasId T, uint32_t Id = id_of<T>>
+constexpr uint32_t id() {
+    static_assert(carries_id<T>(Id), "not an id of this record");
+    return Id;
 }
 
 }  // namespace proto

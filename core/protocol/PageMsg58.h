@@ -143,18 +143,16 @@ template <typename F>
 void for_each_page58_message(F&& f) {
     using proto::Dir;
     using proto::tag;
-    f(tag<transfer_video_req>{}, 142, "transfer_video_req", Dir::to_client);
-    f(tag<transfer_video_res>{}, 143, "transfer_video_res", Dir::to_server);
-    f(tag<download_video_req>{}, 146, "download_video_req", Dir::to_server);
-    f(tag<download_video_res>{}, 147, "download_video_res", Dir::to_client);
-    f(tag<transfer_video_req>{}, 156, "transfer_video_req", Dir::to_client);
-    f(tag<transfer_video_res>{}, 157, "transfer_video_res", Dir::to_server);
+    TD_MESSAGE(f, transfer_video_req, to_client);
+    TD_MESSAGE(f, transfer_video_res, to_server);
+    TD_MESSAGE(f, download_video_req, to_server);
+    TD_MESSAGE(f, download_video_res, to_client);
     f(tag<proto::Empty>{}, 264, "co-op month-card try request", Dir::to_server);
-    f(tag<pve_mc_try_res>{}, 265, "co-op month-card try answer", Dir::to_client);
+    TD_MESSAGE(f, pve_mc_try_res, to_client);
     f(tag<proto::Empty>{}, 305, "guild leave request", Dir::to_server);
-    f(tag<guild_leave_res>{}, 306, "guild leave answer", Dir::to_client);
+    TD_MESSAGE(f, guild_leave_res, to_client);
     f(tag<proto::Empty>{}, 311, "new guild applicant", Dir::to_client);
     f(tag<proto::Empty>{}, 312, "joined a guild", Dir::to_client);
     f(tag<proto::Empty>{}, 317, "removed from the guild", Dir::to_client);
-    f(tag<admin_horserace_text>{}, 318, "operator marquee text", Dir::to_client);
+    TD_MESSAGE(f, admin_horserace_text, to_client);
 }

@@ -93,10 +93,9 @@ struct pay_active_box_counts {
 // One call per message: the record type (via a tag), its id, its name, and who sends it.
 template <typename F>
 void for_each_page67_message(F&& f) {
-    f(proto::tag<first_pay_nt>{}, 251, "first_pay_nt", proto::Dir::to_client);
-    f(proto::tag<FPget_data_list>{}, 255, "FPget_data_list", proto::Dir::to_client);
-    f(proto::tag<restricted_refresh_res>{}, 278, "restricted_refresh_res", proto::Dir::to_client);
-    f(proto::tag<flower_ad_counts>{}, 285, "flower_ad_counts", proto::Dir::to_client);
-    f(proto::tag<pay_active_box_counts>{}, 336, "pay_active_box_counts", proto::Dir::to_client);
-    f(proto::tag<pay_active_box_counts>{}, 337, "pay_active_box_counts", proto::Dir::to_client);
+    TD_MESSAGE(f, first_pay_nt, to_client);
+    TD_MESSAGE(f, FPget_data_list, to_client);
+    TD_MESSAGE(f, restricted_refresh_res, to_client);
+    TD_MESSAGE(f, flower_ad_counts, to_client);
+    TD_MESSAGE(f, pay_active_box_counts, to_client);
 }

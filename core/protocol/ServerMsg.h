@@ -79,12 +79,12 @@ struct battle_players_count {
 
 template <typename F>
 void for_each_servers_message(F&& f) {
-    f(proto::tag<version_check_req>{}, 236, "version_check_req", proto::Dir::to_server);
-    f(proto::tag<version_check_res>{}, 237, "version_check_res", proto::Dir::to_client);
+    TD_MESSAGE(f, version_check_req, to_server);
+    TD_MESSAGE(f, version_check_res, to_client);
     f(proto::tag<proto::Empty>{}, 171, "battle_server_list_req", proto::Dir::to_server);
-    f(proto::tag<battle_server_list_res>{}, 172, "battle_server_list_res", proto::Dir::to_client);
+    TD_MESSAGE(f, battle_server_list_res, to_client);
     f(proto::tag<proto::Empty>{}, 83, "battle_players_query", proto::Dir::to_server);
-    f(proto::tag<battle_players_count>{}, 84, "battle_players_count", proto::Dir::to_client);
+    TD_MESSAGE(f, battle_players_count, to_client);
     f(proto::tag<proto::Empty>{}, 10, "keep_alive", proto::Dir::to_server);
     // Bodiless reports without an answer.
     f(proto::tag<proto::Empty>{}, 189, "ad_watched", proto::Dir::to_server);

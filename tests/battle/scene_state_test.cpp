@@ -360,7 +360,7 @@ TEST_F(SceneStateTest, OldBuffHandlerRemovesNamedBuffUnderHitPoint) {
     };
     auto call = [](Bytes b) {
         ByteStream s(b.data(), int(b.size()));
-        SkillBuff::OnBuffRmv(nullptr, s, 37);
+        SkillBuff::OnBuffRmv(nullptr, proto::read<battle_buff_rmv>(s));
     };
     call(body(7, 5));
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "scenesManager.inst==null"));

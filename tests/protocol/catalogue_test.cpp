@@ -1,5 +1,6 @@
 // The whole catalogue: every id is declared, and every record crosses a real loopback session intact,
 // written by the stand-in server's writers and read by the client's readers (and the other way round).
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -121,6 +122,31 @@ TEST(Catalogue, EveryIdIsDeclaredInItsDirection) {
     for (const auto& e : catalogue()) declared.insert({e.id, e.dir});
     for (uint32_t id : to_server) EXPECT_TRUE(declared.count({id, Dir::to_server})) << "request " << id;
     for (uint32_t id : to_client) EXPECT_TRUE(declared.count({id, Dir::to_client})) << "server message " << id;
+}
+
+// Ids and names come from the records: a record's line carries each of its ids under its own name.
+TEST(Catalogue, LinesTakeTheirIdsAndNamesFromTheRecords) {
+    struct Case {
+        uint32_t id;
+        Dir dir;
+        const char* name;
+    } cases[] = {
+        {21, Dir::to_client, "Protocal.login.res"},
+        {196, Dir::to_server, "Protocal.ad_dec_opentime_req"},  // the diamond economy's id
+        {70, Dir::to_client, "battle_global_movespeed"},         // an alternate id
+        {595, Dir::to_server, "dashimyscore"},                   // sent under another record's id
+        {93, Dir::to_client, "dashimyscore.res"},
+        {593, Dir::to_server, "Protocal.records_req"},           // a bodiless request of a record
+        {589, Dir::to_client, "Protocal.dashi_range.pre_rank"},
+        {171, Dir::to_server, "battle_server_list_req"},         // no record class: listed by hand
+    };
+    const auto entries = catalogue();
+    for (const auto& c : cases) {
+        const bool found = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
+            return e.id == c.id && e.dir == c.dir && e.name == c.name;
+        });
+        EXPECT_TRUE(found) << c.name << " (" << c.id << ")";
+    }
 }
 
 // A client session connected to an in-process server on loopback.

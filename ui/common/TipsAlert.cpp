@@ -109,7 +109,7 @@ void TipsAlert::awake() {
         mDengjiBg.push_back(std::move(sprite));
     }
 
-    NetSession::RegisterMsg(Protocal::battle_enter_cancel_response::id, &TipsAlert::OnCancelAnswer);
+    NetSession::On<Protocal::battle_enter_cancel_response>(&TipsAlert::OnCancelAnswer);
 
     // Built closed.
     hide_parts(*this);
@@ -120,7 +120,7 @@ void TipsAlert::start() {
     mBtnTips1->on_click().add_listener([this] {
         AudioMgr::Click();
         if (playView) leave_replay();
-        else Servers::SendMsg(static_cast<int>(Protocal::battle_exit_req::id));
+        else Servers::SendMsg<Protocal::battle_exit_req>();
         hide_box();
     });
     mBtnTips2->on_click().add_listener([] {
@@ -357,9 +357,7 @@ void TipsAlert::leave_replay() {
     if (AudioMgr::inst && AudioMgr::inst->alive()) AudioMgr::inst->PlayCommonBGMusic();
 }
 
-void TipsAlert::OnCancelAnswer(NetSession*, ByteStream& body, uint32_t) {
-    Protocal::battle_enter_cancel_response res;
-    proto::read(body, res);
+void TipsAlert::OnCancelAnswer(NetSession*, const Protocal::battle_enter_cancel_response& res) {
     if (hooks.cancel_wait_page) hooks.cancel_wait_page();
     switch (res.stat) {
         case 0: hide_box(); break;

@@ -19,6 +19,9 @@
 #include "engine/ui/text.h"
 
 class NetSession;
+namespace Protocal {
+struct battle_enter_cancel_response;
+}
 class ByteStream;
 
 class TipsAlert : public PageInst<TipsAlert> {
@@ -109,7 +112,7 @@ public:
     SpriteRef LevelBackgroundByExp(int exp) const;
 
     // The answer to the matchmaking cancel (62).
-    static void OnCancelAnswer(NetSession* ns, ByteStream& body, uint32_t msgid);
+    static void OnCancelAnswer(NetSession* ns, const Protocal::battle_enter_cancel_response& res);
 
 protected:
     void awake() override;

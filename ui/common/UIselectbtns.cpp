@@ -39,7 +39,7 @@ void UIselectbtns::OnLoginCmpt() {
 void UIselectbtns::Rec_shopList() {
     shoplist_req req;
     req.version = hooks.shop_version ? hooks.shop_version() : 0;
-    Servers::SendMsg(req, 134);
+    Servers::SendMsg(req);
 }
 
 void UIselectbtns::RefreshFightPageHero() {
