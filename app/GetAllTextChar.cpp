@@ -7,12 +7,7 @@
 #include "engine/world.h"
 #include "ui/common/Widgets.h"
 
-GetAllTextChar* GetAllTextChar::inst = nullptr;
 std::vector<engine::Handle<engine::ui::Text>> GetAllTextChar::ids;
-
-GetAllTextChar::~GetAllTextChar() {
-    if (inst == this) inst = nullptr;
-}
 
 void GetAllTextChar::start() {
     FindAllText(game_object(), ids);

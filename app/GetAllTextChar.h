@@ -8,21 +8,18 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object.h"
+#include "engine/single_instance.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 
-class GetAllTextChar : public engine::Component {
+class GetAllTextChar : public engine::SingleInstance<GetAllTextChar> {
 public:
     static constexpr std::string_view kButtonLabel = "11111111111111111111";
     static constexpr std::string_view kPath = "Assets/uitxt.csv";
 
-    static GetAllTextChar* inst;
     // Shared by every tool.
     static std::vector<engine::Handle<engine::ui::Text>> ids;
 
-    GetAllTextChar() { inst = this; }
-    ~GetAllTextChar() override;
 
     // Depth first: root's text element, then the same for each child in child order (hidden ones too).
     static void FindAllText(engine::GameObject* root, std::vector<engine::Handle<engine::ui::Text>>& outl);

@@ -3,15 +3,15 @@
 #include <charconv>
 #include <string>
 
+#include "app/UIChangeName.h"
 #include "battle/SpCollect.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
-#include "core/app/PageInst.h"
 #include "core/app/Playerdata.h"
-#include "app/UIChangeName.h"
 #include "core/app/UILogin.h"
 #include "engine/log.h"
+#include "engine/single_instance.h"
 #include "engine/ui/input_field.h"
 #include "match/AlertFightType.h"
 #include "match/UIVictory.h"

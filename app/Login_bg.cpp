@@ -12,12 +12,6 @@
 #include "social/Notice.h"
 #include "ui/common/Widgets.h"
 
-Login_bg* Login_bg::inst = nullptr;
-
-Login_bg::~Login_bg() {
-    if (inst == this) inst = nullptr;
-}
-
 void Login_bg::build() {
     if (Tip) return;
     engine::GameObject* root = game_object();

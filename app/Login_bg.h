@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "engine/resources.h"
+#include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 
-class Login_bg : public engine::Component {
+class Login_bg : public engine::SingleInstance<Login_bg> {
 public:
     using SpriteRef = std::shared_ptr<const engine::Sprite>;
 
@@ -20,8 +20,6 @@ public:
     // The login screen draws under the busy box; its quit tip and the pages of the login stage over it.
     static constexpr int kSortOrder = 30;
     static constexpr int kTipSortOrder = 105;
-
-    static Login_bg* inst;
 
     // Made by the page when the scene sets none (after the scene's own children, so the first child stays
     // the scene's).
@@ -43,10 +41,7 @@ public:
     void OpenLoginbgTip();
     bool tip_open() const { return tip_holder_ && tip_holder_->active_self(); }
 
-    ~Login_bg() override;
-
 protected:
-    void awake() override { inst = this; }
     void start() override;
     void on_enable() override;
     void on_disable() override;

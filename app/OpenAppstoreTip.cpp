@@ -7,7 +7,7 @@
 #include "ui/common/Widgets.h"
 
 void OpenAppstoreTip::awake() {
-    PageInst<OpenAppstoreTip>::awake();
+    engine::SingleInstance<OpenAppstoreTip>::awake();
     widgets::ensure_canvas(game_object(), Login_bg::kTipSortOrder);
     widgets::image(game_object(), "bg", {800, 500}, {}, {0.1f, 0.1f, 0.1f, 0.95f});
     widgets::text(game_object(), "text", "当前版本过低，请及时更新", {760, 200}, {0, 100}, 36);

@@ -2,10 +2,10 @@
 // of its own.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 #include "engine/ui/selectable.h"
 
-class OpenAppstoreTip : public PageInst<OpenAppstoreTip> {
+class OpenAppstoreTip : public engine::SingleInstance<OpenAppstoreTip> {
 public:
     engine::ui::Button* mUpdate_appstore_btn = nullptr;
     engine::ui::Button* mCannotUpdate_btn = nullptr;

@@ -32,7 +32,7 @@ void click_sound() {
 }  // namespace
 
 void UIChangeName::awake() {
-    PageInst<UIChangeName>::awake();
+    engine::SingleInstance<UIChangeName>::awake();
     build();
     NetSession::On<create_account::res>(&UIChangeName::OnCreateRes);
 }

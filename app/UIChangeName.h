@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -16,7 +16,7 @@
 class NetSession;
 class ByteStream;
 
-class UIChangeName : public PageInst<UIChangeName> {
+class UIChangeName : public engine::SingleInstance<UIChangeName> {
 public:
     static constexpr size_t kNickMaxBytes = 20;
     // Stored preference of the creation time: the platform user id followed by this.

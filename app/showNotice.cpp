@@ -3,7 +3,7 @@
 #include "ui/common/Widgets.h"
 
 void showNotice::awake() {
-    PageInst<showNotice>::awake();
+    engine::SingleInstance<showNotice>::awake();
     widgets::ensure_canvas(game_object(), 35);
     widgets::image(game_object(), "bg", {900, 1200}, {}, {0.1f, 0.1f, 0.1f, 0.95f});
     widgets::text(game_object(), "text", "游戏说明", {800, 1000}, {0, 50}, 36);

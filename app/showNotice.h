@@ -1,10 +1,10 @@
 // The second notice page of the login screen; it only closes.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 #include "engine/ui/selectable.h"
 
-class showNotice : public PageInst<showNotice> {
+class showNotice : public engine::SingleInstance<showNotice> {
 public:
     engine::ui::Button* mBtn_close = nullptr;
 

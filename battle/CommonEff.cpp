@@ -2,18 +2,10 @@
 
 #include "engine/prefab.h"
 
-CommonEff* CommonEff::inst = nullptr;
-
 CommonEff::CommonEff(Settings settings)
     : prepareEff(std::move(settings.prepareEff)),
       SpSphere(std::move(settings.SpSphere)),
-      HurtsFont(std::move(settings.HurtsFont)) {
-    inst = this;
-}
-
-CommonEff::~CommonEff() {
-    if (inst == this) inst = nullptr;
-}
+      HurtsFont(std::move(settings.HurtsFont)) {}
 
 void CommonEff::RegisterPrefab(engine::Prefabs& prefabs) {
     prefabs.register_component("CommonEff", [](engine::GameObject& node, const nlohmann::json& f,

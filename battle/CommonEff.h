@@ -3,24 +3,21 @@
 
 #include <string>
 
-#include "engine/object.h"
+#include "engine/single_instance.h"
 
 namespace engine {
 class Prefabs;
 }
 
-class CommonEff : public engine::Component {
+// CommonEff::inst is the live instance: the last one added that still exists.
+class CommonEff : public engine::SingleInstance<CommonEff> {
 public:
     struct Settings {
         std::string prepareEff, SpSphere, HurtsFont;
     };
 
-    // The live instance: the last one made that still exists.
-    static CommonEff* inst;
-
-    CommonEff() { inst = this; }
+    CommonEff() = default;
     explicit CommonEff(Settings settings);
-    ~CommonEff() override;
 
     // Template paths: the boss preparation effect, the SP orb and the damage number.
     std::string prepareEff;

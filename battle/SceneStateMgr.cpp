@@ -8,19 +8,10 @@
 #include "engine/resources.h"
 #include "engine/world.h"
 
-SceneStateMgr* SceneStateMgr::inst = nullptr;
-
-SceneStateMgr::SceneStateMgr() {
-    inst = this;
-    mGlobalMoveSpeedScale = {1.0f, 1.0f};
-}
-
-SceneStateMgr::~SceneStateMgr() {
-    if (inst == this) inst = nullptr;
-}
+SceneStateMgr::SceneStateMgr() { mGlobalMoveSpeedScale = {1.0f, 1.0f}; }
 
 void SceneStateMgr::on_destroy() {
-    if (inst == this) inst = nullptr;
+    clear_inst();
     for (auto& eff : GlobalDecMoveSpeedEffs) {
         if (engine::GameObject* o = eff.get()) world().destroy(o);
         eff.reset();

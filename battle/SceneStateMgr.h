@@ -3,26 +3,24 @@
 
 #include <array>
 
-#include "engine/object.h"
+#include "engine/single_instance.h"
 
 namespace engine {
 class Prefabs;
 }
 
-class SceneStateMgr : public engine::Component {
+// SceneStateMgr::inst is the live manager: set when it is added, cleared when it is destroyed.
+class SceneStateMgr : public engine::SingleInstance<SceneStateMgr> {
 public:
     static constexpr int kEffAtype = 17;
     static constexpr int kStandPointIndex = 7;
     static constexpr const char* kHideGDMST0 = "HideGDMST0";
     static constexpr const char* kHideGDMST1 = "HideGDMST1";
 
-    // The live manager: set by the constructor, cleared when it is destroyed.
-    static SceneStateMgr* inst;
     // The factor by which all monsters of side 0 and side 1 move.
     static inline std::array<float, 2> mGlobalMoveSpeedScale{1.0f, 1.0f};
 
     SceneStateMgr();
-    ~SceneStateMgr() override;
 
     // The slow-down effect shown for side 0 and side 1.
     std::array<engine::Handle<engine::GameObject>, 2> GlobalDecMoveSpeedEffs{};

@@ -67,7 +67,7 @@ std::string Clock(int min, int s) {
 // ---------------------------------------------------------------- life cycle
 
 void UIatking::awake() {
-    PageInst<UIatking>::awake();
+    engine::SingleInstance<UIatking>::awake();
     mItems.clear();
     NetSession::On<Protocal::battle_hero_lvlup_req::res>(&OnLvlUpAnswer);
     NetSession::On<battle_boss_warning_nt>(&OnBossWarning);

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/BattleMsg.h"
 #include "engine/object.h"
+#include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -30,7 +30,7 @@ class UIHeroSlot;
 class NetSession;
 class ByteStream;
 
-class UIatking : public PageInst<UIatking> {
+class UIatking : public engine::SingleInstance<UIatking> {
 public:
     using GoHandle = engine::Handle<engine::GameObject>;
     using TextHandle = engine::Handle<engine::ui::Text>;

@@ -26,6 +26,7 @@
 #include "core/protocol/BattleNoticeMsg.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/single_instance.h"
 
 namespace engine {
 class Prefabs;
@@ -40,7 +41,9 @@ struct path_segment {
     bool block = false;
 };
 
-class scenesManager : public engine::Component {
+// scenesManager::inst is the live board; null before the level map exists, after the result and after
+// destruction.
+class scenesManager : public engine::SingleInstance<scenesManager> {
 public:
     using GoHandle = engine::Handle<engine::GameObject>;
     using Points = std::vector<GoHandle>;
@@ -55,8 +58,6 @@ public:
     static constexpr const char* kLvlUpEff = "eff/effect_levelup";
     static constexpr const char* kSummonEff = "eff/effect_summon";
 
-    // The live board; null before the level map exists, after the result and after destruction.
-    static inline scenesManager* inst = nullptr;
     // Lightning-chain helper of the attack handlers, by entity id.
     static inline std::map<int, engine::Handle<ActorModel>> forSort;
 

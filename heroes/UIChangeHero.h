@@ -2,9 +2,9 @@
 // the member it replaces. Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class UIChangeHero : public PageInst<UIChangeHero> {
+class UIChangeHero : public engine::SingleInstance<UIChangeHero> {
 public:
     // The object with the hero card of the incoming hero (set in the scene).
     engine::Handle<engine::GameObject> mCheckSlot;

@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "core/data/HeroSD.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 #include "engine/ui/types.h"
 
-class UIHeroDetail : public PageInst<UIHeroDetail> {
+class UIHeroDetail : public engine::SingleInstance<UIHeroDetail> {
 public:
     // The object with the page's own hero card, and the lower button area (set in the scene).
     engine::Handle<engine::GameObject> mtSlot;

@@ -2,11 +2,11 @@
 // object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
 class UIHeroSlot;
 
-class UIHeroPopup : public PageInst<UIHeroPopup> {
+class UIHeroPopup : public engine::SingleInstance<UIHeroPopup> {
 public:
     // The card the popup was opened for, and its type.
     engine::Handle<UIHeroSlot> mCurrentSlot;

@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "core/app/PageInst.h"
 #include "core/data/HeroSD.h"
+#include "engine/single_instance.h"
 
 class UIHeroSlot;
 
-class UIHeroPopup2 : public PageInst<UIHeroPopup2> {
+class UIHeroPopup2 : public engine::SingleInstance<UIHeroPopup2> {
 public:
     // The card the popup was opened for, its type and its hero.
     engine::Handle<UIHeroSlot> mCurrentSlot;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "core/app/PageInst.h"
 #include "core/app/Playerdata.h"
 #include "core/data/HeroUpSD.h"
 #include "core/text/LocalLanguage.h"
 #include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/single_instance.h"
 #include "engine/ui/slider.h"
 #include "heroes/UIChangeHero.h"
 #include "heroes/UIHeroDetail.h"

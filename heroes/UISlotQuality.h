@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "engine/resources.h"
+#include "engine/single_instance.h"
 
-class UISlotQuality : public PageInst<UISlotQuality> {
+class UISlotQuality : public engine::SingleInstance<UISlotQuality> {
 public:
     using SpriteRef = std::shared_ptr<const engine::Sprite>;
 

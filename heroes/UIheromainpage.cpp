@@ -18,7 +18,6 @@
 
 using engine::Log;
 
-UIheromainpage* UIheromainpage::instance = nullptr;
 
 namespace {
 
@@ -42,12 +41,6 @@ void erase_first(HeroList& list, uint32_t sid) {
 }
 
 }  // namespace
-
-UIheromainpage::UIheromainpage() { instance = this; }
-
-UIheromainpage::~UIheromainpage() {
-    if (instance == this) instance = nullptr;
-}
 
 uint32_t UIheromainpage::BaseLevel(uint32_t sid) {
     const HeroSD::Record* record = find_hero(sid);

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "core/protocol/LoginMsg.h"
-#include "engine/object.h"
+#include "engine/single_instance.h"
 #include "engine/ui/text.h"
 
 class UIHeroSlot;
 
-class UIheromainpage : public engine::Component {
+class UIheromainpage : public engine::SingleInstance<UIheromainpage> {
 public:
     using hero_pd = Protocal::hero_pd;
     using HeroList = std::vector<hero_pd>;
@@ -49,7 +49,8 @@ public:
         virtual void SetListScrolling(bool) {}
     };
 
-    static UIheromainpage* instance;
+    // This page names its live instance `instance`; it is the helper's inst.
+    static inline UIheromainpage*& instance = inst;
 
     static constexpr uint32_t Max_Lvl = 18;
     static constexpr int kTeams = 3;
@@ -84,9 +85,6 @@ public:
 
     // The page's drawing; not owned, may be null.
     View* mView = nullptr;
-
-    UIheromainpage();
-    ~UIheromainpage() override;
 
     // Fills the model from UILogin::loginRes, once per login.
     void RefreshUIHerosLogin();
@@ -133,9 +131,6 @@ public:
     UIHeroSlot* TeamCard(int t, size_t s) const;
     // The hero's base level: its table's olevel, at least 1; 1 when the table lacks the hero.
     static uint32_t BaseLevel(uint32_t sid);
-
-protected:
-    void awake() override { instance = this; }
 
 private:
     const HeroList* ActiveTeam() const;

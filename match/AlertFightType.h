@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/BattleEntryMsg.h"
+#include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
@@ -132,7 +132,7 @@ private:
     bool wired_ = false;
 };
 
-class AlertFightType : public PageInst<AlertFightType> {
+class AlertFightType : public engine::SingleInstance<AlertFightType> {
 public:
     // Objects carrying an AlertFight: 0 versus, 1 co-op.
     std::vector<engine::GameObject*> Alerts;

@@ -4,8 +4,6 @@
 #include "engine/log.h"
 #include "engine/world.h"
 
-BattleReview* BattleReview::inst = nullptr;
-
 void BattleReview::Create() {
     if (inst && inst->alive()) return;
     engine::World* world = engine::World::current();
@@ -19,20 +17,18 @@ void BattleReview::Create() {
 }
 
 BattleReview::~BattleReview() {
-    if (inst == this) inst = nullptr;
+    clear_inst();
     if (!inst) NetSession::mFrameTap = nullptr;
 }
 
 void BattleReview::awake() {
-    inst = this;
+    engine::SingleInstance<BattleReview>::awake();
     NetSession::mFrameTap = [](ByteStream& body, uint32_t msgid, uint32_t msgsize) {
         if (BattleReview* review = inst; review && review->alive()) review->OnMsg(body, msgid, msgsize);
     };
 }
 
-void BattleReview::on_destroy() {
-    if (inst == this) inst = nullptr;
-}
+void BattleReview::on_destroy() { clear_inst(); }
 
 void BattleReview::OnMsg(ByteStream& body, uint32_t msgid, uint32_t msgsize) {
     (void)body;

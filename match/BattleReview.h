@@ -8,13 +8,12 @@
 #include <string>
 
 #include "core/net/ByteStream.h"
-#include "engine/object.h"
+#include "engine/single_instance.h"
 
-class BattleReview : public engine::Component {
+// The live recorder BattleReview::inst is null until Create() has run, and again once its object is
+// destroyed.
+class BattleReview : public engine::SingleInstance<BattleReview> {
 public:
-    // The live recorder; null until Create() has run, and again once its object is destroyed.
-    static BattleReview* inst;
-
     // Creates the object "BattleReview", kept across scene loads, carrying the recorder, in the current
     // world. Does nothing when the recorder exists already or there is no world.
     static void Create();
@@ -46,7 +45,9 @@ public:
     ~BattleReview() override;
 
 protected:
+    // Makes the recorder the live instance and installs the sessions' frame tap.
     void awake() override;
+    // Lets go of the instance at the end of the frame of its destruction.
     void on_destroy() override;
 
 private:

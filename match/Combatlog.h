@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 
 namespace engine {
 class Prefs;
 }
 
-class Combatlog : public PageInst<Combatlog> {
+class Combatlog : public engine::SingleInstance<Combatlog> {
 public:
     struct slots {
         std::array<Protocal::hero_pd, 5> heros{};

@@ -12,7 +12,7 @@ constexpr int kLoadingSortOrder = 90;
 }  // namespace
 
 void Loading::awake() {
-    PageInst<Loading>::awake();
+    engine::SingleInstance<Loading>::awake();
     widgets::ensure_canvas(game_object(), kLoadingSortOrder);
     auto build = [this](const char* name, engine::ui::Slider*& slider, engine::ui::Text*& text) {
         engine::GameObject* page = widgets::stretch(game_object(), name);

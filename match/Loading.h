@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
-class Loading : public PageInst<Loading> {
+class Loading : public engine::SingleInstance<Loading> {
 public:
     static constexpr int kVersusLook = 1;
     static constexpr int kCoopLook = 2;

@@ -3,12 +3,6 @@
 #include "engine/log.h"
 #include "engine/world.h"
 
-Manhua* Manhua::inst = nullptr;
-
-Manhua::~Manhua() {
-    if (inst == this) inst = nullptr;
-}
-
 void Manhua::Login(const Protocal::login::res& answer) {
     if (answer.novice_guild == 1) world().destroy(game_object());
 }

@@ -2,13 +2,10 @@
 #pragma once
 
 #include "core/protocol/LoginMsg.h"
-#include "engine/object.h"
+#include "engine/single_instance.h"
 
-class Manhua : public engine::Component {
+class Manhua : public engine::SingleInstance<Manhua> {
 public:
-    // The live comic; null once its object is destroyed.
-    static Manhua* inst;
-
     // The comic whose object still exists, or null.
     static Manhua* live() { return inst && inst->alive() ? inst : nullptr; }
 
@@ -19,9 +16,4 @@ public:
     void Login(const Protocal::login::res& answer);
     // Plays the comic animation "manhua".
     void Play();
-
-    ~Manhua() override;
-
-protected:
-    void awake() override { inst = this; }
 };

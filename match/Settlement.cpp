@@ -2,9 +2,9 @@
 
 #include "battle/UIatking.h"
 #include "core/app/GameMain.h"
-#include "core/app/PageInst.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/single_instance.h"
 #include "engine/world.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/BgItemMove.h"

@@ -35,7 +35,7 @@ void set_text(engine::ui::Text* t, const std::string& value) {
 }  // namespace
 
 void UIVictory::awake() {
-    PageInst<UIVictory>::awake();
+    engine::SingleInstance<UIVictory>::awake();
     engine::GameObject* root = game_object();
     mName = widgets::text(root, "mName", "", {600, 70}, {0, 400});
     mJingdu = widgets::text(root, "mJingdu", "", {300, 60}, {250, 320});

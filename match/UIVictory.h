@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/BattleEntryMsg.h"
+#include "engine/single_instance.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 
 class UIHeroSlot;
 
-class UIVictory : public PageInst<UIVictory> {
+class UIVictory : public engine::SingleInstance<UIVictory> {
 public:
     engine::ui::Text* mName = nullptr;
     engine::ui::Text* mJingdu = nullptr;

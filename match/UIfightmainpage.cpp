@@ -59,7 +59,7 @@ void show_dialog(size_t i) {
 }  // namespace
 
 void UIfightmainpage::awake() {
-    PageInst<UIfightmainpage>::awake();
+    engine::SingleInstance<UIfightmainpage>::awake();
     engine::GameObject* root = game_object();
     widgets::ensure_canvas(root, 10);
     fightBtn = widgets::button(root, "fightBtn", "对战", {420, 160}, {-230, -500});

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
 #include "engine/resources.h"
+#include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
 class UIHeroSlot;
 
-class UIfightmainpage : public PageInst<UIfightmainpage> {
+class UIfightmainpage : public engine::SingleInstance<UIfightmainpage> {
 public:
     using SpriteRef = std::shared_ptr<const engine::Sprite>;
 

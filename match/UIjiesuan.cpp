@@ -47,7 +47,7 @@ void set_text(engine::ui::Text* t, const std::string& value) {
 }  // namespace
 
 void UIjiesuan::awake() {
-    PageInst<UIjiesuan>::awake();
+    engine::SingleInstance<UIjiesuan>::awake();
     engine::GameObject* root = game_object();
     widgets::ensure_canvas(root, 60);
     widgets::stretch(root, "bg")->add_component<engine::ui::Image>()->set_color({0.05f, 0.06f, 0.1f, 0.9f});

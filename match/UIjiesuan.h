@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "engine/resources.h"
+#include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -22,7 +22,7 @@ class NetSession;
 class ByteStream;
 class UIHeroSlot;
 
-class UIjiesuan : public PageInst<UIjiesuan> {
+class UIjiesuan : public engine::SingleInstance<UIjiesuan> {
 public:
     using SpriteRef = std::shared_ptr<const engine::Sprite>;
 

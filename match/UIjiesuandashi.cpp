@@ -10,7 +10,7 @@
 #include "ui/common/Widgets.h"
 
 void UIjiesuandashi::awake() {
-    PageInst<UIjiesuandashi>::awake();
+    engine::SingleInstance<UIjiesuandashi>::awake();
     widgets::ensure_canvas(game_object(), 60);
     btnSure = widgets::button(game_object(), "btnSure", "确定", {360, 120}, {0, -730});
 }

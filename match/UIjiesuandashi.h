@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/BattleEntryMsg.h"
+#include "engine/single_instance.h"
 #include "engine/ui/selectable.h"
 
-class UIjiesuandashi : public PageInst<UIjiesuandashi> {
+class UIjiesuandashi : public engine::SingleInstance<UIjiesuandashi> {
 public:
     std::string eName;
     std::array<Protocal::hero_pd, 5> eSlotsData{};
@@ -31,7 +31,7 @@ protected:
     void start() override;
 };
 
-class UIdashiVictory : public PageInst<UIdashiVictory> {
+class UIdashiVictory : public engine::SingleInstance<UIdashiVictory> {
 public:
     std::string mName;
     std::array<Protocal::hero_pd, 5> mSlotsData{};

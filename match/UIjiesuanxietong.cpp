@@ -20,7 +20,7 @@ std::array<Protocal::hero_pd, 5> team_of(const std::vector<Protocal::battle_rest
 }  // namespace
 
 void UIjiesuanxietong::awake() {
-    PageInst<UIjiesuanxietong>::awake();
+    engine::SingleInstance<UIjiesuanxietong>::awake();
     widgets::ensure_canvas(game_object(), 60);
     btnSure = widgets::button(game_object(), "btnSure", "确定", {360, 120}, {0, -730});
 }

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/BattleEntryMsg.h"
+#include "engine/single_instance.h"
 #include "engine/ui/selectable.h"
 
 class NetSession;
 
-class UIjiesuanxietong : public PageInst<UIjiesuanxietong> {
+class UIjiesuanxietong : public engine::SingleInstance<UIjiesuanxietong> {
 public:
     // True while the result on the page comes from a replay.
     bool Looking_LG = false;

@@ -1,10 +1,10 @@
 // The first-battle tutorial. Its object exists only while the tutorial runs.
 #pragma once
 
-#include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 
-class XSYD : public PageInst<XSYD> {
+class XSYD : public engine::SingleInstance<XSYD> {
 public:
     // Whether the tutorial object exists now.
     static bool running() { return inst != nullptr && inst->alive(); }

@@ -1,9 +1,9 @@
 // The achievement page.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class AchievementPage : public PageInst<AchievementPage> {
+class AchievementPage : public engine::SingleInstance<AchievementPage> {
 public:
     // Registers the achievement handlers of 188 and 191.
     void LoginRegist();

@@ -1,6 +1,6 @@
 // The chest dialog; it may be absent. Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class BaoxiangAlert : public PageInst<BaoxiangAlert> {};
+class BaoxiangAlert : public engine::SingleInstance<BaoxiangAlert> {};

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "core/data/PvplvlRewardsSD.h"
+#include "engine/single_instance.h"
 
-class DengjiBaoxiang : public PageInst<DengjiBaoxiang> {
+class DengjiBaoxiang : public engine::SingleInstance<DengjiBaoxiang> {
 public:
     // The trophy-road reward records, copied at login.
     std::vector<PvplvlRewardsSD::Record> mRecords;

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 
-class DjrewardsTip : public PageInst<DjrewardsTip> {
+class DjrewardsTip : public engine::SingleInstance<DjrewardsTip> {
 public:
     std::shared_ptr<engine::ui::Material> mBlackWhite = std::make_shared<engine::ui::Material>(
         engine::ui::Material{"BlackWhite", "ui/grey", engine::ui::Color{0.5f, 0.5f, 0.5f, 1}, nullptr, {}, {1, 1}});

@@ -14,7 +14,7 @@
 #include "ui/common/Widgets.h"
 
 void JueseInfromation::awake() {
-    PageInst<JueseInfromation>::awake();
+    engine::SingleInstance<JueseInfromation>::awake();
     NetSession::On<account_rn::res>(&JueseInfromation::OnRenameAnswer);
 }
 

@@ -4,15 +4,15 @@
 #include <functional>
 #include <string>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 #include "engine/ui/selectable.h"
 
 class NetSession;
 class ByteStream;
 
-class JueseInfromation : public PageInst<JueseInfromation> {
+class JueseInfromation : public engine::SingleInstance<JueseInfromation> {
 public:
     // The nickname page in rename mode, registered at start-up by app/ (an unset one does nothing).
     struct Hooks {

@@ -1,10 +1,10 @@
 // The account level-up popup.
 #pragma once
 
-#include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 
-class LvlUp_tip : public PageInst<LvlUp_tip> {
+class LvlUp_tip : public engine::SingleInstance<LvlUp_tip> {
 public:
     // The account level the popup compares the next level with.
     int mCurLvl = 1;

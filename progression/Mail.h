@@ -1,9 +1,9 @@
 // The mail page; it asks for its list itself when shown.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class Mail : public PageInst<Mail> {
+class Mail : public engine::SingleInstance<Mail> {
 public:
     // A new-mail notice arrived since the list was last read.
     bool mNewMail = false;

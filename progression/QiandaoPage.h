@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 
-class QiandaoPage : public PageInst<QiandaoPage> {
+class QiandaoPage : public engine::SingleInstance<QiandaoPage> {
 public:
     // False while today's sign-in reward can be claimed.
     bool dayRec = true;

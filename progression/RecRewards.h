@@ -1,6 +1,6 @@
 // The shared reward popup that lists what a claim granted. Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class RecRewards : public PageInst<RecRewards> {};
+class RecRewards : public engine::SingleInstance<RecRewards> {};

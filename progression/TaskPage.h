@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class TaskPage : public PageInst<TaskPage> {
+class TaskPage : public engine::SingleInstance<TaskPage> {
 public:
     // The number on the task red point, from the task notice 160 (0 hides it).
     uint32_t mRedPoints = 0;

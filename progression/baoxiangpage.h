@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "core/data/tbox_h.h"
+#include "engine/single_instance.h"
 
-class baoxiangpage : public PageInst<baoxiangpage> {
+class baoxiangpage : public engine::SingleInstance<baoxiangpage> {
 public:
     static constexpr size_t kHeroCards = 10;
 

@@ -1,9 +1,9 @@
 // The lucky-wheel page. Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class flower_page : public PageInst<flower_page> {
+class flower_page : public engine::SingleInstance<flower_page> {
 public:
     // Registers the handlers of 280, 282, 283 and 285 and asks for the wheel's time (281) and ad count (284).
     void login();

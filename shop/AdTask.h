@@ -1,9 +1,9 @@
 // The ad-task page. Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class AdTask : public PageInst<AdTask> {
+class AdTask : public engine::SingleInstance<AdTask> {
 public:
     // Registers the handlers of 269 and 271.
     void Init();

@@ -1,11 +1,11 @@
 // The second purchase-activity page.
 #pragma once
 
-#include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 #include "shop/buy_active.h"
 
-class New_buy_active : public PageInst<New_buy_active> {
+class New_buy_active : public engine::SingleInstance<New_buy_active> {
 public:
     PayActiveState mState;
 

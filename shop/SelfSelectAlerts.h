@@ -2,10 +2,10 @@
 // chest grants. Each is shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
 template <typename T>
-class SelfSelectAlert : public PageInst<T> {
+class SelfSelectAlert : public engine::SingleInstance<T> {
 public:
     // The selection mark (set in the scene) and the chosen hero, which the open button sends.
     engine::Handle<engine::GameObject> mEffect;

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 
-class UIshopmainpage : public PageInst<UIshopmainpage> {
+class UIshopmainpage : public engine::SingleInstance<UIshopmainpage> {
 public:
     // The shop-list version sent with the next shop-list request 134 (0 asks for the whole list).
     uint32_t version = 0;

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 
 // The state of a purchase activity's two reward groups of five: what was bought (bits 0 to 4 of the index
 // for the first group, bits 16 to 20 for the second) and the UTC days of the last purchase of each group.
@@ -19,7 +19,7 @@ struct PayActiveState {
     bool bought_today(int group, uint64_t today) const { return last_day.at(size_t(group)) == today; }
 };
 
-class buy_active : public PageInst<buy_active> {
+class buy_active : public engine::SingleInstance<buy_active> {
 public:
     PayActiveState mState;
 

@@ -1,6 +1,6 @@
 // The activity page (tab 4). Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class UIspecialMainpage : public PageInst<UIspecialMainpage> {};
+class UIspecialMainpage : public engine::SingleInstance<UIspecialMainpage> {};

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/BattleEntryMsg.h"
+#include "engine/single_instance.h"
 
 class NetSession;
 
-class ConversationPage : public PageInst<ConversationPage> {
+class ConversationPage : public engine::SingleInstance<ConversationPage> {
 public:
     // The waiting-for-the-other-player panel (set in the scene).
     engine::GameObject* mWaitPage = nullptr;

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 
-class EmojiPage : public PageInst<EmojiPage> {
+class EmojiPage : public engine::SingleInstance<EmojiPage> {
 public:
     // The emote select panel (set in the scene).
     engine::GameObject* mOpenPage = nullptr;

@@ -1,9 +1,9 @@
 // The scrolling marquee.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class HorseraceLamp : public PageInst<HorseraceLamp> {
+class HorseraceLamp : public engine::SingleInstance<HorseraceLamp> {
 public:
     // Registers the marquee handlers of 220 and 318.
     void Init();

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/PageInst.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/single_instance.h"
 
-class Notice : public PageInst<Notice> {
+class Notice : public engine::SingleInstance<Notice> {
 public:
     // Registered at start-up by app/ (an unset one does nothing).
     struct Hooks {

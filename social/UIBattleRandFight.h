@@ -1,6 +1,6 @@
 // The random-arena page. Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class UIBattleRandFight : public PageInst<UIBattleRandFight> {};
+class UIBattleRandFight : public engine::SingleInstance<UIBattleRandFight> {};

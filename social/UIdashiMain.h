@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class UIdashiMain : public PageInst<UIdashiMain> {
+class UIdashiMain : public engine::SingleInstance<UIdashiMain> {
 public:
     // The versions of today's and of the previous tournament ranking held.
     uint32_t ranklist_v = 0;

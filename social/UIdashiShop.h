@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class UIdashiShop : public PageInst<UIdashiShop> {
+class UIdashiShop : public engine::SingleInstance<UIdashiShop> {
 public:
     // The master-tournament coins, and how they show.
     uint32_t mCoin = 0;

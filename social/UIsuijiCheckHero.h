@@ -1,6 +1,6 @@
 // The hero pick page of the random arena. Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class UIsuijiCheckHero : public PageInst<UIsuijiCheckHero> {};
+class UIsuijiCheckHero : public engine::SingleInstance<UIsuijiCheckHero> {};

@@ -14,9 +14,7 @@ using engine::Log;
 
 scenesManager::scenesManager() = default;
 
-scenesManager::~scenesManager() {
-    if (inst == this) inst = nullptr;
-}
+scenesManager::~scenesManager() = default;
 
 void scenesManager::KeepUntilNextFrame(std::shared_ptr<Entity> e) {
     if (e) mRemoved.push_back(std::move(e));
@@ -32,10 +30,10 @@ void scenesManager::AddEntity(std::shared_ptr<Entity> e) {
 }
 
 void scenesManager::awake() {
+    engine::SingleInstance<scenesManager>::awake();
     for (auto& s : mSegments1) s = path_segment{};
     for (auto& s : mSegments2) s = path_segment{};
     mSpEffMgr = std::make_unique<StandposEffMgr>(this);
-    inst = this;
     game_object()->get_or_add_component<SceneStateMgr>();
     AdjSp();
     invoke_repeating("AdjSp", kAdjSpInterval, kAdjSpInterval, [this] { AdjSp(); });
@@ -56,7 +54,7 @@ void scenesManager::update() {
 }
 
 void scenesManager::on_destroy() {
-    if (inst == this) inst = nullptr;
+    clear_inst();
     if (GameMain::inst && GameMain::inst->UIcamera)
         if (auto* cam = GameMain::inst->UIcamera->get_component<engine::Camera>())
             cam->clear_flags = engine::CameraClearFlags::SolidColor;

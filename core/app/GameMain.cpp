@@ -16,17 +16,10 @@
 
 using engine::Log;
 
-GameMain* GameMain::inst = nullptr;
 bool GameMain::ctrl_restart = true;
 bool GameMain::IsFromLanuch = false;
 bool GameMain::mSecPage = false;
 GameMain::Hooks GameMain::hooks;
-
-GameMain::GameMain() { inst = this; }
-
-GameMain::~GameMain() {
-    if (inst == this) inst = nullptr;
-}
 
 void GameMain::start() {
     engine::World& w = world();

@@ -11,18 +11,17 @@
 #include <vector>
 
 #include "core/protocol/BattleEntryMsg.h"
-#include "engine/object.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
+#include "engine/single_instance.h"
 #include "engine/ui/scroll.h"
 
 class NetSession;
 
-class GameMain : public engine::Component {
+class GameMain : public engine::SingleInstance<GameMain> {
 public:
     using SpriteRef = std::shared_ptr<const engine::Sprite>;
 
-    static GameMain* inst;
     // The click gate: false for 0.5 s of game time after a gated press.
     static bool ctrl_restart;
     // The battle restore now running was started at launch.
@@ -76,8 +75,6 @@ public:
     engine::Handle<engine::GameObject> mDbconfig;
     engine::Handle<engine::GameObject> mCommonEff;
 
-    GameMain();
-    ~GameMain() override;
 
     // Click gate. A gated button acts only when PassClickGate() returns true: it then closes the gate and
     // opens it again 0.5 s of game time later.

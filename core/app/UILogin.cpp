@@ -23,7 +23,6 @@
 
 using engine::Log;
 
-UILogin* UILogin::inst = nullptr;
 Protocal::login::res UILogin::loginRes;
 bool UILogin::LoginCmpt = false;
 UILogin::Hooks UILogin::hooks;
@@ -53,12 +52,8 @@ void save_prefs(engine::Prefs& prefs) {
 
 }  // namespace
 
-UILogin::~UILogin() {
-    if (inst == this) inst = nullptr;
-}
-
 void UILogin::awake() {
-    inst = this;
+    engine::SingleInstance<UILogin>::awake();
     NetSession::On<Protocal::login::res>(&UILogin::OnLoginRes);
 }
 

@@ -11,16 +11,15 @@
 #include <string_view>
 
 #include "core/protocol/LoginMsg.h"
-#include "engine/object.h"
 #include "engine/prefs.h"
 #include "engine/routine.h"
+#include "engine/single_instance.h"
 
 class NetSession;
 class ByteStream;
 
-class UILogin : public engine::Component {
+class UILogin : public engine::SingleInstance<UILogin> {
 public:
-    static UILogin* inst;
     // The last successful login answer, kept for the run.
     static Protocal::login::res loginRes;
     // Whether the login is complete.
@@ -105,8 +104,6 @@ public:
     static Protocal::login BuildLoginRequest();
     // The stored player id read as an unsigned 64-bit decimal number; nothing for another text.
     static std::optional<uint64_t> ParsePid(std::string_view text);
-
-    ~UILogin() override;
 
 protected:
     void awake() override;

@@ -14,7 +14,6 @@
 using engine::Log;
 using NetStat = NetSession::NetStat;
 
-Servers* Servers::inst = nullptr;
 std::string Servers::Host;
 int Servers::LogicServerPort = 0;
 std::optional<std::vector<Servers::battle_info>> Servers::mBattleServers;
@@ -42,12 +41,8 @@ size_t utf8_length(const std::string& s) {
 
 }  // namespace
 
-Servers::~Servers() {
-    if (inst == this) inst = nullptr;
-}
-
 void Servers::awake() {
-    inst = this;
+    engine::SingleInstance<Servers>::awake();
     start_routine(ConnectServersAndLogin(false));
 }
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/net/NetSession.h"
-#include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/single_instance.h"
 
-class Servers : public engine::Component {
+class Servers : public engine::SingleInstance<Servers> {
 public:
     struct battle_info {
         std::string host;
@@ -50,7 +50,6 @@ public:
     // A battle server takes new battles while its player count is below its limit minus this margin.
     static constexpr int kPlayerMargin = 20;
 
-    static Servers* inst;
     static std::string Host;
     static int LogicServerPort;
     // Absent until the list arrives.
@@ -112,8 +111,6 @@ public:
     // The error callback armed on the sessions: reconnects.
     void OnNetError(NetSession* ns);
     engine::Routine ReConnect(NetSession* ns);
-
-    ~Servers() override;
 
 protected:
     void awake() override;

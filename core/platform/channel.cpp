@@ -15,7 +15,6 @@
 
 using engine::Log;
 
-channel* channel::inst = nullptr;
 std::string channel::token = "none";
 uint32_t channel::channelId = 1;
 std::string channel::channelName = "tavrine";
@@ -48,12 +47,8 @@ std::vector<std::string_view> split_bar(std::string_view text) {
 
 }  // namespace
 
-channel::~channel() {
-    if (inst == this) inst = nullptr;
-}
-
 void channel::awake() {
-    inst = this;
+    engine::SingleInstance<channel>::awake();
     // The app keeps running in the background: nothing in the bridge stops on a pause.
     world().keep_across_loads(game_object());
     start_routine(begin());

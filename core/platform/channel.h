@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/single_instance.h"
 
-class channel : public engine::Component {
+class channel : public engine::SingleInstance<channel> {
 public:
     // Filled from the config string "bgId|openQQtext|serversHost|adBtn|gift_code".
     class config {
@@ -44,7 +44,6 @@ public:
     using payfaild = std::function<void()>;
     using changeLGcomplet = std::function<void()>;
 
-    static channel* inst;
     static std::string token;
     static uint32_t channelId;
     static std::string channelName;
@@ -76,8 +75,6 @@ public:
     std::optional<std::string> ad_from;
     std::optional<std::string> ad_rewards;
     config cur_config;
-
-    ~channel() override;
 
     // SDK hooks, in slot order. The creation hook is awake().
     virtual void init() {}

@@ -5,14 +5,7 @@
 #include "core/text/ModifyLanguage.h"
 #include "engine/world.h"
 
-LocalLanguage* LocalLanguage::inst = nullptr;
 int LocalLanguage::mLocalLanguageType = 0;
-
-LocalLanguage::LocalLanguage() { inst = this; }
-
-LocalLanguage::~LocalLanguage() {
-    if (inst == this) inst = nullptr;
-}
 
 std::string LocalLanguage::L(std::string_view txt) {
     if (!LocalLanguageSD::inst) return std::string(txt);

@@ -7,19 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/object.h"
+#include "engine/single_instance.h"
 
-class LocalLanguage : public engine::Component {
+// LocalLanguage::inst is the live component.
+class LocalLanguage : public engine::SingleInstance<LocalLanguage> {
 public:
     static constexpr std::string_view kPrefKey = "mLocalLanguageType_locallanguage";
 
-    // The live component (set by its constructor).
-    static LocalLanguage* inst;
     // The current language type; 0 until restored or chosen.
     static int mLocalLanguageType;
-
-    LocalLanguage();
-    ~LocalLanguage() override;
 
     // The text in the current language (the text itself until the translation table is loaded).
     static std::string L(std::string_view txt);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/UIatking.h"
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 #include "app/StartScenes.h"
 #include "core/data/AccountLvl.h"
 #include "core/net/ByteStream.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/OpenAppstoreTip.h"
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 #include "core/app/Playerdata.h"
 #include "app/UIChangeName.h"
 #include "core/protocol/BattleEntryMsg.h"

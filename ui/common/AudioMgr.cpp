@@ -38,7 +38,7 @@ void AudioMgr::Click() {
 }
 
 void AudioMgr::awake() {
-    PageInst<AudioMgr>::awake();
+    engine::SingleInstance<AudioMgr>::awake();
     engine::World& w = world();
     mplayer = w.create("mplayer", game_object())->add_component<engine::AudioSource>();
     mplayer->set_loop(true);

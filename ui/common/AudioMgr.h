@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "engine/audio.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
+#include "engine/single_instance.h"
 
-class AudioMgr : public PageInst<AudioMgr> {
+class AudioMgr : public engine::SingleInstance<AudioMgr> {
 public:
     using Clip = std::shared_ptr<const engine::AudioClip>;
 

@@ -1,6 +1,6 @@
 // The lobby decoration. Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class BgItemMove : public PageInst<BgItemMove> {};
+class BgItemMove : public engine::SingleInstance<BgItemMove> {};

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class FlyCoinKey : public PageInst<FlyCoinKey> {
+class FlyCoinKey : public engine::SingleInstance<FlyCoinKey> {
 public:
     // Kinds: 1 coins, 2 keys, 3 coins then keys, 4 co-op points, 6 coins and trophies, 7 growth-plan
     // points, 8 ad-task stars.

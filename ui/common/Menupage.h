@@ -1,6 +1,6 @@
 // The more-menu. Shown and hidden as an object.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class Menupage : public PageInst<Menupage> {};
+class Menupage : public engine::SingleInstance<Menupage> {};

@@ -34,7 +34,7 @@ void ToastAnim::on_enable() {
 void ToastAnim::on_disable() { show_.kill(); }
 
 void MessageAlert::awake() {
-    PageInst<MessageAlert>::awake();
+    engine::SingleInstance<MessageAlert>::awake();
     widgets::ensure_canvas(game_object(), kToastSortOrder);
     engine::ui::Image* bg = widgets::image(game_object(), "toast", {900, 120}, {0, 200}, {0, 0, 0, 0.75f});
     bg->set_raycast_target(false);

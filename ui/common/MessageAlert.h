@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 #include "engine/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -35,7 +35,7 @@ private:
     engine::Sequence show_;
 };
 
-class MessageAlert : public PageInst<MessageAlert> {
+class MessageAlert : public engine::SingleInstance<MessageAlert> {
 public:
     // The toast object (child "toast") and its text.
     engine::GameObject* toast = nullptr;

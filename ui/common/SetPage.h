@@ -1,9 +1,9 @@
 // The settings page.
 #pragma once
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 
-class SetPage : public PageInst<SetPage> {
+class SetPage : public engine::SingleInstance<SetPage> {
 public:
     // Applies the stored music and sound settings.
     void SetMusic_Sound();

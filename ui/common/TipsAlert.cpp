@@ -58,7 +58,7 @@ TipsAlert* TipsAlert::live() {
 }
 
 void TipsAlert::awake() {
-    PageInst<TipsAlert>::awake();
+    engine::SingleInstance<TipsAlert>::awake();
     widgets::ensure_canvas(game_object(), kTipsSortOrder);
 
     // The box dims and blocks the whole screen behind its panel.

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app/PageInst.h"
 #include "engine/resources.h"
+#include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
@@ -24,7 +24,7 @@ struct battle_enter_cancel_response;
 }
 class ByteStream;
 
-class TipsAlert : public PageInst<TipsAlert> {
+class TipsAlert : public engine::SingleInstance<TipsAlert> {
 public:
     using SpriteRef = std::shared_ptr<const engine::Sprite>;
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/PageInst.h"
+#include "engine/single_instance.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
-class UIselectbtns : public PageInst<UIselectbtns> {
+class UIselectbtns : public engine::SingleInstance<UIselectbtns> {
 public:
     // The tabs of the activity page and of the lobby (set in the scene).
     engine::ui::Toggle* UIActiveToggle = nullptr;
