@@ -1,14 +1,8 @@
 #include "server/Server.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
@@ -27,20 +21,15 @@ void on_signal(int) { g_signalled = 1; }
 
 uint8_t* bytes(ByteStream& s) { return s.mBuff; }
 
-std::string peer_name(const sockaddr_in& addr) {
-    char host[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &addr.sin_addr, host, sizeof host);
-    return std::string(host) + ":" + std::to_string(ntohs(addr.sin_port));
-}
-
 }  // namespace
 
-Connection::Connection(Server& server, int fd, uint32_t id, std::string peer)
-    : server_(&server), fd_(fd), id_(id), peer_(std::move(peer)), recv_(int(kBufferSize)), send_(int(kBufferSize)) {}
-
-Connection::~Connection() {
-    if (fd_ >= 0) ::close(fd_);
-}
+Connection::Connection(Server& server, std::unique_ptr<net::SocketTransport> socket, uint32_t id, std::string peer)
+    : server_(&server),
+      socket_(std::move(socket)),
+      id_(id),
+      peer_(std::move(peer)),
+      recv_(int(kBufferSize)),
+      send_(int(kBufferSize)) {}
 
 void Connection::close(std::string_view reason) {
     if (closing_) return;
@@ -54,39 +43,25 @@ Server::~Server() {
     on_close_ = nullptr;  // its owner may be half gone already
     for (auto& conn : connections_) conn->close("server shut down");
     remove_closed();
-    if (listen_fd_ >= 0) ::close(listen_fd_);
 }
 
 bool Server::listen(uint16_t port) {
-    if (listen_fd_ >= 0) {
-        engine::Log::error("server: already listening on 127.0.0.1:", port_);
+    if (listener_.is_open()) {
+        engine::Log::error("server: already listening on 127.0.0.1:", listener_.port());
         return false;
     }
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        engine::Log::error("server: socket failed: ", std::strerror(errno));
+    if (const auto error = listener_.open(port, SOMAXCONN)) {
+        const char* why = std::strerror(error->code);
+        switch (error->step) {
+            case net::Listener::Error::Step::socket: engine::Log::error("server: socket failed: ", why); break;
+            case net::Listener::Error::Step::listen:
+                engine::Log::error("server: cannot listen on 127.0.0.1:", port, ": ", why);
+                break;
+            case net::Listener::Error::Step::sockname: engine::Log::error("server: getsockname failed: ", why); break;
+        }
         return false;
     }
-    const int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, SOMAXCONN) != 0) {
-        engine::Log::error("server: cannot listen on 127.0.0.1:", port, ": ", std::strerror(errno));
-        ::close(fd);
-        return false;
-    }
-    socklen_t len = sizeof addr;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        engine::Log::error("server: getsockname failed: ", std::strerror(errno));
-        ::close(fd);
-        return false;
-    }
-    listen_fd_ = fd;
-    port_ = ntohs(addr.sin_port);
-    engine::Log::info("server: listening on 127.0.0.1:", port_);
+    engine::Log::info("server: listening on 127.0.0.1:", listener_.port());
     return true;
 }
 
@@ -112,11 +87,11 @@ void Server::poll() {
 }
 
 void Server::collect(std::vector<pollfd>& fds) const {
-    if (listen_fd_ >= 0) fds.push_back({listen_fd_, POLLIN, 0});
+    if (listener_.is_open()) fds.push_back({listener_.fd(), POLLIN, 0});
     for (const auto& conn : connections_) {
         short events = POLLIN;
         if (conn->send_.mSeek > 0) events |= POLLOUT;
-        fds.push_back({conn->fd_, events, 0});
+        fds.push_back({conn->socket_->fd(), events, 0});
     }
 }
 
@@ -127,24 +102,20 @@ void Server::wait(int timeout_ms) const {
 }
 
 void Server::accept_pending() {
-    if (listen_fd_ < 0) return;
+    if (!listener_.is_open()) return;
     for (;;) {
-        sockaddr_in addr{};
-        socklen_t len = sizeof addr;
-        const int fd = ::accept4(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK && !accept_failing_) {
+        net::Accepted accepted = listener_.accept();
+        if (accepted.kind != net::Accepted::Kind::ok) {
+            if (accepted.kind == net::Accepted::Kind::failed && !accept_failing_) {
                 // Typically out of descriptors: say it once, keep serving the open connections.
-                engine::Log::error("server: accept failed: ", std::strerror(errno));
+                engine::Log::error("server: accept failed: ", std::strerror(accepted.code));
                 accept_failing_ = true;
             }
             return;
         }
         accept_failing_ = false;
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        auto conn = std::unique_ptr<Connection>(new Connection(*this, fd, next_id_++, peer_name(addr)));
+        auto conn = std::unique_ptr<Connection>(
+            new Connection(*this, std::move(accepted.socket), next_id_++, std::move(accepted.peer)));
         engine::Log::info("server: connection ", conn->id(), " from ", conn->peer());
         connections_.push_back(std::move(conn));
         if (on_accept_) on_accept_(*connections_.back());
@@ -157,20 +128,17 @@ void Server::receive(Connection& conn) {
         const size_t used = size_t(in.mSeek);
         const size_t room = kBufferSize - used;
         if (room == 0) return;  // cannot happen: a buffered frame always fits, and complete ones are cut
-        const ssize_t n = ::recv(conn.fd_, bytes(in) + used, room, MSG_DONTWAIT);
-        if (n > 0) {
-            in.mSeek = int(used + size_t(n));
-            dispatch(conn);
-            if (size_t(n) < room) return;  // drained
-            continue;
+        const net::IoResult r = conn.socket_->recv(bytes(in) + used, room);
+        switch (r.kind) {
+            case net::IoResult::Kind::ok:
+                in.mSeek = int(used + r.bytes);
+                dispatch(conn);
+                if (r.bytes < room) return;  // drained
+                continue;
+            case net::IoResult::Kind::closed: conn.close("closed by the peer"); return;
+            case net::IoResult::Kind::failed: conn.close(std::string("receive failed: ") + std::strerror(r.code)); return;
+            case net::IoResult::Kind::would_block: return;
         }
-        if (n == 0) {
-            conn.close("closed by the peer");
-            return;
-        }
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) conn.close(std::string("receive failed: ") + std::strerror(errno));
-        return;
     }
 }
 
@@ -179,21 +147,23 @@ void Server::dispatch(Connection& conn) {
     uint8_t* data = bytes(in);
     const size_t buffered = size_t(in.mSeek);
     size_t offset = 0;
-    while (!conn.closing_ && buffered - offset >= kHeadSize) {
-        const auto [msgid, size] = NetSession::ReadHead(data + offset);
-        if (msgid >= kMsgIdMax || size > kBodyMax) {
+    while (!conn.closing_) {
+        const net::FrameCut cut = net::cut_frame({data + offset, buffered - offset});
+        if (cut.state == net::FrameCut::State::short_head) break;
+        const auto [msgid, size] = cut.head;
+        if (cut.malformed()) {
             engine::Log::error("server: connection ", conn.id(), " sent a bad frame header (msgid=", msgid,
                                " size=", size, "), closing it");
             conn.close("bad frame header");
             in.mSeek = 0;
             return;
         }
-        if (buffered - offset < kHeadSize + size) break;  // the rest of the frame is still on its way
+        if (cut.state == net::FrameCut::State::short_body) break;  // the rest of the frame is still on its way
         engine::Log::info("server: connection ", conn.id(), " frame msgid=", msgid, " size=", size);
         if (msgid != kKeepAliveId) {
             // Held by copy: a handler may replace itself while it runs.
             if (std::shared_ptr<const Handler> handler = handlers_[msgid]) {
-                ByteStream body(data + offset + kHeadSize, int(size));
+                ByteStream body(data + offset + kHeadSize, int(cut.body.size()));
                 try {
                     (*handler)(conn, body, msgid);
                 } catch (const std::exception& e) {
@@ -203,7 +173,7 @@ void Server::dispatch(Connection& conn) {
                 }
             }
         }
-        offset += kHeadSize + size;
+        offset += cut.length();
     }
     if (offset > 0) in.Pop(int(offset));
 }
@@ -244,14 +214,13 @@ bool Server::send_frame(Connection& conn, uint32_t msgid, WriteFn write, void* c
 bool Server::flush(Connection& conn) {
     ByteStream& out = conn.send_;
     while (out.mSeek > 0) {
-        const ssize_t n = ::send(conn.fd_, bytes(out), size_t(out.mSeek), MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n > 0) {
-            out.Pop(int(n));
+        const net::IoResult r = conn.socket_->send(bytes(out), size_t(out.mSeek));
+        if (r.kind == net::IoResult::Kind::ok && r.bytes > 0) {
+            out.Pop(int(r.bytes));
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;  // the rest waits for the next poll
-        if (!conn.closing_) conn.close(std::string("send failed: ") + std::strerror(errno));
+        if (r.kind == net::IoResult::Kind::would_block) return false;  // the rest waits for the next poll
+        if (!conn.closing_) conn.close(std::string("send failed: ") + std::strerror(r.code));
         out.clearData();
         return false;
     }

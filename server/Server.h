@@ -1,5 +1,5 @@
-// The stand-in server: loopback TCP listener speaking the client's frames
-// (u16 message id, u16 body length, both little-endian, then the body).
+// The stand-in server: loopback TCP listener speaking the client's frames (core/net/Frame.h) over the
+// client's socket layer (core/net/Transport.h).
 #pragma once
 
 #include <atomic>
@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "core/net/ByteStream.h"
+#include "core/net/Frame.h"
 #include "core/net/NetSession.h"
+#include "core/net/Transport.h"
 
 struct pollfd;
 
@@ -23,10 +25,10 @@ namespace server {
 // The frame limits are the client's.
 inline constexpr uint16_t kLogicPort = 30004;
 inline constexpr uint32_t kKeepAliveId = NetSession::kKeepAliveId;
-inline constexpr size_t kHeadSize = NetSession::MSG_HEAD_SIZE;
-inline constexpr uint32_t kMsgIdMax = NetSession::MSG_ID_MAX;     // valid ids are below
-inline constexpr size_t kBufferSize = NetSession::MSG_BODY_MAX;   // per connection and direction, header included
-inline constexpr size_t kBodyMax = NetSession::kBodyLimit;
+inline constexpr size_t kHeadSize = net::kHeadSize;
+inline constexpr uint32_t kMsgIdMax = net::kMsgIdMax;     // valid ids are below
+inline constexpr size_t kBufferSize = net::kBufferSize;   // per connection and direction, header included
+inline constexpr size_t kBodyMax = net::kBodyMax;
 
 class Server;
 
@@ -35,7 +37,6 @@ class Connection {
 public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    ~Connection();
 
     uint32_t id() const { return id_; }
     const std::string& peer() const { return peer_; }  // "127.0.0.1:54321"
@@ -51,10 +52,10 @@ public:
 
 private:
     friend class Server;
-    Connection(Server& server, int fd, uint32_t id, std::string peer);
+    Connection(Server& server, std::unique_ptr<net::SocketTransport> socket, uint32_t id, std::string peer);
 
     Server* server_;
-    int fd_;
+    std::unique_ptr<net::SocketTransport> socket_;
     uint32_t id_;
     std::string peer_;
     bool closing_ = false;
@@ -76,8 +77,8 @@ public:
 
     // Listens on 127.0.0.1:port (0 picks a free port). False, and logged, when it cannot.
     bool listen(uint16_t port);
-    bool listening() const { return listen_fd_ >= 0; }
-    uint16_t port() const { return port_; }
+    bool listening() const { return listener_.is_open(); }
+    uint16_t port() const { return listener_.port(); }
 
     // Registers the handler for a message id, replacing the previous one; an empty handler removes it.
     // The keep-alive is never dispatched. Throws std::out_of_range for ids of kMsgIdMax and above.
@@ -144,8 +145,7 @@ private:
     void remove_closed();
     void collect(std::vector<pollfd>& fds) const;
 
-    int listen_fd_ = -1;
-    uint16_t port_ = 0;
+    net::Listener listener_;
     uint32_t next_id_ = 1;
     bool accept_failing_ = false;
     std::vector<std::unique_ptr<Connection>> connections_;

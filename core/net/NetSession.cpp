@@ -391,19 +391,20 @@ void NetSession::DispatchMsg() {
         if (!enabled()) return;  // the buffered frames wait
         const int end = std::min(mRecvBuff.mSeek, mRecvBuff.mCapacity);
         const int buffered = end - done.consumed;
-        if (buffered < MSG_HEAD_SIZE) return;
-        uint8_t* const frame_bytes = mRecvBuff.mBuff + done.consumed;
-        const FrameHead head = ReadHead(frame_bytes);
-        if (head.size > uint32_t(kBodyLimit)) {
+        if (buffered <= 0) return;
+        const net::FrameCut cut = net::cut_frame({mRecvBuff.mBuff + done.consumed, size_t(buffered)});
+        if (cut.state == net::FrameCut::State::short_head) return;
+        if (cut.state == net::FrameCut::State::bad_size) {
             Log::error("ufo msg size");
             mStat = NetStat::err_msgsize;
             done.consumed = 0;
             Close();
             return;
         }
-        const int frame = MSG_HEAD_SIZE + int(head.size);
-        if (buffered < frame) return;  // the rest is on its way
-        if (head.msgid >= uint32_t(MSG_ID_MAX)) {
+        if (cut.state == net::FrameCut::State::short_body) return;  // the rest is on its way
+        const net::FrameHead head = cut.head;
+        const int frame = int(cut.length());
+        if (cut.bad_id) {
             Log::error("ufo msgid");
             mStat = NetStat::err_msgid;
             done.consumed = 0;
@@ -414,7 +415,7 @@ void NetSession::DispatchMsg() {
         const uint64_t generation = buffers_generation_;
         const int seek = mRecvBuff.mSeek;
         uint8_t* const buff = mRecvBuff.mBuff;
-        uint8_t* const body_bytes = frame_bytes + MSG_HEAD_SIZE;
+        uint8_t* const body_bytes = mRecvBuff.mBuff + done.consumed + MSG_HEAD_SIZE;
         try {
             if (mFrameTap) {
                 ByteStream body(body_bytes, int(head.size));

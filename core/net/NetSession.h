@@ -1,8 +1,7 @@
 // One TCP session to the logic server or to a battle server.
 //
-// Frames: u16 message id, u16 body length (both little-endian), then the body. Ids are below
-// MSG_ID_MAX; a body holds at most MSG_BODY_MAX - MSG_HEAD_SIZE bytes, since the 20,480-byte buffers
-// hold the header too.
+// Frames: see core/net/Frame.h (MSG_HEAD_SIZE, MSG_ID_MAX and MSG_BODY_MAX are its limits). A header that
+// announces too long a body closes the session at once; one with a bad id once its frame is complete.
 //
 // Everything runs on the main thread, pumped once per frame by update(), except the host lookup and the
 // connect, which run on a worker thread per attempt. Each attempt carries a tag; the worker posts its
@@ -25,6 +24,7 @@
 #include <utility>
 
 #include "core/net/ByteStream.h"
+#include "core/net/Frame.h"
 #include "core/net/Transport.h"
 #include "core/protocol/MsgId.h"
 #include "engine/object.h"
@@ -69,9 +69,9 @@ public:
         virtual uint32_t msgid() { return 0; }
     };
 
-    static constexpr int MSG_HEAD_SIZE = 4;
-    static constexpr int MSG_ID_MAX = 5000;
-    static constexpr int MSG_BODY_MAX = 20480;  // buffer size, header included
+    static constexpr int MSG_HEAD_SIZE = int(net::kHeadSize);
+    static constexpr int MSG_ID_MAX = int(net::kMsgIdMax);
+    static constexpr int MSG_BODY_MAX = int(net::kBufferSize);  // buffer size, header included
     static constexpr int kBodyLimit = MSG_BODY_MAX - MSG_HEAD_SIZE;
     static constexpr int kDefaultPort = 30003;
     static constexpr uint32_t kKeepAliveId = 10;
@@ -93,15 +93,6 @@ public:
     static HandlerTable mMsgL;
     // The frame tap, installed by the replay recorder (BattleReview) while it lives; empty otherwise.
     static frame_tap_t mFrameTap;
-
-    // A frame header read from the first MSG_HEAD_SIZE bytes of `data`.
-    struct FrameHead {
-        uint32_t msgid = 0;
-        uint32_t size = 0;
-    };
-    static FrameHead ReadHead(const uint8_t* data) {
-        return {uint32_t(data[0]) | (uint32_t(data[1]) << 8), uint32_t(data[2]) | (uint32_t(data[3]) << 8)};
-    }
 
     NetSession();
     ~NetSession() override;

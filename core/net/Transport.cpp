@@ -1,5 +1,6 @@
 #include "core/net/Transport.h"
 
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -40,6 +41,66 @@ IoResult SocketTransport::recv(uint8_t* data, size_t len) {
 }
 
 void SocketTransport::shutdown() { ::shutdown(fd_, SHUT_RDWR); }
+
+std::optional<Listener::Error> Listener::open(uint16_t port, int backlog) {
+    close();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return Error{Error::Step::socket, errno};
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Error{Error::Step::listen, err};
+    }
+    socklen_t len = sizeof addr;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Error{Error::Step::sockname, err};
+    }
+    fd_ = fd;
+    port_ = ntohs(addr.sin_port);
+    return std::nullopt;
+}
+
+Accepted Listener::accept() {
+    Accepted out;
+    if (fd_ < 0) {
+        out.kind = Accepted::Kind::failed;
+        out.code = EBADF;
+        return out;
+    }
+    for (;;) {
+        sockaddr_in addr{};
+        socklen_t len = sizeof addr;
+        const int fd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&addr), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            out.code = errno;
+            out.kind = errno == EAGAIN || errno == EWOULDBLOCK ? Accepted::Kind::would_block : Accepted::Kind::failed;
+            return out;
+        }
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        char host[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &addr.sin_addr, host, sizeof host);
+        out.kind = Accepted::Kind::ok;
+        out.socket = std::make_unique<SocketTransport>(fd);
+        out.peer = std::string(host) + ":" + std::to_string(ntohs(addr.sin_port));
+        return out;
+    }
+}
+
+void Listener::close() {
+    close_socket(fd_);
+    fd_ = -1;
+    port_ = 0;
+}
 
 ConnectResult resolve_and_connect(const std::string& host, int port) {
     ConnectResult result;

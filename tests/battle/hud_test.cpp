@@ -365,9 +365,9 @@ TEST_F(HudTest, Layouts) {
 TEST_F(HudTest, CardPressSendsLevelUp) {
     hud->OnCardPress(1);
     ASSERT_EQ(Count(41), 1u);
-    size_t at = 0;
-    const auto head = NetSession::ReadHead(wire->sent.data() + at);
-    ByteStream body(wire->sent.data() + NetSession::MSG_HEAD_SIZE, int(head.size));
+    const net::FrameCut cut = net::cut_frame(wire->sent);
+    ASSERT_EQ(cut.state, net::FrameCut::State::frame);
+    ByteStream body(wire->sent.data() + NetSession::MSG_HEAD_SIZE, int(cut.body.size()));
     EXPECT_EQ(proto::read<Protocal::battle_hero_lvlup_req>(body).hero_sid, uint32_t(kHero2));
 }
 

@@ -25,15 +25,10 @@ inline NetSession* attach_fake_servers(engine::GameObject* object, std::shared_p
     return session;
 }
 
-// Message ids of the frames in `sent`, in order.
+// Message ids of the whole frames in `sent`, in order.
 inline std::vector<uint32_t> frame_ids(const std::vector<uint8_t>& sent) {
     std::vector<uint32_t> ids;
-    size_t at = 0;
-    while (at + NetSession::MSG_HEAD_SIZE <= sent.size()) {
-        const auto head = NetSession::ReadHead(sent.data() + at);
-        ids.push_back(head.msgid);
-        at += NetSession::MSG_HEAD_SIZE + head.size;
-    }
+    for (const SentFrame& f : split_frames(sent)) ids.push_back(f.id);
     return ids;
 }
 

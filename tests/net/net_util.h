@@ -18,11 +18,13 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "core/net/Frame.h"
 #include "core/net/Transport.h"
 #include "engine/world.h"
 
@@ -74,23 +76,21 @@ inline Bytes concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-// The whole frames of a byte run, in order; a cut-short frame at the end is left out.
+// The whole frames of a byte run, in order, as the session's splitter cuts them; a cut-short frame at
+// the end, and everything from a malformed header on, is left out.
 struct SentFrame {
     uint32_t id;
     Bytes body;
 };
 inline std::vector<SentFrame> split_frames(const Bytes& wire) {
     std::vector<SentFrame> out;
-    size_t at = 0;
-    while (at + 4 <= wire.size()) {
-        const uint32_t id = wire[at] | uint32_t(wire[at + 1]) << 8;
-        const size_t size = wire[at + 2] | size_t(wire[at + 3]) << 8;
-        if (at + 4 + size > wire.size()) break;
-        const auto body = wire.begin() + std::ptrdiff_t(at + 4);
-        out.push_back({id, Bytes(body, body + std::ptrdiff_t(size))});
-        at += 4 + size;
+    std::span<const uint8_t> rest(wire);
+    for (;;) {
+        const net::FrameCut cut = net::cut_frame(rest);
+        if (cut.state != net::FrameCut::State::frame || cut.bad_id) return out;
+        out.push_back({cut.head.msgid, Bytes(cut.body.begin(), cut.body.end())});
+        rest = rest.subspan(cut.length());
     }
-    return out;
 }
 
 // What a scripted transport did and will do; shared with the test after the session takes the transport.
@@ -156,76 +156,72 @@ inline bool pump_until(engine::World& world, const std::function<bool()>& done, 
     return true;
 }
 
-// A loopback TCP listener on an ephemeral port, and the peers it accepts.
+// A loopback TCP listener on an ephemeral port, and the peers it accepts (named by their descriptors),
+// over the client's socket layer.
 class Listener {
 public:
     Listener() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 8) != 0) {
-            ADD_FAILURE() << "cannot listen on loopback";
-            return;
-        }
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~Listener() {
-        for (int p : peers_) ::close(p);
-        close();
+        if (listener_.open(0, 8)) ADD_FAILURE() << "cannot listen on loopback";
     }
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
 
-    int port() const { return port_; }
-    void close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
+    int port() const { return listener_.port(); }
+    void close() { listener_.close(); }
 
     // A peer accepted within the time, or -1.
     int accept(int timeout_ms = 0) {
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, timeout_ms) <= 0) return -1;
-        const int peer = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (peer >= 0) peers_.push_back(peer);
-        return peer;
+        pollfd p{listener_.fd(), POLLIN, 0};
+        if (!listener_.is_open() || ::poll(&p, 1, timeout_ms) <= 0) return -1;
+        net::Accepted a = listener_.accept();
+        if (a.kind != net::Accepted::Kind::ok) return -1;
+        peers_.push_back(std::move(a.socket));
+        return peers_.back()->fd();
     }
 
-    static void write_all(int peer, const Bytes& bytes) {
+    void write_all(int peer, const Bytes& bytes) {
+        net::SocketTransport* s = find(peer);
         size_t off = 0;
-        while (off < bytes.size()) {
-            const ssize_t n = ::send(peer, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
-            if (n <= 0) {
-                ADD_FAILURE() << "peer write failed";
-                return;
+        while (s && off < bytes.size()) {
+            const net::IoResult r = s->send(bytes.data() + off, bytes.size() - off);
+            if (r.kind == net::IoResult::Kind::would_block) {
+                pollfd p{peer, POLLOUT, 0};
+                ::poll(&p, 1, 1000);
+                continue;
             }
-            off += size_t(n);
+            if (r.kind != net::IoResult::Kind::ok || r.bytes == 0) break;
+            off += r.bytes;
         }
+        if (off < bytes.size()) ADD_FAILURE() << "peer write failed";
     }
 
     // Whatever the peer has received so far (without waiting); sets *eof when the other side closed.
-    static Bytes read_some(int peer, bool* eof = nullptr) {
+    Bytes read_some(int peer, bool* eof = nullptr) {
         Bytes out;
+        net::SocketTransport* s = find(peer);
         uint8_t buf[4096];
-        for (;;) {
-            const ssize_t n = ::recv(peer, buf, sizeof buf, MSG_DONTWAIT);
-            if (n > 0) {
-                out.insert(out.end(), buf, buf + n);
+        while (s) {
+            const net::IoResult r = s->recv(buf, sizeof buf);
+            if (r.kind == net::IoResult::Kind::ok) {
+                out.insert(out.end(), buf, buf + r.bytes);
                 continue;
             }
-            if (n == 0 && eof) *eof = true;
-            return out;
+            if (r.kind == net::IoResult::Kind::closed && eof) *eof = true;
+            break;
         }
+        return out;
     }
 
 private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::vector<int> peers_;
+    net::SocketTransport* find(int peer) const {
+        for (const auto& s : peers_)
+            if (s->fd() == peer) return s.get();
+        ADD_FAILURE() << "no accepted peer " << peer;
+        return nullptr;
+    }
+
+    net::Listener listener_;
+    std::vector<std::unique_ptr<net::SocketTransport>> peers_;
 };
 
 }  // namespace net_test

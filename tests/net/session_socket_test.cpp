@@ -48,7 +48,7 @@ protected:
     Bytes peer_reads(int peer, size_t n) {
         Bytes got;
         pump_until(world, [&] {
-            const Bytes more = Listener::read_some(peer);
+            const Bytes more = listener.read_some(peer);
             got.insert(got.end(), more.begin(), more.end());
             return got.size() >= n;
         });
@@ -74,7 +74,7 @@ TEST_F(SocketSessionTest, FramesFlowBothWays) {
     ns->Send_Msg(32);
     EXPECT_EQ(to_hex(peer_reads(peer, 4)), "20 00 00 00");
 
-    Listener::write_all(peer, concat({frame(33, hex("AC 02")), frame(33, hex("05"))}));
+    listener.write_all(peer, concat({frame(33, hex("AC 02")), frame(33, hex("05"))}));
     ASSERT_TRUE(pump_until(world, [&] { return got.size() == 2; }));
     EXPECT_EQ(got, (std::vector<std::pair<uint32_t, uint32_t>>{{33, 300}, {33, 5}}));
     EXPECT_EQ(to_hex(peer_reads(peer, 8)), "22 00 00 00 22 00 00 00");
@@ -82,7 +82,7 @@ TEST_F(SocketSessionTest, FramesFlowBothWays) {
     // A frame written one byte at a time.
     const Bytes one = frame(33, hex("07"));
     for (uint8_t b : one) {
-        Listener::write_all(peer, {b});
+        listener.write_all(peer, {b});
         world.step(0);
     }
     ASSERT_TRUE(pump_until(world, [&] { return got.size() == 3; }));
@@ -138,7 +138,7 @@ TEST_F(SocketSessionTest, CompletionOfAnAbandonedAttemptIsIgnored) {
     ASSERT_GE(peer, 0);
     bool eof = false;
     ASSERT_TRUE(pump_until(world, [&] {
-        Listener::read_some(peer, &eof);
+        listener.read_some(peer, &eof);
         return eof;
     }));
     EXPECT_EQ(ns->mStat, Stat::connecting);
@@ -159,7 +159,7 @@ TEST_F(SocketSessionTest, OnlyTheCurrentAttemptConnects) {
 
     bool eof[2] = {false, false};
     ASSERT_TRUE(pump_until(world, [&] {
-        for (int i = 0; i < 2; ++i) Listener::read_some(peers[i], &eof[i]);
+        for (int i = 0; i < 2; ++i) listener.read_some(peers[i], &eof[i]);
         return eof[0] || eof[1];
     }));
     ns->Send_Msg(32);
@@ -178,7 +178,7 @@ TEST_F(SocketSessionTest, DestroyedWhileConnecting) {
     ASSERT_GE(peer, 0);
     bool eof = false;
     ASSERT_TRUE(pump_until(world, [&] {
-        Listener::read_some(peer, &eof);
+        listener.read_some(peer, &eof);
         return eof;
     }));
 }
@@ -187,7 +187,7 @@ TEST_F(SocketSessionTest, ReconnectEmptiesTheBuffers) {
     const int peer = connect_peer();
     ns->Send_Msg(32);
     peer_reads(peer, 4);
-    Listener::write_all(peer, hex("21 00 05"));  // part of a header
+    listener.write_all(peer, hex("21 00 05"));  // part of a header
     ASSERT_TRUE(pump_until(world, [&] { return ns->mRecvBuff.mSeek == 3; }));
     ns->ConnectOne();
     EXPECT_EQ(ns->mRecvBuff.mSeek, 0);
@@ -195,7 +195,7 @@ TEST_F(SocketSessionTest, ReconnectEmptiesTheBuffers) {
     ASSERT_TRUE(pump_until(world, [&] { return ns->mStat == Stat::allright; }));
     bool eof = false;
     ASSERT_TRUE(pump_until(world, [&] {
-        Listener::read_some(peer, &eof);
+        listener.read_some(peer, &eof);
         return eof;
     }));
 }

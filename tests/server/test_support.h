@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "core/net/ByteStream.h"
+#include "core/net/Frame.h"
+#include "core/net/Transport.h"
 #include "server/Server.h"
 
 namespace testsupport {
@@ -57,71 +59,58 @@ inline Bytes concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-// A blocking-free loopback client.
+// A blocking-free loopback client over the client's socket layer.
 class RawClient {
 public:
     explicit RawClient(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = htons(port);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-        const int one = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-    }
-    ~RawClient() {
-        if (fd_ >= 0) ::close(fd_);
+        net::ConnectResult c = net::resolve_and_connect("127.0.0.1", port);
+        if (c.failure == net::ConnectResult::Failure::none) socket_ = std::make_unique<net::SocketTransport>(c.fd);
     }
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
 
-    bool connected() const { return connected_; }
+    bool connected() const { return socket_ != nullptr; }
 
     void write(const Bytes& bytes) {
+        ASSERT_TRUE(socket_);
         size_t done = 0;
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (done < bytes.size() && std::chrono::steady_clock::now() < deadline) {
-            const ssize_t n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (n > 0) done += size_t(n);
+            const net::IoResult r = socket_->send(bytes.data() + done, bytes.size() - done);
+            if (r.kind == net::IoResult::Kind::ok) done += r.bytes;
         }
         ASSERT_EQ(done, bytes.size());
     }
 
     // Reads what is there; false once the server has closed the connection.
     bool drain() {
+        if (!socket_) return open_ = false;
         uint8_t chunk[65536];
         for (;;) {
-            const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-            if (n > 0) {
-                received_.insert(received_.end(), chunk, chunk + n);
-                continue;
+            const net::IoResult r = socket_->recv(chunk, sizeof chunk);
+            switch (r.kind) {
+                case net::IoResult::Kind::ok: received_.insert(received_.end(), chunk, chunk + r.bytes); continue;
+                case net::IoResult::Kind::would_block: return open_;
+                case net::IoResult::Kind::closed:
+                case net::IoResult::Kind::failed: return open_ = false;  // closed or reset by the peer
             }
-            if (n == 0) return open_ = false;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) return open_;
-            if (errno == EINTR) continue;
-            return open_ = false;  // reset by the peer
         }
     }
 
     bool open() const { return open_; }
     Bytes& received() { return received_; }
 
-    // Cuts the next complete frame off the received bytes.
+    // Cuts the next complete frame off the received bytes (nothing at a malformed header).
     std::optional<std::pair<uint16_t, Bytes>> next_frame() {
-        if (received_.size() < 4) return std::nullopt;
-        const uint16_t id = uint16_t(received_[0] | received_[1] << 8);
-        const size_t size = size_t(received_[2] | received_[3] << 8);
-        if (received_.size() < 4 + size) return std::nullopt;
-        Bytes body(received_.begin() + 4, received_.begin() + std::ptrdiff_t(4 + size));
-        received_.erase(received_.begin(), received_.begin() + std::ptrdiff_t(4 + size));
-        return std::make_pair(id, body);
+        const net::FrameCut cut = net::cut_frame(received_);
+        if (cut.state != net::FrameCut::State::frame || cut.bad_id) return std::nullopt;
+        Bytes body(cut.body.begin(), cut.body.end());
+        received_.erase(received_.begin(), received_.begin() + std::ptrdiff_t(cut.length()));
+        return std::make_pair(uint16_t(cut.head.msgid), std::move(body));
     }
 
 private:
-    int fd_ = -1;
-    bool connected_ = false;
+    std::unique_ptr<net::SocketTransport> socket_;
     bool open_ = true;
     Bytes received_;
 };
