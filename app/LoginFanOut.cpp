@@ -90,8 +90,8 @@ int logged_in(UILogin& login, const Protocal::login::res& res) {
         lobby->OnJifenUpdate(static_cast<int>(res.pve_points), false);
     }
     if (UIselectbtns* tabs = UIselectbtns::inst) {
-        tabs->RefreshCoins(res.coin);
-        tabs->RefreshDiamonds(static_cast<int>(res.diamond));
+        tabs->RefreshCoins(wallet::Set{res.coin});
+        tabs->RefreshDiamonds(wallet::Set{res.diamond});
         tabs->RefreshName(res.nick);
     }
     if (JueseInfromation::inst) JueseInfromation::inst->SetInformationData(res);

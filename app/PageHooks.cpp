@@ -9,6 +9,7 @@
 #include "core/platform/channel.h"
 #include "engine/single_instance.h"
 #include "engine/world.h"
+#include "heroes/UIChangeHero.h"
 #include "heroes/UIHeroPopup.h"
 #include "heroes/UIHeroPopup2.h"
 #include "heroes/UIheromainpage.h"
@@ -176,6 +177,16 @@ void connect_tab_bar() {
         }
     };
     h.shop_version = [] { return UIshopmainpage::inst ? UIshopmainpage::inst->version : 0u; };
+    h.hero_red_points = [] {
+        if (UIheromainpage::instance) UIheromainpage::instance->RefreshRedPoint();
+    };
+    h.hide_tab_overlays = [] {
+        page::hide(UIChangeHero::inst);
+        page::hide(UIBattleRandFight::inst);
+        page::hide(UIsuijiCheckHero::inst);
+        page::hide(GuildPage::inst);
+    };
+    h.show_profile = [] { page::show(JueseInfromation::inst); };
     h.refresh_lobby_team = [] {
         if (UIfightmainpage::inst && UIheromainpage::instance)
             UIfightmainpage::inst->mTeamShown = UIheromainpage::instance->ReturnCurrentHeros();

@@ -149,9 +149,6 @@ void StartScenes::BuildMainScene(engine::World& w) {
         lobby->mTboxs.push_back(box);
     }
     auto* tabs = add_page<UIselectbtns>(w, main, "UIselectbtns", true);
-    tabs->UIActiveToggle = w.create("UIActiveToggle", tabs->game_object())->add_component<engine::ui::Toggle>();
-    tabs->UIfightToggle = w.create("UIfightToggle", tabs->game_object())->add_component<engine::ui::Toggle>();
-    tabs->UIfightToggle->set_is_on_without_notify(true);
     add_page<BgItemMove>(w, main, "BgItemMove", true);
 
     add_page<UIshopmainpage>(w, main, "UIshopmainpage", false);
@@ -188,6 +185,8 @@ void StartScenes::BuildMainScene(engine::World& w) {
         entry->Alerts.push_back(dialog);
     }
     BuildHud(*add_page<UIatking>(w, main, "UIatking", false));
+    tabs->mTabPages = {UIshopmainpage::inst->game_object(), UIheromainpage::instance->game_object(),
+                       lobby->game_object(), UIspecialMainpage::inst->game_object(), GuildPage::inst->game_object()};
     add_page<Menupage>(w, main, "Menupage", false);
     add_page<SetPage>(w, main, "SetPage", false);
     LoginPages::Build(w, main);

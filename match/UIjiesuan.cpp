@@ -163,7 +163,7 @@ void UIjiesuan::SetData(const Protocal::battle_result_nt& tRes, bool Review) {
         set_shown(mMineLoseIcon, false);
         if (btn_adCaption) ModifyLanguage::get(btn_adCaption->game_object())->SetLG("观看广告加高额奖励");
     }
-    if (!Review && UIselectbtns::inst) UIselectbtns::inst->RefreshDiamonds(static_cast<int>(tRes.sd.cur_diamond));
+    if (!Review && UIselectbtns::inst) UIselectbtns::inst->RefreshDiamonds(wallet::Set{tRes.sd.cur_diamond});
     Log::info("settlement: ", tRes.fail == 0 ? "won" : tRes.fail == 1 ? "lost" : "no outcome", ", trophies ",
               tRes.sd.cur_exp, Review ? " (replay)" : "");
 }
@@ -246,7 +246,7 @@ void UIjiesuan::OnAdButton() {
 }
 
 void UIjiesuan::OnAdBonus(const Over_ad& res) {
-    if (UIselectbtns::inst) UIselectbtns::inst->RefreshCoins(res.cur_coin);
+    if (UIselectbtns::inst) UIselectbtns::inst->RefreshCoins(wallet::Set{res.cur_coin});
     if (UIfightmainpage::inst) UIfightmainpage::inst->OnExpUpdate(static_cast<int>(res.cur_exp));
     if (JueseInfromation::inst) JueseInfromation::inst->RefreshExp_on_AdResult(res.cur_exp);
     if (DengjiBaoxiang::inst) DengjiBaoxiang::inst->refreshCanOpenRewards();

@@ -37,7 +37,7 @@ void UIjiesuandashi::SetData(const Protocal::battle_restore_req::res& res) {
 void UIjiesuandashi::SetData(const Protocal::battle_result_nt& res, bool Review) {
     mResult = res;
     mReview = Review;
-    if (!Review && UIselectbtns::inst) UIselectbtns::inst->RefreshDiamonds(static_cast<int>(res.sd.cur_diamond));
+    if (!Review && UIselectbtns::inst) UIselectbtns::inst->RefreshDiamonds(wallet::Set{res.sd.cur_diamond});
 }
 
 void UIjiesuandashi::OnSure() {

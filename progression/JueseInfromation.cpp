@@ -60,7 +60,7 @@ void JueseInfromation::OnRenameAnswer(NetSession*, const account_rn::res& res) {
             MessageAlert::Show(LocalLanguage::L("改名成功"));
             if (UIselectbtns::inst) {
                 UIselectbtns::inst->RefreshName(res.nick);
-                UIselectbtns::inst->RefreshDiamonds(static_cast<int>(res.cur_daimonds));
+                UIselectbtns::inst->RefreshDiamonds(wallet::Set{res.cur_daimonds});
             }
             UILogin::loginRes.nick = res.nick;
             break;

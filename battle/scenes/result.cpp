@@ -110,7 +110,7 @@ void scenesManager::BattleResult(const Protocal::battle_result_nt& res, NetSessi
             if (UIjiesuan* page = UIjiesuan::inst) page->SetData(res, !live);
             if (live) {
                 if (UIfightmainpage* lobby = UIfightmainpage::inst) lobby->OnExpUpdate(int(std::min<uint32_t>(res.sd.cur_exp, INT32_MAX)));
-                if (UIselectbtns* bar = UIselectbtns::inst) bar->RefreshCoins(res.sd.cur_coin);
+                if (UIselectbtns* bar = UIselectbtns::inst) bar->RefreshCoins(wallet::Set{res.sd.cur_coin});
             }
             page::show(UIjiesuan::inst);
             break;
