@@ -17,6 +17,10 @@
 #include "engine/prefab.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
+#include "heroes/HeroLvlupPage.h"
+#include "heroes/HeroPageView.h"
+#include "heroes/UIChangeHero.h"
+#include "heroes/UIHeroDetail.h"
 #include "heroes/UIHeroPopup.h"
 #include "heroes/UIHeroPopup2.h"
 #include "heroes/UIheromainpage.h"
@@ -152,9 +156,17 @@ void StartScenes::BuildMainScene(engine::World& w) {
     add_page<BgItemMove>(w, main, "BgItemMove", true);
 
     add_page<UIshopmainpage>(w, main, "UIshopmainpage", false);
-    add_page<UIheromainpage>(w, main, "UIheromainpage", false);
+    auto* heroes = add_page<UIheromainpage>(w, main, "UIheromainpage", false);
+    auto* hero_view = heroes->game_object()->add_component<HeroPageView>();
+    hero_view->RedPoint = widgets::image(tabs->UIheroToggle->game_object(), "RedPoint", {44, 44}, {70, 60}, {1, 0, 0, 1})->game_object();
+    widgets::text(hero_view->RedPoint, "count", "", {44, 44}, {}, 24);
+    hero_view->RedPoint->set_active(false);
     add_page<UIHeroPopup>(w, main, "UIHeroPopup", false);
     add_page<UIHeroPopup2>(w, main, "UIHeroPopup2", false);
+    add_page<UIChangeHero>(w, main, "UIChangeHero", false);
+    add_page<UIHeroDetail>(w, main, "UIHeroDetail", false);
+    add_page<HeroLvlupPage>(w, main, "HeroLvlupPage", false);
+    add_page<Heromessage>(w, main, "Heromessage", false);
     add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false);
     add_page<GuildPage>(w, main, "GuildPage", false);
     add_page<UIdashiMain>(w, main, "UIdashiMain", false);

@@ -1,18 +1,18 @@
-// The hero popup of the collection page: team members and heroes not owned yet. Shown and hidden as an
-// object.
+// The hero popup of the collection page for team members and heroes not owned yet: the information button,
+// or the upgrade button with its coin cost when the hero can be levelled up.
 #pragma once
 
 #include "engine/single_instance.h"
+#include "heroes/HeroPopupBase.h"
 
-class UIHeroSlot;
-
-class UIHeroPopup : public engine::SingleInstance<UIHeroPopup> {
+class UIHeroPopup : public HeroPopupBase {
 public:
-    // The card the popup was opened for, and its type.
-    engine::Handle<UIHeroSlot> mCurrentSlot;
-    int Type = 0;
+    static inline UIHeroPopup* inst = nullptr;
+    ~UIHeroPopup() override;
 
     void GetOnclickData(int type, UIHeroSlot* card);
-    // Keeps the popup inside the visible part of the list.
-    void Angle() {}
+    void SetDetail() override;
+
+protected:
+    void awake() override;
 };

@@ -1,22 +1,26 @@
-// The second hero popup of the collection page: owned heroes outside the active team. Shown and hidden as
-// an object.
+// The hero popup of the collection page for owned heroes outside the active team: as the first one, plus
+// the use button that starts a team change.
 #pragma once
 
 #include <optional>
 
 #include "core/data/HeroSD.h"
-#include "engine/single_instance.h"
+#include "heroes/HeroPopupBase.h"
 
-class UIHeroSlot;
-
-class UIHeroPopup2 : public engine::SingleInstance<UIHeroPopup2> {
+class UIHeroPopup2 : public HeroPopupBase {
 public:
-    // The card the popup was opened for, its type and its hero.
-    engine::Handle<UIHeroSlot> mCurrentSlot;
-    int Type = 0;
+    static inline UIHeroPopup2* inst = nullptr;
+    ~UIHeroPopup2() override;
+
+    engine::ui::Button* btnUse = nullptr;
+    // The hero of the card the popup was opened for.
     std::optional<HeroSD::Record> r;
 
     void GetOnclickData(const HeroSD::Record& hero, int type, UIHeroSlot* card);
-    // Keeps the popup inside the visible part of the list.
-    void Angle() {}
+    void SetDetail() override;
+    // The use button: the swap overlay opens with this hero.
+    void ChangeHeroBtn();
+
+protected:
+    void awake() override;
 };

@@ -20,6 +20,7 @@
 #include "shop/SelfSelectAlerts.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/TouchDownEL.h"
+#include "ui/common/Widgets.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -327,4 +328,30 @@ void UIHeroSlot::OnTap() {
             break;
         default: break;
     }
+}
+
+// ---- template ----
+
+UIHeroSlot* UIHeroSlot::Make(GameObject* parent, std::string name, engine::Vec2 size, engine::Vec2 pos, int type,
+                             float popup_offset) {
+    GameObject* o = widgets::image(parent, std::move(name), size, pos)->game_object();
+    auto* card = o->add_component<UIHeroSlot>();
+    card->Types = type;
+    card->mPosYoffset = popup_offset;
+    card->heroIcon = widgets::image(o, "icon", {size.x * 0.8f, size.x * 0.8f}, {0, size.y * 0.1f});
+    card->heroName = widgets::text(o, "name", "", {size.x, 36}, {0, -size.y * 0.3f}, 24);
+    card->heroLvl = widgets::text(o, "lvl", "", {size.x, 30}, {0, size.y * 0.4f}, 22);
+    card->quailtyDirc = widgets::text(o, "quality", "", {size.x, 30}, {0, -size.y * 0.2f}, 20);
+    GameObject* cards = widgets::rect(o, "cards", {size.x, 30}, {0, -size.y * 0.45f});
+    GameObject* bar = widgets::rect(cards, "bar", {size.x, 20});
+    bar->add_component<engine::ui::Slider>();
+    widgets::rect(bar, "background", {size.x, 20});
+    widgets::image(widgets::rect(bar, "fillArea", {size.x, 20}), "fill", {size.x, 20});
+    widgets::text(cards, "count", "", {size.x, 30}, {}, 20);
+    card->mCards = cards;
+    GameObject* red = widgets::image(o, "red", {30, 30}, {size.x * 0.4f, size.y * 0.4f}, {1, 0, 0, 1})->game_object();
+    red->set_active(false);
+    card->RedPoint = red;
+    card->mSlotEffectPoint = widgets::rect(o, "effects", size);
+    return card;
 }

@@ -87,6 +87,12 @@ public:
     // The hero's static id, 0 without table data.
     int HeroId() const { return heroStaticDatas ? heroStaticDatas->id : 0; }
 
+    // A card as the card template makes it, below parent: frame image, icon (child 0), name (child 1),
+    // level text, quality label, the progress group (slider with its bar image, count text), red point and
+    // effect point.
+    static UIHeroSlot* Make(engine::GameObject* parent, std::string name, engine::Vec2 size, engine::Vec2 pos, int type,
+                            float popup_offset);
+
 protected:
     void start() override;
     void update() override;

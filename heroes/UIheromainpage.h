@@ -131,11 +131,11 @@ public:
     UIHeroSlot* TeamCard(int t, size_t s) const;
     // The hero's base level: its table's olevel, at least 1; 1 when the table lacks the hero.
     static uint32_t BaseLevel(uint32_t sid);
+    // mHeroGroup2 = the owned heroes (mHeros order) outside the active team.
+    void RecomputeHeroGroup2();
 
 private:
     const HeroList* ActiveTeam() const;
-    // mHeroGroup2 = the owned heroes (mHeros order) outside the active team.
-    void RecomputeHeroGroup2();
     // The crit gained over the heroes' base levels, a fraction; logged for the login answer.
     static float CritSum(const HeroList& heros, bool logged);
     int ShowCrits(float sum);

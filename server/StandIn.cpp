@@ -65,6 +65,7 @@ void StandIn::install_logic_handlers() {
         logic_.send(conn, res);
     });
     accounts_->install(logic_);
+    (heroes_ = std::make_unique<HeroService>(*accounts_, dbconfig::DefaultDir()))->install(logic_);
     battles_->install_logic(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);

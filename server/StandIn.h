@@ -11,6 +11,7 @@
 #include "engine/clock.h"
 #include "server/Accounts.h"
 #include "server/BattleData.h"
+#include "server/HeroService.h"
 #include "server/Match.h"
 #include "server/Server.h"
 
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<Accounts> accounts_;
     std::unique_ptr<BattleData> battle_data_;
     std::unique_ptr<BattleService> battles_;
+    std::unique_ptr<HeroService> heroes_;
     engine::FrameClock clock_;
 };
 

@@ -441,6 +441,7 @@ TEST_F(Taps, TutorialChangeUsesTheSameRequest) {
 }
 
 TEST_F(Taps, OverlayWithoutItsCardOpensThePopup) {
+    overlay->mCheckSlot.reset();  // the card that the overlay makes for itself
     overlay->game_object()->set_active(true);
     Tap(page->TeamCard(0, 0));
     EXPECT_TRUE(popup->game_object()->active_self());
