@@ -25,6 +25,9 @@
 #include "progression/BaoxiangSlot.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/JueseInfromation.h"
+#include "match/Combatlog.h"
+#include "match/ZhiwuTVpage.h"
+#include "progression/Duihuanma.h"
 #include "progression/Mail.h"
 #include "progression/RecRewards.h"
 #include "progression/TaskPage.h"
@@ -38,6 +41,8 @@
 #include "social/EmojiPage.h"
 #include "social/GuildPage.h"
 #include "social/Notice.h"
+#include "social/RankListPve.h"
+#include "social/Rankinglist.h"
 #include "social/UIBattleRandFight.h"
 #include "social/UIdashiMain.h"
 #include "social/ActivityTabPage.h"
@@ -193,6 +198,29 @@ void connect_tab_bar() {
     };
 }
 
+void connect_menu() {
+    Menupage::Hooks& h = Menupage::hooks;
+    h.show_page = [](Menupage::Entry entry) {
+        switch (entry) {
+            case Menupage::Entry::PvpRank: page::show(Rankinglist::inst); break;
+            case Menupage::Entry::PveRank: page::show(RankListPve::inst); break;
+            case Menupage::Entry::ZhiwuTV: page::show(ZhiwuTVpage::inst); break;
+            case Menupage::Entry::Combatlog: page::show(Combatlog::inst); break;
+            case Menupage::Entry::Notice: page::show(Notice::inst); break;
+            case Menupage::Entry::Mail: page::show(Mail::inst); break;
+            case Menupage::Entry::Duihuanma: page::show(Duihuanma::inst); break;
+        }
+    };
+    h.tv_page_index = [](int index) {
+        if (ZhiwuTVpage::inst) ZhiwuTVpage::inst->mPageIndex = index;
+    };
+    h.hide_hero_overlays = [] {
+        page::hide(UIChangeHero::inst);
+        page::hide(UIHeroPopup::inst);
+        page::hide(UIHeroPopup2::inst);
+    };
+}
+
 void connect_pages() {
     Notice::hooks.show_login_button = [] {
         if (Login_bg::inst && Login_bg::inst->btn_gg && Login_bg::inst->btn_gg->alive())
@@ -215,6 +243,7 @@ void Connect() {
     connect_tips_alert();
     connect_tab_bar();
     connect_pages();
+    connect_menu();
     LoginFanOut::Connect();
 }
 

@@ -31,8 +31,10 @@
 #include "match/UIjiesuan.h"
 #include "match/UIjiesuandashi.h"
 #include "match/UIjiesuanxietong.h"
+#include "match/ZhiwuTVpage.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/BaoxiangSlot.h"
+#include "progression/Duihuanma.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
 #include "progression/RecRewards.h"
@@ -44,6 +46,8 @@
 #include "shop/UIshopmainpage.h"
 #include "shop/buy_active.h"
 #include "social/GuildPage.h"
+#include "social/RankListPve.h"
+#include "social/Rankinglist.h"
 #include "social/UIBattleRandFight.h"
 #include "social/UIdashiMain.h"
 #include "social/ActivityTabPage.h"
@@ -199,6 +203,10 @@ void StartScenes::BuildMainScene(engine::World& w) {
     BuildHud(*add_page<UIatking>(w, main, "UIatking", false));
     tabs->mTabPages = {UIshopmainpage::inst->game_object(), UIheromainpage::instance->game_object(),
                        lobby->game_object(), UIspecialMainpage::inst->game_object(), GuildPage::inst->game_object()};
+    add_page<Rankinglist>(w, main, "Rankinglist", false);
+    add_page<RankListPve>(w, main, "RankListPve", false);
+    add_page<ZhiwuTVpage>(w, main, "ZhiwuTVpage", false);
+    add_page<Duihuanma>(w, main, "Duihuanma", false);
     add_page<Menupage>(w, main, "Menupage", false);
     add_page<SetPage>(w, main, "SetPage", false);
     LoginPages::Build(w, main);

@@ -1,0 +1,6 @@
+// The co-op ranking page, opened from the more-menu. For now only the page object; the list comes later.
+#pragma once
+
+#include "engine/single_instance.h"
+
+class RankListPve : public engine::SingleInstance<RankListPve> {};

@@ -1,0 +1,151 @@
+#include "ui/common/Menupage.h"
+
+#include "core/app/Playerdata.h"
+#include "core/data/AccountLvl.h"
+#include "core/net/Servers.h"
+#include "core/platform/channel.h"
+#include "core/protocol/RankMsg.h"
+#include "engine/ui/input.h"
+#include "engine/world.h"
+#include "ui/common/AudioMgr.h"
+#include "ui/common/SetPage.h"
+#include "ui/common/TouchDownEL.h"
+#include "ui/common/UIselectbtns.h"
+#include "ui/common/Widgets.h"
+
+Menupage::Hooks Menupage::hooks;
+
+using engine::GameObject;
+
+namespace {
+
+void show(Menupage::Entry e) {
+    if (Menupage::hooks.show_page) Menupage::hooks.show_page(e);
+}
+
+void shown(GameObject* o, bool on) {
+    if (o && o->alive()) o->set_active(on);
+}
+
+}  // namespace
+
+void Menupage::awake() {
+    engine::SingleInstance<Menupage>::awake();
+    Build();
+}
+
+void Menupage::Build() {
+    GameObject* root = game_object();
+    widgets::ensure_canvas(root, 38);
+    if (!mGray_bg) {
+        mGray_bg = widgets::stretch(root, "mGray_bg");
+        mGray_bg->add_component<engine::ui::Image>()->set_color({0, 0, 0, 0.5f});
+    }
+    GameObject* panel = widgets::rect(root, "panel", {420, 900}, {300, 400});
+    struct Made {
+        engine::ui::Button** button;
+        const char* name;
+        const char* label;
+    };
+    const Made made[] = {{&DuizhanPM_btn, "DuizhanPM_btn", "对战排行"}, {&XietongPM_btn, "XietongPM_btn", "协同排行"},
+                         {&ZhiwuTV_btn, "ZhiwuTV_btn", "植物TV"},      {&ZhandouJL_btn, "ZhandouJL_btn", "战斗记录"},
+                         {&Qiandao_btn, "Qiandao_btn", "公告"},        {&Set_btn, "Set_btn", "设置"},
+                         {&mail_btn, "mail_btn", "邮件"},              {&duihuanma_btn, "duihuanma_btn", "兑换码"}};
+    float y = 380;
+    for (const Made& m : made) {
+        if (!*m.button) *m.button = widgets::button(panel, m.name, m.label, {380, 95}, {0, y});
+        y -= 108;
+    }
+    if (UIselectbtns* bar = UIselectbtns::inst; bar && !bar->mMailSmallredPoint2) {
+        bar->mMailSmallredPoint2 = widgets::image(mail_btn->game_object(), "mMailSmallredPoint2", {36, 36}, {170, 30}, {1, 0, 0, 1})->game_object();
+        bar->mMailSmallredPoint2->set_active(false);
+    }
+    DuizhanPM_btn->on_click().add_listener([this] { OnPvpRank(); });
+    XietongPM_btn->on_click().add_listener([this] { OnPveRank(); });
+    ZhiwuTV_btn->on_click().add_listener([this] { OnZhiwuTV(); });
+    ZhandouJL_btn->on_click().add_listener([this] { OnCombatlog(); });
+    Qiandao_btn->on_click().add_listener([this] { OnNotice(); });
+    Set_btn->on_click().add_listener([this] { OnSet(); });
+    mail_btn->on_click().add_listener([this] { OnMail(); });
+    duihuanma_btn->on_click().add_listener([this] { OnDuihuanma(); });
+    TouchDownEL::get(mGray_bg)->onClick = [this] {
+        Close();
+        AudioMgr::Click();
+    };
+}
+
+void Menupage::Close() { game_object()->set_active(false); }
+
+void Menupage::OnPvpRank() {
+    show(Entry::PvpRank);
+    pvp_rank_req req;
+    req.version = mVersionPVP;
+    Servers::SendMsg(req);
+    Close();
+    AudioMgr::Click();
+}
+
+void Menupage::OnPveRank() {
+    show(Entry::PveRank);
+    pve_rank_req req;
+    req.version = mVersionPVE;
+    Servers::SendMsg(req);
+    Close();
+    AudioMgr::Click();
+}
+
+void Menupage::OnZhiwuTV() {
+    show(Entry::ZhiwuTV);
+    const int index = AccountLvl::GetRecordByExp(Playerdata::Exp)->lvl - 1;
+    on_plant_tv_req req;
+    req.pageidx = uint32_t(index < 0 ? 0 : index);
+    req.version = 0;
+    Servers::SendMsg(req);
+    if (hooks.tv_page_index) hooks.tv_page_index(index);
+    Close();
+    AudioMgr::Click();
+}
+
+void Menupage::OnCombatlog() {
+    show(Entry::Combatlog);
+    Close();
+    AudioMgr::Click();
+}
+
+void Menupage::OnNotice() {
+    AudioMgr::Click();
+    if (channel::channelId == 2) {
+        if (channel::inst && channel::inst->alive()) channel::inst->gonggao();
+        return;
+    }
+    show(Entry::Notice);
+    Close();
+}
+
+void Menupage::OnSet() {
+    page::show(SetPage::inst);
+    Close();
+    AudioMgr::Click();
+}
+
+void Menupage::OnMail() {
+    Close();
+    if (UIselectbtns* bar = UIselectbtns::inst) shown(bar->mMailSmallredPoint2, false);
+    show(Entry::Mail);
+}
+
+void Menupage::OnDuihuanma() {
+    show(Entry::Duihuanma);
+    Close();
+}
+
+void Menupage::on_enable() {
+    if (hooks.hide_hero_overlays) hooks.hide_hero_overlays();
+    if (UIselectbtns* bar = UIselectbtns::inst) shown(bar->mMailSmallredPoint, false);
+    const bool hidden = channel::inst && channel::inst->alive() && channel::inst->cur_config.gift_code == 1;
+    if (duihuanma_btn) duihuanma_btn->game_object()->set_active(!hidden);
+}
+
+void Menupage::update() {
+    if (world().service<engine::ui::Input>().back_pressed()) Close();
+}
