@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "battle/BossDesc.h"
+#include "battle/RoundShow.h"
 #include "battle/SpCollect.h"
 #include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
@@ -76,6 +78,7 @@ void UIatking::awake() {
         [](NetSession*, const battle_great_pvp_records_self& m) { OnMasterScore(true, m.score); });
     NetSession::On<battle_great_pvp_records_other>(
         [](NetSession*, const battle_great_pvp_records_other& m) { OnMasterScore(false, m.score); });
+    NetSession::On<Protocal::battle_start_round_nt>(&OnRoundStart);
 }
 
 void UIatking::start() {
@@ -101,7 +104,16 @@ void UIatking::start() {
     if (engine::ui::Button* b = btnExit.get()) b->on_click().add_listener([this] { OnExit(); });
     if (engine::ui::Button* b = Mask_btnexit.get()) b->on_click().add_listener([this] { OnReplayExit(); });
     if (GameObject* bg = timeBg.get())
-        if (TouchDownEL* touch = TouchDownEL::get(bg)) touch->onClick = [] { Click(); };
+        if (TouchDownEL* touch = TouchDownEL::get(bg))
+            touch->onClick = [] {
+                Click();
+                if (BossDesc* desc = BossDesc::inst) page::show(desc);
+            };
+    if (engine::ui::Button* b = Mask_fastForward.get()) b->on_click().add_listener([this] { Mask_fastForwardClick(); });
+    if (engine::ui::Button* b = mBtn_conversation_sec.get()) b->on_click().add_listener([this] { OpenConversation(); });
+    if (engine::ui::Button* b = mConv_closebtn.get()) b->on_click().add_listener([this] { CloseConversation(); });
+    if (GameObject* send = mBtn_send.get())
+        if (auto* b = send->get_component<engine::ui::Button>()) b->on_click().add_listener([this] { SendConversation(); });
 }
 
 void UIatking::on_enable() {
@@ -115,6 +127,9 @@ void UIatking::on_enable() {
         if (auto* label = fast->game_object()->child(0)->get_component<engine::ui::Text>()) label->set_text("X2");
     SetShown(mEffect_bosstip, false);
     if (engine::ui::Text* text = NextBossText.get()) text->set_color(gray);
+    if (BossDesc* desc = BossDesc::inst) page::hide(desc);
+    SetShown(mConversationPage, false);
+    SetShown(mEnemyAlert, false);
 }
 
 void UIatking::on_disable() {
@@ -361,6 +376,31 @@ void UIatking::DashiOntime() {
 void UIatking::OnBossWarning(NetSession*, const battle_boss_warning_nt& nt) {
     if (!scenesManager::inst) return;
     if (UIatking* hud = inst) hud->SetNextBoss_nt(nt.boss_sid, nt.cd);
+    if (BossDesc* desc = BossDesc::inst) desc->SetBossDesc(nt.boss_sid);
+}
+
+void UIatking::OnRoundStart(NetSession*, const Protocal::battle_start_round_nt& nt) {
+    if (!scenesManager::inst) return;
+    if (UIatking* hud = inst) hud->RoundStart(nt);
+}
+
+void UIatking::RoundStart(const Protocal::battle_start_round_nt& nt) {
+    RoundShow* banner = RoundShow::inst;
+    switch (mCurrentGametype) {
+        case 0:
+        case 2:
+            if (banner) banner->OpenRoundShow(0);
+            break;
+        case 1:
+            if (banner) {
+                banner->SetPveTitle(nt.rounds);
+                banner->OpenRoundShow(1);
+            }
+            SetText(Pve_round_text, "Round " + std::to_string(nt.rounds));
+            SetText(Pve_jf_text, std::to_string(nt.pvepoints));
+            break;
+        default: break;
+    }
 }
 
 void UIatking::OnMasterTime(NetSession*, const battle_great_pvp_rtime& nt) {
@@ -371,6 +411,71 @@ void UIatking::OnMasterTime(NetSession*, const battle_great_pvp_rtime& nt) {
 void UIatking::OnMasterScore(bool own, uint32_t score) {
     if (!scenesManager::inst) return;
     if (UIatking* hud = inst) SetText(own ? hud->dashiwfjf : hud->dashidfjf, std::to_string(score));
+}
+
+// ---------------------------------------------------------------- replay speed and chat
+
+void UIatking::Mask_fastForwardClick() {
+    Click();
+    double scale = 1;
+    const char* next = "X2";
+    if (!mask_Fast_fir) {
+        mask_Fast_fir = true;
+        scale = 2;
+        next = "X4";
+    } else if (!mask_Fast_sec) {
+        mask_Fast_sec = true;
+        scale = 4;
+        next = "X1";
+    } else {
+        mask_Fast_fir = mask_Fast_sec = false;
+    }
+    world().clock().set_time_scale(scale);
+    if (engine::ui::Button* fast = Mask_fastForward.get(); fast && fast->game_object()->child_count() > 0)
+        if (auto* label = fast->game_object()->child(0)->get_component<engine::ui::Text>()) label->set_text(next);
+}
+
+void UIatking::SetConversation(int type, const std::string& content) {
+    if (type != 1 && type != 2) return;
+    GameObject* list = mScrollView.get();
+    GameObject* bubble = list ? world().service<engine::Resources>().instantiate(type == 2 ? talk_mine : talk_other, list) : nullptr;
+    if (bubble) {
+        mItems.emplace_back(bubble);
+        if (bubble->child_count() > 0 && bubble->child(0)->child_count() > 0)
+            if (auto* text = bubble->child(0)->child(0)->get_component<engine::ui::Text>()) text->set_text(content);
+    }
+    if (type != 1) return;
+    GameObject* alert = mEnemyAlert.get();
+    if (!alert) return;
+    if (alert->child_count() > 0)
+        if (auto* text = alert->child(0)->get_component<engine::ui::Text>()) text->set_text(content);
+    alert->set_active(true);
+    cancel_invoke("HideAlert");
+    invoke("HideAlert", kEnemyAlertSeconds, [this] { HideAlert(); });
+}
+
+void UIatking::HideAlert() { SetShown(mEnemyAlert, false); }
+
+void UIatking::OpenConversation() {
+    Click();
+    if (engine::ui::InputField* input = mConv_text.get()) input->set_text("");
+    SetShown(mConversationPage, true);
+}
+
+void UIatking::CloseConversation() {
+    Click();
+    SetShown(mConversationPage, false);
+}
+
+void UIatking::SendConversation() {
+    engine::ui::InputField* input = mConv_text.get();
+    if (!input) return;
+    if (!input->text().empty()) {
+        battle_conv_req req;
+        req.content = input->text();
+        Servers::SendMsg(req);
+    }
+    input->set_text("");
 }
 
 // ---------------------------------------------------------------- buttons

@@ -23,6 +23,7 @@
 #include "engine/object.h"
 #include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 
@@ -84,8 +85,14 @@ public:
     TextHandle dashiTime, dashidfjf, dashiwfjf;
     // Replay speed state: both false at scale 1, the first set at 2, both set at 4.
     bool mask_Fast_fir = false, mask_Fast_sec = false;
-    // The co-op chat's send button.
+    // The co-op chat: its send button, the button that opens the chat page and the one that closes it,
+    // the input, the list the bubbles go into, the partner's line alert, and the bubble templates.
     GoHandle mBtn_send;
+    ButtonHandle mBtn_conversation_sec, mConv_closebtn;
+    engine::Handle<engine::ui::InputField> mConv_text;
+    GoHandle mConversationPage, mScrollView, mEnemyAlert;
+    std::string talk_mine = "battle/talk_mine", talk_other = "battle/talk_other";
+    static constexpr double kEnemyAlertSeconds = 3.0;
     // The colour the boss timer text starts with.
     engine::ui::Color gray = engine::ui::Color::white();
     // The boss timer panel.
@@ -142,6 +149,21 @@ public:
     static void OnMasterTime(NetSession* ns, const battle_great_pvp_rtime& msg);
     // The own (90) or the opponent's (91) tournament score.
     static void OnMasterScore(bool own, uint32_t score);
+    // The round start 57: the round banner of the mode, and in co-op the round and its points.
+    static void OnRoundStart(NetSession* ns, const Protocal::battle_start_round_nt& nt);
+    void RoundStart(const Protocal::battle_start_round_nt& nt);
+
+    // ---- replay speed and chat ----
+    // The replay mask's speed button: 1 -> 2 -> 4 -> 1; its label names the speed of the next click.
+    void Mask_fastForwardClick();
+    // A chat bubble: 2 an own line (echoed by the server), 1 the partner's (also shown as an alert for
+    // 3 s after the latest one); any other type nothing.
+    void SetConversation(int type, const std::string& content);
+    void HideAlert();
+    void OpenConversation();
+    void CloseConversation();
+    // Sends the input as a chat line when it is not empty; the input is cleared either way.
+    void SendConversation();
 
     // ---- buttons ----
     // The summon button: asks for a summon when the shown SP covers the cost, no replay plays and more

@@ -215,8 +215,20 @@ public:
     scenesManager();
     ~scenesManager() override;
 
+    // The dragged hero's model (none while no drag runs). Setting a model greys the own heroes that
+    // cannot take it; setting none gives every own hero its normal material back.
     GoHandle mCopyToThis() const { return m_CopyToThis; }
-    void mCopyToThis(engine::GameObject* go) { m_CopyToThis = go; }
+    void mCopyToThis(engine::GameObject* go);
+
+    // ---- drag-to-merge input (drag.cpp) ----
+    static constexpr const char* kArrawTemplate = "actor/star/Arraw";
+    // Whether s looks able to take the dragged hero f (a hint only: the server decides).
+    static bool CanMergeOrShiftPos(const Hero& f, const Hero& s);
+    void BlackwhiteHeros(engine::GameObject* model);
+    void ResetHerosMat();
+    // One frame of the drag: press on an own hero, hold to aim the arrow, release on another own hero
+    // to ask for the merge (46). Nothing during a replay.
+    void MakeTwoHeroSynthetize();
 
     // ---- sides ----
     Team& TeamOf(int side) { return side == 0 ? mTeam1 : mTeam2; }
@@ -301,6 +313,33 @@ public:
     // 69 (own side) and 70 (the other side).
     static void OnGlobalMoveSpeed(NetSession* ns, const battle_global_movespeed& msg, const NetSession::Incoming& in);
     static void OnMonsterSetDist(NetSession* ns, const battle_monster_setdist& msg);
+
+    // ---- hero and boss changes (changes.cpp), typed handlers ----
+    static void RegisterChangeHandlers();
+    static void OnMergeAnswer(NetSession* ns, const Protocal::battle_hero_merge_req::res& res);  // 47
+    static void OnHeroTransform(NetSession* ns, const battle_hero_transform& msg);              // 66
+    static void OnHeroSwap(NetSession* ns, const battle_hero_swap& msg);                        // 67
+    static void OnMonsterSummon(NetSession* ns, const battle_monster_summon& msg);              // 68
+    static void OnBossSummon(NetSession* ns, const battle_boss_summon& msg);                    // 72
+    static void OnHeroReplace(NetSession* ns, const battle_hero_replace& msg);                  // 73
+    static void OnHeroStarChg(NetSession* ns, const battle_hero_star_chg& msg);                 // 74
+    static void OnHeroMorph(NetSession* ns, const battle_hero_morph& msg);                      // 75
+    static void OnBossSkill(NetSession* ns, const Protocal::battle_boss_doskill& msg);          // 55
+    static void OnBossSkillWarning(NetSession* ns, const Protocal::battle_boss_doskill& msg);   // 56
+    static void OnBossChgStar(NetSession* ns, const Protocal::battle_boss_chg_star& msg);       // 76
+    static void OnBossChgHeroPos(NetSession* ns, const Protocal::battle_boss_chg_hero_and_pos& msg);  // 78
+    static void OnBossAtk(NetSession* ns, const Protocal::battle_boss_atk& msg);                // 85
+
+    // A boss skill on target after the boss model's fire time: the fireball (type 0) removes the hero
+    // on landing, the silence (1) shows the boss's hit effect on it for sufu_ms and stops its beam, any
+    // other type only flies the projectile.
+    void BossSkillFire(const std::shared_ptr<Entity>& boss, const std::shared_ptr<Entity>& target,
+                       const Protocal::battle_boss_doskill& msg);
+    // The stars of hero h become stars (0: it leaves), shown after the change's arc from source lands.
+    void HeroStarChange(Hero& h, int stars, Hero* source);
+    // Turns a boss toward the mean position of the heroes it acts on, plays its attack and its
+    // projectile at its position for 3 s. Returns the boss monster (with or without a model), or null.
+    Monster* BossActs(uint32_t boss_eid, const std::vector<uint32_t>& hero_eids);
 
     // ---- attacks (attacks.cpp) ----
     // The attack's projectile after the fire time; the hits apply on its arrival (at once without one).

@@ -1,6 +1,7 @@
 // Attacks and damage: the attack notice 35 (the hero strikes, its projectile flies, the hits apply on
 // arrival), damage or heal ticks 38, the end of a lasting hit effect 37, SP from a hero 40 and hits on
 // several monsters 71.
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ using engine::GameObject;
 using engine::Log;
 using engine::Vec3;
 using scenes::ClampToInt;
+using scenes::ScaledWait;
 
 namespace {
 
@@ -58,6 +60,14 @@ Eff AliveEff(uint32_t t) {
 // Whether a killing hit of type t shows its timed effect.
 bool KillEff(uint32_t t) { return t == 6 || t == 10 || t == 14 || t == 25; }
 
+// The lightning chain's key of a path distance: one per tenth of a unit (clamped to the int range).
+int ChainKey(float dist) {
+    const float k = dist * 10;
+    if (!(k > float(INT_MIN))) return INT_MIN;
+    if (k >= float(INT_MAX)) return INT_MAX;
+    return int(k);
+}
+
 void InstantKillSound(uint32_t t) {
     if (t == 10)
         if (AudioMgr* audio = AudioMgr::inst) audio->HeroSkillMiaoshaSound();
@@ -77,11 +87,6 @@ void SlotEff(ActorModel* model, const scenesManager::Monster& m, uint32_t t, boo
     if (timed) TimeDestory::DelayDestroy(obj, AtypesSD::LifeTime(slot), false);
 }
 
-float ScaledWait(const engine::World& world, float t) {
-    const double scale = world.clock().time_scale();
-    return scale > 0 ? float(t / scale) : t;
-}
-
 }  // namespace
 
 void scenesManager::OnAttack(NetSession*, const Protocal::battle_atk& msg) {
@@ -91,11 +96,9 @@ void scenesManager::OnAttack(NetSession*, const Protocal::battle_atk& msg) {
     targets.reserve(msg.hits.size());
     for (const auto& hit : msg.hits) {
         std::shared_ptr<Entity> e = sm->findEntityPtr(hit.eid);
-        if (!e) {
-            Log::error("find behit failed,behit entity id=", hit.eid);
-            return;
-        }
-        targets.push_back(e->IsMonster() ? std::move(e) : nullptr);
+        // The server's word stands: a monster already gone here only loses its own hit.
+        if (!e) Log::error("find behit failed,behit entity id=", hit.eid);
+        targets.push_back(e && e->IsMonster() ? std::move(e) : nullptr);
     }
     if (msg.hassp) SpCollect::SetCurSp(msg.sp);
     if (msg.hits.empty()) return;
@@ -199,7 +202,7 @@ void scenesManager::OnHit(const std::shared_ptr<Entity>& atker, const std::vecto
                 SlotEff(model, *m, t, true);
                 InstantKillSound(t);
                 if (t == 2 && atker && atker->teamIdx == m->teamIdx) {
-                    const int key = int(m->pathdist * 10);
+                    const int key = ChainKey(m->pathdist);
                     if (!forSort.count(key)) order.push_back(uint64_t(int64_t(key)));
                     forSort[key] = engine::Handle<ActorModel>(model);
                 }

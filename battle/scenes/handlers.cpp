@@ -49,6 +49,7 @@ void scenesManager::RegisterHandlers() {
     NetSession::On<battle_global_movespeed, 70>(&OnGlobalMoveSpeed);
     NetSession::On<battle_multi_hurt>(&OnMultiHurt);
     NetSession::On<battle_monster_setdist>(&OnMonsterSetDist);
+    RegisterChangeHandlers();
 }
 
 void scenesManager::OnMonsterEnter(NetSession*, const Protocal::battle_monster_enter& msg) {

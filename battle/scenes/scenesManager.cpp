@@ -2,6 +2,7 @@
 #include "battle/SceneStateMgr.h"
 #include "battle/SpCollect.h"
 #include "battle/StandposEffMgr.h"
+#include "battle/TrapMgr.h"
 #include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
 #include "engine/camera.h"
@@ -34,6 +35,8 @@ void scenesManager::awake() {
     for (auto& s : mSegments1) s = path_segment{};
     for (auto& s : mSegments2) s = path_segment{};
     mSpEffMgr = std::make_unique<StandposEffMgr>(this);
+    game_object()->get_or_add_component<TrapMgr>();
+    TrapMgr::Init();
     game_object()->get_or_add_component<SceneStateMgr>();
     AdjSp();
     invoke_repeating("AdjSp", kAdjSpInterval, kAdjSpInterval, [this] { AdjSp(); });
@@ -51,6 +54,7 @@ void scenesManager::start() {
 void scenesManager::update() {
     mRemoved.clear();
     UpdateMonsterPosition();
+    MakeTwoHeroSynthetize();
 }
 
 void scenesManager::on_destroy() {

@@ -60,13 +60,28 @@ TEST_F(AttackTest, AttackLowersOnlyTickRaises) {
     EXPECT_EQ(m->mCurHp(), 80);
 }
 
-// A notice naming an entity not on the board is dropped whole, its SP too.
-TEST_F(AttackTest, UnknownTargetDropsTheNotice) {
-    Monster* m = Spawn(1);
-    Hit({{1, 10, 90, 0}, {77, 0, 5, 0, 0, 3}}, 55);
-    EXPECT_EQ(m->mCurHp(), 100);
-    EXPECT_EQ(SpCollect::CurSp(), 0u);
-    EXPECT_TRUE(log.contains("find behit failed,behit entity id=77"));
+// A notice naming an entity not on the board skips only that hit: the SP the server sends and the hits
+// on monsters that are there still apply, before and after the missing one, with or without an attacker.
+TEST_F(AttackTest, UnknownTargetSkipsOnlyItsHit) {
+    for (const bool attacker : {false, true}) {
+        SCOPED_TRACE(attacker ? "hero attack" : "no attacker");
+        SpCollect::mCurSp = 0;
+        Monster* a = Spawn(1);
+        Monster* b = Spawn(2);
+        ASSERT_TRUE(a && b);
+        if (attacker) {
+            ASSERT_NE(Hero(0, 0, 0, kHero, 100), nullptr);
+        }
+        Dispatch(35, Body35(attacker ? 100 : 9999, 0, {{1, 10, 90, 0}, {77, 0, 5, 0, 0, 3}, {2, 40, 60, 0}}, 55));
+        StepFor(3);
+        EXPECT_EQ(a->mCurHp(), 10);
+        EXPECT_EQ(b->mCurHp(), 40);
+        EXPECT_EQ(SpCollect::CurSp(), 55u);
+        EXPECT_TRUE(log.contains("find behit failed,behit entity id=77"));
+        for (uint32_t id : {1u, 2u, 100u})
+            if (scenesManager::Entity* e = scene->findEntity(id)) e->Destroy();
+        Step();
+    }
 }
 
 // A kill removes the monster and sets the SP the notice carries.
@@ -96,6 +111,22 @@ TEST_F(AttackTest, KeptEffectUntilRemoved) {
     EXPECT_FALSE(HasEff(m, 3));
     Hit({{1, 70, 10, 3}});
     EXPECT_TRUE(HasEff(m, 3));
+}
+
+// A timed effect goes after its life time (1 s here) and the next hit of its type shows it again; a
+// hit while it still shows adds none.
+TEST_F(AttackTest, TimedEffectEndsByItself) {
+    Monster* m = Spawn(1);
+    Hit({{1, 90, 10, 2}});
+    ASSERT_TRUE(HasEff(m, 2));
+    engine::GameObject* first = m->am()->behitEffs.get(2);
+    StepFor(0.5);
+    Hit({{1, 80, 10, 2}});
+    EXPECT_EQ(m->am()->behitEffs.get(2), first);
+    StepFor(0.6);
+    EXPECT_FALSE(HasEff(m, 2));
+    Hit({{1, 70, 10, 2}});
+    EXPECT_TRUE(HasEff(m, 2));
 }
 
 // Knock-back: with its effect the monster stands 0.6 s and ends at d + speed x 0.6; without an effect

@@ -61,13 +61,6 @@ json Model(json clips, bool boss) {
 
 json Effect() { return {{"components", json::array({{{"type", "ParticleSystem"}, {"looping", false}}})}}; }
 
-template <typename T>
-Bytes Encode(const T& rec) {
-    ByteStream s(4096);
-    proto::write(s, rec);
-    return Bytes(s.mBuff, s.mBuff + s.mSeek);
-}
-
 }  // namespace
 
 engine::Vec3 PathPoint(int side, float d) {
@@ -326,6 +319,19 @@ void BattleFixture::Step(double dt) { world.step(dt); }
 
 void BattleFixture::StepFor(double seconds, double dt) {
     for (double t = 0; t < seconds - 1e-9; t += dt) world.step(dt);
+}
+
+size_t BattleFixture::CountNamed(const engine::GameObject* root, const std::string& name) {
+    if (!root || !root->alive()) return 0;
+    size_t n = root->name() == name ? 1 : 0;
+    for (size_t i = 0; i < root->child_count(); ++i) n += CountNamed(root->child(i), name);
+    return n;
+}
+
+size_t BattleFixture::CountNamed(const std::string& name) const {
+    size_t n = 0;
+    for (size_t i = 0; i < world.root_count(); ++i) n += CountNamed(world.root(i), name);
+    return n;
 }
 
 scenesManager::Monster* BattleFixture::Spawn(uint32_t eid, int side, uint32_t sid, float speed, uint32_t hp) {

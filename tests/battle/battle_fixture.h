@@ -24,7 +24,9 @@
 #include "core/data/HeroSD.h"
 #include "core/data/MonsterSD.h"
 #include "core/data/SkillsSD.h"
+#include "core/net/ByteStream.h"
 #include "core/net/NetSession.h"
+#include "core/protocol/Record.h"
 #include "engine/log.h"
 #include "engine/prefab.h"
 #include "engine/resources.h"
@@ -78,6 +80,14 @@ Bytes Body35(uint32_t atker, uint32_t hurtType, const std::vector<Hit>& hits, ui
 Bytes Body38(uint32_t eid, uint32_t type, uint32_t hp, uint32_t hurts, uint32_t sp = 0, uint32_t spAdd = 0);
 Bytes Body40(uint32_t from_eid, uint32_t number, uint32_t sp);
 
+// Any record's body as the record writes it.
+template <typename T>
+Bytes Encode(const T& rec) {
+    ByteStream s(4096);
+    proto::write(s, rec);
+    return Bytes(s.mBuff, s.mBuff + s.mSeek);
+}
+
 // The registered handler of msgid called with body: ns null is a replay.
 void CallHandler(uint32_t msgid, const Bytes& body, NetSession* ns = nullptr);
 
@@ -100,6 +110,10 @@ protected:
     // One frame of dt seconds (game time at time scale 1).
     void Step(double dt = 1.0 / 45);
     void StepFor(double seconds, double dt = 1.0 / 45);
+
+    // Live objects named name in the world, or below root (effects are named after their templates).
+    size_t CountNamed(const std::string& name) const;
+    static size_t CountNamed(const engine::GameObject* root, const std::string& name);
 
     scenesManager::Monster* Spawn(uint32_t eid, int side = 0, uint32_t sid = kMonster, float speed = 1, uint32_t hp = 100);
     scenesManager::Hero* Hero(int side, int row, int col, int sid = kHero, uint32_t eid = 100, int stars = 1);
