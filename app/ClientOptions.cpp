@@ -62,6 +62,9 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--stay-in-battle") {
             if (!flag()) return std::nullopt;
             options.stay_in_battle = true;
+        } else if (name == "--hero-tour") {
+            if (!flag()) return std::nullopt;
+            options.hero_tour = true;
         } else if (name == "--headless") {
             if (!flag()) return std::nullopt;
             options.headless = true;

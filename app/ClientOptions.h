@@ -10,7 +10,7 @@
 struct ClientOptions {
     static constexpr std::string_view kUsage =
         "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
-        "                 [--stay-in-battle]\n"
+        "                 [--stay-in-battle] [--hero-tour]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -21,6 +21,8 @@ struct ClientOptions {
         "  --headless    run without a window (the only mode for now); the headless player plays one\n"
         "                quick match: summons while SP allows, leaves the battle and the settlement\n"
         "  --stay-in-battle  the headless player never leaves a battle (the run ends inside it)\n"
+        "  --hero-tour   the headless player visits the heroes instead: the hero tab, one team change and\n"
+        "                one level-up\n"
         "  --help        show this text\n";
     static constexpr int kLanguages = 5;
 
@@ -32,6 +34,7 @@ struct ClientOptions {
     std::optional<std::string> data_dir;
     bool headless = true;
     bool stay_in_battle = false;
+    bool hero_tour = false;
     bool help = false;
 
     // The options of the arguments (the program name left out); nullopt with error set for an unknown

@@ -191,7 +191,9 @@ void StartScenes::BuildMainScene(engine::World& w) {
     add_page<UIjiesuandashi>(w, main, "UIjiesuandashi", false);
     add_page<UIdashiVictory>(w, main, "UIdashiVictory", false);
     add_page<Loading>(w, main, "Loading", false);
-    add_page<FlyCoinKey>(w, main, "FlyCoinKey", true);
+    auto* fly = add_page<FlyCoinKey>(w, main, "FlyCoinKey", true);
+    fly->mPoints[FlyCoinKey::kCoin] = tabs->mCoins->game_object();
+    fly->mPoints[FlyCoinKey::kKey] = tabs->mDiamonds->game_object();
     // The battle-entry dialogs: versus, then co-op.
     auto* entry = add_page<AlertFightType>(w, main, "AlertFightType", true);
     for (uint32_t mode : {0u, 1u}) {

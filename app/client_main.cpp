@@ -15,6 +15,7 @@
 #include "app/ClientOptions.h"
 #include "core/app/GameMain.h"
 #include "app/HeadlessPlayer.h"
+#include "app/HeroTour.h"
 #include "app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"
@@ -133,10 +134,14 @@ int main(int argc, char** argv) {
     engine::MainLoop loop(world);
     SessionWatch watch;
     HeadlessPlayer player(world, {options->stay_in_battle});
+    HeroTour tour(world);
     loop.run(
         [&] {
             watch.check();
-            player.frame();
+            if (options->hero_tour)
+                tour.frame();
+            else
+                player.frame();
             return g_interrupted != 0 || platform.quit_requested();
         },
         options->seconds.value_or(0));

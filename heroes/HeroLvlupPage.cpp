@@ -25,11 +25,7 @@ void set_text(engine::ui::Text* t, const std::string& text) {
     if (t && t->alive()) t->set_text(text);
 }
 
-float to_float(const std::string& s) {
-    char* end = nullptr;
-    const float v = std::strtof(s.c_str(), &end);
-    return end && end != s.c_str() && std::isfinite(v) ? v : 0.0f;
-}
+float to_float(const std::string& s) { return UIHeroDetail::RuleNumber(s); }
 
 
 }  // namespace

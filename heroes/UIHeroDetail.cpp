@@ -60,12 +60,7 @@ void bind(engine::ui::Text* t, std::string_view source) {
         if (ModifyLanguage* lg = ModifyLanguage::get(t->game_object())) lg->SetLG(source);
 }
 
-// A number of a skill's display rule; 0 for a text that is none.
-float to_float(const std::string& s) {
-    char* end = nullptr;
-    const float v = std::strtof(s.c_str(), &end);
-    return end && end != s.c_str() && std::isfinite(v) ? v : 0.0f;
-}
+float to_float(const std::string& s) { return UIHeroDetail::RuleNumber(s); }
 
 int to_int(const std::string& s) {
     int v = 0;
@@ -87,6 +82,12 @@ void play(void (AudioMgr::*sound)()) {
 }
 
 }  // namespace
+
+float UIHeroDetail::RuleNumber(const std::string& text) {
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    return end && end != text.c_str() && std::isfinite(v) ? v : 0.0f;
+}
 
 std::string UIHeroDetail::Num(float v) {
     char buf[32];

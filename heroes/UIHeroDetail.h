@@ -99,6 +99,8 @@ public:
 
     // The general decimal form of a 32-bit float (at most 7 significant digits, no trailing zeros).
     static std::string Num(float v);
+    // A number of a skill's display rule; 0 for a text that is none.
+    static float RuleNumber(const std::string& text);
 
 protected:
     void awake() override;

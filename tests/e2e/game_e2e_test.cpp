@@ -12,6 +12,7 @@
 #include "core/data/dbconfig.h"
 #include "engine/log.h"
 #include "server/Accounts.h"
+#include "tests/e2e/e2e_support.h"
 #include "tests/engine/temp_dir.h"
 #include "tests/server/test_support.h"
 
@@ -61,32 +62,11 @@ protected:
     // Waits until the client's log holds every line of `steps`, in this order, each after the previous
     // one; the first step missing after `limit`, or empty when all came. The server's log is drained meanwhile.
     std::string follow(ChildProcess& c, const std::vector<std::string>& steps, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        size_t next = 0, from = 0;
-        while (next < steps.size()) {
-            const std::string& log = c.stderr_text();
-            server_->stderr_text();
-            const size_t at = log.find(steps[next], from);
-            if (at != std::string::npos) {
-                from = at + steps[next].size();
-                ++next;
-                continue;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return steps[next];
-            ::usleep(20000);
-        }
-        return {};
+        return e2e::follow(c, *server_, steps, limit);
     }
 
     // The client leaves by itself at the end of its --seconds.
-    void finish(ChildProcess& c) {
-        int code = -1;
-        for (int i = 0; i < 8 && code < 0; ++i) code = c.wait_exit([this] {
-            server_->stderr_text();
-            ::usleep(1000);
-        });
-        EXPECT_EQ(code, 0) << c.stderr_text();
-    }
+    void finish(ChildProcess& c) { e2e::finish(c, *server_); }
 
     engine_test::TempDir dir_;
     std::unique_ptr<ChildProcess> server_;

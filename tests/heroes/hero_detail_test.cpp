@@ -40,8 +40,8 @@ protected:
         }
         world.create("MessageAlert")->add_component<MessageAlert>();
         bar = world.create("UIselectbtns")->add_component<UIselectbtns>();
-        panel = Hidden<HeroLvlupPage>("HeroLvlupPage");
-        detail = Hidden<UIHeroDetail>("UIHeroDetail");
+        panel = HiddenPage<HeroLvlupPage>("HeroLvlupPage");
+        detail = HiddenPage<UIHeroDetail>("UIHeroDetail");
     }
     void TearDown() override {
         GameMain::mSecPage = false;
@@ -49,12 +49,6 @@ protected:
         HeroTest::TearDown();
     }
 
-    template <typename T>
-    T* Hidden(const char* name) {
-        GameObject* o = world.create(name);
-        o->set_active(false);
-        return o->add_component<T>();
-    }
 
     HeroSD::Record Hero(int id, std::vector<int32_t> skills, float atk_lf = 10, float atki_lf = 0.05f) {
         HeroSD::Record r = *heroTable->find(id);
@@ -76,12 +70,6 @@ protected:
     static std::string T(const engine::ui::Text* t) { return t->text(); }
     static bool Shown(const engine::Component* c) { return c->game_object()->active_self(); }
 
-    void Answer123(const LevelUp& res) {
-        ByteStream s(NetSession::kBodyLimit);
-        proto::write(s, res);
-        s.mSeek = 0;
-        NetSession::mMsgL[123](session, s, 123);
-    }
 
     UIselectbtns* bar = nullptr;
     HeroLvlupPage* panel = nullptr;
@@ -218,7 +206,7 @@ TEST_P(LevelUpAnswers, ChangeThePagesOnlyWhenAccepted) {
     detail->mCurrentSlot = opener;
     detail->SetData(hero_pd{1, 3, 10}, hero);
     page::show(detail);
-    Answer123(c.res);
+    Deliver(c.res);
     EXPECT_EQ(MessageAlert::shown(), c.toast);
     EXPECT_EQ(page->FindHeroLvl(1), c.applied ? 4u : 3u);
     EXPECT_EQ(opener->heroGrowupDatas->lvl, c.applied ? 4u : 3u);

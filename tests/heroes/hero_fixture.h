@@ -219,6 +219,23 @@ protected:
         EXPECT_EQ(sent[0].body, encode(expected));
     }
 
+    // A page made on a hidden object, so that it is not shown before the test shows it.
+    template <typename T>
+    T* HiddenPage(const char* name) {
+        GameObject* o = world.create(name);
+        o->set_active(false);
+        return o->add_component<T>();
+    }
+
+    // Hands a record to the handler of its id, as if the logic session had received it.
+    template <typename Record>
+    void Deliver(const Record& record) {
+        ByteStream s(NetSession::kBodyLimit);
+        proto::write(s, record);
+        s.mSeek = 0;
+        NetSession::mMsgL[Record::id](session, s, Record::id);
+    }
+
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.step(1.0 / 45);
     }

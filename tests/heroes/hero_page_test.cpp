@@ -28,10 +28,10 @@ protected:
         world.create("MessageAlert")->add_component<MessageAlert>();
         page->game_object()->set_active(false);
         pageView = page->game_object()->add_component<HeroPageView>();
-        popup = Hidden<UIHeroPopup>("UIHeroPopup");
-        popup2 = Hidden<UIHeroPopup2>("UIHeroPopup2");
-        overlay = Hidden<UIChangeHero>("UIChangeHero");
-        detail = Hidden<UIHeroDetail>("UIHeroDetail");
+        popup = HiddenPage<UIHeroPopup>("UIHeroPopup");
+        popup2 = HiddenPage<UIHeroPopup2>("UIHeroPopup2");
+        overlay = HiddenPage<UIChangeHero>("UIChangeHero");
+        detail = HiddenPage<UIHeroDetail>("UIHeroDetail");
         auto* levels = world.create("AccountLvl")->add_component<AccountLvl>();
         for (auto [exp, lvl] : {std::pair{0, 1}, std::pair{100, 3}, std::pair{300, 5}}) {
             AccountLvl::Record r;
@@ -49,12 +49,6 @@ protected:
         HeroTest::TearDown();
     }
 
-    template <typename T>
-    T* Hidden(const char* name) {
-        GameObject* o = world.create(name);
-        o->set_active(false);
-        return o->add_component<T>();
-    }
 
     // Owned: 1..5 and 7 (team 0 holds 1, 2, 3, 4, 7); 6 is not owned.
     void Login(HeroList heros = {{1, 4, 3}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}, {7, 1, 0}, {5, 6, 2}}) {
@@ -78,7 +72,7 @@ protected:
         return nullptr;
     }
 
-    void Answer121(Answer a) {
+    void Deliver(Answer a) {
         ByteStream s(NetSession::kBodyLimit);
         proto::write(s, a);
         s.mSeek = 0;
@@ -176,7 +170,7 @@ TEST_P(TeamChange, TheAnswerChangesTheModelAndThePage) {
     UIHeroSlot* outgoing = page->TeamCard(0, 1);  // hero 2
     ASSERT_TRUE(incoming && outgoing);
     const engine::Vec3 in_at = incoming->game_object()->position(), out_at = outgoing->game_object()->position();
-    Answer121(c.answer);
+    Deliver(c.answer);
     EXPECT_FALSE(page->mChm) << "an answer ends the pending request";
     EXPECT_EQ(ran, c.accepted);
     EXPECT_EQ(sids(page->mHeroGroup1_1), c.team0);
@@ -212,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, TeamChange, testing::ValuesIn(kChanges),
 TEST_F(HeroPage, WithoutTheGridCardTheModelStillChangesAndThePageRedraws) {
     Login();
     pageView->mAllGethero.clear();  // the incoming card is not found
-    Answer121({0, 0, 5, 2});
+    Deliver(Answer{0, 0, 5, 2});
     EXPECT_EQ(sids(page->mHeroGroup1_1), (std::vector<uint32_t>{1, 3, 4, 7, 5}));
     EXPECT_EQ(GridSids(0), (std::vector<uint32_t>{2}));
     std::vector<uint32_t> row;
@@ -222,7 +216,7 @@ TEST_F(HeroPage, WithoutTheGridCardTheModelStillChangesAndThePageRedraws) {
 
 TEST_F(HeroPage, TapsAreRefusedForAFractionOfASecondAfterAChange) {
     Login();
-    Answer121({0, 0, 5, 2});
+    Deliver(Answer{0, 0, 5, 2});
     EXPECT_TRUE(page->changing);
     TouchDownEL::get(page->TeamCard(0, 0)->game_object())->onClick();
     EXPECT_FALSE(page::shown(popup));

@@ -1,0 +1,48 @@
+// What the end-to-end tests share: following a client's log through a list of lines, and waiting for a
+// client that leaves by itself, both while the server's log is drained.
+#pragma once
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/server/test_support.h"
+
+namespace e2e {
+
+// The first line of `steps` missing from the client's log after `limit` (each one found after the
+// previous one), or empty when all came.
+inline std::string follow(testsupport::ChildProcess& client, testsupport::ChildProcess& server,
+                          const std::vector<std::string>& steps, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    size_t next = 0, from = 0;
+    while (next < steps.size()) {
+        const std::string& log = client.stderr_text();
+        server.stderr_text();
+        const size_t at = log.find(steps[next], from);
+        if (at != std::string::npos) {
+            from = at + steps[next].size();
+            ++next;
+            continue;
+        }
+        if (std::chrono::steady_clock::now() > deadline) return steps[next];
+        ::usleep(20000);
+    }
+    return {};
+}
+
+// The client leaves by itself at the end of its --seconds, with exit code 0.
+inline void finish(testsupport::ChildProcess& client, testsupport::ChildProcess& server) {
+    int code = -1;
+    for (int i = 0; i < 8 && code < 0; ++i) code = client.wait_exit([&server] {
+        server.stderr_text();
+        ::usleep(1000);
+    });
+    EXPECT_EQ(code, 0) << client.stderr_text();
+}
+
+}  // namespace e2e

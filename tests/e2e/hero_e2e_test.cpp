@@ -1,0 +1,98 @@
+// End to end: real td-server and td-client processes on loopback. The client's hero tour opens the hero
+// collection from the tab bar, puts an owned hero into the team in place of a member (with the swap), opens
+// the first member's detail and levels it up; a second run logs the same player in and finds the changed
+// team and the new level. Everything is checked from the client's log, in order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/data/dbconfig.h"
+#include "engine/log.h"
+#include "server/Accounts.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/engine/temp_dir.h"
+#include "tests/server/test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::ChildProcess;
+
+constexpr const char* kUid = "4343";
+
+class HeroEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        // The player owns hero 5 outside the team, and hero 1 has the cards for its next level.
+        engine::LogCapture quiet;
+        server::Accounts::Options o;
+        o.state_file = state_file();
+        o.data_dir = dbconfig::DefaultDir();
+        server::Accounts accounts(o);
+        ASSERT_TRUE(accounts.load());
+        ASSERT_EQ(accounts.create(kUid, "英雄迷"), 0u);
+        accounts.update(accounts.find(kUid)->pid, [](server::Account& a) {
+            a.novice_guild = 1;  // the first-battle tutorial was played
+            a.coin = 1000;
+            a.heros = {{1, 1, 10}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}, {7, 3, 0}, {5, 1, 0}};
+            a.teams[0] = {1, 2, 3, 4, 7};
+        });
+
+        server_ = std::make_unique<ChildProcess>(
+            TD_SERVER_BIN, std::vector<std::string>{"--port", "0", "--battle-servers", "1", "--state", state_file().string()});
+        const auto line = server_->first_line();
+        ASSERT_TRUE(line) << server_->stderr_text();
+        port_ = testsupport::port_of(*line);
+        ASSERT_NE(port_, 0) << *line;
+    }
+
+    std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
+
+    std::unique_ptr<ChildProcess> client(int seconds) {
+        return std::make_unique<ChildProcess>(
+            TD_CLIENT_BIN, std::vector<std::string>{"--headless", "--port", std::to_string(port_), "--uid", kUid,
+                                                    "--data-dir", (dir_.path() / "client").string(), "--lang", "0",
+                                                    "--seconds", std::to_string(seconds), "--hero-tour"});
+    }
+
+    std::string follow(ChildProcess& c, const std::vector<std::string>& steps, std::chrono::seconds limit) {
+        return e2e::follow(c, *server_, steps, limit);
+    }
+    void finish(ChildProcess& c) { e2e::finish(c, *server_); }
+
+    engine_test::TempDir dir_;
+    std::unique_ptr<ChildProcess> server_;
+    uint16_t port_ = 0;
+};
+
+TEST_F(HeroEndToEnd, ATeamChangeAndALevelUpSurviveARelogin) {
+    {
+        auto first = client(12);
+        const std::string missing = follow(*first,
+                                           {
+                                               "loginCmpt == true",
+                                               "hero tour: team 1 2 3 4 7; hero 1 at level 1",
+                                               "hero tour: hero tab",
+                                               "hero tour: use 5 in place of 2",
+                                               "hero tour: swap animation",
+                                               "hero tour: team 1 3 4 7 5",
+                                               "hero tour: detail of 1 at level 1",
+                                               // Level 2 of a common hero costs 2 cards and 5 coins.
+                                               "hero tour: level-up to 2, card shows 'Lv.2', coins 995",
+                                               "hero tour: done",
+                                           },
+                                           25s);
+        EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
+        finish(*first);
+    }
+    auto second = client(6);
+    const std::string missing =
+        follow(*second, {"loginCmpt == true", "hero tour: team 1 3 4 7 5; hero 1 at level 2"}, 20s);
+    EXPECT_EQ(missing, "") << second->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
+    finish(*second);
+}
+
+}  // namespace
