@@ -97,6 +97,29 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
             const auto lang = parse_integer<int>(*v);
             if (!lang || *lang < 0 || *lang >= kLanguages) return bad(*v, "0 to 4");
             options.lang = *lang;
+        } else if (name == "--software") {
+            if (!flag()) return std::nullopt;
+            options.software = true;
+        } else if (name == "--size") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            const size_t x = v->find('x');
+            const auto w = x == std::string_view::npos ? std::nullopt : parse_integer<int>(v->substr(0, x));
+            const auto h = x == std::string_view::npos ? std::nullopt : parse_integer<int>(v->substr(x + 1));
+            if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192) return bad(*v, "WxH, 64 to 8192 each");
+            options.width = *w;
+            options.height = *h;
+        } else if (name == "--screenshot") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) return bad(*v, "a file name");
+            options.screenshot = std::string(*v);
+        } else if (name == "--after") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            const auto seconds = parse_seconds(*v);
+            if (!seconds) return bad(*v, "a number of seconds above 0");
+            options.after = *seconds;
         } else if (name == "--data-dir") {
             const auto v = value();
             if (!v) return std::nullopt;

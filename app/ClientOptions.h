@@ -11,6 +11,7 @@ struct ClientOptions {
     static constexpr std::string_view kUsage =
         "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
         "                 [--stay-in-battle] [--hero-tour]\n"
+        "                 [--size WxH] [--software] [--screenshot FILE [--after S]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -18,11 +19,17 @@ struct ClientOptions {
         "  --lang N      language: 0 Simplified Chinese, 1 English, 2 Traditional Chinese, 3 Japanese,\n"
         "                4 Korean (default: the system's)\n"
         "  --data-dir D  the app's data folder\n"
-        "  --headless    run without a window (the only mode for now); the headless player plays one\n"
-        "                quick match: summons while SP allows, leaves the battle and the settlement\n"
+        "  --headless    run without a window (without a display the client runs headless anyway); the\n"
+        "                headless player plays one quick match: summons while SP allows, leaves the battle\n"
+        "                and the settlement\n"
         "  --stay-in-battle  the headless player never leaves a battle (the run ends inside it)\n"
         "  --hero-tour   the headless player visits the heroes instead: the hero tab, one team change and\n"
         "                one level-up\n"
+        "  --size WxH    the window's size in pixels, 64 to 8192 each (default 540x960)\n"
+        "  --software    draw with the software renderer\n"
+        "  --screenshot FILE  write a PNG of the frame at --after seconds of game time, then leave the app\n"
+        "                (exit code 0 when it was written); without a window it is drawn off screen\n"
+        "  --after S     seconds of game time before the screenshot (default 1)\n"
         "  --help        show this text\n";
     static constexpr int kLanguages = 5;
 
@@ -32,10 +39,14 @@ struct ClientOptions {
     std::optional<double> seconds;
     std::optional<int> lang;
     std::optional<std::string> data_dir;
-    bool headless = true;
+    bool headless = false;
     bool stay_in_battle = false;
     bool hero_tour = false;
     bool help = false;
+    int width = 540, height = 960;
+    bool software = false;
+    std::optional<std::string> screenshot;
+    double after = 1;
 
     // The options of the arguments (the program name left out); nullopt with error set for an unknown
     // option, a missing value or a bad one. "--name value" and "--name=value" are both accepted.

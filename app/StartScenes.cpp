@@ -17,6 +17,7 @@
 #include "engine/prefab.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "heroes/HeroLvlupPage.h"
 #include "heroes/HeroPageView.h"
 #include "heroes/UIChangeHero.h"
@@ -138,10 +139,18 @@ void StartScenes::BuildMainScene(engine::World& w) {
     ui_camera->orthographic = true;
     ui_camera->orthographic_size = screen.y / 2;
     ui_camera->clear_flags = engine::CameraClearFlags::SolidColor;
+    // What a window shows behind the pages: a meadow green.
+    ui_camera->background_color = {0.49f, 0.71f, 0.45f, 1};
     camera->set_position({screen.x / 2, screen.y / 2, -1000});
 
     engine::GameObject* login_bg = w.create("Login_bg", main);
     login_bg->add_component<Login_bg>();
+    // The scene's own login picture, over the whole screen.
+    auto* bg_rect = login_bg->add_component<engine::ui::RectTransform>();
+    bg_rect->set_anchors({0, 0}, {1, 1});
+    bg_rect->set_size_delta({0, 0});
+    login_bg->add_component<engine::ui::Image>()->set_sprite(
+        w.service<engine::Resources>().load<engine::Sprite>(kLoginBackground));
     w.create("picture", login_bg);
     w.create("TipsAlert", main)->add_component<TipsAlert>();
     w.create("MessageAlert", main)->add_component<MessageAlert>();

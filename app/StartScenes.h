@@ -21,6 +21,8 @@ public:
     // Icons of the main object: one per account level up to the top level, and one for above it.
     static constexpr int kLevelIcons = 21;
     static constexpr int kStarIcons = 7;
+    // The picture of the login screen.
+    static constexpr std::string_view kLoginBackground = "ui/login/bg";
 
     // Adds the platform bridge to its object in the splash scene.
     using BridgeFactory = std::function<void(engine::GameObject& object)>;

@@ -47,7 +47,7 @@ void UIChangeName::build() {
     }
     widgets::image(root, "bg", {900, 700}, {}, {0.2f, 0.25f, 0.2f, 0.95f});
     widgets::text(root, "title", "创建角色", {800, 80}, {0, 260}, 48)->game_object()->add_component<ModifyLanguage>();
-    engine::ui::Image* field = widgets::image(root, "mInputName", {640, 100}, {0, 80}, {1, 1, 1, 1});
+    engine::ui::Image* field = widgets::image(root, "mInputName", {640, 100}, {0, 80}, {0.08f, 0.1f, 0.08f, 0.9f});
     mInputName = field->game_object()->add_component<engine::ui::InputField>();
     mInputName->set_text_component(widgets::text(field->game_object(), "Text", "", {620, 90}, {}, 40));
     mTiptext = widgets::text(root, "mTiptext", "", {640, 60}, {0, -10}, 30);

@@ -1,11 +1,16 @@
-// td-client: the game client, headless. It starts like the app: the splash scene with the test bridge,
-// then the main scene whose main object starts the server manager, which connects to the logic server
-// and logs in. After the given seconds of real time (or on SIGINT / SIGTERM, or when the app asks to
-// quit) it leaves the app: every session is closed.
+// td-client: the game client. It starts like the app: the splash scene with the test bridge, then the
+// main scene whose main object starts the server manager, which connects to the logic server and logs in.
+// With a display (and without --headless) it shows the game in a window, plays its sound and takes the
+// mouse and the keyboard; otherwise it runs headless. After the given seconds of real time (or on SIGINT /
+// SIGTERM, when the window closes, when the app asks to quit, or once the screenshot is written) it leaves
+// the app: every session is closed.
 //
-// Exit codes: 0 when the app was left with the logic session connected, 1 when the logic server was
-// never reached or the session was lost, 2 for a bad command line.
+// Exit codes: 0 when the app was left with the logic session connected (with --screenshot: when the
+// picture was written), 1 when the logic server was never reached or the session was lost (the picture
+// could not be written), 2 for a bad command line.
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,6 +29,7 @@
 #include "engine/log.h"
 #include "engine/main_loop.h"
 #include "engine/platform.h"
+#include "engine/render/backend.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 
@@ -131,23 +137,53 @@ int main(int argc, char** argv) {
     StartScenes::Register(world, [port](engine::GameObject& o) { o.add_component<ClientBridge>(port); });
     world.service<engine::Scenes>().load_scene_async(StartScenes::kSplash);
 
+    std::unique_ptr<engine::render::Window> window;
+    std::unique_ptr<engine::render::Offscreen> offscreen;
+    if (!options->headless) {
+        if (engine::render::display_available())
+            window = engine::render::Window::open(
+                world, {options->width, options->height, "td-client", options->software});
+        else
+            engine::Log::info("td-client: no display: running headless");
+    }
+    if (window) {
+        if (auto audio = engine::render::open_mixer_audio()) world.service<engine::Audio>().set_backend(std::move(audio));
+    } else if (options->screenshot) {
+        offscreen = std::make_unique<engine::render::Offscreen>(world, options->width, options->height);
+    }
+
     engine::MainLoop loop(world);
     SessionWatch watch;
-    HeadlessPlayer player(world, {options->stay_in_battle});
-    HeroTour tour(world);
+    // Without a window the headless player (or the hero tour) stands in for the person.
+    std::optional<HeadlessPlayer> player;
+    std::optional<HeroTour> tour;
+    if (!window && options->hero_tour) tour.emplace(world);
+    else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle});
+    std::optional<bool> shot;
     loop.run(
         [&] {
             watch.check();
-            if (options->hero_tour)
-                tour.frame();
-            else
-                player.frame();
-            return g_interrupted != 0 || platform.quit_requested();
+            if (player) player->frame();
+            if (tour) tour->frame();
+            const bool shoot = options->screenshot && world.clock().time() >= options->after;
+            if (window) {
+                window->pump();
+                if (shoot) shot = window->save_png(*options->screenshot);
+                else window->present();
+            } else if (shoot && offscreen) {
+                offscreen->draw();
+                shot = offscreen->save_png(*options->screenshot);
+            } else if (shoot) {
+                shot = false;
+            }
+            if (shot) engine::Log::info("td-client: screenshot ", *shot ? "written to " : "failed: ", *options->screenshot);
+            return g_interrupted != 0 || platform.quit_requested() || shot.has_value();
         },
         options->seconds.value_or(0));
 
     const bool connected = leave_app();
     world.prefs().save();
     engine::Log::info("td-client: left the app (logic session ", connected ? "connected" : "not connected", ")");
+    if (options->screenshot) return shot.value_or(false) ? 0 : 1;
     return connected ? 0 : 1;
 }

@@ -105,6 +105,7 @@ void UIfightmainpage::awake() {
         *sprite = resources.load<engine::Sprite>(path);
         if (!*sprite) *sprite = std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {64, 64}, {}});
     }
+    Pvp_Pve_btn_return();  // the versus icon until a replay's result shows the other one
     page::listen("UIfightmainpage", {proto::id<Protocal::tbox_unlock_res>(), proto::id<Protocal::tbox_open_new_req::res>(),
                                      proto::id<Protocal::ad_dec_pve_res>()});
 }

@@ -4,7 +4,7 @@
     engine  <  core  <  ui  <  pages (heroes battle match progression shop social)  <  app
 
 The stand-in server, the fuzz targets and the codec and dispatch benchmarks sit on the core; the battle
-benchmark on the pages; the tests may include anything. Prints every include that reaches up and exits
+benchmark on the pages, the drawing benchmark on the app; the tests may include anything. Prints every include that reaches up and exits
 with 1 when there is one.
 
 usage: check_layers.py [source root]
@@ -30,7 +30,7 @@ FOLDER_LAYER = {
 OUTSIDE = {
     "server": ("core", {}),
     "fuzz": ("core", {}),
-    "bench": ("core", {"bench_battle.cpp": "pages"}),
+    "bench": ("core", {"bench_battle.cpp": "pages", "battle_fixture.h": "pages", "bench_render.cpp": "app"}),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

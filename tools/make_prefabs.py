@@ -127,7 +127,8 @@ def hero_model(index, record):
     children = [
         node("body", components=[{"type": "SkinnedMeshRenderer", "materials": [material(name + "_body")]}]),
         node("count", position=(0, 0.05, -0.35), components=[{"type": "MeshRenderer", "materials": [
-            material(name + "_pot"), dict(material("mergecount", "Unlit/Transparent", vec(1, 1, 1, 1)), texture="models/common/mergecount_1")]}]),
+            material(name + "_pot"), dict(material("mergecount", "Unlit/Transparent", vec(1, 1, 1, 1)), texture="models/common/mergecount_1",
+                 scale=[0.1, 0.1])]}]),
         node("fire", position=(0, 0.8, 0.3)),
         node("hit", position=(0, 0.6, 0)),
     ]
@@ -313,7 +314,7 @@ def level_map(name, length):
     pitch = math.degrees(math.atan2(cam_pos[1], -cam_pos[2]))
     camera = node("BattleCamera", position=cam_pos, rotation=(pitch, 0, 0), components=[
         {"type": "Camera", "orthographic": False, "field_of_view": 45, "near": 0.3, "far": 100,
-         "clear_flags": "SolidColor", "depth": 0, "culling_mask": -1},
+         "clear_flags": "SolidColor", "background_color": vec(0.33, 0.5, 0.3, 1), "depth": 0, "culling_mask": -1},
         {"type": "SceneCam"},
     ])
     ground = node("ground", position=(0, -0.05, 0), scale=(24, 0.1, 20), components=[

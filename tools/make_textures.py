@@ -27,10 +27,12 @@ SPRITE_COLUMNS = {
 }
 
 # Sprites the code loads by name: (folder, first, last, digits); app/StartScenes.h kStarIcons and
-# kLevelIcons, ui/common/TipsAlert.h kLevelBackgrounds, the class icons of heroes/UIHeroSlot.cpp.
+# kLevelIcons, ui/common/TipsAlert.h kLevelBackgrounds, the class icons of heroes/UIHeroSlot.cpp, the
+# lobby's arena pictures (match/UIfightmainpage.h kMiddleBgLevels + 1).
 STAR_ICONS = 7
 LEVEL_ICONS = 21
 LEVEL_BACKGROUNDS = 21
+ARENA_PICTURES = 22
 CLASS_ICONS = ["HeroSlotType/zhiye_01", "HeroSlotType/zhiye_02", "HeroSlotType/zhiye_03"]
 
 # Merge-count digit sheets: 10 x 10 cells, the cell of count v at row v // 10 from the top, column v % 10;
@@ -68,51 +70,127 @@ FONT = {
 
 # ---- pixels ----
 
+def clamp(v, lo=0.0, hi=1.0):
+    return lo if v < lo else hi if v > hi else v
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(len(a)))
+
+
 class Image:
+    """Straight-alpha RGBA pixels as floats 0..255; shapes are drawn with antialiased edges from their
+    signed distance (in pixels, negative inside)."""
+
     def __init__(self, width, height, fill=(0, 0, 0, 0)):
         self.width, self.height = width, height
-        self.px = [list(fill) for _ in range(width * height)]
+        self.px = [list(map(float, fill)) for _ in range(width * height)]
 
-    def set(self, x, y, c):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.px[y * self.width + x] = list(c)
+    def blend(self, x, y, c, cover):
+        a = c[3] / 255.0 * cover
+        if a <= 0:
+            return
+        p = self.px[y * self.width + x]
+        da = p[3] / 255.0
+        out = a + da * (1 - a)
+        if out <= 0:
+            return
+        for i in range(3):
+            p[i] = (c[i] * a + p[i] * da * (1 - a)) / out
+        p[3] = out * 255.0
 
-    def rect(self, x0, y0, x1, y1, c):
-        for y in range(max(0, y0), min(self.height, y1)):
-            for x in range(max(0, x0), min(self.width, x1)):
-                self.px[y * self.width + x] = list(c)
+    def shape(self, sdf, paint, box=None):
+        """Fills where sdf(x, y) < 0; paint is a colour or a function of (x, y) giving one."""
+        x0, y0, x1, y1 = box if box else (0, 0, self.width, self.height)
+        x0, y0 = max(0, int(x0) - 1), max(0, int(y0) - 1)
+        x1, y1 = min(self.width, int(x1) + 2), min(self.height, int(y1) + 2)
+        fn = paint if callable(paint) else None
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                d = sdf(x + 0.5, y + 0.5)
+                if d >= 0.5:
+                    continue
+                self.blend(x, y, fn(x + 0.5, y + 0.5) if fn else paint, clamp(0.5 - d))
 
-    def frame(self, x0, y0, x1, y1, c, t=1):
-        self.rect(x0, y0, x1, y0 + t, c)
-        self.rect(x0, y1 - t, x1, y1, c)
-        self.rect(x0, y0, x0 + t, y1, c)
-        self.rect(x1 - t, y0, x1, y1, c)
+    # Shapes: each takes its paint and an outline (colour, width) drawn under it.
+    def circle(self, cx, cy, r, paint, outline=None):
+        if outline:
+            self.circle(cx, cy, r + outline[1], outline[0])
+        self.shape(lambda x, y: ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - r, paint, (cx - r, cy - r, cx + r, cy + r))
 
-    def disc(self, cx, cy, radius, c):
-        for y in range(self.height):
-            for x in range(self.width):
-                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= radius * radius:
-                    self.px[y * self.width + x] = list(c)
+    def ellipse(self, cx, cy, rx, ry, paint, outline=None):
+        if outline:
+            self.ellipse(cx, cy, rx + outline[1], ry + outline[1], outline[0])
+        k = min(rx, ry)
+        self.shape(lambda x, y: ((((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2) ** 0.5 - 1) * k, paint,
+                   (cx - rx, cy - ry, cx + rx, cy + ry))
 
-    def text(self, s, cx, cy, scale, c):
-        """s centred on (cx, cy), 3 x 5 glyphs scaled, one scaled pixel between glyphs."""
+    def rounded(self, x0, y0, x1, y1, radius, paint, outline=None):
+        if outline:
+            t = outline[1]
+            self.rounded(x0 - t, y0 - t, x1 + t, y1 + t, radius + t, outline[0])
+        cx, cy, hx, hy = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
+
+        def sdf(x, y):
+            qx, qy = abs(x - cx) - hx + radius, abs(y - cy) - hy + radius
+            return (max(qx, 0) ** 2 + max(qy, 0) ** 2) ** 0.5 + min(max(qx, qy), 0) - radius
+        self.shape(sdf, paint, (x0, y0, x1, y1))
+
+    def capsule(self, ax, ay, bx, by, r, paint):
+        dx, dy = bx - ax, by - ay
+        ll = dx * dx + dy * dy or 1e-9
+
+        def sdf(x, y):
+            t = clamp(((x - ax) * dx + (y - ay) * dy) / ll)
+            return ((x - ax - dx * t) ** 2 + (y - ay - dy * t) ** 2) ** 0.5 - r
+        self.shape(sdf, paint, (min(ax, bx) - r, min(ay, by) - r, max(ax, bx) + r, max(ay, by) + r))
+
+    def polygon(self, pts, paint, outline=None):
+        if outline:
+            for i in range(len(pts)):
+                a, b = pts[i], pts[(i + 1) % len(pts)]
+                self.capsule(a[0], a[1], b[0], b[1], outline[1], outline[0])
+        n = len(pts)
+
+        def sdf(x, y):
+            d = 1e9
+            inside = False
+            for i in range(n):
+                (ax, ay), (bx, by) = pts[i], pts[(i + 1) % n]
+                dx, dy = bx - ax, by - ay
+                t = clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy or 1e-9))
+                d = min(d, ((x - ax - dx * t) ** 2 + (y - ay - dy * t) ** 2) ** 0.5)
+                if (ay > y) != (by > y) and x < ax + (y - ay) * dx / (dy or 1e-9):
+                    inside = not inside
+            return -d if inside else d
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        self.shape(sdf, paint, (min(xs), min(ys), max(xs), max(ys)))
+
+    def text(self, s, cx, cy, scale, c, outline=None):
+        """s centred on (cx, cy) in the 3 x 5 font, each dot a rounded square of scale pixels."""
         s = "".join(ch for ch in s.upper() if ch in FONT)
         w = len(s) * 4 * scale - scale
-        x0, y0 = cx - w // 2, cy - 5 * scale // 2
-        for i, ch in enumerate(s):
-            for row, bits in enumerate(FONT[ch]):
-                for col, b in enumerate(bits):
-                    if b == "#":
-                        gx = x0 + i * 4 * scale + col * scale
-                        gy = y0 + row * scale
-                        self.rect(gx, gy, gx + scale, gy + scale, c)
+        x0, y0 = cx - w / 2, cy - 5 * scale / 2
+        for layer in ([outline] if outline else []) + [None]:
+            for i, ch in enumerate(s):
+                for row, bits in enumerate(FONT[ch]):
+                    for col, b in enumerate(bits):
+                        if b != "#":
+                            continue
+                        gx, gy = x0 + i * 4 * scale + col * scale, y0 + row * scale
+                        if layer:
+                            t = layer[1]
+                            self.rounded(gx - t, gy - t, gx + scale + t, gy + scale + t, scale * 0.3 + t, layer[0])
+                        else:
+                            self.rounded(gx, gy, gx + scale, gy + scale, scale * 0.3, c)
 
     def png(self):
         raw = bytearray()
         for y in range(self.height):
             raw.append(0)  # no filter
             for x in range(self.width):
-                raw.extend(self.px[y * self.width + x])
+                p = self.px[y * self.width + x]
+                raw.extend(int(clamp(v, 0, 255) + 0.5) for v in p)
 
         def chunk(kind, data):
             body = kind + data
@@ -130,19 +208,30 @@ def colour(name):
 
 
 def darker(c, f=0.55):
-    return (int(c[0] * f), int(c[1] * f), int(c[2] * f), c[3])
+    return (c[0] * f, c[1] * f, c[2] * f, c[3])
+
+
+def lighter(c, f=0.45):
+    return (c[0] + (255 - c[0]) * f, c[1] + (255 - c[1]) * f, c[2] + (255 - c[2]) * f, c[3])
+
+
+def vertical(top, bottom, y0, y1):
+    """A paint that shades from top to bottom between two rows."""
+    return lambda x, y: mix(top, bottom, clamp((y - y0) / ((y1 - y0) or 1)))
 
 
 WHITE = (255, 255, 255, 255)
-INK = (20, 20, 28, 255)
-GOLD = (255, 210, 60, 255)
+INK = (28, 30, 40, 255)
+GOLD = (255, 206, 60, 255)
+LEAF = (88, 170, 72, 255)
+SOIL = (150, 92, 56, 255)
 
 
-def text_scale(s, width, height, largest=4):
-    """The largest glyph scale at which s fits in width x height with a margin."""
+def text_scale(s, width, height, largest=6):
+    """The largest dot size at which s fits in width x height with a margin."""
     n = max(1, len(s))
     for scale in range(largest, 0, -1):
-        if n * 4 * scale - scale <= width - 4 and 5 * scale <= height - 4:
+        if n * 4 * scale - scale <= width * 0.8 and 5 * scale <= height * 0.6:
             return scale
     return 1
 
@@ -161,84 +250,462 @@ def label_of(path):
     return "".join(letters[:2]) or "?"
 
 
-# ---- the images ----
+# ---- the pictures ----
 
 def digit_sheet(first):
+    """10 x 10 cells of counts. A model's digits material picks a cell with its texture offset
+    (units / 10, 1 - tens / 10) at scale 0.1, v measured upwards and repeating: so the bottom row holds
+    tens 0 and the row r from the top holds tens r + 1."""
     cell = SHEET_CELL
     img = Image(10 * cell, 10 * cell)
     for v in range(100):
-        row, col = divmod(v, 10)
-        x0, y0 = col * cell, row * cell
-        # A dark outline behind white digits reads on any body colour.
+        tens, units = divmod(v, 10)
+        row = 9 if tens == 0 else tens - 1
+        x0, y0 = units * cell, row * cell
         s = ("%02d" % v) if first == 0 else str(first + v)
-        scale = 3 if len(s) == 2 else 2
-        cx, cy = x0 + cell // 2, y0 + cell // 2
-        for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1), (-1, -1), (1, 1), (-1, 1), (1, -1)):
-            img.text(s, cx + dx, cy + dy, scale, INK)
+        scale = 4 if len(s) == 2 else 3
+        cx, cy = x0 + cell / 2, y0 + cell / 2
+        img.rounded(x0 + 2, y0 + 6, x0 + cell - 2, y0 + cell - 6, 6, (30, 34, 46, 200))
         img.text(s, cx, cy, scale, WHITE)
     return img
 
 
+def plant_kind(name):
+    for key, kind in (("mogu", "mushroom"), ("xianrenzhang", "cactus"), ("teng", "vine"), ("pashanhu", "vine"),
+                      ("shu", "tree"), ("jingji", "thorns"), ("zhujie", "bamboo"), ("taixian", "moss"),
+                      ("jiao", "pepper"), ("guo", "fruit"), ("lian", "lily"), ("shirenhua", "biter")):
+        if key in name:
+            return kind
+    return "flower"
+
+
+def face(img, cx, cy, s):
+    for dx in (-1, 1):
+        img.ellipse(cx + dx * s * 0.55, cy, s * 0.28, s * 0.36, WHITE)
+        img.circle(cx + dx * s * 0.55 + s * 0.08, cy + s * 0.05, s * 0.16, INK)
+    img.capsule(cx - s * 0.3, cy + s * 0.6, cx + s * 0.3, cy + s * 0.6, s * 0.07, INK)
+
+
+def plant(name, base):
+    """A plant hero standing on the picture's bottom edge, facing right (1 unit = 100 pixels)."""
+    w, h = 100, 120
+    img = Image(w, h)
+    kind = plant_kind(name)
+    c = base
+    out = (darker(c, 0.45), 2)
+    cx = w / 2
+    if kind == "mushroom":
+        img.rounded(cx - 14, 60, cx + 14, 116, 10, vertical((245, 235, 215, 255), (205, 190, 170, 255), 60, 116), out)
+        img.ellipse(cx, 52, 44, 30, vertical(lighter(c), c, 22, 80), out)
+        for i, (dx, dy, r) in enumerate(((-20, 44, 7), (8, 34, 6), (24, 52, 5))):
+            img.circle(cx + dx, dy, r, lighter(c, 0.75))
+        face(img, cx + 4, 86, 12)
+    elif kind == "cactus":
+        img.rounded(cx - 18, 30, cx + 18, 116, 18, vertical(lighter(c, 0.2), c, 30, 116), out)
+        img.rounded(cx - 38, 56, cx - 22, 90, 8, c, out)
+        img.rounded(cx + 22, 46, cx + 38, 80, 8, c, out)
+        for y in range(40, 110, 14):
+            img.capsule(cx - 6, y, cx - 2, y - 4, 1.2, lighter(c, 0.7))
+            img.capsule(cx + 8, y + 6, cx + 12, y + 2, 1.2, lighter(c, 0.7))
+        img.circle(cx, 28, 8, (240, 90, 140, 255), out)
+        face(img, cx + 4, 62, 11)
+    elif kind == "tree":
+        img.rounded(cx - 10, 64, cx + 10, 116, 5, (140, 96, 60, 255), (darker((140, 96, 60, 255)), 2))
+        for dx, dy, r in ((-22, 46, 24), (22, 44, 24), (0, 28, 28), (0, 56, 26)):
+            img.circle(cx + dx, dy, r, vertical(lighter(c), c, dy - r, dy + r), out)
+        face(img, cx + 4, 50, 11)
+    elif kind in ("vine", "bamboo", "thorns", "moss"):
+        if kind == "bamboo":
+            for i, x in enumerate((cx - 16, cx + 2, cx + 18)):
+                top = 20 + i * 10
+                img.rounded(x - 7, top, x + 7, 116, 6, vertical(lighter(c), c, top, 116), out)
+                for y in range(top + 18, 110, 22):
+                    img.capsule(x - 7, y, x + 7, y, 1.5, darker(c, 0.6))
+            face(img, cx + 4, 76, 10)
+        elif kind == "moss":
+            for dx, dy, r in ((-26, 96, 18), (26, 96, 18), (-10, 84, 22), (12, 82, 22), (0, 100, 20)):
+                img.circle(cx + dx, dy, r, vertical(lighter(c), c, dy - r, dy + r), out)
+            face(img, cx + 2, 90, 11)
+        else:
+            img.capsule(cx - 4, 116, cx + 6, 40, 7, vertical(lighter(LEAF), LEAF, 40, 116))
+            for i in range(5):
+                y = 46 + i * 14
+                side = -1 if i % 2 else 1
+                img.ellipse(cx + side * 20, y, 16, 8, lighter(c, 0.15) if kind == "vine" else c, out)
+                if kind == "thorns":
+                    img.polygon([(cx + side * 30, y - 4), (cx + side * 44, y), (cx + side * 30, y + 4)], darker(c, 0.7))
+            img.circle(cx + 4, 34, 16, vertical(lighter(c), c, 18, 50), out)
+            face(img, cx + 6, 36, 8)
+    else:
+        # A stem with two leaves and a head: petals (flower, lily, biter) or a fruit (fruit, pepper).
+        img.capsule(cx, 116, cx + 2, 56, 5, vertical(lighter(LEAF), darker(LEAF, 0.8), 56, 116))
+        img.ellipse(cx - 18, 92, 18, 8, LEAF, (darker(LEAF, 0.5), 2))
+        img.ellipse(cx + 20, 84, 18, 8, LEAF, (darker(LEAF, 0.5), 2))
+        hx, hy = cx + 2, 42
+        if kind in ("fruit", "pepper"):
+            if kind == "pepper":
+                img.polygon([(hx - 20, hy - 20), (hx + 20, hy - 20), (hx + 4, hy + 34)], vertical(lighter(c), c, hy - 20, hy + 34), out)
+                img.capsule(hx, hy - 20, hx + 6, hy - 30, 3, LEAF)
+            else:
+                img.circle(hx, hy, 28, vertical(lighter(c), c, hy - 28, hy + 28), out)
+                img.ellipse(hx + 6, hy - 30, 10, 5, LEAF)
+            face(img, hx + 4, hy - 2, 10)
+        else:
+            petals = 5 + zlib.crc32(name.encode()) % 4
+            import math
+            for i in range(petals):
+                a = 2 * math.pi * i / petals
+                img.ellipse(hx + math.cos(a) * 22, hy + math.sin(a) * 22, 15, 15, lighter(c, 0.2), out)
+            img.circle(hx, hy, 20, (252, 214, 90, 255), (darker((252, 214, 90, 255)), 2))
+            if kind == "biter":
+                img.polygon([(hx + 4, hy + 2), (hx + 22, hy - 6), (hx + 22, hy + 10)], (150, 30, 40, 255))
+            face(img, hx - 2, hy - 2, 8)
+    return img
+
+
+def pot(name, base):
+    """The pot a hero stands in, its merge count shown on it."""
+    w, h = 70, 45
+    img = Image(w, h)
+    clay = mix((196, 110, 70, 255), base, 0.25)
+    img.polygon([(6, 8), (64, 8), (56, 43), (14, 43)], vertical(lighter(clay, 0.2), darker(clay, 0.8), 8, 43),
+                (darker(clay, 0.5), 2))
+    img.rounded(2, 2, 68, 12, 4, lighter(clay, 0.1), (darker(clay, 0.5), 2))
+    return img
+
+
+def seed(name, base):
+    """The part a hero throws: a round seed with a leaf."""
+    img = Image(40, 40)
+    img.ellipse(20, 24, 13, 14, vertical(lighter(base, 0.4), base, 10, 38), (darker(base, 0.45), 2))
+    img.ellipse(26, 9, 8, 4, LEAF, (darker(LEAF, 0.5), 1.5))
+    return img
+
+
+def monster(name, base):
+    """A monster walking to the right: a round body with eyes, horns or ears by its name."""
+    import math
+    w, h = 100, 100
+    img = Image(w, h)
+    c = base
+    out = (darker(c, 0.4), 2.5)
+    v = zlib.crc32(name.encode())
+    img.ellipse(50, 96, 30, 4, (0, 0, 0, 60))
+    if v % 3 == 0:
+        img.polygon([(28, 40), (34, 10), (44, 36)], darker(c, 0.8), out)
+        img.polygon([(56, 36), (66, 10), (72, 40)], darker(c, 0.8), out)
+    elif v % 3 == 1:
+        img.ellipse(26, 34, 10, 16, c, out)
+        img.ellipse(74, 34, 10, 16, c, out)
+    img.ellipse(50, 62, 36, 32, vertical(lighter(c, 0.35), darker(c, 0.8), 30, 94), out)
+    for dx in (-14, 14):
+        img.ellipse(54 + dx, 56, 10, 12, WHITE, (INK, 1.5))
+        img.circle(58 + dx, 58, 5, INK)
+    img.polygon([(48, 76), (70, 74), (62, 84)], (120, 30, 40, 255), (INK, 1.5))
+    for i in range(2):
+        img.rounded(30 + i * 30, 88, 44 + i * 30, 98, 5, darker(c, 0.6))
+    return img
+
+
+def chest(name, base):
+    w, h = 90, 80
+    img = Image(w, h)
+    c = base
+    band = GOLD if "gold" in name or "legend" in name or "super" in name else (200, 200, 215, 255)
+    img.rounded(6, 30, 84, 76, 6, vertical(c, darker(c, 0.7), 30, 76), (darker(c, 0.4), 2.5))
+    img.rounded(4, 14, 86, 38, 10, vertical(lighter(c, 0.3), c, 14, 38), (darker(c, 0.4), 2.5))
+    img.rounded(40, 10, 50, 76, 2, band, (darker(band, 0.5), 1.5))
+    img.rounded(36, 32, 54, 48, 4, band, (darker(band, 0.5), 1.5))
+    img.circle(45, 40, 3, INK)
+    return img
+
+
+def ground(name, paths, stands):
+    """The ground of a level map: 24 x 20 units of grass (x to the right, z up the picture), with the
+    monster paths as dirt tracks and the stand positions as tiles."""
+    w, h = 240, 200
+    grass = {"meadow": (110, 176, 86), "bamboo": (98, 150, 90), "glacier": (196, 220, 232), "orchard": (128, 170, 80),
+             "swamp": (86, 120, 92), "colosseum": (176, 156, 116), "garden": (120, 180, 110)}
+    g = next((v for k, v in grass.items() if k in name), (110, 176, 86)) + (255,)
+    img = Image(w, h, g)
+    v = zlib.crc32(name.encode())
+    for i in range(160):  # tufts
+        v = (v * 1103515245 + 12345) & 0x7fffffff
+        x, y = v % w, (v >> 8) % h
+        img.capsule(x, y, x + 1, y - 3, 0.8, darker(g, 0.85))
+
+    def px(p):
+        return ((p[0] + 12) * 10, (10 - p[2]) * 10)
+    dirt = (196, 160, 110, 255) if "glacier" not in name else (160, 190, 210, 255)
+    for path in paths:
+        for a, b in zip(path, path[1:]):
+            (ax, ay), (bx, by) = px(a), px(b)
+            img.capsule(ax, ay, bx, by, 7, darker(dirt, 0.8))
+        for a, b in zip(path, path[1:]):
+            (ax, ay), (bx, by) = px(a), px(b)
+            img.capsule(ax, ay, bx, by, 5.5, dirt)
+    for p in stands:
+        x, y = px(p)
+        img.rounded(x - 5, y - 5, x + 5, y + 5, 2, (150, 120, 84, 255), (darker((150, 120, 84, 255), 0.6), 1))
+    return img
+
+
 def icon(path, size, round_shape=False, label=None):
+    """A round or rounded-square badge in a colour of its own, with a short label."""
     w, h = size
     c = colour(path)
     img = Image(w, h)
+    o = (darker(c, 0.45), max(1.5, min(w, h) / 24))
+    m = o[1] + 1
+    paint = vertical(lighter(c, 0.35), darker(c, 0.85), 0, h)
     if round_shape:
-        img.disc(w / 2, h / 2, min(w, h) / 2, darker(c))
-        img.disc(w / 2, h / 2, min(w, h) / 2 - 2, c)
+        img.circle(w / 2, h / 2, min(w, h) / 2 - m, paint, o)
     else:
-        img.rect(0, 0, w, h, c)
-        img.frame(0, 0, w, h, darker(c), max(1, min(w, h) // 16))
+        img.rounded(m, m, w - m, h - m, min(w, h) / 6, paint, o)
+    img.ellipse(w / 2, h * 0.3, w * 0.3, h * 0.12, (255, 255, 255, 60))
     s = label if label is not None else label_of(path)
-    img.text(s, w // 2, h // 2, text_scale(s, w, h), WHITE)
+    img.text(s, w / 2, h / 2, text_scale(s, w, h), WHITE, (darker(c, 0.35), max(1, min(w, h) / 40)))
+    return img
+
+
+def hero_card(path, base):
+    """A hero's card: the plant on a framed card of its colour."""
+    name = path.rsplit("/", 1)[-1]
+    w, h = 96, 96
+    img = Image(w, h)
+    img.rounded(3, 3, 93, 93, 14, vertical(lighter(base, 0.55), lighter(base, 0.1), 0, 96), (darker(base, 0.45), 3))
+    figure = plant(name, base)
+    # The figure scaled into the card.
+    sx, sy = figure.width / 76, figure.height / 80
+    for y in range(8, 88):
+        for x in range(10, 86):
+            fx, fy = int((x - 10) * sx), int((y - 8) * sy)
+            p = figure.px[fy * figure.width + fx]
+            if p[3] > 0:
+                img.blend(x, y, p, 1.0)
     return img
 
 
 def stars(count):
-    """count stars side by side in a 48 x 16 badge (the size of the "actor/star/stars" image)."""
-    img = Image(48, 16)
-    step = 48 // max(count, 1)
-    star = ["..#..", ".###.", "#####", ".###.", "#.#.#"]
+    """count gold stars side by side in a 48 x 16 badge (the "actor/star/stars" image), drawn at 3x."""
+    import math
+    img = Image(144, 48)
+    step = 144 / max(count, 1)
+    r = min(20, step * 0.46)
     for i in range(count):
-        x0 = i * step + (step - 5) // 2
-        for row, bits in enumerate(star):
-            for col, b in enumerate(bits):
-                if b == "#":
-                    img.rect(x0 + col, 5 + row, x0 + col + 1, 6 + row, GOLD)
+        cx = step * (i + 0.5)
+        pts = []
+        for k in range(10):
+            a = -math.pi / 2 + k * math.pi / 5
+            rr = r if k % 2 == 0 else r * 0.45
+            pts.append((cx + math.cos(a) * rr, 25 + math.sin(a) * rr))
+        img.polygon(pts, vertical((255, 236, 120, 255), (240, 160, 30, 255), 5, 45), ((120, 70, 10, 255), 1.5))
     return img
 
 
 def level_background(index):
-    w, h = 64, 26  # the 780 x 320 backgrounds, scaled down
-    c, d = colour("ui/dengjibg/%d" % index), darker(colour("ui/dengjibg/%d" % index))
+    w, h = 195, 80  # the 780 x 320 backgrounds, scaled down
+    c = colour("ui/dengjibg/%d" % index)
     img = Image(w, h)
-    for y in range(h):
-        f = y / (h - 1)
-        img.rect(0, y, w, y + 1, tuple(int(c[k] * (1 - f) + d[k] * f) for k in range(3)) + (255,))
-    img.text(str(index), w // 2, h // 2, 3, WHITE)
+    img.rounded(2, 2, w - 2, h - 2, 12, vertical(lighter(c, 0.3), darker(c, 0.7), 0, h), (darker(c, 0.4), 2))
+    img.text(str(index), w / 2, h / 2, 8, WHITE, (darker(c, 0.3), 2))
+    return img
+
+
+def arena_picture(index):
+    """The lobby's picture of an arena level: a round meadow of its own colour with a gate and its number."""
+    w = h = 200
+    c = colour("ui/middlebg/%d" % index)
+    img = Image(w, h)
+    img.circle(100, 100, 94, vertical(lighter(c, 0.55), lighter(c, 0.15), 0, 200), (darker(c, 0.45), 5))
+    img.ellipse(100, 140, 78, 34, vertical(LEAF, darker(LEAF, 0.75), 106, 174))
+    img.rounded(70, 70, 130, 138, 24, vertical(lighter(SOIL, 0.3), SOIL, 70, 138), (darker(SOIL, 0.5), 3))
+    img.rounded(86, 96, 114, 138, 12, darker(SOIL, 0.45))
+    img.text(str(index), 100, 40, 6, WHITE, (darker(c, 0.35), 2))
+    return img
+
+
+def coin():
+    img = Image(64, 64)
+    img.circle(32, 32, 28, vertical((255, 230, 120, 255), (226, 150, 30, 255), 4, 60), ((150, 90, 10, 255), 3))
+    img.circle(32, 32, 18, vertical((240, 170, 40, 255), (255, 220, 110, 255), 14, 50), ((170, 110, 20, 255), 2))
+    img.ellipse(24, 18, 10, 5, (255, 255, 255, 110))
+    return img
+
+
+def gem():
+    """The premium currency: a blue key-gem."""
+    img = Image(64, 64)
+    pts = [(32, 4), (58, 24), (32, 60), (6, 24)]
+    img.polygon(pts, vertical((170, 220, 255, 255), (40, 110, 220, 255), 4, 60), ((20, 50, 120, 255), 2.5))
+    img.polygon([(32, 8), (48, 24), (32, 28), (16, 24)], (255, 255, 255, 90))
+    return img
+
+
+def cards():
+    img = Image(64, 64)
+    for i, c in enumerate(((120, 170, 240, 255), (170, 120, 230, 255), (255, 190, 80, 255))):
+        x = 8 + i * 8
+        img.rounded(x, 12 - i * 2, x + 34, 58 - i * 2, 5, vertical(lighter(c, 0.4), c, 10, 58), (darker(c, 0.45), 2))
+    img.circle(42, 32, 8, (255, 255, 255, 200))
+    return img
+
+
+def lobby_mode(lg):
+    """The lobby's mode button pictures: crossed leaves for versus, an eye for watching replays."""
+    img = Image(96, 96)
+    c = (90, 150, 230, 255) if lg else (236, 120, 60, 255)
+    img.circle(48, 48, 44, vertical(lighter(c, 0.4), darker(c, 0.85), 4, 92), (darker(c, 0.45), 3))
+    if lg:
+        img.ellipse(48, 48, 30, 16, WHITE, (darker(c, 0.4), 2))
+        img.circle(48, 48, 10, INK)
+    else:
+        img.capsule(24, 24, 72, 72, 6, LEAF)
+        img.capsule(72, 24, 24, 72, 6, lighter(LEAF, 0.3))
+    return img
+
+
+def button(top, bottom):
+    w, h = 240, 96
+    img = Image(w, h)
+    img.rounded(4, 8, w - 4, h - 2, 28, darker(bottom, 0.6))
+    img.rounded(4, 4, w - 4, h - 8, 28, vertical(top, bottom, 4, h - 8), (darker(bottom, 0.45), 3))
+    img.rounded(18, 10, w - 18, 30, 10, (255, 255, 255, 70))
+    return img
+
+
+def panel():
+    w, h = 200, 200
+    img = Image(w, h)
+    img.rounded(4, 4, w - 4, h - 4, 24, vertical((62, 74, 96, 240), (38, 46, 62, 240), 0, h), ((230, 200, 120, 255), 4))
+    return img
+
+
+def loading():
+    """A flower of leaves that the tips box turns while it waits."""
+    import math
+    w = h = 100
+    img = Image(w, h)
+    for i in range(8):
+        a = 2 * math.pi * i / 8
+        shade = 0.35 + 0.65 * i / 7
+        img.ellipse(50 + math.cos(a) * 30, 50 + math.sin(a) * 30, 11, 11, mix((60, 90, 60, 255), (140, 230, 110, 255), shade))
+    return img
+
+
+def login_background():
+    """The login screen: a sky, hills, a row of plants and the game's sign (9 x 16)."""
+    import math
+    w, h = 270, 480
+    img = Image(w, h)
+    img.shape(lambda x, y: -1, vertical((110, 180, 236, 255), (214, 238, 250, 255), 0, h * 0.6))
+    img.circle(210, 70, 26, (255, 236, 150, 255))
+    for cx, cy, rx in ((60, 60, 34), (90, 52, 26), (180, 120, 30), (206, 112, 22)):
+        img.ellipse(cx, cy, rx, rx * 0.45, (255, 255, 255, 230))
+    img.ellipse(60, 420, 200, 140, (120, 190, 96, 255))
+    img.ellipse(240, 430, 180, 130, (98, 172, 84, 255))
+    img.shape(lambda x, y: 360 + 6 * math.sin(x / 18) - y, vertical((92, 160, 70, 255), (60, 118, 52, 255), 360, h))
+    for i, (name, c) in enumerate((("sunflower", (250, 200, 60, 255)), ("xianrenzhang", (90, 170, 90, 255)),
+                                   ("mogu", (220, 80, 70, 255)), ("rose", (230, 90, 130, 255)))):
+        figure = plant(name, c)
+        x0, y0 = 22 + i * 62, 300
+        for y in range(figure.height):
+            for x in range(figure.width):
+                p = figure.px[y * figure.width + x]
+                if p[3] > 0 and 0 <= x0 + x // 2 < w and y0 + y // 2 < h:
+                    img.blend(int(x0 + x * 0.6), int(y0 + y * 0.6), p, 1.0)
+    # The sign.
+    img.rounded(30, 110, 240, 196, 20, vertical((255, 226, 120, 255), (236, 150, 40, 255), 110, 196), ((120, 66, 20, 255), 4))
+    img.text("PLANT", 135, 136, 6, WHITE, ((120, 66, 20, 255), 2))
+    img.text("DEFENCE", 135, 172, 5, WHITE, ((120, 66, 20, 255), 2))
     return img
 
 
 def sprite_for(path):
-    """The placeholder of a sprite path, by the folder it is in."""
+    """The picture of a sprite path, by the folder it is in."""
     folder = path.rsplit("/", 1)[0] if "/" in path else ""
     if folder == "ui/hero":
-        return icon(path, (64, 64))
+        return hero_card(path, colour(path))
     if folder == "ui/skill":
-        return icon(path, (48, 48), label=label_of(path.rsplit("_", 1)[0]) + path.rsplit("_", 1)[-1][-1:])
+        return icon(path, (64, 64), label=label_of(path.rsplit("_", 1)[0]) + path.rsplit("_", 1)[-1][-1:])
     if folder == "ui/emoji":
-        return icon(path, (32, 32), round_shape=True)
+        return icon(path, (48, 48), round_shape=True)
     if folder == "ui/boss":
         kind = path.rsplit("_", 1)[-1]
-        size = {"bg": (64, 32), "hud": (32, 32)}.get(kind, (48, 48))
+        size = {"bg": (128, 64), "hud": (48, 48)}.get(kind, (64, 64))
         return icon(path, size, label=label_of(path.rsplit("_", 1)[0]))
-    if folder == "ui/arena":
-        return icon(path, (48, 48), round_shape=True)
-    if folder == "HeroSlotType":
-        return icon(path, (32, 32), round_shape=True)
-    if folder == "ui/lvlicon":
-        return icon(path, (32, 32), round_shape=True)
-    return icon(path, (32, 32))
+    if folder in ("ui/arena", "HeroSlotType", "ui/lvlicon"):
+        return icon(path, (64, 64), round_shape=True)
+    return icon(path, (48, 48))
+
+
+def model_colours(prefab_dir):
+    """The first material of each model's body ("<name>_body", "<name>_box"): its name and colour 0..255."""
+    out = {}
+    for kind in ("hero", "monster", "chest"):
+        folder = os.path.join(prefab_dir, "models", kind)
+        if not os.path.isdir(folder):
+            continue
+        for f in sorted(os.listdir(folder)):
+            if not f.endswith(".json"):
+                continue
+            with open(os.path.join(folder, f), encoding="utf-8") as fp:
+                desc = json.load(fp)
+
+            def walk(node):
+                for c in node.get("components", []):
+                    for m in c.get("materials", []):
+                        name = m.get("name", "")
+                        if name.endswith(("_body", "_box", "_pot", "_seed")) and "texture" not in m:
+                            col = m.get("color", [1, 1, 1, 1])
+                            out[name] = (kind, f[:-5], tuple(int(v * 255) for v in col[:3]) + (255,))
+                for ch in node.get("children", []):
+                    walk(ch)
+            walk(desc)
+    return out
+
+
+def level_maps(prefab_dir):
+    """Each level map's ground material with its paths and stand positions (world x, y, z)."""
+    out = {}
+    folder = os.path.join(prefab_dir, "levelmap")
+    if not os.path.isdir(folder):
+        return out
+    for f in sorted(os.listdir(folder)):
+        if not f.endswith(".json"):
+            continue
+        with open(os.path.join(folder, f), encoding="utf-8") as fp:
+            desc = json.load(fp)
+        paths, stands, material = [], [], None
+        for child in desc.get("children", []):
+            n = child.get("name", "")
+            if n == "ground":
+                for c in child.get("components", []):
+                    for m in c.get("materials", []):
+                        material = m.get("name")
+            elif n.startswith("path"):
+                paths.append([tuple(p.get("position", [0, 0, 0])) for p in child.get("children", [])])
+            elif n.startswith("stand"):
+                stands += [tuple(p.get("position", [0, 0, 0])) for p in child.get("children", [])]
+        if material:
+            out[material] = (paths, stands)
+    return out
+
+
+def ui_pictures():
+    return {
+        "ui/login/bg": login_background(),
+        "ui/common/button": button((120, 214, 96, 255), (56, 150, 60, 255)),
+        "ui/common/button_blue": button((110, 180, 250, 255), (50, 110, 200, 255)),
+        "ui/common/button_orange": button((255, 196, 90, 255), (226, 120, 40, 255)),
+        "ui/common/panel": panel(),
+        "ui/common/loading": loading(),
+        "ui/rewards/coin": coin(),
+        "ui/rewards/key": gem(),
+        "ui/rewards/cards": cards(),
+        "ui/lobby/pvp": lobby_mode(False),
+        "ui/lobby/pvp_lg": lobby_mode(True),
+    }
 
 
 # ---- what to write ----
@@ -301,9 +768,19 @@ def wanted(assets):
         out["ui/lvlicon/%d" % i] = sprite_for("ui/lvlicon/%d" % i)
     for i in range(1, LEVEL_BACKGROUNDS + 1):
         out["ui/dengjibg/%d" % i] = level_background(i)
+    for i in range(1, ARENA_PICTURES + 1):
+        out["ui/middlebg/%d" % i] = arena_picture(i)
     sprites |= set(CLASS_ICONS)
     for path in sorted(sprites - set(out)):
         out[path] = sprite_for(path)
+    prefab_dir = os.path.join(assets, "prefabs")
+    draw = {"hero": plant, "monster": monster, "chest": chest}
+    for material, (kind, name, col) in sorted(model_colours(prefab_dir).items()):
+        picture = pot if material.endswith("_pot") else seed if material.endswith("_seed") else draw[kind]
+        out["models/sprites/" + material] = picture(name, col)
+    for material, (paths, stands) in sorted(level_maps(prefab_dir).items()):
+        out["models/sprites/" + material] = ground(material, paths, stands)
+    out.update(ui_pictures())
     return out
 
 

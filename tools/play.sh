@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the stand-in server on a free loopback port and the headless client against it.
+# Runs the stand-in server on a free loopback port and the client against it: in a window when there is a
+# display, else headless for 45 seconds.
 # usage: tools/play.sh BUILD_DIR [client args...]
 set -euo pipefail
 
@@ -53,7 +54,12 @@ cat <&3 >/dev/null &
 exec 3<&-
 
 set +e
-"$CLIENT" --headless --port "$port" --seconds 45 "$@"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    "$CLIENT" --port "$port" "$@"
+else
+    echo "$0: no display (DISPLAY is not set): running the client headless for 45 seconds" >&2
+    "$CLIENT" --headless --port "$port" --seconds 45 "$@"
+fi
 code=$?
 set -e
 exit "$code"

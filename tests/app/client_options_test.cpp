@@ -25,8 +25,32 @@ TEST(ClientOptionsTest, Defaults) {
     EXPECT_FALSE(o->seconds);
     EXPECT_FALSE(o->lang);
     EXPECT_FALSE(o->data_dir);
-    EXPECT_TRUE(o->headless);
+    EXPECT_FALSE(o->headless);
     EXPECT_FALSE(o->help);
+    EXPECT_EQ(o->width, 540);
+    EXPECT_EQ(o->height, 960);
+    EXPECT_FALSE(o->software);
+    EXPECT_FALSE(o->screenshot);
+    EXPECT_EQ(o->after, 1);
+}
+
+TEST(ClientOptionsTest, WindowOptions) {
+    const auto o = parse({"--headless", "--size", "720x1280", "--software", "--screenshot", "shot.png", "--after=2.5"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->width, 720);
+    EXPECT_EQ(o->height, 1280);
+    EXPECT_TRUE(o->software);
+    EXPECT_EQ(o->screenshot, "shot.png");
+    EXPECT_EQ(o->after, 2.5);
+    for (std::string_view size : {"720", "x1280", "720x", "63x100", "100x9000", "7a0x100", "720x1280x3", ""}) {
+        std::string error;
+        EXPECT_FALSE(parse({"--size", size}, &error)) << size;
+        EXPECT_NE(error.find("--size"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(parse({"--after", "0"}));
+    EXPECT_FALSE(parse({"--screenshot", ""}));
+    EXPECT_FALSE(parse({"--software=1"}));
 }
 
 TEST(ClientOptionsTest, AcceptsEveryOptionInBothSpellings) {

@@ -14,6 +14,7 @@
 #include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 #include "ui/common/AudioMgr.h"
@@ -75,7 +76,9 @@ void TipsAlert::awake() {
     icon_Xietong = widgets::image(mPipeiBg, "icon_Xietong", {120, 120}, {-300, 80})->game_object();
     mShow = widgets::text(mPipeiBg, "mShow", "", {740, 80}, {0, -120}, 30);
 
-    mRotationflower = widgets::image(panel, "mRotationflower", {100, 100}, {0, -70})->game_object();
+    auto* flower = widgets::image(panel, "mRotationflower", {100, 100}, {0, -70});
+    flower->set_sprite(world().service<engine::Resources>().load<engine::Sprite>("ui/common/loading"));
+    mRotationflower = flower->game_object();
 
     mBtnTips1 = widgets::button(panel, "mBtnTips1", "确定", {260, 90}, {-180, -260});
     mBtnTips2 = widgets::button(panel, "mBtnTips2", "取消", {260, 90}, {180, -260});

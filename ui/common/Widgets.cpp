@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/text/ModifyLanguage.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 
 namespace widgets {
@@ -44,6 +45,7 @@ engine::ui::Text* text(engine::GameObject* parent, std::string name, std::string
 engine::ui::Button* button(engine::GameObject* parent, std::string name, std::string_view label, engine::Vec2 size,
                            engine::Vec2 pos) {
     engine::ui::Image* img = image(parent, std::move(name), size, pos);
+    img->set_sprite(parent->world().service<engine::Resources>().load<engine::Sprite>(kButtonSprite));
     auto* b = img->game_object()->add_component<engine::ui::Button>();
     if (!label.empty()) {
         engine::ui::Text* t = text(img->game_object(), "Text", label, size);

@@ -13,6 +13,9 @@
 
 namespace widgets {
 
+// The picture of the buttons made here.
+inline constexpr const char* kButtonSprite = "ui/common/button";
+
 // A rectangle of size at pos from the centre of the parent's rectangle.
 engine::GameObject* rect(engine::GameObject* parent, std::string name, engine::Vec2 size, engine::Vec2 pos = {});
 // A rectangle covering the parent's rectangle.
@@ -21,7 +24,7 @@ engine::ui::Image* image(engine::GameObject* parent, std::string name, engine::V
                          engine::ui::Color color = engine::ui::Color::white());
 engine::ui::Text* text(engine::GameObject* parent, std::string name, std::string_view value, engine::Vec2 size,
                        engine::Vec2 pos = {}, int font_size = 36);
-// An image with a button and, when label is given, a centred label as its first child; the label follows
+// An image (the button picture) with a button and, when label is given, a centred label as its first child; the label follows
 // language changes.
 engine::ui::Button* button(engine::GameObject* parent, std::string name, std::string_view label, engine::Vec2 size,
                            engine::Vec2 pos = {});

@@ -1,0 +1,133 @@
+// The cost of drawing one frame with the software renderer into a 540 x 960 picture, as a share of the
+// 22.2 ms budget of a 45 fps frame: the login screen over the lobby (the main scene as start-up builds it,
+// the connecting box open), the lobby once a login answer has filled it, and the battle board of the battle benchmarks at 100 and 1,000 monsters seen
+// through a battle camera. Only the drawing is timed: the frames of the game are stepped outside the clock.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench/battle_fixture.h"
+#include "app/StartScenes.h"
+#include "core/app/UILogin.h"
+#include "core/net/ByteStream.h"
+#include "core/net/NetSession.h"
+#include "core/net/Servers.h"
+#include "core/protocol/LoginMsg.h"
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/render/backend.h"
+#include "engine/world.h"
+#include "ui/common/TipsAlert.h"
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 45;
+
+template <typename StepFn>
+void Measure(benchmark::State& state, engine::render::Offscreen& screen, StepFn step) {
+    if (!screen.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    screen.draw();  // pictures and texts made once
+    double drawing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        step();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        screen.draw();
+        drawing += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double frame_ms = state.iterations() ? drawing * 1e3 / double(state.iterations()) : 0;
+    state.counters["draw_ms"] = frame_ms;
+    state.counters["budget_share"] = frame_ms / kBudgetMs;
+    state.counters["texts_made"] = double(screen.painter_stats().text_layouts);
+}
+
+// The main scene as start-up builds it in a world of its own, drawn into a 540 x 960 picture; the log is
+// silent meanwhile.
+class MainScene {
+public:
+    MainScene() : screen_(world_, 540, 960) {
+        engine::Log::set_sink([](engine::LogLevel, std::string_view) {});
+        StartScenes::RegisterTemplates(world_.service<engine::Resources>());
+        StartScenes::BuildMainScene(world_);
+        step();
+    }
+    ~MainScene() {
+        UILogin::LoginCmpt = false;
+        world_.destroy_scene_objects();
+        world_.step(0);
+        engine::Log::set_sink({});
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world_.step(1.0 / 45);
+    }
+    engine::World& world() { return world_; }
+    engine::render::Offscreen& screen() { return screen_; }
+
+private:
+    engine::World world_;
+    engine::render::Offscreen screen_;
+};
+
+void BM_DrawLoginFrame(benchmark::State& state) {
+    MainScene main;
+    TipsAlert::TipsText("服务器连接中...", false);
+    main.step(10);
+    Measure(state, main.screen(), [&] { main.step(); });
+}
+
+// The main scene's login controller handed the login answer of a player with a team as the logic session
+// would, the tips box closed and the login screen tapped away: the lobby.
+void BM_DrawLobbyFrame(benchmark::State& state) {
+    MainScene main;
+    // The login controller as the server manager makes it once connected.
+    if (Servers::inst) Servers::inst->game_object()->get_or_add_component<UILogin>();
+    main.step();
+    Protocal::login::res res;
+    res.pid = 1001;
+    res.exp = 120;
+    res.coin = 777;
+    res.diamond = 55;
+    res.nick = "小豆芽";
+    res.heros = {{1, 1, 0}, {2, 1, 3}, {3, 1, 0}, {4, 2, 0}, {7, 3, 1}};
+    for (auto& team : res.teams) team = {1, 2, 3, 4, 7};
+    res.maxcount = 10;
+    ByteStream rest(NetSession::kBodyLimit);  // nothing after the answer
+    UILogin::OnLoginRes(nullptr, res, NetSession::Incoming{Protocal::login::res::id, rest});
+    TipsAlert::Close();
+    if (UILogin::inst) UILogin::inst->OnLoginBgClick();
+    main.step(20);
+    if (!UILogin::LoginCmpt) {
+        state.SkipWithError("the login answer did not reach the lobby");
+        return;
+    }
+    Measure(state, main.screen(), [&] { main.step(); });
+}
+
+void BM_DrawBattleFrame(benchmark::State& state) {
+    bench_battle::Battle battle(int(state.range(0)), 8, 1.0);
+    if (!battle.ok()) {
+        state.SkipWithError("the battle board could not be built");
+        return;
+    }
+    engine::World& world = battle.world();
+    engine::GameObject* eye = world.create("BattleCamera");
+    auto* camera = eye->add_component<engine::Camera>();
+    camera->field_of_view = 60;
+    camera->far_clip_plane = 300;
+    camera->clear_flags = engine::CameraClearFlags::SolidColor;
+    eye->set_position({12, 70, -60});
+    eye->set_forward(engine::Vec3{12, 0, 0} - eye->position());
+    engine::render::Offscreen screen(world, 540, 960);
+    Measure(state, screen, [&] { battle.Frame(); });
+    state.counters["drawn"] = double(screen.renderer().stats().renderers + screen.renderer().stats().particles);
+}
+
+BENCHMARK(BM_DrawLoginFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawLobbyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawBattleFrame)->ArgName("M")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The painter over an SDL renderer, with its caches: pictures by file, glyphs by face, size and code point,
+// and laid-out texts by block id. Only the files of this folder include SDL.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/backend.h"
+#include "engine/render/painter.h"
+
+namespace engine::render {
+
+// SDL's libraries, started once for the program (video only when asked).
+bool start_sdl(bool video);
+
+struct FontSet::Impl {
+    std::filesystem::path cjk_path, latin_path;
+    // Faces opened at a pixel size (index 0 the CJK face, 1 the Latin one); nullptr for a face that is missing.
+    TTF_Font* face(int index, int pixel_size, bool bold, bool italic);
+    // The face that has the code point: the CJK face first; -1 when neither has it.
+    int face_for(char32_t code_point);
+    ~Impl();
+
+    std::map<std::tuple<int, int, int>, TTF_Font*> faces;  // (index, size, style)
+    std::unordered_map<char32_t, int> coverage;
+};
+
+class SdlPainter final : public Painter {
+public:
+    SdlPainter(SDL_Renderer* renderer, const FontSet* fonts);
+    ~SdlPainter() override;
+
+    int width() const override;
+    int height() const override;
+    void clear(Color color) override;
+    void set_clip(std::optional<PixelRect> clip) override;
+    void triangles(const std::vector<Vertex>& vertices, const Sprite* sprite, bool additive) override;
+    void line(Vec2 from, Vec2 to, float width, Color from_color, Color to_color) override;
+    void text(const TextBlock& block, const PixelRect& box, float opacity) override;
+
+    // Drops the texts that were not drawn for a while; once per frame.
+    void end_frame();
+
+    struct Stats {
+        size_t text_layouts = 0;  // texts made into pictures (cache misses)
+        size_t glyphs_rendered = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Glyph {
+        SDL_Surface* surface = nullptr;  // white, alpha coverage; nullptr for an empty glyph
+        int min_x = 0, max_y = 0, advance = 0;
+    };
+    struct TextPicture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t last_frame = 0;
+    };
+
+    SDL_Texture* picture(const Sprite* sprite);
+    SDL_Texture* placeholder();
+    const Glyph& glyph(int face, int size, bool bold, bool italic, char32_t code_point);
+    TextPicture make_text(const TextBlock& block);
+
+    SDL_Renderer* renderer_;
+    const FontSet* fonts_;
+    std::unordered_map<std::string, SDL_Texture*> pictures_;
+    SDL_Texture* placeholder_ = nullptr;
+    std::map<std::tuple<int, int, int, char32_t>, Glyph> glyphs_;
+    std::unordered_map<uint64_t, TextPicture> texts_;
+    std::vector<SDL_Vertex> vertices_;
+    uint64_t frame_ = 0;
+    Stats stats_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,311 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/render/backend.h"
+#include "engine/render/sdl/sdl_painter.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input.h"
+
+namespace engine::render {
+
+namespace {
+
+bool save_surface_png(SDL_Renderer* renderer, int w, int h, const std::filesystem::path& file) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    // The picture is opaque, whatever alpha the drawing left behind.
+    if (ok)
+        for (int y = 0; y < h; ++y) {
+            auto* row = static_cast<Uint8*>(shot->pixels) + y * shot->pitch;
+            for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
+        }
+    ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
+    if (!ok) Log::error("screenshot: cannot write ", file.string(), ": ", SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+std::optional<ui::Key> key_of(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return ui::Key::Escape;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return ui::Key::Return;
+        case SDLK_BACKSPACE: return ui::Key::Backspace;
+        case SDLK_TAB: return ui::Key::Tab;
+        case SDLK_SPACE: return ui::Key::Space;
+        case SDLK_UP: return ui::Key::Up;
+        case SDLK_DOWN: return ui::Key::Down;
+        case SDLK_LEFT: return ui::Key::Left;
+        case SDLK_RIGHT: return ui::Key::Right;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool display_available() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x && *x) && !(wayland && *wayland)) return false;
+    return start_sdl(true);
+}
+
+// What a window and an off-screen picture both draw with: a renderer, the faces, the painter over them
+// and the scene renderer of the world. The painter goes before the renderer it draws with.
+struct SdlDrawing {
+    World& world;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<FontSet> fonts;
+    std::unique_ptr<SdlPainter> painter;
+    SceneRenderer scene;
+
+    explicit SdlDrawing(World& w) : world(w), scene(w) {}
+    ~SdlDrawing() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+    }
+    SdlDrawing(const SdlDrawing&) = delete;
+    SdlDrawing& operator=(const SdlDrawing&) = delete;
+    // The faces and the painter, once the renderer exists.
+    void start_painting() {
+        fonts = FontSet::open();
+        painter = std::make_unique<SdlPainter>(renderer, fonts.get());
+    }
+};
+
+struct Window::Impl : SdlDrawing {
+    SDL_Window* window = nullptr;
+    bool button_down = false;
+
+    explicit Impl(World& w) : SdlDrawing(w) {}
+    ~Impl() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        if (window) SDL_DestroyWindow(window);
+        SDL_StopTextInput();
+    }
+    Vec2 size() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        return {float(w), float(h)};
+    }
+    void resized() {
+        const Vec2 s = size();
+        if (s.x >= 1 && s.y >= 1) world.service<ui::Screen>().set_size(int(s.x), int(s.y));
+    }
+    Vec2 screen_point(int x, int y) const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const Vec2 s = size();
+        const float fx = ww > 0 ? s.x / float(ww) : 1, fy = wh > 0 ? s.y / float(wh) : 1;
+        return {float(x) * fx, s.y - float(y) * fy};
+    }
+    void draw() {
+        scene.draw(*painter);
+    }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::open(World& world, const WindowOptions& options) {
+    if (!start_sdl(true)) return nullptr;
+    auto impl = std::make_unique<Impl>(world);
+    if (options.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                    options.height, SDL_WINDOW_RESIZABLE);
+    if (!impl->window) {
+        Log::error("window: ", SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        Log::error("window renderer: ", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->renderer, &info);
+    Log::info("window: ", options.width, "x", options.height, " (", info.name ? info.name : "?", " renderer)");
+    impl->start_painting();
+    impl->resized();
+    SDL_StartTextInput();
+    return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+int Window::width() const { return int(impl_->size().x); }
+int Window::height() const { return int(impl_->size().y); }
+const SceneRenderer& Window::renderer() const { return impl_->scene; }
+
+void Window::pump() {
+    World& world = impl_->world;
+    auto& input = world.service<ui::Input>();
+    auto& platform = world.service<Platform>();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: platform.quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->resized();
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) platform.set_paused(true);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) platform.set_paused(false);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    impl_->button_down = true;
+                    input.pointer(ui::PointerAction::Down, impl_->screen_point(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && impl_->button_down) {
+                    impl_->button_down = false;
+                    input.pointer(ui::PointerAction::Up, impl_->screen_point(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                input.pointer(ui::PointerAction::Move, impl_->screen_point(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                scroll_at(world, impl_->screen_point(x, y), {float(e.wheel.x) * flip, float(e.wheel.y) * flip});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat == 0)
+                    if (auto key = key_of(e.key.keysym.sym)) input.press_key(*key);
+                if (e.key.keysym.sym == SDLK_BACKSPACE) input.type_text("\b");
+                if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) input.type_text("\n");
+                break;
+            case SDL_KEYUP:
+                if (auto key = key_of(e.key.keysym.sym)) input.release_key(*key);
+                break;
+            case SDL_TEXTINPUT: input.type_text(e.text.text); break;
+            default: break;
+        }
+    }
+}
+
+void Window::present() {
+    impl_->draw();
+    SDL_RenderPresent(impl_->renderer);
+    impl_->painter->end_frame();
+}
+
+bool Window::save_png(const std::filesystem::path& file) {
+    impl_->draw();
+    const Vec2 s = impl_->size();
+    const bool ok = save_surface_png(impl_->renderer, int(s.x), int(s.y), file);
+    SDL_RenderPresent(impl_->renderer);
+    impl_->painter->end_frame();
+    return ok;
+}
+
+// ---- off screen ----
+
+struct Offscreen::Impl : SdlDrawing {
+    SDL_Surface* surface = nullptr;
+
+    explicit Impl(World& w) : SdlDrawing(w) {}
+    ~Impl() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+Offscreen::Offscreen(World& world, int width, int height) : impl_(std::make_unique<Impl>(world)) {
+    if (!start_sdl(false)) return;
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+    if (!impl_->renderer) {
+        Log::error("offscreen: ", SDL_GetError());
+        return;
+    }
+    impl_->start_painting();
+    world.service<ui::Screen>().set_size(std::max(width, 1), std::max(height, 1));
+}
+
+Offscreen::~Offscreen() = default;
+
+bool Offscreen::ok() const { return impl_->renderer != nullptr; }
+int Offscreen::width() const { return impl_->surface ? impl_->surface->w : 0; }
+int Offscreen::height() const { return impl_->surface ? impl_->surface->h : 0; }
+const SceneRenderer& Offscreen::renderer() const { return impl_->scene; }
+const FontSet* Offscreen::fonts() const { return impl_->fonts.get(); }
+
+PainterStats Offscreen::painter_stats() const {
+    if (!impl_->painter) return {};
+    return {impl_->painter->stats().text_layouts, impl_->painter->stats().glyphs_rendered};
+}
+
+void Offscreen::draw() {
+    if (!ok()) return;
+    impl_->scene.draw(*impl_->painter);
+    SDL_RenderFlush(impl_->renderer);
+    impl_->painter->end_frame();
+}
+
+bool Offscreen::save_png(const std::filesystem::path& file) {
+    if (!ok()) return false;
+    return save_surface_png(impl_->renderer, width(), height(), file);
+}
+
+std::vector<uint8_t> Offscreen::rgba() const {
+    std::vector<uint8_t> out;
+    if (!impl_->surface) return out;
+    SDL_Surface* s = impl_->surface;
+    out.resize(size_t(s->w) * size_t(s->h) * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.data() + size_t(y) * size_t(s->w) * 4, static_cast<const Uint8*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
+    return out;
+}
+
+// ---- pictures compared ----
+
+bool compare_png(const std::filesystem::path& a, const std::filesystem::path& b, int threshold, PictureDifference& out) {
+    if (!start_sdl(false)) return false;
+    auto load = [](const std::filesystem::path& f) -> SDL_Surface* {
+        SDL_Surface* s = IMG_Load(f.c_str());
+        if (!s) return nullptr;
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        return c;
+    };
+    SDL_Surface* x = load(a);
+    SDL_Surface* y = load(b);
+    bool ok = x && y && x->w == y->w && x->h == y->h;
+    if (ok) {
+        double sum = 0;
+        size_t over = 0;
+        for (int row = 0; row < x->h; ++row) {
+            const auto* p = static_cast<const Uint8*>(x->pixels) + row * x->pitch;
+            const auto* q = static_cast<const Uint8*>(y->pixels) + row * y->pitch;
+            for (int col = 0; col < x->w; ++col) {
+                int worst = 0;
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int d = std::abs(int(p[col * 4 + ch]) - int(q[col * 4 + ch]));
+                    sum += d;
+                    worst = std::max(worst, d);
+                }
+                if (worst > threshold) ++over;
+            }
+        }
+        const double pixels = double(x->w) * double(x->h);
+        out.mean = sum / (pixels * 3);
+        out.share_over = double(over) / pixels;
+    }
+    if (x) SDL_FreeSurface(x);
+    if (y) SDL_FreeSurface(y);
+    return ok;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,212 @@
+// A game played with the mouse in a window on a virtual display (Xvfb): the whole client in-process against
+// the stand-in servers on loopback. Mouse buttons and keys go into SDL's queue as the desktop sends them,
+// at the window pixels of what a player would press; the stand-in's log shows the requests arrive.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/StartScenes.h"
+#include "battle/UIatking.h"
+#include "battle/scenesManager.h"
+#include "core/app/GameMain.h"
+#include "engine/single_instance.h"
+#include "core/app/UILogin.h"
+#include "core/platform/channel.h"
+#include "core/protocol/BattleEntryMsg.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/render/backend.h"
+#include "engine/scene.h"
+#include "engine/ui/driver.h"
+#include "engine/world.h"
+#include "match/AlertFightType.h"
+#include "match/UIfightmainpage.h"
+#include "server/StandIn.h"
+#include "tests/app/app_fixture.h"
+#include "tests/engine/temp_dir.h"
+#include "tests/render/virtual_display.h"
+#include "ui/common/TipsAlert.h"
+
+namespace {
+
+using render_test::VirtualDisplay;
+
+constexpr const char* kUid = "mouse-1";
+
+class Bridge : public channel {
+public:
+    explicit Bridge(int port) : port_(port) {}
+    int exits = 0;
+
+    int getServerPort() override { return port_; }
+    void init() override { mbInitCmpt = true; }
+    void login() override { uid(kUid); }
+    void exit_game() override { ++exits; }
+
+private:
+    int port_;
+};
+
+class MousePlay : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!VirtualDisplay::installed()) GTEST_SKIP() << VirtualDisplay::kMissing;
+        display_ = std::make_unique<VirtualDisplay>("800x1000x24");
+        ASSERT_FALSE(display_->display().empty()) << "Xvfb did not start";
+        app_test::reset_statics();
+        previous_sink_ = engine::Log::set_sink([this](engine::LogLevel, std::string_view text) { lines_.emplace_back(text); });
+
+        server::StandInOptions o;
+        o.port = 0;
+        o.state_file = dir_.path() / "players.json";
+        o.match.seed = 42;
+        o.match.match_wait = 0;
+        server_ = std::make_unique<server::StandIn>(o);
+        ASSERT_TRUE(server_->start());
+        // A player who has played the first battle's tutorial already.
+        ASSERT_EQ(server_->accounts().create(kUid, "试玩者"), 0u);
+        server_->accounts().update(server_->accounts().find(kUid)->pid, [](server::Account& a) { a.novice_guild = 1; });
+
+        world_ = std::make_unique<engine::World>();
+        world_->service<engine::Platform>().random().seed(1);
+        // As the app starts: the splash scene with the bridge, then the main scene.
+        const int port = server_->logic().port();
+        StartScenes::Register(*world_, [this, port](engine::GameObject& o) {
+            bridge_ = o.add_component<Bridge>(port);
+            bridge_->cur_config.serversHost = "127.0.0.1";
+        });
+        world_->service<engine::Scenes>().load_scene_async(StartScenes::kSplash);
+        window_ = engine::render::Window::open(*world_, {540, 960, "mouse play", true});
+        ASSERT_NE(window_, nullptr);
+        world_->service<engine::Platform>().set_paused(false);
+    }
+    void TearDown() override {
+        window_.reset();
+        if (world_) {
+            world_->destroy_scene_objects();
+            world_->step(0);
+            world_.reset();
+        }
+        server_.reset();
+        if (HasFailure())
+            for (const auto& l : lines_) std::fprintf(stderr, "  | %s\n", l.c_str());
+        if (previous_sink_) engine::Log::set_sink(std::move(previous_sink_));
+        app_test::reset_statics();
+        display_.reset();
+    }
+
+    // One frame of both sides: the stand-in's sockets and clock, the window's events, the world, the picture.
+    void frame() {
+        server_->poll();
+        server_->advance(1.0 / 45);
+        window_->pump();
+        world_->step(1.0 / 45);
+        window_->present();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    bool run_until(const std::function<bool()>& done, int frames = 3000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+    bool logged(std::string_view text) const {
+        for (const auto& l : lines_)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // The stand-in logs every request it receives as "received <name> (<id>) from connection <n>".
+    bool received(uint32_t id) const { return logged(" (" + std::to_string(id) + ") from connection "); }
+
+    // The window pixel (origin at the top-left) of an object's centre on the screen.
+    std::optional<SDL_Point> pixel_of(const engine::GameObject* object) const {
+        const auto centre = engine::ui::Driver::center_of(object);
+        if (!centre) return std::nullopt;
+        return SDL_Point{int(centre->x), window_->height() - int(centre->y)};
+    }
+    void mouse(Uint32 type, SDL_Point p) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = p.x, e.motion.y = p.y, e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT, e.button.x = p.x, e.button.y = p.y;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        }
+        SDL_PushEvent(&e);
+        frame();
+    }
+    // Left button down and up on the object, a frame apart.
+    void click(const engine::GameObject* object, const char* what) {
+        const auto p = pixel_of(object);
+        ASSERT_TRUE(p) << what << " has no rectangle";
+        mouse(SDL_MOUSEBUTTONDOWN, *p);
+        mouse(SDL_MOUSEBUTTONUP, *p);
+    }
+    void key(SDL_Keycode code) {
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = code;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+            frame();
+        }
+    }
+
+    engine_test::TempDir dir_;
+    std::unique_ptr<VirtualDisplay> display_;
+    std::unique_ptr<server::StandIn> server_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::render::Window> window_;
+    Bridge* bridge_ = nullptr;
+    std::vector<std::string> lines_;
+    engine::Log::Sink previous_sink_;
+};
+
+TEST_F(MousePlay, EscapeInTheLobbyThenAQuickMatchAndLeavingTheBattle) {
+    ASSERT_TRUE(run_until([] { return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && TipsAlert::shown().empty(); }));
+
+    // Escape is the back key: in the lobby it asks the platform to leave the app.
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(bridge_->exits, 1);
+
+    // The first click takes the login screen away ("tap the screen to enter the game").
+    ASSERT_TRUE(GameMain::inst->Login_bg->active_in_hierarchy());
+    click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+    run_until([] { return false; }, 5);
+    EXPECT_FALSE(GameMain::inst->Login_bg->active_in_hierarchy());
+    EXPECT_FALSE(page::shown(AlertFightType::inst->Dialog(0))) << "the click went through the login screen";
+
+    // The fight button opens the versus dialog; its quick match asks for the fight data (48), whose answer
+    // goes into the battle entry (22) on the battle server.
+    click(UIfightmainpage::inst->fightBtn->game_object(), "the fight button");
+    AlertFight* dialog = AlertFightType::inst->Dialog(0);
+    ASSERT_TRUE(run_until([&] { return page::shown(dialog) && dialog->PipeiBtn->game_object()->active_in_hierarchy(); }, 100));
+    click(dialog->PipeiBtn->game_object(), "quick match");
+    ASSERT_TRUE(run_until([this] { return received(Protocal::fight_enter_data_req::id); }, 200)) << "no fight data request";
+    ASSERT_TRUE(run_until([this] { return received(Protocal::battle_enter_req::id); }, 200)) << "no battle entry";
+    ASSERT_TRUE(run_until([] {
+        return scenesManager::inst && page::shown(UIatking::inst) && !GameMain::inst->battle_routine_running();
+    }));
+
+    // The HUD's exit button and the confirmation leave the battle.
+    run_until([] { return false; }, 20);
+    ASSERT_TRUE(UIatking::inst->btnExit);
+    click(UIatking::inst->btnExit->game_object(), "the exit button");
+    ASSERT_TRUE(run_until([] { return TipsAlert::inst && TipsAlert::inst->mBtnTips1->game_object()->active_in_hierarchy(); }, 100));
+    click(TipsAlert::inst->mBtnTips1->game_object(), "the exit confirmation");
+    EXPECT_TRUE(run_until([this] { return logged("leaves the battle"); }, 300));
+}
+
+}  // namespace
