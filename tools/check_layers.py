@@ -30,7 +30,7 @@ FOLDER_LAYER = {
 OUTSIDE = {
     "server": ("core", {}),
     "fuzz": ("core", {}),
-    "bench": ("core", {"bench_battle.cpp": "pages"}),
+    "bench": ("core", {"bench_battle.cpp": "pages", "bench_replay.cpp": "pages"}),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
