@@ -153,8 +153,8 @@ void HeadlessPlayer::in_settlement() {
         return;
     }
     if (!tap_ready()) return;
-    for (engine::ui::Button* sure : {UIjiesuanxietong::inst ? UIjiesuanxietong::inst->btnSure : nullptr,
-                                     UIjiesuandashi::inst ? UIjiesuandashi::inst->btnSure : nullptr}) {
+    for (engine::ui::Button* sure : {UIjiesuanxietong::inst ? UIjiesuanxietong::inst->btnFirst : nullptr,
+                                     UIjiesuandashi::inst ? UIjiesuandashi::inst->btnFirst : nullptr}) {
         if (!shown(sure)) continue;
         Log::info("headless player: OK");
         tap(sure->game_object(), "OK");

@@ -124,6 +124,7 @@ void connect_game_main() {
         if (BaoxiangAlert::inst) page::hide(BaoxiangAlert::inst);
         page::hide(UIshopmainpage::inst);
         page::hide(RecRewards::inst);
+        if (RecRewards::inst) RecRewards::inst->Reset();
         page::hide(UIjiesuan::inst);
         page::hide(buy_active::inst);
         page::hide(UIBattleRandFight::inst);

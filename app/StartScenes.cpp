@@ -39,6 +39,7 @@
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
 #include "progression/RecRewards.h"
+#include "progression/SmallRedPoint.h"
 #include "progression/TaskPage.h"
 #include "progression/flower_page.h"
 #include "shop/AdTask.h"
@@ -165,6 +166,9 @@ void StartScenes::BuildMainScene(engine::World& w) {
         slot->mBoxPoint = w.create("point", box);
         lobby->mTboxs.push_back(box);
     }
+    auto* tboxes = lobby->game_object()->add_component<Tboxes>();
+    for (engine::GameObject* box : lobby->mTboxs) tboxes->mTboxes.push_back(box->get_component<BaoxiangSlot>());
+    add_page<SmallRedPoint>(w, main, "SmallRedPoint", true);
     auto* tabs = add_page<UIselectbtns>(w, main, "UIselectbtns", true);
     add_page<BgItemMove>(w, main, "BgItemMove", true);
 

@@ -389,6 +389,7 @@ void AlertFight::OnFightData(engine::Handle<AlertFight> handle, uint32_t type, u
     GameDatas::BattleIsPVP = res.data.type == 0;
     if (GameMain::inst) GameMain::inst->mPlaymovie = false;
     if (UIVictory::inst) UIVictory::inst->SetData(res);
+    if (UIjiesuanxietong::inst) UIjiesuanxietong::inst->SetData(res);
     if (UIdashiVictory::inst) UIdashiVictory::inst->SetData(res);
     if (UIatking::inst) UIatking::inst->SetMySlotData(res);
 

@@ -214,7 +214,9 @@ engine::Routine OnAutoRestoreReq(Protocal::battle_restore_req::res res) {
     if (res.result != 2) {
         Log::info("battle restore: the battle is over (result ", res.result, ")");
         if (GameMain::IsFromLanuch) {
-            if (res.result == 0) {
+            // A restore played from a replay reports nothing to the server.
+            const bool replayed = GameMain::inst && GameMain::inst->mPlaymovie;
+            if (res.result == 0 && !replayed) {
                 fight_break_id report;
                 report.type = res.type;
                 Servers::SendMsg(report);

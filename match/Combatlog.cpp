@@ -2,10 +2,17 @@
 
 #include <charconv>
 
+#include "core/app/GameMain.h"
 #include "core/app/UILogin.h"
+#include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
+#include "match/BattleReview.h"
+#include "ui/common/AudioMgr.h"
+#include "ui/common/MessageAlert.h"
+#include "ui/common/TipsAlert.h"
+#include "ui/common/Widgets.h"
 
 namespace {
 
@@ -72,9 +79,113 @@ void Combatlog::Store(engine::Prefs& prefs, uint64_t pid, size_t n, const Inform
     prefs.set_string(key(pid, "ReviewName", n), r.ReviewName);
 }
 
+void Combatlog::awake() {
+    engine::SingleInstance<Combatlog>::awake();
+    widgets::ensure_canvas(game_object(), 50);
+    Content = widgets::rect(game_object(), "Content", {1000, 1600});
+    mClose_btn = widgets::button(game_object(), "mClose_btn", "", {90, 90}, {450, 800});
+}
+
+void Combatlog::start() {
+    mClose_btn->on_click().add_listener([this] {
+        if (AudioMgr* audio = AudioMgr::inst) audio->PlayUIBtnDownSound();
+        page::hide(this);
+    });
+}
+
+void Combatlog::on_enable() { GameMain::mSecPage = true; }
+
+void Combatlog::on_disable() {
+    if (Content) Content->set_local_position({Content->local_position().x, 0, 0});
+    GameMain::mSecPage = false;
+}
+
 void Combatlog::ReadPlayerPrefs() {
     mAllInformations = Load(world().prefs(), UILogin::loginRes.pid);
+    if (mAllInformations.size() > kMaxRecords) mAllInformations.resize(kMaxRecords);
+    RebuildRows();
     engine::Log::info("Combatlog: ", mAllInformations.size(), " battles of ", UILogin::loginRes.pid);
+}
+
+void Combatlog::RebuildRows() {
+    for (CombatlogGroup* row : mAllGroups)
+        if (row && row->alive()) world().destroy(row->game_object());
+    mAllGroups.clear();
+    for (size_t i = 0; i < mAllInformations.size(); ++i) {
+        const Information& info = mAllInformations[i];
+        engine::GameObject* row = widgets::rect(Content ? Content : game_object(), info.result != 0 ? "Pvp_Group" : "Pve_Group",
+                                                {1000, 150}, {0, -160.0f * float(i)});
+        auto* group = row->add_component<CombatlogGroup>();
+        group->SetData(info);
+        mAllGroups.push_back(group);
+    }
+}
+
+void Combatlog::SaveCombatLog(const Information& OnceGame) {
+    if (mAllInformations.size() > kMaxRecords - 1) {
+        if (BattleReview* review = BattleReview::inst) review->DeleteReview(mAllInformations[kMaxRecords - 1].ReviewName);
+        mAllInformations.resize(kMaxRecords - 1);
+    }
+    mAllInformations.insert(mAllInformations.begin(), OnceGame);
+    RebuildRows();
+    SavePlayerPrefs(mAllInformations);
+}
+
+void Combatlog::SavePlayerPrefs(const std::vector<Information>& AllData) {
+    engine::Prefs& prefs = world().prefs();
+    const uint64_t pid = UILogin::loginRes.pid;
+    for (size_t n = 0; n < AllData.size(); ++n) Store(prefs, pid, n, AllData[n]);
+    if (!prefs.file().empty()) prefs.save();
+}
+
+void Combatlog::PlayReview(const Information& record) {
+    BattleReview::Create();
+    BattleReview* review = BattleReview::inst;
+    TipsAlert::TipsText(LocalLanguage::L("视频加载中") + "...", true);
+    if (!review || review->PlayReview(record.ReviewName) != BattleReview::kPlaying) {
+        TipsAlert::Close();
+        MessageAlert::Show(LocalLanguage::L("视频不存在"));
+        engine::Log::info("Combatlog: no replay to play for '", record.ReviewName, "'");
+        return;
+    }
+    page::hide(this);
+}
+
+void CombatlogGroup::awake() {
+    ReviewBtn = widgets::button(game_object(), "ReviewBtn", "", {120, 90}, {430, 0});
+    ReviewBtn->on_click().add_listener([this] {
+        if (Combatlog* log = Combatlog::inst) log->PlayReview(mData);
+    });
+}
+
+void CombatlogGroup::SetData(const Combatlog::Information& information) {
+    switch (information.result) {
+        case 2:
+            mResult = LocalLanguage::L("失败");
+            mResultColor = {1, 0, 0, 1};
+            mJiangbeiCounts = "-" + std::to_string(information.Pvp_add);
+            mLoseBg = true;
+            mWinBg = false;
+            break;
+        case 1:
+            mResult = LocalLanguage::L("胜利");
+            mResultColor = {0, 0.8f, 1, 1};
+            mJiangbeiCounts = "+" + std::to_string(information.Pvp_add);
+            mWinBg = true;
+            mLoseBg = false;
+            break;
+        default:
+            mResult = std::to_string(information.Rounds);
+            mJiangbeiCounts = std::to_string(information.Pvp_add);
+            break;
+    }
+    F_name = information.name[0];
+    S_name = information.name[1];
+    F_jiangbei = std::to_string(information.Pvp_exp[0]);
+    S_jiangbei = std::to_string(information.Pvp_exp[1]);
+    F_slots = information.Slot[0].heros;
+    S_slots = information.Slot[1].heros;
+    mData = information;
 }
 
 void Combatlog::DeleteAll(std::string_view tpid) {
@@ -82,6 +193,12 @@ void Combatlog::DeleteAll(std::string_view tpid) {
 }
 
 void Combatlog::DeleteAll(engine::Prefs& prefs, std::string_view tpid) {
+    DeleteKeys(prefs, tpid);
+    // Written through, so that a stop before the next save cannot bring the records back.
+    if (!prefs.file().empty()) prefs.save();
+}
+
+void Combatlog::DeleteKeys(engine::Prefs& prefs, std::string_view tpid) {
     uint64_t pid = 0;
     const auto [end, ec] = std::from_chars(tpid.data(), tpid.data() + tpid.size(), pid);
     if (tpid.empty() || ec != std::errc() || end != tpid.data() + tpid.size()) {
@@ -109,7 +226,7 @@ Combatlog::Information Combatlog::Record(const Protocal::battle_result_nt& res, 
     if (sd.type != 0) {
         r.result = 0;
         r.Pvp_add = clamp(sd.pve_points_add);
-    } else if (res.fail == 1) {
+    } else if (res.fail != 0) {
         r.result = 2;
         r.Pvp_add = clamp(res.fail_exp);
     } else {
@@ -120,9 +237,5 @@ Combatlog::Information Combatlog::Record(const Protocal::battle_result_nt& res, 
 }
 
 void Combatlog::SetData(const Protocal::battle_result_nt& res, const std::string& reviewName) {
-    mAllInformations.insert(mAllInformations.begin(), Record(res, reviewName));
-    engine::Prefs& prefs = world().prefs();
-    const uint64_t pid = UILogin::loginRes.pid;
-    for (size_t n = 0; n < mAllInformations.size(); ++n) Store(prefs, pid, n, mAllInformations[n]);
-    prefs.save();
+    SaveCombatLog(Record(res, reviewName));
 }

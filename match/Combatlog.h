@@ -1,5 +1,6 @@
-// The battle history: the player's last finished battles, kept in the stored preferences under keys that
-// carry the player id, and the page that lists them.
+// The battle history: the player's last finished battles (at most kMaxRecords, newest first), kept in the
+// stored preferences under keys that carry the player id, and the page that lists them, one row
+// (CombatlogGroup) per battle, from which its replay plays.
 #pragma once
 
 #include <array>
@@ -8,16 +9,22 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/single_instance.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/LoginMsg.h"
-#include "engine/single_instance.h"
+#include "engine/ui/types.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 class Prefs;
 }
 
+class CombatlogGroup;
+
 class Combatlog : public engine::SingleInstance<Combatlog> {
 public:
+    static constexpr size_t kMaxRecords = 10;
+
     struct slots {
         std::array<Protocal::hero_pd, 5> heros{};
         friend bool operator==(const slots&, const slots&) = default;
@@ -34,8 +41,21 @@ public:
         friend bool operator==(const Information&, const Information&) = default;
     };
 
-    // The records in display order, newest first.
+    // The records in display order, newest first, and their rows in the same order.
     std::vector<Information> mAllInformations;
+    std::vector<CombatlogGroup*> mAllGroups;
+    // Where the rows go.
+    engine::GameObject* Content = nullptr;
+    engine::ui::Button* mClose_btn = nullptr;
+
+    // Puts the record first (dropping the oldest one and its replay when the list is full), redraws the
+    // rows and stores the list.
+    void SaveCombatLog(const Information& OnceGame);
+    // Writes every record of the list under the logged-in player and flushes the store.
+    void SavePlayerPrefs(const std::vector<Information>& AllData);
+    // A row's replay button: plays the record's replay behind the busy text and hides the page; when
+    // nothing can be played, the busy text goes, a toast says so and the page stays.
+    void PlayReview(const Information& record);
 
     // Puts the record of a finished battle first and stores the history of the logged-in player. The
     // result is 0 (with the points gained) for modes other than versus, 2 (with the experience lost) for a
@@ -46,13 +66,43 @@ public:
     // Loads the records stored for the logged-in player (UILogin::loginRes.pid).
     void ReadPlayerPrefs();
     // Deletes every stored record of the player whose decimal id is tpid (nothing for a text that is not
-    // one). The store is not saved here.
+    // one), and saves the store.
     static void DeleteAll(std::string_view tpid);
     static void DeleteAll(engine::Prefs& prefs, std::string_view tpid);
+    static void DeleteKeys(engine::Prefs& prefs, std::string_view tpid);
 
     // The stored records of a player, and the writing of one record (index n) for him.
     static std::vector<Information> Load(const engine::Prefs& prefs, uint64_t pid);
     static void Store(engine::Prefs& prefs, uint64_t pid, size_t n, const Information& record);
     // The 38 keys of record n.
     static std::vector<std::string> Keys(uint64_t pid, size_t n);
+
+protected:
+    void awake() override;
+    void start() override;
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    void RebuildRows();
+};
+
+// One row of the history.
+class CombatlogGroup : public engine::Component {
+public:
+    // The result line ("胜利", "失败", or the rounds) with its colour, the trophies line, both names and
+    // trophies, both teams.
+    std::string mResult;
+    engine::ui::Color mResultColor{};
+    bool mWinBg = false, mLoseBg = false;
+    std::string mJiangbeiCounts;
+    std::string F_name, S_name, F_jiangbei, S_jiangbei;
+    std::array<Protocal::hero_pd, 5> F_slots{}, S_slots{};
+    engine::ui::Button* ReviewBtn = nullptr;
+    Combatlog::Information mData;
+
+    void SetData(const Combatlog::Information& information);
+
+protected:
+    void awake() override;
 };

@@ -6,6 +6,9 @@
 #include "core/app/UILogin.h"
 #include "core/app/PageListen.h"
 #include "core/app/TimeCallback.h"
+#include "core/data/TboxSD.h"
+#include "core/net/NetSession.h"
+#include "progression/SmallRedPoint.h"
 #include "core/data/AccountLvl.h"
 #include "core/net/Servers.h"
 #include "core/protocol/HeroMsg.h"
@@ -106,8 +109,15 @@ void UIfightmainpage::awake() {
         if (!*sprite) *sprite = std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {64, 64}, {}});
     }
     Pvp_Pve_btn_return();  // the versus icon until a replay's result shows the other one
-    page::listen("UIfightmainpage", {proto::id<Protocal::tbox_unlock_res>(), proto::id<Protocal::tbox_open_new_req::res>(),
-                                     proto::id<Protocal::ad_dec_pve_res>()});
+    NetSession::On<Protocal::tbox_unlock_res>([](NetSession*, const Protocal::tbox_unlock_res& res) {
+        if (UIfightmainpage* lobby = inst) lobby->OnTboxUnlock(res);
+    });
+    NetSession::On<Protocal::tbox_open_new_req::res>([](NetSession*, const Protocal::tbox_open_new_req::res& res) {
+        if (UIfightmainpage* lobby = inst) lobby->OnTboxOpen(res);
+    });
+    NetSession::On<Protocal::ad_dec_pve_res>([](NetSession*, const Protocal::ad_dec_pve_res& res) {
+        if (UIfightmainpage* lobby = inst) lobby->OnAdPveTry(res);
+    });
 }
 
 void UIfightmainpage::start() {
@@ -203,12 +213,14 @@ void UIfightmainpage::refreshPveCount(int curcount, int maxcount) {
 }
 
 void UIfightmainpage::InitTbox(const Protocal::login::res& answer) {
+    if (answer.tboxs.size() > mTboxs.size())
+        Log::error("login answer: ", answer.tboxs.size(), " chests for ", mTboxs.size(), " slots; the others are left out");
     for (size_t i = 0; i < answer.tboxs.size() && i < mTboxs.size(); ++i) {
         const Protocal::tbox& box = answer.tboxs[i];
-        if (box.sid == 0 || !mTboxs[i] || !mTboxs[i]->alive()) continue;
-        if (auto* slot = mTboxs[i]->get_component<BaoxiangSlot>()) {
-            slot->sid = box.sid;
-            slot->mStartTime = box.opentime;
+        if (box.sid == 0) continue;
+        if (BaoxiangSlot* slot = Slot(i)) {
+            const int sid = int(std::min<uint32_t>(box.sid, INT32_MAX));
+            slot->Init(TboxSD::inst ? TboxSD::inst->find(sid) : nullptr, box.opentime, sid);
         }
     }
 }
@@ -217,7 +229,8 @@ void UIfightmainpage::OnJifenUpdate(int currentJifen, bool isAdd) {
     mCurrentpve_jifen = isAdd ? mCurrentpve_jifen + currentJifen : currentJifen;
     mPve_jifenText = std::to_string(mCurrentpve_jifen) + "/" + std::to_string(kJifenFull);
     mPve_jifenSlider = static_cast<float>(mCurrentpve_jifen) / static_cast<float>(kJifenFull);
-    if (mCurrentpve_jifen >= kJifenFull) mRedPoint2 = true;
+    mRedPoint2 = mCurrentpve_jifen >= kJifenFull;
+    if (SmallRedPoint* points = SmallRedPoint::inst) points->SetRP(2, mRedPoint2, 1);
 }
 
 size_t UIfightmainpage::MiddleBgIndex(int level, size_t count) {

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "core/protocol/LoginMsg.h"
-#include "engine/resources.h"
 #include "engine/single_instance.h"
+#include "core/protocol/HeroMsg.h"
+#include "core/protocol/LoginMsg.h"
+#include "core/protocol/RankMsg.h"
+#include "engine/resources.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
+class BaoxiangSlot;
 class UIHeroSlot;
 
 class UIfightmainpage : public engine::SingleInstance<UIfightmainpage> {
@@ -90,8 +93,26 @@ public:
     void OnExpUpdate(int CurExp);
     // Shows maxcount - curcount, "/" and maxcount.
     void refreshPveCount(int curcount, int maxcount);
-    // Fills the chest slot of the same index for each chest of the answer whose static id is not 0.
+    // Fills the chest slot of the same index for each chest of the answer whose static id is not 0; chests
+    // past the four slots are logged and left out.
     void InitTbox(const Protocal::login::res& answer);
+
+    // ---- chest answers (match/LobbyChests.cpp) ----
+    // Seconds before a chest of the lucky wheel, and one of the master items 21 and 22, is revealed.
+    static constexpr double kWheelRevealDelay = 5.5;
+    static constexpr double kMasterRevealDelay = 0.5;
+    // The chest result kept for a delayed reveal.
+    std::optional<Protocal::tbox_open_new_req::res> tres;
+    // The unlock answer (125), the open answer (127) and the extra co-op try (164).
+    void OnTboxUnlock(const Protocal::tbox_unlock_res& res);
+    void OnTboxOpen(const Protocal::tbox_open_new_req::res& res);
+    void OnAdPveTry(const Protocal::ad_dec_pve_res& res);
+    // Reveals the kept result as one of the lobby's own (source 4).
+    void InvokeOpenTbox();
+    // The toast text of an open answer's error, empty for none.
+    static std::string OpenErrorText(uint32_t error);
+    // The slot component of position i, or null.
+    BaoxiangSlot* Slot(size_t i) const;
     // Sets (or adds to) the co-op points; the red point shows once the bar of 40 is full.
     void OnJifenUpdate(int currentJifen, bool isAdd);
     // The middle icon's level background.

@@ -1,10 +1,12 @@
 #include "match/UIjiesuandashi.h"
 
 #include "battle/UIatking.h"
+#include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
 #include "engine/log.h"
 #include "match/Settlement.h"
 #include "match/UIfightmainpage.h"
+#include "progression/LvlUp_tip.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"
@@ -12,11 +14,16 @@
 void UIjiesuandashi::awake() {
     engine::SingleInstance<UIjiesuandashi>::awake();
     widgets::ensure_canvas(game_object(), 60);
-    btnSure = widgets::button(game_object(), "btnSure", "确定", {360, 120}, {0, -730});
+    btnFirst = widgets::button(game_object(), "btnFirst", "继续", {360, 120}, {0, -730});
 }
 
 void UIjiesuandashi::start() {
-    btnSure->on_click().add_listener([this] { OnSure(); });
+    btnFirst->on_click().add_listener([this] { OnContinue(); });
+}
+
+void UIjiesuandashi::on_enable() {
+    if (AudioMgr* audio = AudioMgr::inst) audio->StopBgMusic();
+    page::show(UIdashiVictory::inst);
 }
 
 void UIjiesuandashi::SetData(const Protocal::battle_enter_req::res& res) {
@@ -34,18 +41,39 @@ void UIjiesuandashi::SetData(const Protocal::battle_restore_req::res& res) {
     }
 }
 
-void UIjiesuandashi::SetData(const Protocal::battle_result_nt& res, bool Review) {
-    mResult = res;
+void UIjiesuandashi::SetData(const Protocal::battle_result_nt& tRes, bool Review) {
+    mResult = tRes;
     mReview = Review;
-    if (!Review && UIselectbtns::inst) UIselectbtns::inst->RefreshDiamonds(wallet::Set{res.sd.cur_diamond});
+    mEnemyExp = std::to_string(tRes.sd.o_exp);
+    mEnemyJindu = std::to_string(tRes.o_win_times) + "(+" + std::to_string(tRes.o_fight_times) + ")";
+    AudioMgr* audio = AudioMgr::inst;
+    if (tRes.fail == 1) {
+        if (audio) audio->PlayLoseSound();
+        mMineWin = false;
+        mMineLose = true;
+    } else if (tRes.fail == 0) {
+        if (audio) audio->PlayWinSound();
+        mMineWin = true;
+        mMineLose = false;
+    }
+    if (!Review && UIselectbtns::inst) UIselectbtns::inst->RefreshDiamonds(wallet::Set{tRes.sd.cur_diamond});
+    engine::Log::info("master settlement: ", tRes.fail == 0 ? "won" : "lost", ", score ", tRes.sd.pve_points,
+                      Review ? " (replay)" : "");
 }
 
-void UIjiesuandashi::OnSure() {
+void UIjiesuandashi::OnContinue() {
     if (AudioMgr* audio = AudioMgr::inst) audio->PlayUIBtnDownSound();
+    engine::Log::info("btnFirst:", mResult ? mResult->sd.type : 0u);
     settlement::ReturnToLobby();
     page::hide(UIatking::inst);
+    if (AudioMgr* audio = AudioMgr::inst) audio->StopSplayerMusic();
     page::hide(this);
     if (UIfightmainpage::inst) UIfightmainpage::inst->setAlerttip();
+    if (LvlUp_tip* tip = LvlUp_tip::inst) tip->Show(Playerdata::Exp);
+}
+
+std::string UIdashiVictory::ScoreLine(uint32_t points, uint32_t add) {
+    return std::to_string(points) + "(+" + std::to_string(add) + ")";
 }
 
 void UIdashiVictory::SetData(const Protocal::fight_enter_data_req::res& res) {
@@ -55,7 +83,15 @@ void UIdashiVictory::SetData(const Protocal::fight_enter_data_req::res& res) {
 
 void UIdashiVictory::SetData(const Protocal::battle_result_nt& res) {
     mResult = res;
+    if (res.fail != 0 && res.fail != 1) return;
+    mJingdu = ScoreLine(res.sd.pve_points, res.sd.pve_points_add);
+    if (res.fail == 1) {
+        mExp = std::to_string(res.sd.cur_exp) + "(-" + std::to_string(res.fail_exp) + ")";
+        return;
+    }
     mExpReward = res.reward_exp_base + res.reward_exp_keep + res.reward_exp_ad;
     mCoinReward = res.reward_coin_base + res.reward_coin_keep + res.reward_coin_ad;
     mDiamondReward = res.reward_diamond + res.reward_d_ad;
+    mExp = std::to_string(res.sd.cur_exp) + "(+" + std::to_string(mExpReward) + ")";
+    mlnum = std::to_string(res.reward_exp_keep / 5);
 }

@@ -3,67 +3,91 @@
 #include "battle/UIatking.h"
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
+#include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "match/Settlement.h"
 #include "match/UIfightmainpage.h"
 #include "ui/common/AudioMgr.h"
+#include "ui/common/FlyCoinKey.h"
 #include "ui/common/Widgets.h"
 
 namespace {
 
-std::array<Protocal::hero_pd, 5> team_of(const std::vector<Protocal::battle_restore_req::res::hero>& heros) {
+template <typename Heros>
+std::array<Protocal::hero_pd, 5> team_of(const Heros& heros) {
     std::array<Protocal::hero_pd, 5> out{};
     for (size_t i = 0; i < out.size() && i < heros.size(); ++i) out[i] = {heros[i].sid, heros[i].lvl, 0};
     return out;
 }
+
+int clamp_int(uint32_t v) { return int(std::min<uint32_t>(v, INT32_MAX)); }
 
 }  // namespace
 
 void UIjiesuanxietong::awake() {
     engine::SingleInstance<UIjiesuanxietong>::awake();
     widgets::ensure_canvas(game_object(), 60);
-    btnSure = widgets::button(game_object(), "btnSure", "确定", {360, 120}, {0, -730});
+    btnFirst = widgets::button(game_object(), "btnFirst", "继续", {360, 120}, {0, -730});
 }
 
 void UIjiesuanxietong::start() {
-    btnSure->on_click().add_listener([this] { OnSure(); });
+    btnFirst->on_click().add_listener([this] { OnContinue(); });
 }
 
-void UIjiesuanxietong::SetData(const Protocal::battle_enter_req::res& res) {
-    mPartnerName = res.o_nick;
-    for (size_t i = 0; i < mPartnerSlots.size(); ++i) mPartnerSlots[i] = {res.o_heros[i].sid, res.o_heros[i].lvl, 0};
-}
-
-void UIjiesuanxietong::SetData(const Protocal::battle_restore_req::res& res) {
-    for (const auto* player : {&res.player1, &res.player2}) {
-        if (player->pid == UILogin::loginRes.pid) {
-            mMyName = player->nick;
-            mMyExp = player->exp;
-            mMySlots = team_of(player->heros);
-        } else {
-            mPartnerName = player->nick;
-            mPartnerSlots = team_of(player->heros);
-        }
+void UIjiesuanxietong::on_enable() {
+    if (AudioMgr* audio = AudioMgr::inst) {
+        audio->StopBgMusic();
+        audio->PlayPveJiesuanSound();
     }
 }
 
-void UIjiesuanxietong::SetData(const Protocal::battle_result_nt& res, NetSession* ns) {
-    mResult = res;
+void UIjiesuanxietong::SetData(const Protocal::fight_enter_data_req::res& data) {
+    mLvlShenglv = settlement::WinRate(data.data.fight_win_times, data.data.fight_times);
+    mSlotsData = team_of(data.data.heros);
+}
+
+void UIjiesuanxietong::SetData(const Protocal::battle_enter_req::res& entry) {
+    dName = entry.o_nick;
+    eSlotsData = team_of(entry.o_heros);
+}
+
+void UIjiesuanxietong::SetData(const Protocal::battle_restore_req::res& restore) {
+    const uint64_t self = UILogin::loginRes.pid;
+    const bool first = restore.player1.pid == self || restore.player2.pid != self;
+    const auto& own = first ? restore.player1 : restore.player2;
+    const auto& partner = first ? restore.player2 : restore.player1;
+    mName = own.nick;
+    dName = partner.nick;
+    mExp = std::to_string(own.exp);
+    mSlotsData = team_of(own.heros);
+    eSlotsData = team_of(partner.heros);
+}
+
+void UIjiesuanxietong::SetData(const Protocal::battle_result_nt& tRes, NetSession* ns) {
+    mResult = tRes;
     mLive = ns != nullptr;
-    mRounds = res.sd.rounds;
-    mPoints = res.sd.pve_points_add;
-    mPartnerName = res.sd.o_nick;
+    dExp = std::to_string(tRes.sd.o_exp);
+    mName = tRes.sd.nick;
+    mLvlShenglv = settlement::WinRate(tRes.sd.fight_win_times, tRes.sd.fight_times);
+    dLvlShenglv = settlement::WinRate(tRes.o_win_times, tRes.o_fight_times);
+    jf_num = clamp_int(tRes.sd.pve_points_add);
+    mJifenText = "X" + std::to_string(tRes.sd.pve_points_add);
+    mRoundCounts = LocalLanguage::L("回合") + " " + std::to_string(tRes.sd.rounds);
     if (ns) {
-        if (UIfightmainpage::inst) UIfightmainpage::inst->OnJifenUpdate(static_cast<int>(res.sd.pve_points), true);
-        Playerdata::RefreshRound_max(static_cast<int>(res.sd.rounds));
+        // The result carries the player's points total: the bar shows it (adding it would count the
+        // points the player had before the battle twice).
+        if (UIfightmainpage::inst) UIfightmainpage::inst->OnJifenUpdate(clamp_int(tRes.sd.pve_points), false);
+        Playerdata::RefreshRound_max(clamp_int(tRes.sd.rounds));
     }
-    engine::Log::info("co-op settlement: rounds ", res.sd.rounds, ns ? "" : " (replay)");
+    engine::Log::info("co-op settlement: round ", tRes.sd.rounds, ", points +", tRes.sd.pve_points_add,
+                      ns ? "" : " (replay)");
 }
 
-void UIjiesuanxietong::OnSure() {
+void UIjiesuanxietong::OnContinue() {
     if (AudioMgr* audio = AudioMgr::inst) audio->PlayUIBtnDownSound();
     settlement::ReturnToLobby();
     page::hide(UIatking::inst);
     page::hide(this);
+    if (!Looking_LG) FlyCoinKey::OpenFly(4, nullptr, jf_num);
     if (UIfightmainpage::inst) UIfightmainpage::inst->setAlerttip();
 }

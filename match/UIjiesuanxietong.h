@@ -1,5 +1,6 @@
-// The settlement page of co-op battles (for now what the battle entry, the restore and the battle's end
-// hand it). Shown and hidden as an object.
+// The settlement page of co-op battles: both partners side by side (names, trophies, win rates, teams),
+// the co-op points gained and the round reached. Its continue button leads back to the lobby and, after
+// a live battle, flies the points gained to the lobby's counter. Shown and hidden as an object.
 #pragma once
 
 #include <array>
@@ -16,27 +17,32 @@ class UIjiesuanxietong : public engine::SingleInstance<UIjiesuanxietong> {
 public:
     // True while the result on the page comes from a replay.
     bool Looking_LG = false;
-    // The result shown, and whether it came live (on a session).
+    // The last result, and whether it came live (on a session).
     std::optional<Protocal::battle_result_nt> mResult;
     bool mLive = false;
-    std::string mPartnerName;
-    std::string mMyName;
-    uint32_t mMyExp = 0;
-    std::array<Protocal::hero_pd, 5> mPartnerSlots{}, mMySlots{};
-    uint32_t mRounds = 0;
-    uint32_t mPoints = 0;
-    engine::ui::Button* btnSure = nullptr;
+    // Own side and partner side.
+    std::string mName, dName;
+    std::string mLvlShenglv, dLvlShenglv;  // win rates
+    std::string mExp, dExp;                // trophies
+    std::array<Protocal::hero_pd, 5> mSlotsData{}, eSlotsData{};
+    // "X" + the points gained, the localised "回合" + " " + the round reached, and the points gained.
+    std::string mJifenText, mRoundCounts;
+    int jf_num = 0;
+    engine::ui::Button* btnFirst = nullptr;
 
+    // The own win rate and team from the fight data (live and replayed).
+    void SetData(const Protocal::fight_enter_data_req::res& res);
     // The partner's name and team from the entry answer; both sides from a restore.
     void SetData(const Protocal::battle_enter_req::res& res);
     void SetData(const Protocal::battle_restore_req::res& res);
-    // The result; with a session (a live result) the lobby's points bar gains the points and the best
-    // round is raised.
-    void SetData(const Protocal::battle_result_nt& res, NetSession* ns);
-    // The OK button: back to the lobby, the battle HUD hidden.
-    void OnSure();
+    // The result; with a session (a live result) the lobby's co-op points become the result's total and
+    // the best round is raised.
+    void SetData(const Protocal::battle_result_nt& tRes, NetSession* ns);
+    // Continue: back to the lobby; after a live result the points gained fly to the counter.
+    void OnContinue();
 
 protected:
     void awake() override;
     void start() override;
+    void on_enable() override;
 };

@@ -1,6 +1,51 @@
-// The shared reward popup that lists what a claim granted. Shown and hidden as an object.
+// The shared reward popup: one thing a claim granted, a hero card with its count or a resource with its
+// icon, name and count. OK hides it and runs the callback it was given (first CallBack, else CallBack2),
+// once; without one it closes the hero popups too. It changes no currency: callers set the counters.
 #pragma once
 
-#include "engine/single_instance.h"
+#include <functional>
+#include <memory>
+#include <string>
 
-class RecRewards : public engine::SingleInstance<RecRewards> {};
+#include "engine/single_instance.h"
+#include "core/protocol/HeroMsg.h"
+#include "core/protocol/LoginMsg.h"
+#include "engine/resources.h"
+#include "engine/ui/selectable.h"
+
+class RecRewards : public engine::SingleInstance<RecRewards> {
+public:
+    using SpriteRef = std::shared_ptr<const engine::Sprite>;
+    using Callback = std::function<void()>;
+
+    engine::ui::Button* mBtn = nullptr;
+    // What the popup shows: a hero (with the type mark and card bar) or a resource.
+    bool mShowsHero = false;
+    Protocal::hero_pd mHero{};
+    SpriteRef mImage;
+    std::string mName, mDesc, mCount;
+    // The shared icons of the resources.
+    SpriteRef mCoinSprite, mKeySprite, mPointSprite, mDashi, mPveCountsSprite;
+    Callback CallBack, CallBack2;
+
+    // A hero record as it is, with num as the count.
+    void Set(const Protocal::hero_pd& hero, int num);
+    // A hero gained from a chest or a claim: shown at its owned level with the owned cards plus the gained
+    // ones, which the hero collection then takes.
+    void Set(const Protocal::tbox_reward::hero& hero);
+    void Set(int herosid, int cards);
+    // A resource; a given callback replaces the kept one, a missing one keeps it.
+    void Set(SpriteRef sprite, const std::string& name, int num, Callback cb = {}, Callback cb2 = {});
+    void get_points(int num);
+    void get_pveCount(int num);
+    // OK.
+    void OnOk();
+    // Forgets the callbacks (the player data are cleared).
+    void Reset();
+
+protected:
+    void awake() override;
+
+private:
+    void ShowResource(SpriteRef sprite, const std::string& name, int num);
+};

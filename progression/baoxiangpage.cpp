@@ -10,9 +10,18 @@ void baoxiangpage::InitTbox_h() {
 }
 
 void baoxiangpage::InitPage(int boxid, uint64_t startTime, int pos, bool pool) {
-    (void)startTime;
     (void)pool;
     mBoxId = boxid;
     mPos = pos;
+    mStartTime = startTime;
     page::show(this);
+}
+
+void baoxiangpage::StartOnclick(uint64_t startTime, int boxid) {
+    if (boxid == mBoxId) mStartTime = startTime;
+}
+
+void baoxiangpage::BreakOntime() {
+    mStartTime = 0;
+    page::hide(this);
 }

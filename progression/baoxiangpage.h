@@ -1,6 +1,7 @@
 // The chest page.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/data/tbox_h.h"
@@ -19,4 +20,11 @@ public:
     void InitPage(int boxid, uint64_t startTime, int pos, bool pool);
     int mBoxId = 0;
     int mPos = 0;
+    // The countdown the page shows: the unlock start of the chest it is open for (0: none).
+    uint64_t mStartTime = 0;
+
+    // The unlock of chest boxid started at startTime: the page counts down.
+    void StartOnclick(uint64_t startTime, int boxid);
+    // Stops the countdown and closes the page.
+    void BreakOntime();
 };

@@ -275,6 +275,13 @@ uint64_t Accounts::player_of(uint32_t connection_id) const {
     return it == sessions_.end() ? 0 : it->second;
 }
 
+uint32_t Accounts::connection_of(uint64_t pid) const {
+    uint32_t latest = 0;
+    for (const auto& [connection, player] : sessions_)
+        if (player == pid) latest = std::max(latest, connection);
+    return latest;
+}
+
 bool Accounts::nick_ok(std::string_view nick) const {
     if (nick.empty() || nick.size() > kNickMaxBytes) return false;
     if (nick.find('*') != std::string_view::npos) return false;

@@ -123,6 +123,8 @@ public:
     const std::vector<uint32_t>& starters() const { return starters_; }
     // The player logged in on a connection of the logic server, or 0.
     uint64_t player_of(uint32_t connection_id) const;
+    // The latest logic connection the player logged in on, or 0.
+    uint32_t connection_of(uint64_t pid) const;
 
 private:
     uint64_t now() const;

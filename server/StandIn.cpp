@@ -18,6 +18,8 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     battle_data_ = std::make_unique<BattleData>(dbconfig::DefaultDir(),
                                                 engine::Resources::default_root() / "prefabs" / "levelmap");
     battles_ = std::make_unique<BattleService>(*accounts_, *battle_data_, options_.match);
+    chests_ = std::make_unique<ChestService>(*accounts_, dbconfig::DefaultDir());
+    replays_ = std::make_unique<ReplayService>(*accounts_);
 }
 
 bool StandIn::start() {
@@ -67,6 +69,8 @@ void StandIn::install_logic_handlers() {
     accounts_->install(logic_);
     (heroes_ = std::make_unique<HeroService>(*accounts_, dbconfig::DefaultDir()))->install(logic_);
     battles_->install_logic(logic_);
+    chests_->install(logic_);
+    replays_->install(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);
 }

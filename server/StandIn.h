@@ -12,7 +12,9 @@
 #include "server/Accounts.h"
 #include "server/BattleData.h"
 #include "server/HeroService.h"
+#include "server/ChestService.h"
 #include "server/Match.h"
+#include "server/ReplayService.h"
 #include "server/Server.h"
 
 namespace server {
@@ -50,6 +52,8 @@ public:
     const StandInOptions& options() const { return options_; }
     Accounts& accounts() { return *accounts_; }
     BattleService& battles() { return *battles_; }
+    ChestService& chests() { return *chests_; }
+    ReplayService& replays() { return *replays_; }
     const engine::FrameClock& clock() const { return clock_; }
 
     // Ids received so far on the logic server, in order (keep-alives excluded).
@@ -68,6 +72,8 @@ private:
     std::unique_ptr<BattleData> battle_data_;
     std::unique_ptr<BattleService> battles_;
     std::unique_ptr<HeroService> heroes_;
+    std::unique_ptr<ChestService> chests_;
+    std::unique_ptr<ReplayService> replays_;
     engine::FrameClock clock_;
 };
 

@@ -30,7 +30,8 @@ FOLDER_LAYER = {
 OUTSIDE = {
     "server": ("core", {}),
     "fuzz": ("core", {}),
-    "bench": ("core", {"bench_battle.cpp": "pages", "battle_fixture.h": "pages", "bench_render.cpp": "app"}),
+    "bench": ("core", {"bench_battle.cpp": "pages", "battle_fixture.h": "pages", "bench_render.cpp": "app",
+              "bench_replay.cpp": "pages"}),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

@@ -91,6 +91,7 @@ TEST_F(GameEndToEnd, AQuickMatchFromTheLobbyToTheSettlementAndBack) {
             "headless player: summon (sp 100, cost 10)",
             "headless player: summon (sp 90, cost 20)",           // the first one reached the board
             "headless player: exit",
+            "BattleReview: replay saved as ",                     // the battle's replay file
             "settlement: lost, trophies 80",                      // the settlement page and its result
             "headless player: continue",
             "settlement: back to the lobby",
@@ -98,6 +99,12 @@ TEST_F(GameEndToEnd, AQuickMatchFromTheLobbyToTheSettlementAndBack) {
         },
         40s);
     EXPECT_EQ(missing, "") << c->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
+    // The replay is a file of the replay folder, named after the player and the battle.
+    size_t replays = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "client" / "b_review", ec))
+        replays += e.path().extension() == ".brv" && e.path().filename() != "tmp.brv";
+    EXPECT_EQ(replays, 1u);
 }
 
 TEST_F(GameEndToEnd, ARestartWithTheBattleStateSetRejoinsTheRunningBattle) {

@@ -358,7 +358,15 @@ struct RestoreCase {
     bool launch;
 };
 
-class RestoreTest : public LoginTest, public testing::WithParamInterface<RestoreCase> {};
+class RestoreTest : public LoginTest, public testing::WithParamInterface<RestoreCase> {
+protected:
+    // The stored preferences on a file, so that the recorder has a replay folder to record into.
+    void SetUp() override {
+        LoginTest::SetUp();
+        prefs().open(dir.path() / "prefs.json");
+    }
+    engine_test::TempDir dir;
+};
 
 TEST_P(RestoreTest, FirstLoginAsksTheBattleServerToRestore) {
     const RestoreCase& c = GetParam();

@@ -1,0 +1,105 @@
+#include "progression/RecRewards.h"
+
+#include "core/data/Ctt.h"
+#include "core/data/HeroSD.h"
+#include "core/text/LocalLanguage.h"
+#include "heroes/UIHeroPopup.h"
+#include "heroes/UIHeroPopup2.h"
+#include "heroes/UIheromainpage.h"
+#include "ui/common/AudioMgr.h"
+#include "ui/common/Widgets.h"
+
+namespace {
+
+void card_sound() {
+    if (AudioMgr* audio = AudioMgr::inst) audio->GetCardsSound();
+}
+
+RecRewards::SpriteRef icon(engine::World& w, const std::string& path) {
+    auto sprite = w.service<engine::Resources>().load<engine::Sprite>(path);
+    return sprite ? sprite : std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {64, 64}, {}});
+}
+
+}  // namespace
+
+void RecRewards::awake() {
+    engine::SingleInstance<RecRewards>::awake();
+    widgets::ensure_canvas(game_object(), 80);
+    mBtn = widgets::button(game_object(), "mBtn", "确定", {300, 110}, {0, -300});
+    mBtn->on_click().add_listener([this] { OnOk(); });
+    mCoinSprite = icon(world(), "ui/rewards/coin");
+    mKeySprite = icon(world(), "ui/rewards/key");
+    mPointSprite = icon(world(), "ui/rewards/points");
+    mDashi = icon(world(), "ui/rewards/dashi");
+    mPveCountsSprite = icon(world(), "ui/rewards/pvecount");
+}
+
+void RecRewards::Set(const Protocal::hero_pd& hero, int num) {
+    card_sound();
+    page::show(this);
+    mShowsHero = true;
+    mHero = hero;
+    mCount = "X" + std::to_string(num);
+}
+
+void RecRewards::Set(const Protocal::tbox_reward::hero& hero) { Set(int(hero.sid), int(hero.cards)); }
+
+void RecRewards::Set(int herosid, int cards) {
+    card_sound();
+    page::show(this);
+    mShowsHero = true;
+    const uint32_t sid = herosid < 0 ? 0 : uint32_t(herosid);
+    const uint32_t gained = cards < 0 ? 0 : uint32_t(cards);
+    UIheromainpage* heroes = UIheromainpage::instance;
+    const uint32_t level = heroes ? heroes->FindHeroLvl(sid) : 1;
+    const uint32_t owned = heroes ? heroes->FindHeroCards(sid) : 0;
+    mHero = {sid, level, owned + gained};
+    if (heroes) heroes->RefreshUIHeros({mHero});
+    mCount = "X" + std::to_string(gained);
+}
+
+void RecRewards::ShowResource(SpriteRef sprite, const std::string& name, int num) {
+    if (HeroSD* table = HeroSD::inst)
+        if (const auto* first = table->find(1)) mHero = {uint32_t(first->id), 0, 0};
+    page::show(this);
+    mShowsHero = false;
+    mImage = std::move(sprite);
+    mName = LocalLanguage::L(name);
+    mCount = "X" + std::to_string(num);
+    mDesc = LocalLanguage::L("资源卡");
+}
+
+void RecRewards::Set(SpriteRef sprite, const std::string& name, int num, Callback cb, Callback cb2) {
+    card_sound();
+    const bool diamonds = name == "钥匙" && Ctt::data_version() == 2;
+    ShowResource(std::move(sprite), diamonds ? std::string("钻石") : name, num);
+    if (cb) CallBack = std::move(cb);
+    if (cb2) CallBack2 = std::move(cb2);
+}
+
+void RecRewards::get_points(int num) { ShowResource(mPointSprite, "豆子", num); }
+
+void RecRewards::get_pveCount(int num) { ShowResource(mPveCountsSprite, "协同次数", num); }
+
+void RecRewards::OnOk() {
+    page::hide(this);
+    // Each callback runs once: it is taken out before it runs (it may show the next popup).
+    if (CallBack) {
+        Callback cb = std::exchange(CallBack, nullptr);
+        cb();
+        return;
+    }
+    if (CallBack2) {
+        Callback cb = std::exchange(CallBack2, nullptr);
+        cb();
+        return;
+    }
+    AudioMgr::Click();
+    page::hide(UIHeroPopup::inst);
+    page::hide(UIHeroPopup2::inst);
+}
+
+void RecRewards::Reset() {
+    CallBack = nullptr;
+    CallBack2 = nullptr;
+}

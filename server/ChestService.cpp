@@ -1,0 +1,130 @@
+#include "server/ChestService.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/data/dbtable.h"
+#include "core/protocol/Record.h"
+#include "engine/log.h"
+
+namespace server {
+
+using engine::Log;
+
+ChestService::ChestService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now)
+    : accounts_(accounts), utc_now_(std::move(utc_now)) {
+    if (!dbdata::LoadRecords<TboxSD>(data_dir / (std::string(TboxSD::kName) + ".json"), chests_))
+        Log::info("chests: no ", TboxSD::kName, "; no chest opens");
+    if (!dbdata::LoadRecords<AccountLvl>(data_dir / (std::string(AccountLvl::kName) + ".json"), levels_))
+        Log::info("chests: no ", AccountLvl::kName, "; level 1 rewards");
+}
+
+uint64_t ChestService::now() const {
+    if (utc_now_) return utc_now_();
+    const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    return uint64_t(std::max<int64_t>(s.count(), 0));
+}
+
+const TboxSD_Record* ChestService::chest(uint32_t sid) const {
+    for (const auto& c : chests_)
+        if (uint32_t(c.id) == sid) return &c;
+    return nullptr;
+}
+
+int ChestService::level_of(uint32_t exp) const {
+    int level = 1;
+    for (const auto& r : levels_)
+        if (r.id >= 0 && uint32_t(r.id) <= exp) level = std::max(level, r.lvl);
+    return level;
+}
+
+void ChestService::install(Server& logic) {
+    logic.on<Protocal::tbox_unlock_req>([this, &logic](Connection& conn, Protocal::tbox_unlock_req req) {
+        logic.send(conn, unlock(accounts_.player_of(conn.id()), req.boxidx));
+    });
+    logic.on<Protocal::tbox_open_new_req>([this, &logic](Connection& conn, Protocal::tbox_open_new_req req) {
+        logic.send(conn, open(accounts_.player_of(conn.id()), req.from, req.boxidx));
+    });
+}
+
+Protocal::tbox_unlock_res ChestService::unlock(uint64_t pid, uint32_t boxidx) {
+    Protocal::tbox_unlock_res res;
+    const Account* a = pid ? accounts_.find(pid) : nullptr;
+    if (!pid) res.error = 1;
+    else if (!a) res.error = 2;
+    else if (boxidx >= a->tboxs.size() || a->tboxs[boxidx].sid == 0) res.error = 3;
+    else if (const TboxSD_Record* kind = chest(a->tboxs[boxidx].sid); !kind) res.error = 4;
+    else if (kind->openc != 1) res.error = 5;
+    if (res.error != 0) {
+        Log::info("chest unlock of slot ", boxidx, " refused: error ", res.error);
+        return res;
+    }
+    uint64_t start = a->tboxs[boxidx].opentime;
+    if (start == 0) {
+        start = now();
+        accounts_.update(pid, [&](Account& acc) { acc.tboxs[boxidx].opentime = start; });
+    }
+    res.boxidx = boxidx;
+    res.opent = start;
+    Log::info("chest in slot ", boxidx, " of ", pid, " unlocks from ", start);
+    return res;
+}
+
+Protocal::tbox_reward ChestService::grant(Account& a, const TboxSD_Record& kind) {
+    Protocal::tbox_reward r;
+    const int level = level_of(a.exp);
+    r.coins = uint32_t(std::max(kind.CoinsAt(level), 0));
+    a.coin += r.coins;
+    r.curCoins = a.coin;
+    r.curDiamond = a.diamond;
+    if (!a.heros.empty()) {
+        Protocal::hero_pd& hero = a.heros[opened_++ % a.heros.size()];
+        const int cards = std::max(kind.CardsOfGrade(0, level), 1);
+        hero.cards += uint32_t(cards);
+        r.heros.push_back({hero.sid, uint32_t(cards)});
+    }
+    return r;
+}
+
+Protocal::tbox_open_new_req::res ChestService::open(uint64_t pid, uint32_t from, uint32_t boxidx) {
+    Protocal::tbox_open_new_req::res res;
+    res.from = from;
+    res.boxidx = boxidx;
+    const Account* a = pid ? accounts_.find(pid) : nullptr;
+    if (!pid) res.error = 1;
+    else if (!a) res.error = 2;
+    if (res.error != 0) return res;
+
+    if (from == 1) {
+        const TboxSD_Record* kind = boxidx < a->tboxs.size() ? chest(a->tboxs[boxidx].sid) : nullptr;
+        const uint64_t start = boxidx < a->tboxs.size() ? a->tboxs[boxidx].opentime : 0;
+        if (boxidx >= a->tboxs.size() || a->tboxs[boxidx].sid == 0) res.error = 3;
+        else if (!kind) res.error = 5;
+        else if (start == 0 || now() < start || now() - start < uint64_t(std::max(kind->opent, 0))) res.error = 4;
+        if (res.error != 0) {
+            Log::info("chest open of slot ", boxidx, " refused: error ", res.error);
+            return res;
+        }
+        accounts_.update(pid, [&](Account& acc) {
+            res.rewards = grant(acc, *kind);
+            acc.tboxs[boxidx] = {};
+        });
+    } else if (from == 2) {
+        const TboxSD_Record* kind = chest(kSeedChest);
+        if (!kind) res.error = 5;
+        else if (a->pve_points < kSeedPoints) res.error = 7;
+        if (res.error != 0) return res;
+        accounts_.update(pid, [&](Account& acc) {
+            acc.pve_points -= kSeedPoints;
+            res.rewards = grant(acc, *kind);
+            res.curCount = acc.pve_points;
+        });
+    } else {
+        res.error = 9;
+        return res;
+    }
+    Log::info("chest opened for ", pid, " (from ", from, ", slot ", boxidx, "): ", res.rewards.coins, " coins");
+    return res;
+}
+
+}  // namespace server

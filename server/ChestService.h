@@ -1,0 +1,49 @@
+// The stand-in logic server's chest slots: the four slots of each account (kept with the account), the
+// unlock timer that a slot's chest starts on request (124, answered on 125) and runs in real time, and
+// the opening of a ready slot chest or of the seed chest paid with co-op points (126, answered on 127).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/data/AccountLvl.h"
+#include "core/data/TboxSD.h"
+#include "core/protocol/HeroMsg.h"
+#include "server/Accounts.h"
+#include "server/Server.h"
+
+namespace server {
+
+class ChestService {
+public:
+    // Co-op points the seed chest costs, and the chest kind it opens.
+    static constexpr uint32_t kSeedPoints = 40;
+    static constexpr uint32_t kSeedChest = 1;
+
+    // utc_now: UTC seconds (the system clock when empty).
+    ChestService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now = {});
+
+    void install(Server& logic);
+
+    // The answers for the player pid (0: not logged in).
+    Protocal::tbox_unlock_res unlock(uint64_t pid, uint32_t boxidx);
+    Protocal::tbox_open_new_req::res open(uint64_t pid, uint32_t from, uint32_t boxidx);
+
+private:
+    uint64_t now() const;
+    const TboxSD_Record* chest(uint32_t sid) const;
+    int level_of(uint32_t exp) const;
+    // What a chest of that kind gives an account: coins and cards for owned heroes (credited).
+    Protocal::tbox_reward grant(Account& a, const TboxSD_Record& kind);
+
+    Accounts& accounts_;
+    std::function<uint64_t()> utc_now_;
+    std::vector<TboxSD_Record> chests_;
+    std::vector<AccountLvl_Record> levels_;
+    uint32_t opened_ = 0;  // chests opened in this run, to vary the hero that gets the cards
+};
+
+}  // namespace server
