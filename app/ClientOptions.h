@@ -10,7 +10,7 @@
 struct ClientOptions {
     static constexpr std::string_view kUsage =
         "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
-        "                 [--stay-in-battle] [--hero-tour]\n"
+        "                 [--stay-in-battle] [--hero-tour] [--pause WHERE:SECONDS]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -23,8 +23,19 @@ struct ClientOptions {
         "  --stay-in-battle  the headless player never leaves a battle (the run ends inside it)\n"
         "  --hero-tour   the headless player visits the heroes instead: the hero tab, one team change and\n"
         "                one level-up\n"
+        "  --pause WHERE:SECONDS  the headless player sends the app to the background once, for SECONDS of\n"
+        "                the frame clock (no real waiting), in the lobby after the login ('lobby') or a few\n"
+        "                seconds into a battle ('battle')\n"
         "  --help        show this text\n";
     static constexpr int kLanguages = 5;
+
+    // A pause the headless player makes: where, and how long the app stays in the background.
+    struct Pause {
+        enum class Where { lobby, battle };
+        Where where = Where::lobby;
+        double seconds = 0;
+        friend bool operator==(const Pause&, const Pause&) = default;
+    };
 
     std::string host = "127.0.0.1";
     int port = 30004;
@@ -35,6 +46,7 @@ struct ClientOptions {
     bool headless = true;
     bool stay_in_battle = false;
     bool hero_tour = false;
+    std::optional<Pause> pause;
     bool help = false;
 
     // The options of the arguments (the program name left out); nullopt with error set for an unknown

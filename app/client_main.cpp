@@ -1,7 +1,8 @@
 // td-client: the game client, headless. It starts like the app: the splash scene with the test bridge,
 // then the main scene whose main object starts the server manager, which connects to the logic server
 // and logs in. After the given seconds of real time (or on SIGINT / SIGTERM, or when the app asks to
-// quit) it leaves the app: every session is closed.
+// quit) it leaves the app: every session is closed. SIGTSTP (Ctrl-Z) and SIGCONT send the app to the
+// background and bring it back.
 //
 // Exit codes: 0 when the app was left with the logic session connected, 1 when the logic server was
 // never reached or the session was lost, 2 for a bad command line.
@@ -16,6 +17,7 @@
 #include "core/app/GameMain.h"
 #include "app/HeadlessPlayer.h"
 #include "app/HeroTour.h"
+#include "app/PauseSignals.h"
 #include "app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"
@@ -74,18 +76,16 @@ bool leave_app() {
         engine::Log::info("td-client: no server manager");
         return false;
     }
-    auto close = [](NetSession* s) {
-        if (!s) return;
-        engine::Log::info("td-client: session closed (", to_string(s->mStat), "), ", describe(*s));
-        s->Close();
+    auto closing = [](const NetSession* s) {
+        if (s) engine::Log::info("td-client: session closed (", to_string(s->mStat), "), ", describe(*s));
     };
     if (Servers::mBattleServers)
-        for (const auto& entry : *Servers::mBattleServers)
-            if (entry.ns != manager->mLogicServer) close(entry.ns);
+        for (const auto& entry : *Servers::mBattleServers) closing(entry.ns);
     NetSession* logic = manager->mLogicServer;
     const bool connected = logic && logic->mStat == NetSession::NetStat::allright;
     if (!logic) engine::Log::info("td-client: the logic session was never created");
-    close(logic);
+    closing(logic);
+    manager->OnApplicationQuit();
     return connected;
 }
 
@@ -133,11 +133,13 @@ int main(int argc, char** argv) {
 
     engine::MainLoop loop(world);
     SessionWatch watch;
-    HeadlessPlayer player(world, {options->stay_in_battle});
+    HeadlessPlayer player(world, {options->stay_in_battle, options->pause});
     HeroTour tour(world);
+    PauseSignals pause_signals;
     loop.run(
         [&] {
             watch.check();
+            pause_signals.poll(platform);
             if (options->hero_tour)
                 tour.frame();
             else
