@@ -120,6 +120,14 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
             const auto seconds = parse_seconds(*v);
             if (!seconds) return bad(*v, "a number of seconds above 0");
             options.after = *seconds;
+        } else if (name == "--pause") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            const size_t colon = v->find(':');
+            const std::string_view where = v->substr(0, colon);
+            const auto seconds = colon == std::string_view::npos ? std::nullopt : parse_seconds(v->substr(colon + 1));
+            if ((where != "lobby" && where != "battle") || !seconds) return bad(*v, "lobby:SECONDS or battle:SECONDS");
+            options.pause = Pause{where == "lobby" ? Pause::Where::lobby : Pause::Where::battle, *seconds};
         } else if (name == "--data-dir") {
             const auto v = value();
             if (!v) return std::nullopt;

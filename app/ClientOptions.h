@@ -10,7 +10,7 @@
 struct ClientOptions {
     static constexpr std::string_view kUsage =
         "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
-        "                 [--stay-in-battle] [--hero-tour]\n"
+        "                 [--stay-in-battle] [--hero-tour] [--pause WHERE:SECONDS]\n"
         "                 [--size WxH] [--software] [--screenshot FILE [--after S]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
@@ -30,8 +30,19 @@ struct ClientOptions {
         "  --screenshot FILE  write a PNG of the frame at --after seconds of game time, then leave the app\n"
         "                (exit code 0 when it was written); without a window it is drawn off screen\n"
         "  --after S     seconds of game time before the screenshot (default 1)\n"
+        "  --pause WHERE:SECONDS  the headless player sends the app to the background once, for SECONDS of\n"
+        "                the frame clock (no real waiting), in the lobby after the login ('lobby') or a few\n"
+        "                seconds into a battle ('battle')\n"
         "  --help        show this text\n";
     static constexpr int kLanguages = 5;
+
+    // A pause the headless player makes: where, and how long the app stays in the background.
+    struct Pause {
+        enum class Where { lobby, battle };
+        Where where = Where::lobby;
+        double seconds = 0;
+        friend bool operator==(const Pause&, const Pause&) = default;
+    };
 
     std::string host = "127.0.0.1";
     int port = 30004;
@@ -42,6 +53,7 @@ struct ClientOptions {
     bool headless = false;
     bool stay_in_battle = false;
     bool hero_tour = false;
+    std::optional<Pause> pause;
     bool help = false;
     int width = 540, height = 960;
     bool software = false;

@@ -11,6 +11,7 @@
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/single_instance.h"
 #include "engine/ui/input_field.h"
 #include "match/AlertFightType.h"
@@ -92,13 +93,41 @@ void HeadlessPlayer::frame() {
     }
 }
 
+void HeadlessPlayer::pause_app(const char* where) {
+    paused_ = true;
+    Log::info("headless player: pause ", script_.pause->seconds, " s in the ", where);
+    logins_before_pause_ = UILogin::inst ? UILogin::inst->LoginOnce : 0;
+    engine::Platform& platform = world_.service<engine::Platform>();
+    platform.set_paused(true);
+    world_.step(script_.pause->seconds);
+    platform.set_paused(false);
+    resumed_at_ = now();
+}
+
+bool HeadlessPlayer::awaiting_login() {
+    if (!awaiting_login_) return false;
+    if (UILogin::inst && UILogin::inst->LoginOnce > logins_before_pause_) {
+        Log::info("headless player: logged in again");
+        awaiting_login_ = false;
+    } else if (now() - resumed_at_ >= kRestoreWait) {
+        awaiting_login_ = false;
+    }
+    return awaiting_login_;
+}
+
 void HeadlessPlayer::in_lobby() {
     UIfightmainpage* lobby = UIfightmainpage::inst;
+    if (awaiting_login()) return;
     if (!page::shown(lobby) || !tap_ready() || !TipsAlert::shown().empty()) return;
     // A battle that ran when the app last stopped is being restored: its answer comes first.
     if (login_at_ < 0) login_at_ = now();
     const int fighting = world_.prefs().get_int(UILogin::kFighting);
     if (fighting >= 2 && fighting <= 5 && now() - login_at_ < kRestoreWait) return;
+    if (script_.pause && script_.pause->where == ClientOptions::Pause::Where::lobby && !paused_) {
+        pause_app("lobby");
+        awaiting_login_ = true;
+        return;
+    }
     AlertFight* dialog = AlertFightType::inst ? AlertFightType::inst->Dialog(0) : nullptr;
     if (!dialog) return;
     if (!page::shown(dialog)) {
@@ -122,6 +151,11 @@ void HeadlessPlayer::in_battle() {
     }
     UIatking* hud = UIatking::inst;
     if (!scenesManager::inst || !page::shown(hud) || !tap_ready()) return;
+    if (script_.pause && script_.pause->where == ClientOptions::Pause::Where::battle && !paused_ &&
+        step_ == Step::battle && now() - battle_since_ >= kPauseInBattle) {
+        pause_app("battle");
+        return;
+    }
     if (step_ == Step::leaving) {
         TipsAlert* tips = TipsAlert::inst;
         if (tips && shown(tips->mBtnTips1)) tap(tips->mBtnTips1->game_object(), "the exit confirmation");

@@ -18,9 +18,18 @@
 //   "OK"                                 the reward panel's OK button (or the OK of the co-op and master
 //                                        settlements)
 //   "back in the lobby (trophies <n>)"   the lobby is up again; the script is done
+// With a pause in the script the player also sends the app to the background once, for that many
+// seconds of the frame clock (one frame that long, as after a real stop), and brings it back:
+//   "pause <s> s in the lobby"           the lobby is up after the login, before the fight button; then
+//                                        it waits up to kRestoreWait seconds for a new login
+//   "logged in again"                    that login came
+//   "pause <s> s in the battle"          kPauseInBattle seconds into a battle
 // Taps are at least kTapGap seconds of real time apart.
 #pragma once
 
+#include <optional>
+
+#include "app/ClientOptions.h"
 #include "engine/ui/driver.h"
 #include "engine/world.h"
 
@@ -31,10 +40,16 @@ public:
     static constexpr double kBattleSeconds = 20;
     // After a login with a battle to restore, the lobby waits this long for the restore.
     static constexpr double kRestoreWait = 5;
+    static constexpr double kPauseInBattle = 3;
 
     struct Script {
+        Script() = default;
+        explicit(false) Script(bool stay, std::optional<ClientOptions::Pause> pause_once = std::nullopt)
+            : stay_in_battle(stay), pause(pause_once) {}
         // Never leave a battle.
         bool stay_in_battle = false;
+        // Send the app to the background once.
+        std::optional<ClientOptions::Pause> pause;
     };
 
     explicit HeadlessPlayer(engine::World& world) : HeadlessPlayer(world, Script{}) {}
@@ -52,6 +67,10 @@ private:
     bool tap_ready() const;
     double now() const { return world_.clock().realtime_since_startup(); }
 
+    // Sends the app to the background for the script's pause and brings it back.
+    void pause_app(const char* where);
+    // After a pause in the lobby: true while the new login is awaited.
+    bool awaiting_login();
     void in_lobby();
     void in_battle();
     void in_settlement();
@@ -64,4 +83,8 @@ private:
     double battle_since_ = 0;
     double login_at_ = -1;
     int summons_ = 0;
+    bool paused_ = false;
+    bool awaiting_login_ = false;
+    int logins_before_pause_ = 0;
+    double resumed_at_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/Login_bg.h"
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
+#include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
 #include "core/net/Servers.h"
 #include "core/platform/channel.h"
@@ -64,6 +65,8 @@ void connect_servers() {
         if (Login_bg::inst) Login_bg::inst->OpenLoginbgTip();
     };
     Servers::hooks.logged_in = [] { BattleReview::Create(); };
+    Servers::hooks.battle_scene = [] { return scenesManager::inst != nullptr; };
+    Servers::hooks.replay_playing = [] { return BattleReview::inst && BattleReview::inst->bplaying; };
 }
 
 void connect_channel() {

@@ -3,7 +3,8 @@
 // With a display (and without --headless) it shows the game in a window, plays its sound and takes the
 // mouse and the keyboard; otherwise it runs headless. After the given seconds of real time (or on SIGINT /
 // SIGTERM, when the window closes, when the app asks to quit, or once the screenshot is written) it leaves
-// the app: every session is closed.
+// the app: every session is closed. SIGTSTP (Ctrl-Z) and SIGCONT send the app to the background and
+// bring it back.
 //
 // Exit codes: 0 when the app was left with the logic session connected (with --screenshot: when the
 // picture was written), 1 when the logic server was never reached or the session was lost (the picture
@@ -21,6 +22,7 @@
 #include "core/app/GameMain.h"
 #include "app/HeadlessPlayer.h"
 #include "app/HeroTour.h"
+#include "app/PauseSignals.h"
 #include "app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"
@@ -80,18 +82,16 @@ bool leave_app() {
         engine::Log::info("td-client: no server manager");
         return false;
     }
-    auto close = [](NetSession* s) {
-        if (!s) return;
-        engine::Log::info("td-client: session closed (", to_string(s->mStat), "), ", describe(*s));
-        s->Close();
+    auto closing = [](const NetSession* s) {
+        if (s) engine::Log::info("td-client: session closed (", to_string(s->mStat), "), ", describe(*s));
     };
     if (Servers::mBattleServers)
-        for (const auto& entry : *Servers::mBattleServers)
-            if (entry.ns != manager->mLogicServer) close(entry.ns);
+        for (const auto& entry : *Servers::mBattleServers) closing(entry.ns);
     NetSession* logic = manager->mLogicServer;
     const bool connected = logic && logic->mStat == NetSession::NetStat::allright;
     if (!logic) engine::Log::info("td-client: the logic session was never created");
-    close(logic);
+    closing(logic);
+    manager->OnApplicationQuit();
     return connected;
 }
 
@@ -158,11 +158,13 @@ int main(int argc, char** argv) {
     std::optional<HeadlessPlayer> player;
     std::optional<HeroTour> tour;
     if (!window && options->hero_tour) tour.emplace(world);
-    else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle});
+    else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause});
     std::optional<bool> shot;
+    PauseSignals pause_signals;
     loop.run(
         [&] {
             watch.check();
+            pause_signals.poll(platform);
             if (player) player->frame();
             if (tour) tour->frame();
             const bool shoot = options->screenshot && world.clock().time() >= options->after;

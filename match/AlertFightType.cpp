@@ -83,11 +83,17 @@ void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Pro
             return;
         case 8:
             if (Servers* servers = Servers::inst) {
-                servers->AutoReSelectBattleServer([req] {
-                    req->server_id = Servers::inst ? Servers::inst->GetCurBattleServerId() : 0;
-                    Log::info("battle entry again on battle server ", req->server_id);
-                    Servers::SendMsg(req->tt);
-                });
+                servers->AutoReSelectBattleServer(
+                    [req] {
+                        req->server_id = Servers::inst ? Servers::inst->GetCurBattleServerId() : 0;
+                        Log::info("battle entry again on battle server ", req->server_id);
+                        Servers::SendMsg(req->tt);
+                    },
+                    [] {
+                        // No server has room: the entry is the player's again.
+                        TipsAlert::Close();
+                        MessageAlert::Show(LocalLanguage::L(AlertFight::kNoRoomText));
+                    });
             }
             return;
         default: {

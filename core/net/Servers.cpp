@@ -9,6 +9,8 @@
 #include "core/protocol/ServerMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
 #include "engine/world.h"
 
 using engine::Log;
@@ -43,6 +45,7 @@ size_t utf8_length(const std::string& s) {
 
 void Servers::awake() {
     engine::SingleInstance<Servers>::awake();
+    world().service<engine::Platform>().add_pause_listener(*this, [this](bool pause) { OnApplicationPause(pause); });
     start_routine(ConnectServersAndLogin(false));
 }
 
@@ -88,6 +91,8 @@ engine::Routine Servers::ConnectServer(NetSession* s) {
                 status("服务器连接失败");
                 if (hooks.unreachable) hooks.unreachable();
                 Log::info("服务器连接失败");
+                // The player may well kill the app now: what it keeps is on disk first.
+                save_prefs();
                 continue;
             }
             co_await engine::wait_real_seconds(kRetryWait);
@@ -186,12 +191,30 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     });
 }
 
-void Servers::make_current(NetSession* ns) {
-    if (NetSession* old = mCurBattleServer; old && old != ns) {
-        old->Close();
-        old->ResetStat();
-        old->mOnNetErrorCB = nullptr;
+void Servers::arm(NetSession* ns) {
+    ns->mOnNetErrorCB = [this](NetSession* s) { OnNetError(s); };
+}
+
+void Servers::track_connect(NetSession* ns, engine::RoutineHandle routine) {
+    std::erase_if(connecting_, [this, ns](const auto& c) { return c.first == ns || !is_running(c.second); });
+    if (is_running(routine)) connecting_.emplace_back(ns, routine);
+}
+
+void Servers::retire(NetSession* ns) {
+    for (auto it = connecting_.begin(); it != connecting_.end(); ++it) {
+        if (it->first != ns) continue;
+        const engine::RoutineHandle routine = it->second;
+        connecting_.erase(it);
+        stop_routine(routine);
+        break;
     }
+    ns->Close();
+    ns->ResetStat();
+    ns->mOnNetErrorCB = nullptr;
+}
+
+void Servers::make_current(NetSession* ns) {
+    if (NetSession* old = mCurBattleServer; old && old != ns) retire(old);
     mCurBattleServer = ns;
 }
 
@@ -199,7 +222,7 @@ engine::Routine Servers::SetBattleServer(NetSession* ns) {
     if (ns == mCurBattleServer) co_return;
     make_current(ns);
     co_await ConnectServer(ns);
-    mCurBattleServer->mOnNetErrorCB = [this](NetSession* s) { OnNetError(s); };
+    arm(mCurBattleServer);
 }
 
 engine::Routine Servers::SetBattleServer(uint32_t id, void_cb_t cb) {
@@ -214,10 +237,10 @@ engine::Routine Servers::SetBattleServer(uint32_t id, void_cb_t cb) {
     if (target && target != mCurBattleServer) {
         make_current(target);
         // The connect retries on its own; the caller waits for it only so long.
-        start_routine([](Servers* self, NetSession* s) -> engine::Routine {
+        track_connect(target, start_routine([](Servers* self, NetSession* s) -> engine::Routine {
             co_await self->ConnectServer(s);
-            if (self->mCurBattleServer == s) s->mOnNetErrorCB = [self](NetSession* e) { self->OnNetError(e); };
-        }(this, target));
+            if (self->mCurBattleServer == s) self->arm(s);
+        }(this, target)));
         const double until = now(*this) + kSwitchWait;
         auto ready = engine::wait_until([this, target, until] {
             return target->mStat == NetStat::allright || now(*this) > until;
@@ -234,67 +257,185 @@ uint32_t Servers::GetCurBattleServerId() const {
     return entry ? entry->id : 0;
 }
 
-const Servers::battle_info* Servers::entry_of(const NetSession* ns) const {
+Servers::battle_info* Servers::entry_of(const NetSession* ns) const {
     if (!mBattleServers || !ns) return nullptr;
-    for (const battle_info& entry : *mBattleServers)
+    for (battle_info& entry : *mBattleServers)
         if (entry.ns == ns) return &entry;
     return nullptr;
 }
 
-void Servers::AutoReSelectBattleServer(void_cb_t cb) {
-    auto_re_select_bs_waiter = std::move(cb);
-    NetSession::On<battle_players_count>([](NetSession* ns, const battle_players_count& res) {
-        if (inst) inst->OnPlayerCount(ns, res.count);
-    });
-    if (!mBattleServers) return;
-    for (const battle_info& entry : *mBattleServers) {
-        if (!entry.ns) continue;
-        if (entry.ns == mCurBattleServer)
-            entry.ns->Send_Msg(83);
-        else
-            start_routine(QueryPlayers(entry.ns));
-    }
+// ---- reselection ----
+
+void Servers::AutoReSelectBattleServer(void_cb_t w, void_cb_t none_free) {
+    auto_re_select_bs_waiter = std::move(w);
+    auto_re_select_bs_none_free = std::move(none_free);
+    // Two walks at once would close and connect each other's sessions.
+    stop_routine(walk_);
+    walk_ = start_routine(UpdateBattleServerInfo());
 }
 
-engine::Routine Servers::QueryPlayers(NetSession* ns) {
+engine::Routine Servers::UpdateBattleServerInfo() {
+    NetSession::On<battle_players_count>([](NetSession* ns, const battle_players_count& res) {
+        if (inst && ns) inst->OnQueryBattlePlayersNumberRes(ns, res);
+    });
+    unanswered_.clear();
+    const size_t count = mBattleServers ? mBattleServers->size() : 0;
+    Log::info("battle server reselection: asking ", count, " battle servers");
+    for (size_t i = 0; i < count; ++i) {
+        NetSession* ns = (*mBattleServers)[i].ns;
+        if (!ns) continue;
+        if (ns != mCurBattleServer) co_await TryConnect(ns);
+        battle_info& entry = (*mBattleServers)[i];
+        if (ns->mStat == NetStat::allright) {
+            entry.online = true;
+            ns->ping_time = now(*this);
+            ns->Send_Msg(kPlayersQuery);
+            unanswered_.push_back(ns);
+        } else {
+            entry.online = false;
+            Log::error("battle server reselection: battle server ", entry.id, " (", ns->mHost, ":", ns->mPort,
+                       ") not reached");
+            if (ns != mCurBattleServer) retire(ns);
+        }
+    }
+    const double until = now(*this) + kSelectAnswerWait;
+    auto answered = engine::wait_until([this, until] {
+        // A session lost meanwhile will not answer.
+        std::erase_if(unanswered_, [](const NetSession* s) { return s->mStat != NetStat::allright; });
+        return unanswered_.empty() || now(*this) >= until;
+    });
+    co_await answered;
+    unanswered_.clear();
+    if (auto_re_select_bs_waiter) GiveUpReselection();
+    // Servers that were asked and never answered are not left connected.
+    if (mBattleServers)
+        for (const battle_info& entry : *mBattleServers)
+            if (entry.ns && entry.ns != mCurBattleServer && entry.ns->mStat != NetStat::none) retire(entry.ns);
+}
+
+engine::Routine Servers::TryConnect(NetSession* ns) {
     ns->Close();
     ns->ResetStat();
     ns->ConnectOne();
-    const double until = now(*this) + kAttemptLimit;
+    const double until = now(*this) + kSelectAttemptLimit;
     auto settled = engine::wait_until([this, ns, until] { return ns->mStat != NetStat::connecting || now(*this) > until; });
     co_await settled;
-    if (ns->mStat == NetStat::allright) ns->Send_Msg(83);
-    else Log::error("player count: battle server ", ns->mHost, ":", ns->mPort, " not reached");
 }
 
-void Servers::OnPlayerCount(NetSession* ns, uint32_t count) {
-    const battle_info* entry = entry_of(ns);
-    if (!entry) return;
-    const bool room = static_cast<int64_t>(count) < static_cast<int64_t>(entry->limit_players) - kPlayerMargin;
-    Log::info("battle server ", entry->id, ": ", count, " players of ", entry->limit_players);
+void Servers::GiveUpReselection() {
+    Log::error("battle server reselection: no battle server has room");
+    auto_re_select_bs_waiter = nullptr;
+    void_cb_t none_free = std::move(auto_re_select_bs_none_free);
+    auto_re_select_bs_none_free = nullptr;
+    if (none_free) none_free();
+}
+
+void Servers::OnQueryBattlePlayersNumberRes(NetSession* ns, const battle_players_count& res) {
+    battle_info* entry = entry_of(ns);
+    if (!entry) return;  // not a session of the list
+    std::erase(unanswered_, ns);
+    entry->players = res.count * 2;
+    entry->delay = now(*this) - ns->ping_time;
+    // Signed, so that a limit below the margin leaves no room at all.
+    const bool room = static_cast<int64_t>(res.count) < static_cast<int64_t>(entry->limit_players) - kPlayerMargin;
+    Log::info("battle server ", entry->id, ": ", res.count, " players of ", entry->limit_players);
     if (room && auto_re_select_bs_waiter) {
-        make_current(ns);
-        ns->mOnNetErrorCB = [this](NetSession* s) { OnNetError(s); };
-        void_cb_t cb = std::move(auto_re_select_bs_waiter);
+        if (ns != mCurBattleServer) {
+            make_current(ns);
+            arm(ns);
+        }
+        Log::info("battle server reselection: battle server ", entry->id, " has room");
+        void_cb_t w = std::move(auto_re_select_bs_waiter);
         auto_re_select_bs_waiter = nullptr;
-        cb();
-        return;
+        auto_re_select_bs_none_free = nullptr;
+        w();
     }
-    if (ns != mCurBattleServer) {
-        ns->Close();
-        ns->ResetStat();
-    }
+    if (ns != mCurBattleServer) retire(ns);
 }
 
-void Servers::OnNetError(NetSession* ns) { start_routine(ReConnect(ns)); }
+// ---- errors, pauses, quit ----
+
+void Servers::OnNetError(NetSession* ns) { track_connect(ns, start_routine(ReConnect(ns))); }
+
+bool Servers::LiveBattle(const NetSession* ns) const {
+    const bool scene = hooks.battle_scene && hooks.battle_scene();
+    const bool replay = hooks.replay_playing && hooks.replay_playing();
+    return scene && IsBattleServer(ns) && !replay;
+}
 
 engine::Routine Servers::ReConnect(NetSession* ns) {
+    const bool live = LiveBattle(ns);
+    Log::info("reconnect ", ns == mLogicServer ? "logic" : "battle", " session ", ns->mHost, ":", ns->mPort,
+              " (", to_string(ns->mStat), ")", live ? " during a live battle" : "");
+    if (live) status("恢复战斗中");
     co_await ConnectServer(ns);
-    if (!IsBattleServer(ns)) {
-        // No battle scene exists yet, so a lost logic session always clears the player data first.
-        if (GameMain::inst) GameMain::inst->CleanData();
+    if (ns == mLogicServer) {
+        // The logic server knows the player on the new connection only after a login, also when the
+        // session doubles as the battle session (no battle servers listed).
+        if (!(hooks.battle_scene && hooks.battle_scene()) && GameMain::inst) GameMain::inst->CleanData();
         if (UILogin::inst) UILogin::inst->LoginRequest();
-        status_done();
+        if (!live) status_done();
     }
-    ns->mOnNetErrorCB = [this](NetSession* s) { OnNetError(s); };
+    if (live) {
+        Protocal::battle_restore_req msg;
+        msg.pid = UILogin::loginRes.pid;
+        msg.token = UILogin::loginRes.token;
+        // On this session itself: it is the battle's, whatever the routing says.
+        ns->Send_Msg(msg);
+        GameMainReConnet = true;
+        Log::info("reconnected: battle restore requested");
+    }
+    if (ns == mLogicServer || ns == mCurBattleServer) arm(ns);
+}
+
+void Servers::OnApplicationPause(bool pause) {
+    const double t = now(*this);
+    if (pause) {
+        mPauseTime = t;
+        Log::info("app paused");
+        return;
+    }
+    // Within a nanosecond counts as equal, as for every wait on the frame clock: sums of frame times
+    // do not slip a threshold.
+    const double d = t - mPauseTime + 1e-9;
+    Log::info("app resumed after ", t - mPauseTime, " s");
+    if (d < kPauseBreak) return;
+    const bool scene = hooks.battle_scene && hooks.battle_scene();
+    const bool replay = hooks.replay_playing && hooks.replay_playing();
+    if (scene && !replay && mCurBattleServer) {
+        Log::info("pause: the battle session is broken");
+        mCurBattleServer->OnNetError(NetStat::err_break);
+        return;
+    }
+    if (d < kPauseRelogin) return;
+    Log::info("pause: the battle and logic sessions are broken");
+    if (mCurBattleServer) mCurBattleServer->OnNetError(NetStat::err_break);
+    if (mLogicServer) mLogicServer->OnNetError(NetStat::err_break);
+}
+
+void Servers::OnApplicationQuit() {
+    if (mBattleServers)
+        for (const battle_info& entry : *mBattleServers)
+            if (entry.ns) entry.ns->Close();
+    if (mLogicServer) mLogicServer->Close();
+}
+
+void Servers::ReLogin() {
+    // Whatever connects, switches or walks works on the sessions that go now.
+    stop_all_routines();
+    connecting_.clear();
+    walk_ = {};
+    if (auto_re_select_bs_waiter) GiveUpReselection();
+    if (mBattleServers)
+        for (const battle_info& entry : *mBattleServers)
+            if (entry.ns) retire(entry.ns);
+    mBattleServers.reset();
+    if (mLogicServer) retire(mLogicServer);
+    mCurBattleServer = nullptr;
+    start_routine(ConnectServersAndLogin(false));
+}
+
+void Servers::save_prefs() {
+    engine::Prefs& prefs = world().prefs();
+    if (!prefs.file().empty()) prefs.save();
 }

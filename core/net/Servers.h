@@ -1,5 +1,7 @@
 // The server manager: owns the logic session and one session per battle server, connects and logs in,
-// and routes every outgoing message id.
+// routes every outgoing message id, reconnects a session after an error (restoring a live battle or
+// logging in again), breaks the sessions a pause may have invalidated, switches the current battle
+// server and, when the chosen one is full, looks for one with room.
 #pragma once
 
 #include <cstdint>
@@ -7,11 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/net/NetSession.h"
 #include "engine/routine.h"
 #include "engine/single_instance.h"
+
+struct battle_players_count;
 
 class Servers : public engine::SingleInstance<Servers> {
 public:
@@ -39,6 +44,10 @@ public:
         void_cb_t unreachable;
         // The first login of the connect-and-login routine completed.
         void_cb_t logged_in;
+        // A battle scene is loaded.
+        std::function<bool()> battle_scene;
+        // A recorded battle plays.
+        std::function<bool()> replay_playing;
     };
     static Hooks hooks;
 
@@ -49,6 +58,17 @@ public:
     static constexpr double kSwitchWait = kAttemptLimit + kRetryWait;
     // A battle server takes new battles while its player count is below its limit minus this margin.
     static constexpr int kPlayerMargin = 20;
+    // The player-count query (answered by battle_players_count); it has no body.
+    static constexpr int kPlayersQuery = 83;
+    // Back from the background after this many real seconds: a live battle's session is broken...
+    static constexpr double kPauseBreak = 2.0;
+    // ...and after this many, outside a live battle, both sessions.
+    static constexpr double kPauseRelogin = 300.0;
+    // The reselection tries each server it has to reconnect once, this long at most, then goes on...
+    static constexpr double kSelectAttemptLimit = kAttemptLimit;
+    // ...and, once every server was asked, waits this long at most for the answers; without a server
+    // with room among them it gives up.
+    static constexpr double kSelectAnswerWait = 5.0;
 
     static std::string Host;
     static int LogicServerPort;
@@ -101,28 +121,55 @@ public:
     static uint32_t RoomNumber2ServerId(uint32_t room_num) { return room_num >> 16; }
     // The id of the list entry of the current battle session; 0 with an empty list or none matching.
     uint32_t GetCurBattleServerId() const;
-    // Asks every battle server for its player count (83; the others are reconnected first). The first
-    // answer (84) below the server's limit minus kPlayerMargin makes that session current and calls cb
-    // once; the other answering sessions are closed. Without such an answer cb is never called.
-    void AutoReSelectBattleServer(void_cb_t cb);
-    // The player count answer 84 of one session.
-    void OnPlayerCount(NetSession* ns, uint32_t count);
+    // Asks every battle server of the list, in order, for its player count (the others than the current
+    // one are reconnected first, one bounded attempt each). The first answer below the server's limit
+    // minus kPlayerMargin makes that session current and calls w once; every other answering session is
+    // closed. When no server has room kSelectAnswerWait seconds after the last one was asked, w is
+    // dropped and none_free called once instead. A new call replaces a pending one (and its walk).
+    void AutoReSelectBattleServer(void_cb_t w, void_cb_t none_free = nullptr);
+    // The player-count answer of one session (the handler of battle_players_count).
+    void OnQueryBattlePlayersNumberRes(NetSession* ns, const battle_players_count& res);
 
     // The error callback armed on the sessions: reconnects.
     void OnNetError(NetSession* ns);
+    // Reconnects ns; then restores a live battle on it, or logs in again when it is the logic session.
     engine::Routine ReConnect(NetSession* ns);
+    // A live battle is on: a battle scene is loaded, ns is the current battle session and no replay plays.
+    bool LiveBattle(const NetSession* ns) const;
+
+    // The app goes to the background (true) and comes back (false); the platform's pause event.
+    void OnApplicationPause(bool pause);
+    // The app quits: every battle session of the list and the logic session are closed.
+    void OnApplicationQuit();
+    // Closes every session, drops the battle-server list and connects and logs in from the start.
+    void ReLogin();
 
 protected:
     void awake() override;
 
 private:
     NetSession* add_session();
-    const battle_info* entry_of(const NetSession* ns) const;
-    // Closes the current battle session and makes ns current, its error callback armed.
+    battle_info* entry_of(const NetSession* ns) const;
+    void arm(NetSession* ns);
+    // Closes a session that is no longer used: state none, no error callback, no routine connecting it.
+    void retire(NetSession* ns);
+    // Retires the current battle session (unless it is ns) and makes ns current.
     void make_current(NetSession* ns);
-    engine::Routine QueryPlayers(NetSession* ns);
+    // The routine that connects ns (a reconnect, a switch), so that retiring ns stops it.
+    void track_connect(NetSession* ns, engine::RoutineHandle routine);
+    // The reselection walk; one attempt of the walk.
+    engine::Routine UpdateBattleServerInfo();
+    engine::Routine TryConnect(NetSession* ns);
+    void GiveUpReselection();
+    void save_prefs();
     // The session for a record's frame; logs and returns null when there is none yet.
     static NetSession* session_for(int msgid);
+
+    void_cb_t auto_re_select_bs_none_free;
+    engine::RoutineHandle walk_;
+    // The sessions the walk asked that have not answered yet.
+    std::vector<const NetSession*> unanswered_;
+    std::vector<std::pair<const NetSession*, engine::RoutineHandle>> connecting_;
     template <typename T, uint32_t Id>
     static uint32_t economy() {
         if constexpr (proto::HasDiamondId<T>) {

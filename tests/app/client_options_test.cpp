@@ -74,6 +74,10 @@ TEST(ClientOptionsTest, AcceptsEveryOptionInBothSpellings) {
     EXPECT_EQ(parse({"--lang", "0"})->lang, 0);
     EXPECT_EQ(parse({"--port", "1"})->port, 1);
     EXPECT_EQ(parse({"--port", "65535", "--port", "2"})->port, 2);  // the last one counts
+    using Pause = ClientOptions::Pause;
+    EXPECT_EQ(parse({"--pause", "lobby:300"})->pause, (Pause{Pause::Where::lobby, 300}));
+    EXPECT_EQ(parse({"--pause=battle:2.5"})->pause, (Pause{Pause::Where::battle, 2.5}));
+    EXPECT_FALSE(parse({})->pause);
 }
 
 TEST(ClientOptionsTest, RefusesUnknownOptionsAndBadValues) {
@@ -102,6 +106,11 @@ TEST(ClientOptionsTest, RefusesUnknownOptionsAndBadValues) {
         {{"--seconds", "nan"}, "bad value for --seconds"},
         {{"--seconds", "inf"}, "bad value for --seconds"},
         {{"--seconds", "abc"}, "bad value for --seconds"},
+        {{"--pause", "lobby"}, "bad value for --pause"},
+        {{"--pause", "shop:5"}, "bad value for --pause"},
+        {{"--pause", "battle:0"}, "bad value for --pause"},
+        {{"--pause", ":5"}, "bad value for --pause"},
+        {{"--pause"}, "--pause needs a value"},
         {{"--lang", "5"}, "bad value for --lang"},
         {{"--lang", "-1"}, "bad value for --lang"},
         {{"--lang", "en"}, "bad value for --lang"},

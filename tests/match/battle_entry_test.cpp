@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryResults,
                                          EntryResultCase{"Matching", 2, false, {}, "正在配对中"},
                                          EntryResultCase{"Running", 3, false, {30, 339}, ""},
                                          EntryResultCase{"RoomCreated", 5, false, {}, ""},
-                                         EntryResultCase{"ServerFull", 8, false, {}, ""},
+                                         EntryResultCase{"ServerFullWithNoOtherServer", 8, false, {}, "战斗服务器繁忙，请稍后再试"},
                                          EntryResultCase{"Unknown", 9, false, {}, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
