@@ -10,7 +10,7 @@
 struct ClientOptions {
     static constexpr std::string_view kUsage =
         "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
-        "                 [--stay-in-battle] [--hero-tour]\n"
+        "                 [--stay-in-battle] [--hero-tour] [--play versus|coop|master] [--room create|NUMBER]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -23,6 +23,8 @@ struct ClientOptions {
         "  --stay-in-battle  the headless player never leaves a battle (the run ends inside it)\n"
         "  --hero-tour   the headless player visits the heroes instead: the hero tab, one team change and\n"
         "                one level-up\n"
+        "  --play MODE   the headless player's game: versus (default), coop or master\n"
+        "  --room R      versus or co-op with a friend: create a room, or join room number R\n"
         "  --help        show this text\n";
     static constexpr int kLanguages = 5;
 
@@ -35,6 +37,10 @@ struct ClientOptions {
     bool headless = true;
     bool stay_in_battle = false;
     bool hero_tour = false;
+    // The headless player's game: 0 versus, 1 co-op, 3 master tournament; and a room to create or join.
+    uint32_t play = 0;
+    bool create_room = false;
+    std::optional<uint32_t> join_room;
     bool help = false;
 
     // The options of the arguments (the program name left out); nullopt with error set for an unknown

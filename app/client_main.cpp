@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
     engine::MainLoop loop(world);
     SessionWatch watch;
-    HeadlessPlayer player(world, {options->stay_in_battle});
+    HeadlessPlayer player(world, {options->stay_in_battle, options->play, options->create_room, options->join_room});
     HeroTour tour(world);
     loop.run(
         [&] {

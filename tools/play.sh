@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the stand-in server on a free loopback port and the headless client against it.
+# Runs the stand-in server on a free loopback port and the headless client against it: one whole versus
+# battle against the bot at a brisk pace (about two minutes), from the login to the settlement.
 # usage: tools/play.sh BUILD_DIR [client args...]
 set -euo pipefail
 
@@ -34,7 +35,7 @@ trap 'exit 143' TERM
 
 # The server prints its port on stdout; its log goes to stderr, tagged so the two logs can be told apart.
 mkfifo "$fifo_dir/out"
-"$SERVER" --port 0 --state "$BUILD/td-server-state.json" >"$fifo_dir/out" 2> >(sed -u 's/^/server: /' >&2) &
+"$SERVER" --port 0 --pace brisk --state "$BUILD/td-server-state.json" >"$fifo_dir/out" 2> >(sed -u 's/^/server: /' >&2) &
 server_pid=$!
 exec 3<"$fifo_dir/out"
 
@@ -53,7 +54,7 @@ cat <&3 >/dev/null &
 exec 3<&-
 
 set +e
-"$CLIENT" --headless --port "$port" --seconds 45 "$@"
+"$CLIENT" --headless --port "$port" --seconds 150 --stay-in-battle "$@"
 code=$?
 set -e
 exit "$code"
