@@ -65,6 +65,25 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--hero-tour") {
             if (!flag()) return std::nullopt;
             options.hero_tour = true;
+        } else if (name == "--play") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (*v == "versus") options.play = 0;
+            else if (*v == "coop") options.play = 1;
+            else if (*v == "master") options.play = 3;
+            else return bad(*v, "versus, coop or master");
+        } else if (name == "--room") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (*v == "create") {
+                options.create_room = true;
+                options.join_room.reset();
+            } else {
+                const auto n = parse_integer<uint32_t>(*v);
+                if (!n || *n == 0) return bad(*v, "create or a room number");
+                options.join_room = *n;
+                options.create_room = false;
+            }
         } else if (name == "--headless") {
             if (!flag()) return std::nullopt;
             options.headless = true;

@@ -17,6 +17,7 @@
 #include "match/AlertFightType.h"
 #include "match/UIVictory.h"
 #include "match/UIfightmainpage.h"
+#include "social/UIdashiMain.h"
 #include "match/UIjiesuan.h"
 #include "match/UIjiesuandashi.h"
 #include "match/UIjiesuanxietong.h"
@@ -128,11 +129,50 @@ void HeadlessPlayer::in_lobby() {
         awaiting_login_ = true;
         return;
     }
-    AlertFight* dialog = AlertFightType::inst ? AlertFightType::inst->Dialog(0) : nullptr;
+    if (script_.play == 3) {
+        // The master tournament: its page from the lobby, then its entry.
+        if (!page::shown(UIdashiMain::inst)) {
+            Log::info("headless player: master button");
+            tap(lobby->dashiBtn ? lobby->dashiBtn->game_object() : nullptr, "the master button");
+            return;
+        }
+        if (!AlertFight::inst) return;
+        Log::info("headless player: master entry");
+        last_tap_ = now();
+        AlertFight::inst->EnterBattle(AlertFight::kMaster, 0);
+        step_ = Step::matching;
+        return;
+    }
+    const bool coop = script_.play == 1;
+    AlertFight* dialog = AlertFightType::inst ? AlertFightType::inst->Dialog(coop ? 1 : 0) : nullptr;
     if (!dialog) return;
     if (!page::shown(dialog)) {
-        Log::info("headless player: fight button");
-        tap(lobby->fightBtn ? lobby->fightBtn->game_object() : nullptr, "the fight button");
+        Log::info(coop ? "headless player: co-op button" : "headless player: fight button");
+        engine::ui::Button* button = coop ? lobby->xietongBtn : lobby->fightBtn;
+        tap(button ? button->game_object() : nullptr, coop ? "the co-op button" : "the fight button");
+        return;
+    }
+    if (script_.create_room || script_.join_room) {
+        if (shown(dialog->withpartnerBtn) && shown(dialog->duizhanmoshi)) {
+            Log::info("headless player: with a friend");
+            tap(dialog->withpartnerBtn->game_object(), "the friend button");
+            return;
+        }
+        if (script_.create_room && shown(dialog->CreatRoomBtn)) {
+            Log::info("headless player: create room");
+            if (tap(dialog->CreatRoomBtn->game_object(), "create room")) step_ = Step::matching;
+            return;
+        }
+        if (script_.join_room && shown(dialog->JoinRoomBtn)) {
+            Log::info("headless player: join a room");
+            tap(dialog->JoinRoomBtn->game_object(), "join room");
+            return;
+        }
+        if (script_.join_room && shown(dialog->PipeiSendMSG) && dialog->joininputText) {
+            Log::info("headless player: join room ", *script_.join_room);
+            dialog->joininputText->set_text(std::to_string(*script_.join_room));
+            if (tap(dialog->PipeiSendMSG->game_object(), "the join button")) step_ = Step::matching;
+        }
         return;
     }
     if (!shown(dialog->PipeiBtn)) return;
@@ -187,6 +227,13 @@ void HeadlessPlayer::in_settlement() {
         return;
     }
     if (!tap_ready()) return;
+    // A question still open from the battle (the exit confirmation when the result came first) is answered
+    // no: it stands in front of the settlement.
+    if (TipsAlert* tips = TipsAlert::inst; tips && shown(tips->mBtnTips2)) {
+        Log::info("headless player: no");
+        tap(tips->mBtnTips2->game_object(), "the question's no");
+        return;
+    }
     for (engine::ui::Button* sure : {UIjiesuanxietong::inst ? UIjiesuanxietong::inst->btnFirst : nullptr,
                                      UIjiesuandashi::inst ? UIjiesuandashi::inst->btnFirst : nullptr}) {
         if (!shown(sure)) continue;

@@ -6,7 +6,13 @@
 //   "confirms the name '<name>'"         the account-creation page waits with a proposed name
 //   "fight button"                       the lobby is up after the login: the fight button (the first tap
 //                                        may land on the login background, which then gives way)
-//   "quick match"                        the versus dialog is open: its quick-match button
+//   "quick match"                        the versus dialog is open: its quick-match button (the co-op
+//                                        dialog for a co-op game)
+//   "with a friend", then "create room"  a game with a friend: the dialog's friend button, then create a
+//   or "join a room", "join room <n>"    room (and wait in it), or open the join panel, type the number
+//                                        and join
+//   "master entry"                       a master-tournament game: the lobby's master button, then the
+//                                        master entry
 //                                        (with "fighting" set, the lobby first waits kRestoreWait seconds
 //                                        for the restore of the battle that ran)
 //   "in battle (sp <sp>, cost <cost>)"   a battle scene is ready (a started or a restored one)
@@ -14,6 +20,8 @@
 //   "exit"                               the HUD's exit button, then the tips box's confirmation (after
 //                                        kSummons summons, or kBattleSeconds in the battle); never with
 //                                        stay_in_battle, nor in a layout without the exit button
+//   "no"                                 a question still open from the battle (the exit confirmation
+//                                        when the result came first) in front of the settlement
 //   "continue"                           the settlement page's continue button
 //   "OK"                                 the reward panel's OK button (or the OK of the co-op and master
 //                                        settlements)
@@ -27,6 +35,7 @@
 // Taps are at least kTapGap seconds of real time apart.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "app/ClientOptions.h"
@@ -43,13 +52,18 @@ public:
     static constexpr double kPauseInBattle = 3;
 
     struct Script {
-        Script() = default;
-        explicit(false) Script(bool stay, std::optional<ClientOptions::Pause> pause_once = std::nullopt)
-            : stay_in_battle(stay), pause(pause_once) {}
+        Script(bool stay = false, std::optional<ClientOptions::Pause> pause_once = std::nullopt, uint32_t game = 0,
+               bool create = false, std::optional<uint32_t> join = std::nullopt)
+            : stay_in_battle(stay), pause(pause_once), play(game), create_room(create), join_room(join) {}
         // Never leave a battle.
         bool stay_in_battle = false;
         // Send the app to the background once.
         std::optional<ClientOptions::Pause> pause;
+        // The game: 0 versus, 1 co-op, 3 master tournament.
+        uint32_t play = 0;
+        // With a friend (versus and co-op): create a room, or join this one.
+        bool create_room = false;
+        std::optional<uint32_t> join_room;
     };
 
     explicit HeadlessPlayer(engine::World& world) : HeadlessPlayer(world, Script{}) {}

@@ -62,6 +62,7 @@ json to_json(const Account& a) {
             {"exp_max", a.exp_max},
             {"pve_points", a.pve_points},
             {"pvp_rounds_max", a.pvp_rounds_max},
+            {"ra_win_times", a.ra_win_times},
             {"pve_day_times", a.pve_day_times},
             {"pve_day", a.pve_day}};
 }
@@ -91,6 +92,7 @@ Account from_json(const json& j) {
     a.exp_max = j.value("exp_max", 0u);
     a.pve_points = j.value("pve_points", 0u);
     a.pvp_rounds_max = j.value("pvp_rounds_max", 0u);
+    a.ra_win_times = j.value("ra_win_times", 0u);
     a.pve_day_times = j.value("pve_day_times", 0u);
     a.pve_day = j.value("pve_day", uint64_t{0});
     if (a.uid.empty()) throw std::invalid_argument("account without a user id");
@@ -400,6 +402,7 @@ void Accounts::install(Server& logic) {
         if (res.error == 0) {
             std::erase_if(sessions_, [&logic](const auto& s) { return logic.connection(s.first) == nullptr; });
             sessions_[conn.id()] = res.pid;
+            arm_fault(options_.faults, FaultStep::login, conn, Protocal::login::res::id);
         }
         logic.send(conn, Protocal::login::res::id, [this, &res](ByteStream& out) {
             proto::write(out, res);

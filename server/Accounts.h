@@ -59,6 +59,7 @@ struct Account {
     uint32_t exp_max = 0;          // highest experience reached
     uint32_t pve_points = 0;       // co-op points
     uint32_t pvp_rounds_max = 0;   // highest co-op round reached
+    uint32_t ra_win_times = 0;     // random-arena battles won
     uint32_t pve_day_times = 0;    // co-op battles on the day pve_day
     uint64_t pve_day = 0;          // UTC day number of pve_day_times
 
@@ -75,6 +76,8 @@ public:
         std::optional<LoginRefusal> refusal;
         // UTC seconds; the system clock when empty.
         std::function<uint64_t()> utc_now;
+        // Faults to play at the login (not owned; none when null).
+        FaultPlan* faults = nullptr;
     };
 
     static constexpr size_t kNickMaxBytes = 20;

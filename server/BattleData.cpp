@@ -86,6 +86,18 @@ BattleData::BattleData(const std::filesystem::path& data_dir, const std::filesys
         monsters_.emplace(m.id, std::move(m));
     }
     for (auto& h : load<HeroSD>(data_dir)) heroes_.emplace(h.id, std::move(h));
+    for (auto& k : load<SkillsSD>(data_dir)) skills_.emplace(k.id, std::move(k));
+    for (auto& r : load<RoundSD>(data_dir)) {
+        // Rows whose per-kind columns disagree would spawn past their ends: they are left out.
+        const size_t kinds = r.monsters.size();
+        if (r.mode < 0 || kinds == 0 || r.counts.size() != kinds || r.hp.size() != kinds || r.speed.size() != kinds) {
+            Log::error("battle data: round ", r.id, " is malformed, left out");
+            continue;
+        }
+        rounds_[uint32_t(r.mode)].push_back(std::move(r));
+    }
+    for (auto& [mode, list] : rounds_)
+        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.round < b.round; });
     for (const auto& r : load<RobotnameSD>(data_dir)) robot_names_.emplace_back(r.name1, r.name2);
     for (const auto& t : load<TboxSD>(data_dir))
         if (t.openc == 1) battle_chests_.push_back(uint32_t(t.id));
@@ -176,6 +188,18 @@ std::optional<float> BattleData::template_length(const std::string& map, int sid
 const MonsterSD_Record* BattleData::monster(int32_t sid) const {
     const auto it = monsters_.find(sid);
     return it == monsters_.end() ? nullptr : &it->second;
+}
+
+const SkillsSD_Record* BattleData::skill(int32_t sid) const {
+    const auto it = skills_.find(sid);
+    return it == skills_.end() ? nullptr : &it->second;
+}
+
+const std::vector<RoundSD_Record>& BattleData::rounds(uint32_t mode) const {
+    static const std::vector<RoundSD_Record> none;
+    if (const auto it = rounds_.find(mode); it != rounds_.end()) return it->second;
+    if (const auto it = rounds_.find(0); it != rounds_.end()) return it->second;
+    return none;
 }
 
 const HeroSD_Record* BattleData::hero(int32_t sid) const {

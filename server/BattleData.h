@@ -14,6 +14,8 @@
 #include "core/data/AccountLvl.h"
 #include "core/data/HeroSD.h"
 #include "core/data/MonsterSD.h"
+#include "core/data/RoundSD.h"
+#include "core/data/SkillsSD.h"
 
 namespace server {
 
@@ -51,6 +53,9 @@ public:
     float path_length(const std::string& map, uint32_t mode, int side) const;
 
     const MonsterSD_Record* monster(int32_t sid) const;
+    const SkillsSD_Record* skill(int32_t sid) const;
+    // The rounds of a mode in round order (versus's when the mode has none); empty without the table.
+    const std::vector<RoundSD_Record>& rounds(uint32_t mode) const;
     const HeroSD_Record* hero(int32_t sid) const;
     // Monster kinds that walk in waves (below 3000) and the bosses (3001 to 3005).
     const std::vector<int32_t>& wave_monsters() const { return wave_monsters_; }
@@ -70,6 +75,8 @@ private:
     std::vector<AccountLvl_Record> levels_;  // by threshold
     std::map<int32_t, MonsterSD_Record> monsters_;
     std::map<int32_t, HeroSD_Record> heroes_;
+    std::map<int32_t, SkillsSD_Record> skills_;
+    std::map<uint32_t, std::vector<RoundSD_Record>> rounds_;  // by mode
     std::vector<int32_t> wave_monsters_, bosses_;
     std::vector<std::pair<std::string, std::string>> robot_names_;
     std::vector<uint32_t> battle_chests_;

@@ -84,6 +84,7 @@ void BattleService::install_logic(Server& logic) {
             d.pve_points = a->pve_points;
             d.nick = a->nick;
             d.fight_all_times = a->fight_all_times;
+            d.ra_wt = a->ra_win_times;
             d.token = random_token();
             std::erase_if(issued_, [pid](const auto& e) { return e.second.first == pid; });
             issued_[d.token] = {pid, d};
@@ -144,6 +145,26 @@ void BattleService::install_battle(Server& battle, uint32_t server_id) {
         Log::info("match: player ", r->humans[size_t(side)]->pid, " leaves the battle");
         r->battle->exit(side);
         settle(*r);
+    });
+    handle(battle, battle_emoji_req::id, "battle_emoji_req", [this, &battle](Connection& conn, ByteStream& body) {
+        const auto req = proto::read<battle_emoji_req>(body);
+        const auto [r, side] = playing(battle, conn.id());
+        if (!r) {
+            battle_emoji_req::res res;
+            res.error = 1;
+            return send_record(battle, conn, battle_emoji_req::res::id, res);
+        }
+        r->battle->emote(side, req.emoji_sid);
+    });
+    handle(battle, battle_conv_req::id, "battle_conv_req", [this, &battle](Connection& conn, ByteStream& body) {
+        const auto req = proto::read<battle_conv_req>(body);
+        const auto [r, side] = playing(battle, conn.id());
+        if (!r) {
+            battle_conv_req::res res;
+            res.error = 1;
+            return send_record(battle, conn, battle_conv_req::res::id, res);
+        }
+        r->battle->chat(side, req.content);
     });
     handle(battle, battle_enter_cancel_id, "Protocal.battle_enter_cancel_id", [this, &battle](Connection& conn, ByteStream&) { cancel(battle, conn); });
 }
@@ -317,7 +338,8 @@ bool BattleService::start(const Entrant& a, const Entrant* b) {
             const auto& human = raw->humans[size_t(side)];
             if (!human) return;
             if (Connection* c = human->peer.connection()) human->peer.server->send(*c, msgid, write);
-        });
+        },
+        options_.pace);
     Log::info("match: battle ", battles_started_, " on '", map, "': ", a.pid, " '", da.nick, "' against ",
               b ? "player " : "bot ", other_pid, " '", db.nick, "'");
     for (int s = 0; s < 2; ++s) {
@@ -335,6 +357,7 @@ bool BattleService::start(const Entrant& a, const Entrant* b) {
         res.o_heros = other.deck;
         res.rand_hero_spneed = data_.rules().summon_base;
         res.pid = own.pid;
+        if (Connection* c = human->peer.connection()) arm_fault(options_.faults, FaultStep::entry, *c, battle_enter_req::res::id);
         answer_entry(human->peer, res);
     }
     battles_.push_back(std::move(r));
@@ -432,6 +455,12 @@ void BattleService::tick() {
     for (size_t i = 0; i < battles_.size(); ++i) {
         Running& r = *battles_[i];
         r.battle->step();
+        if (!r.mid_battle && r.battle->time() + 1e-9 >= kMidBattle) {
+            r.mid_battle = true;
+            for (const auto& human : r.humans)
+                if (Connection* c = human ? human->peer.connection() : nullptr)
+                    arm_fault(options_.faults, FaultStep::battle, *c, 0);
+        }
         if (r.battle->over()) settle(r);
     }
     std::erase_if(battles_, [](const auto& r) { return r->battle->over(); });
@@ -473,6 +502,7 @@ battle_result_nt BattleService::result_for(Running& r, int side, std::optional<f
                 a.coin += res.reward_coin_base + res.reward_coin_keep;
                 ++a.fight_win_times;
                 ++a.fight_keep_win;
+                if (mode == 2) ++a.ra_win_times;
                 const auto slot = std::find_if(a.tboxs.begin(), a.tboxs.end(), [](const tbox& t) { return t.sid == 0; });
                 if (slot != a.tboxs.end() && !data_.battle_chests().empty()) {
                     // Earlier chests are the common ones: each is twice as likely as the next.
@@ -545,6 +575,7 @@ void BattleService::settle(Running& r) {
             continue;
         }
         Server& server = *human->peer.server;
+        arm_fault(options_.faults, FaultStep::result, *c, battle_result_nt::id);
         send_record(server, *c, battle_result_nt::id, res);
         if (chest) send_record(server, *c, fight_result_save::res::id, *chest);
         if (res.sd.type == 1)

@@ -31,6 +31,10 @@ struct MatchOptions {
     double match_wait = 1.5;
     // Battle servers (by id) that answer every entry with 8, "this server is full".
     std::set<uint32_t> full_servers;
+    // How quickly battles run their course.
+    BattlePace pace;
+    // Faults to play at battle entry, mid-battle and at the result (not owned; none when null).
+    FaultPlan* faults = nullptr;
 };
 
 class BattleService {
@@ -45,7 +49,7 @@ public:
 
     // 48 (fight data) and 176 (a broken battle's report) on the logic server.
     void install_logic(Server& logic);
-    // 22, 30, 32, 41, 46, 52 and 61 on a battle server with its id of the battle-server list.
+    // 22, 30, 32, 41, 46, 52, 61, 79 and 95 on a battle server with its id of the battle-server list.
     void install_battle(Server& battle, uint32_t server_id);
 
     // Runs the clock: match timers and battle ticks.
@@ -85,6 +89,7 @@ private:
         Protocal::fight_enter_datas bot;              // the bot's fight data, when there is one
         proto::Token token{};
         bool settled = false;  // the result went out
+        bool mid_battle = false;  // the mid-battle step came
     };
 
     // 22 on a battle server.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/protocol/BattleMsg.h"
 #include "engine/log.h"
 
 namespace server {
@@ -14,6 +15,8 @@ namespace {
 
 // Bounded work per connection and poll, so one busy peer cannot starve the others.
 constexpr int kReadsPerPoll = 8;
+// Bytes queued behind a fault's oversized frame before further frames are refused.
+constexpr size_t kRawOutMax = 1 << 20;
 
 volatile std::sig_atomic_t g_signalled = 0;
 
@@ -90,7 +93,7 @@ void Server::collect(std::vector<pollfd>& fds) const {
     if (listener_.is_open()) fds.push_back({listener_.fd(), POLLIN, 0});
     for (const auto& conn : connections_) {
         short events = POLLIN;
-        if (conn->send_.mSeek > 0) events |= POLLOUT;
+        if (conn->send_.mSeek > 0 || !conn->raw_out_.empty()) events |= POLLOUT;
         fds.push_back({conn->socket_->fd(), events, 0});
     }
 }
@@ -131,6 +134,7 @@ void Server::receive(Connection& conn) {
         const net::IoResult r = conn.socket_->recv(bytes(in) + used, room);
         switch (r.kind) {
             case net::IoResult::Kind::ok:
+                if (conn.stalled_) continue;  // taken and forgotten
                 in.mSeek = int(used + r.bytes);
                 dispatch(conn);
                 if (r.bytes < room) return;  // drained
@@ -187,6 +191,7 @@ bool Server::send_frame(Connection& conn, uint32_t msgid, WriteFn write, void* c
         engine::Log::error("server: connection ", conn.id(), " is closing, msgid=", msgid, " not sent");
         return false;
     }
+    if (conn.stalled_) return true;  // a stalled connection answers nothing
     if (msgid >= kMsgIdMax) {
         engine::Log::error("server: msgid=", msgid, " is out of range, not sent");
         return false;
@@ -198,7 +203,24 @@ bool Server::send_frame(Connection& conn, uint32_t msgid, WriteFn write, void* c
         engine::Log::error("server: msgid=", msgid, " body does not fit in a frame: ", e.what());
         return false;
     }
-    const size_t size = size_t(scratch_.mSeek);
+    if (conn.fault_ && (conn.fault_msgid_ == 0 || conn.fault_msgid_ == msgid)) {
+        const FaultKind kind = *conn.fault_;
+        conn.fault_.reset();
+        return play_fault(conn, msgid, kind);
+    }
+    return queue_frame(conn, msgid, scratch_.mBuff, size_t(scratch_.mSeek));
+}
+
+bool Server::queue_frame(Connection& conn, uint32_t msgid, const uint8_t* body, size_t size) {
+    if (!conn.raw_out_.empty()) {
+        // Behind the bytes of a fault: in order, after them.
+        if (conn.raw_out_.size() > kRawOutMax) {
+            engine::Log::error("server: connection ", conn.id(), " output buffer full, msgid=", msgid, " not sent");
+            return false;
+        }
+        queue_raw(conn, msgid, uint32_t(size), std::string(reinterpret_cast<const char*>(body), size));
+        return true;
+    }
     ByteStream& out = conn.send_;
     if (kBufferSize - size_t(out.mSeek) < kHeadSize + size) flush(conn);
     if (kBufferSize - size_t(out.mSeek) < kHeadSize + size) {
@@ -207,12 +229,71 @@ bool Server::send_frame(Connection& conn, uint32_t msgid, WriteFn write, void* c
     }
     out.write_up(uint16_t(msgid));
     out.write_up(uint16_t(size));
-    out.WriteBytes(scratch_.mBuff, 0, int(size));
+    out.WriteBytes(body, 0, int(size));
     return true;
+}
+
+void Server::queue_raw(Connection& conn, uint32_t msgid, uint32_t size, const std::string& body) {
+    std::string& raw = conn.raw_out_;
+    raw.push_back(char(msgid & 0xFF));
+    raw.push_back(char(msgid >> 8 & 0xFF));
+    raw.push_back(char(size & 0xFF));
+    raw.push_back(char(size >> 8 & 0xFF));
+    raw += body;
+}
+
+bool Server::play_fault(Connection& conn, uint32_t msgid, FaultKind kind) {
+    const uint8_t* body = scratch_.mBuff;
+    const size_t size = size_t(scratch_.mSeek);
+    engine::Log::info("server: fault ", name(kind), " on connection ", conn.id(), " at msgid=", msgid);
+    switch (kind) {
+        case FaultKind::drop:
+            return true;
+        case FaultKind::stall:
+            conn.stalled_ = true;
+            return true;
+        case FaultKind::truncated:
+            return queue_frame(conn, msgid, body, size / 2);
+        case FaultKind::close: {
+            const bool sent = queue_frame(conn, msgid, body, size);
+            conn.close("fault: close");
+            return sent;
+        }
+        case FaultKind::id5000: {
+            const bool sent = queue_frame(conn, msgid, body, size);
+            queue_raw(conn, kFaultMsgId, 0, {});
+            return sent;
+        }
+        case FaultKind::oversize: {
+            const bool sent = queue_frame(conn, msgid, body, size);
+            queue_raw(conn, msgid, kOversizeBody, std::string(kOversizeBody, '\0'));
+            return sent;
+        }
+        case FaultKind::count: {
+            const bool sent = queue_frame(conn, msgid, body, size);
+            // A position sync that promises a million monsters and holds one: leading value, count, one
+            // monster (id, distance).
+            ByteStream lie(16);
+            lie.write(uint32_t{0});
+            lie.write(uint32_t{1000000});
+            lie.write(uint32_t{1});
+            lie.write(uint32_t{100});
+            queue_frame(conn, Protocal::battle_monster_sync_pos::id, lie.mBuff, size_t(lie.mSeek));
+            return sent;
+        }
+    }
+    return false;
 }
 
 bool Server::flush(Connection& conn) {
     ByteStream& out = conn.send_;
+    if (out.mSeek == 0 && !conn.raw_out_.empty()) {
+        std::string& raw = conn.raw_out_;
+        const net::IoResult r = conn.socket_->send(reinterpret_cast<const uint8_t*>(raw.data()), raw.size());
+        if (r.kind == net::IoResult::Kind::ok) raw.erase(0, r.bytes);
+        else if (r.kind != net::IoResult::Kind::would_block) raw.clear();
+        return raw.empty();
+    }
     while (out.mSeek > 0) {
         const net::IoResult r = conn.socket_->send(bytes(out), size_t(out.mSeek));
         if (r.kind == net::IoResult::Kind::ok && r.bytes > 0) {
@@ -279,6 +360,15 @@ void Server::run(std::span<Server* const> servers, const std::function<void()>& 
     engine::Log::info("server: stopped");
     ::sigaction(SIGINT, &old_int, nullptr);
     ::sigaction(SIGTERM, &old_term, nullptr);
+}
+
+bool arm_fault(FaultPlan* plan, FaultStep step, Connection& conn, uint32_t msgid) {
+    if (!plan) return false;
+    const auto kind = plan->take(step);
+    if (!kind) return false;
+    engine::Log::info("server: fault ", to_string({step, *kind}), " armed on connection ", conn.id());
+    conn.arm(*kind, msgid);
+    return true;
 }
 
 }  // namespace server

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "core/net/Frame.h"
 #include "core/net/NetSession.h"
 #include "core/net/Transport.h"
+#include "server/Faults.h"
 
 struct pollfd;
 
@@ -50,6 +52,15 @@ public:
     // Closes after the current poll; what is queued is still offered to the socket once.
     void close(std::string_view reason = "closed by the server");
 
+    // Plays a fault on the next frame sent with this message id (0: the next frame of any id).
+    void arm(FaultKind kind, uint32_t msgid) {
+        fault_ = kind;
+        fault_msgid_ = msgid;
+    }
+    bool armed() const { return fault_.has_value(); }
+    // A stalled connection takes what arrives and answers nothing.
+    bool stalled() const { return stalled_; }
+
 private:
     friend class Server;
     Connection(Server& server, std::unique_ptr<net::SocketTransport> socket, uint32_t id, std::string peer);
@@ -62,6 +73,10 @@ private:
     std::string close_reason_;
     ByteStream recv_;
     ByteStream send_;
+    std::string raw_out_;  // bytes beyond what a frame may hold (faults), sent after send_
+    std::optional<FaultKind> fault_;
+    uint32_t fault_msgid_ = 0;
+    bool stalled_ = false;
 };
 
 class Server {
@@ -138,6 +153,11 @@ public:
 private:
     using WriteFn = void (*)(void*, ByteStream&);
     bool send_frame(Connection& conn, uint32_t msgid, WriteFn write, void* context);
+    // Queues a frame as is (or a header with a body cut to `size`).
+    bool queue_frame(Connection& conn, uint32_t msgid, const uint8_t* body, size_t size);
+    // Queues the bytes of a fault beyond the send buffer.
+    void queue_raw(Connection& conn, uint32_t msgid, uint32_t size, const std::string& body);
+    bool play_fault(Connection& conn, uint32_t msgid, FaultKind kind);
     void accept_pending();
     void receive(Connection& conn);
     void dispatch(Connection& conn);
@@ -155,5 +175,9 @@ private:
     ByteStream scratch_;  // bodies are written here first, then copied behind their header
     std::atomic<bool> stop_requested_{false};
 };
+
+// Arms the connection with the plan's next fault of `step`, if any, for the frame `msgid` (0: the next
+// frame); true when one was armed.
+bool arm_fault(FaultPlan* plan, FaultStep step, Connection& conn, uint32_t msgid);
 
 }  // namespace server

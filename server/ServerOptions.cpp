@@ -109,6 +109,38 @@ std::optional<ServerOptions> parse_server_options(std::span<const std::string_vi
                 return std::nullopt;
             }
             options.full_battle_servers.insert(id);
+        } else if (arg == "--pace") {
+            if (i + 1 >= args.size()) {
+                error = "--pace needs a name";
+                return std::nullopt;
+            }
+            const std::string_view value = args[++i];
+            if (value != "game" && value != "brisk" && value != "fast") {
+                error = "bad pace: '" + std::string(value) + "' (expected game, brisk or fast)";
+                return std::nullopt;
+            }
+            options.pace = std::string(value);
+        } else if (arg == "--fault") {
+            if (i + 1 >= args.size()) {
+                error = "--fault needs STEP:FAULT";
+                return std::nullopt;
+            }
+            const auto fault = parse_fault(args[++i], error);
+            if (!fault) return std::nullopt;
+            options.faults.push_back(*fault);
+        } else if (arg == "--control-port") {
+            if (i + 1 >= args.size()) {
+                error = "--control-port needs a value";
+                return std::nullopt;
+            }
+            const std::string_view value = args[++i];
+            unsigned port = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || port > 65535) {
+                error = "bad control port: '" + std::string(value) + "' (expected 0 to 65535)";
+                return std::nullopt;
+            }
+            options.control_port = uint16_t(port);
         } else {
             error = "unknown option: '" + std::string(arg) + "'";
             return std::nullopt;

@@ -7,8 +7,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/Accounts.h"
+#include "server/Faults.h"
 #include "server/Server.h"
 
 namespace server {
@@ -23,12 +25,16 @@ struct ServerOptions {
     uint64_t seed = 1;                              // the battles are deterministic from it
     double match_wait = 1.5;                        // seconds a quick match waits before the bot
     std::set<uint32_t> full_battle_servers;         // these answer every battle entry with "full"
+    std::string pace = "game";                      // how quickly battles run: game, brisk or fast
+    std::vector<Fault> faults;                      // the fault plan at the start
+    std::optional<uint16_t> control_port;           // the control port, 0 for a free one
     bool help = false;
 };
 
 inline constexpr std::string_view kServerUsage =
     "usage: td-server [--port N] [--battle-servers N] [--redirect HOST:PORT] [--state FILE]\n"
     "                 [--refuse-login CODE] [--seed N] [--match-wait SECONDS] [--full-battle-server ID]\n"
+    "                 [--pace game|brisk|fast] [--fault STEP:FAULT] [--control-port N]\n"
     "  --port N               listen on 127.0.0.1:N (default 30004; 0 picks a free port)\n"
     "  --battle-servers N     battle servers on further free ports, 0 to 16 (default 1; 0: the logic\n"
     "                         server serves battles too)\n"
@@ -42,6 +48,18 @@ inline constexpr std::string_view kServerUsage =
     "                         before a bot steps in, 0 to 60 (default 1.5; 0: the bot at once)\n"
     "  --full-battle-server ID  battle server ID (1 to 16) answers every battle entry with \"full\";\n"
     "                         may be given more than once\n"
+    "  --pace NAME            how quickly battles run: game (the round table as it is, the default),\n"
+    "                         brisk (a versus battle against the bot takes about two minutes) or fast\n"
+    "                         (tests: few monsters a round, an early boss, 25 s master battles, 3 co-op\n"
+    "                         rounds)\n"
+    "  --fault STEP:FAULT     play FAULT once at STEP; may be given more than once. STEP: login (the login\n"
+    "                         answer), entry (the answer that starts a battle), battle (mid-battle, the\n"
+    "                         next notice after 1 s), result (the battle's result). FAULT: close, stall\n"
+    "                         (take bytes, answer nothing), id5000 (a frame with id 5000), oversize (a\n"
+    "                         body of 20,477 bytes), truncated (the answer's body cut), count (a frame\n"
+    "                         whose count is larger than its body), drop (the answer is not sent)\n"
+    "  --control-port N       take commands on 127.0.0.1:N (0 picks a free port, printed as\n"
+    "                         \"control on 127.0.0.1:N\"): lines \"fault STEP:FAULT\", \"clear\", \"list\"\n"
     "  --help                 show this text\n";
 
 // The options, or nothing with `error` set to a one-line message.

@@ -13,8 +13,10 @@ using engine::Log;
 
 StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     for (int i = 0; i < options_.battle_servers; ++i) battle_.push_back(std::make_unique<Server>());
+    for (const Fault& f : options_.faults) faults_.add(f);
     accounts_ = std::make_unique<Accounts>(
-        Accounts::Options{options_.state_file, dbconfig::DefaultDir(), options_.refuse_login, {}});
+        Accounts::Options{options_.state_file, dbconfig::DefaultDir(), options_.refuse_login, {}, &faults_});
+    options_.match.faults = &faults_;
     battle_data_ = std::make_unique<BattleData>(dbconfig::DefaultDir(),
                                                 engine::Resources::default_root() / "prefabs" / "levelmap");
     battles_ = std::make_unique<BattleService>(*accounts_, *battle_data_, options_.match);
@@ -27,6 +29,10 @@ bool StandIn::start() {
     if (!logic_.listen(options_.port)) return false;
     for (auto& b : battle_)
         if (!b->listen(0)) return false;
+    if (options_.control_port) {
+        control_ = std::make_unique<ControlPort>(faults_);
+        if (!control_->listen(*options_.control_port)) return false;
+    }
     install_logic_handlers();
     for (auto& b : battle_) install_battle_handlers(*b);
     return true;
@@ -91,6 +97,7 @@ void StandIn::install_battle_handlers(Server& battle) {
 void StandIn::poll() {
     logic_.poll();
     for (auto& b : battle_) b->poll();
+    if (control_) control_->poll();
 }
 
 void StandIn::advance(double seconds) {
@@ -104,6 +111,7 @@ void StandIn::run() {
     using steady = std::chrono::steady_clock;
     auto last = steady::now();
     Server::run(all, [this, &last] {
+        if (control_) control_->poll();
         const auto now = steady::now();
         advance(std::chrono::duration<double>(now - last).count());
         last = now;

@@ -13,6 +13,8 @@
 #include "server/BattleData.h"
 #include "server/HeroService.h"
 #include "server/ChestService.h"
+#include "server/ControlPort.h"
+#include "server/Faults.h"
 #include "server/Match.h"
 #include "server/ReplayService.h"
 #include "server/Server.h"
@@ -30,8 +32,12 @@ struct StandInOptions {
     std::optional<std::filesystem::path> state_file;
     // Every login fails with this error (tests).
     std::optional<LoginRefusal> refuse_login;
-    // The battles: seed, quick-match wait, full battle servers.
+    // The battles: seed, quick-match wait, full battle servers, pace.
     MatchOptions match;
+    // Faults to play from the start.
+    std::vector<Fault> faults;
+    // The control port (0 picks a free one); none when absent.
+    std::optional<uint16_t> control_port;
 };
 
 class StandIn {
@@ -55,6 +61,9 @@ public:
     ChestService& chests() { return *chests_; }
     ReplayService& replays() { return *replays_; }
     const engine::FrameClock& clock() const { return clock_; }
+    FaultPlan& faults() { return faults_; }
+    // The control port, when one was asked for and opened.
+    const ControlPort* control() const { return control_.get(); }
 
     // Ids received so far on the logic server, in order (keep-alives excluded).
     const std::vector<uint32_t>& logic_received() const { return logic_received_; }
@@ -65,6 +74,8 @@ private:
     void install_battle_handlers(Server& battle);
 
     StandInOptions options_;
+    FaultPlan faults_;
+    std::unique_ptr<ControlPort> control_;
     Server logic_;
     std::vector<std::unique_ptr<Server>> battle_;
     std::vector<uint32_t> logic_received_;

@@ -31,11 +31,16 @@ int main(int argc, char** argv) {
     stand_in_options.match.seed = options->seed;
     stand_in_options.match.match_wait = options->match_wait;
     stand_in_options.match.full_servers = options->full_battle_servers;
+    if (options->pace == "fast") stand_in_options.match.pace = server::BattlePace::fast();
+    if (options->pace == "brisk") stand_in_options.match.pace = server::BattlePace::brisk();
+    stand_in_options.faults = options->faults;
+    stand_in_options.control_port = options->control_port;
     server::StandIn stand_in(stand_in_options);
     if (!stand_in.start()) return 1;
     std::printf("listening on 127.0.0.1:%u\n", unsigned(stand_in.logic().port()));
     for (size_t i = 0; i < stand_in.battle_count(); ++i)
         std::printf("battle server %zu on 127.0.0.1:%u\n", i + 1, unsigned(stand_in.battle(i).port()));
+    if (const auto* control = stand_in.control()) std::printf("control on 127.0.0.1:%u\n", unsigned(control->port()));
     std::fflush(stdout);
     stand_in.run();
     return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the stand-in server on a free loopback port and the client against it: in a window when there is a
-# display, else headless for 45 seconds.
+# display, else headless: one whole versus battle against the bot at a brisk pace (about two minutes),
+# from the login to the settlement.
 # usage: tools/play.sh BUILD_DIR [client args...]
 set -euo pipefail
 
@@ -35,7 +36,7 @@ trap 'exit 143' TERM
 
 # The server prints its port on stdout; its log goes to stderr, tagged so the two logs can be told apart.
 mkfifo "$fifo_dir/out"
-"$SERVER" --port 0 --state "$BUILD/td-server-state.json" >"$fifo_dir/out" 2> >(sed -u 's/^/server: /' >&2) &
+"$SERVER" --port 0 --pace brisk --state "$BUILD/td-server-state.json" >"$fifo_dir/out" 2> >(sed -u 's/^/server: /' >&2) &
 server_pid=$!
 exec 3<"$fifo_dir/out"
 
@@ -57,8 +58,8 @@ set +e
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     "$CLIENT" --port "$port" "$@"
 else
-    echo "$0: no display (DISPLAY is not set): running the client headless for 45 seconds" >&2
-    "$CLIENT" --headless --port "$port" --seconds 45 "$@"
+    echo "$0: no display (DISPLAY is not set): running the client headless" >&2
+    "$CLIENT" --headless --port "$port" --seconds 150 --stay-in-battle "$@"
 fi
 code=$?
 set -e

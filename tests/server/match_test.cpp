@@ -292,6 +292,43 @@ TEST_F(MatchTest, TwoPlayersMeetAndTheOneWhoStaysWinsTrophiesCoinsAndAChest) {
     EXPECT_EQ(account(b).fight_keep_win, 1u);
 }
 
+// The random arena: no trophies either way, the win counted in the arena's own field and carried by the
+// next fight data; chat and emotes reach the other player.
+TEST_F(MatchTest, RandomArenaWinsAreCountedAndTrophiesStay) {
+    server::StandInOptions o;
+    o.match.match_wait = 30;
+    start(o);
+    Player a = player("u1", "甲", 0, 200);
+    Player b = player("u2", "乙", 0, 40);
+    EXPECT_EQ(enter(a, 0, 2).result, 2u);
+    ASSERT_EQ(enter(b, 0, 2).result, 0u);
+    ASSERT_EQ(await<battle_enter_req::res>(*a.battle, battle_enter_req::res::id).result, 0u);
+    battle_conv_req line;
+    line.content = "你好";
+    a.battle->send(battle_conv_req::id, line);
+    EXPECT_EQ(await<battle_conv_req::res>(*a.battle, battle_conv_req::res::id).content, "你好");
+    EXPECT_EQ(await<battle_conv_req::nt>(*b.battle, battle_conv_req::nt::id).content, "你好");
+    battle_emoji_req emote;
+    emote.emoji_sid = 3;
+    b.battle->send(battle_emoji_req::id, emote);
+    EXPECT_EQ(await<battle_emoji_req::nt>(*a.battle, battle_emoji_req::nt::id).emoji_sid, 3u);
+
+    a.battle->send(battle_exit_req::id);
+    const auto loss = await<battle_result_nt>(*a.battle, battle_result_nt::id);
+    EXPECT_EQ(loss.sd.type, 2u);
+    EXPECT_EQ(loss.fail, 1u);
+    EXPECT_EQ(loss.fail_exp, 0u);
+    EXPECT_EQ(loss.sd.ra_bwin, 0u);
+    const auto win = await<battle_result_nt>(*b.battle, battle_result_nt::id);
+    EXPECT_EQ(win.fail, 0u);
+    EXPECT_EQ(win.sd.ra_bwin, 1u);
+    EXPECT_EQ(win.reward_exp_base, 0u);
+    EXPECT_EQ(win.sd.cur_exp, 40u);
+    EXPECT_EQ(account(a).exp, 200u);
+    EXPECT_EQ(fight_data(b, 2).data.ra_wt, 1u);
+    EXPECT_EQ(fight_data(a, 2).data.ra_wt, 0u);
+}
+
 TEST_F(MatchTest, RoomsByNumber) {
     start();
     Player host = player("u1", "甲", 1);

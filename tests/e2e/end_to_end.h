@@ -1,0 +1,117 @@
+// End-to-end fixture: a real td-server (free ports, a temporary folder, a fixed seed, short battles) and
+// td-client processes (headless, fixed uids), followed through their logs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/engine/temp_dir.h"
+#include "tests/server/test_support.h"
+
+namespace e2e {
+
+using testsupport::ChildProcess;
+
+class EndToEnd : public testing::Test {
+protected:
+    // Starts the server with the state file of this test and `extra` arguments; false when it did not
+    // report its port.
+    bool start_server(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--port", "0", "--battle-servers", "1", "--seed", "42", "--state", state_file().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        server_ = std::make_unique<ChildProcess>(TD_SERVER_BIN, args);
+        const auto line = server_->first_line();
+        if (!line) return false;
+        port_ = testsupport::port_of(*line);
+        return port_ != 0;
+    }
+
+    std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
+
+    // A headless client of platform user `uid` with its own data folder, for `seconds` of real time.
+    std::unique_ptr<ChildProcess> client(const std::string& uid, int seconds, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--headless", "--port", std::to_string(port_), "--uid", uid, "--data-dir",
+                                      (dir_.path() / ("client-" + uid)).string(), "--lang", "0", "--seconds",
+                                      std::to_string(seconds)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return std::make_unique<ChildProcess>(TD_CLIENT_BIN, args);
+    }
+
+    // Waits until the log holds every line of `steps`, in this order, each after the previous one; the
+    // first step missing after `limit`, or empty when all came. The server's log is drained meanwhile.
+    std::string follow(ChildProcess& c, const std::vector<std::string>& steps, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        size_t next = 0, from = 0;
+        while (next < steps.size()) {
+            const std::string& log = c.stderr_text();
+            server_->stderr_text();
+            const size_t at = log.find(steps[next], from);
+            if (at != std::string::npos) {
+                from = at + steps[next].size();
+                ++next;
+                continue;
+            }
+            if (std::chrono::steady_clock::now() > deadline) return steps[next];
+            ::usleep(20000);
+        }
+        return {};
+    }
+
+    // Waits until the server's log shows `text`; false after `limit`.
+    bool server_logged(const std::string& text, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (server_->stderr_text().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            ::usleep(20000);
+        }
+        return true;
+    }
+
+    // The client leaves by itself at the end of its --seconds: its exit code (-1 for a signal or none).
+    int finish(ChildProcess& c) {
+        int code = -1;
+        for (int i = 0; i < 8 && code < 0; ++i) code = c.wait_exit([this] {
+            server_->stderr_text();
+            ::usleep(1000);
+        });
+        return code;
+    }
+
+    // Asks the client to leave the app now (as at the end of its time): its exit code.
+    int leave(ChildProcess& c) {
+        c.signal(SIGTERM);
+        return finish(c);
+    }
+
+    // Drains both logs for a while.
+    void linger(ChildProcess& c, std::chrono::milliseconds how_long) {
+        const auto until = std::chrono::steady_clock::now() + how_long;
+        while (std::chrono::steady_clock::now() < until) {
+            c.stderr_text();
+            server_->stderr_text();
+            ::usleep(20000);
+        }
+    }
+
+    // Both logs, for a failure message.
+    std::string logs(ChildProcess& c) { return c.stderr_text() + "\n---- server ----\n" + server_->stderr_text(); }
+
+    engine_test::TempDir dir_;
+    std::unique_ptr<ChildProcess> server_;
+    uint16_t port_ = 0;
+};
+
+// What a log must never hold: the sanitizers' reports.
+inline bool sanitizer_report(const std::string& log) {
+    return log.find("AddressSanitizer") != std::string::npos || log.find("runtime error:") != std::string::npos ||
+           log.find("LeakSanitizer") != std::string::npos;
+}
+
+}  // namespace e2e
