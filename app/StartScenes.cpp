@@ -5,6 +5,7 @@
 
 #include "battle/BattlePrefabs.h"
 #include "battle/UIatking.h"
+#include "app/BattleHud.h"
 #include "app/DontDestroy.h"
 #include "core/app/GameMain.h"
 #include "app/LoginPages.h"
@@ -86,18 +87,6 @@ std::vector<GameMain::SpriteRef> icons(engine::Resources& resources, const std::
         out.push_back(std::move(sprite));
     }
     return out;
-}
-
-// The battle HUD's controls that the headless client uses: the summon button with its cost label "Text",
-// the exit button and the shown SP.
-void BuildHud(UIatking& hud) {
-    engine::GameObject* root = hud.game_object();
-    widgets::ensure_canvas(root, 50);
-    engine::ui::Button* summon = widgets::button(root, "btnCreatHero", "", {240, 240}, {0, -780});
-    widgets::text(summon->game_object(), "Text", "", {200, 80}, {0, -60}, 40);
-    hud.btnCreatHero = summon->game_object();
-    hud.btnExit = widgets::button(root, "btnExit", "退出", {160, 90}, {440, 880});
-    hud.allNengliang = widgets::text(root, "allNengliang", "", {200, 70}, {-300, -780}, 40);
 }
 
 }  // namespace
@@ -215,7 +204,8 @@ void StartScenes::BuildMainScene(engine::World& w) {
         dialog->add_component<AlertFight>()->mPv_type = mode;
         entry->Alerts.push_back(dialog);
     }
-    BuildHud(*add_page<UIatking>(w, main, "UIatking", false));
+    battle_hud::Build(*add_page<UIatking>(w, main, "UIatking", false));
+    battle_hud::BuildPanels(w, main);
     tabs->mTabPages = {UIshopmainpage::inst->game_object(), UIheromainpage::instance->game_object(),
                        lobby->game_object(), UIspecialMainpage::inst->game_object(), GuildPage::inst->game_object()};
     add_page<Rankinglist>(w, main, "Rankinglist", false);

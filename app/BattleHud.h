@@ -1,0 +1,24 @@
+// The battle HUD's layout, built in code below the main object: both sides' names, rank icons, hearts
+// and deck cards, the summon button with its cost, the shown SP, the exit button, the boss timer and
+// warning, the co-op round panel, the master-tournament panel, the replay mask with its exit and speed
+// buttons, the co-op chat, and beside the HUD the boss panel and the round banners.
+//
+// A deck card is a hero card (UIHeroSlot) whose children the HUD reads by position:
+//   0 picture (greyed while its level-up is not affordable)   1 level label "Lv.N"   2 name
+//   3 level-up cost label, its child 0 the cost icon          4 effect point
+//   5 (own cards) the count of this kind on the board, its child 0 the count text
+#pragma once
+
+#include "engine/object.h"
+#include "engine/world.h"
+
+class UIatking;
+
+namespace battle_hud {
+
+// Fills hud's widgets below its own object.
+void Build(UIatking& hud);
+// The boss panel (BossDesc) and the round banners (RoundShow), hidden, below parent.
+void BuildPanels(engine::World& world, engine::GameObject* parent);
+
+}  // namespace battle_hud
