@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"coop",
                  {"--play", "coop"},
                  {"headless player: co-op button", "headless player: quick match", "battle starts: mode 1 against ",
-                  "headless player: in battle", "co-op settlement: rounds", "headless player: OK",
+                  "headless player: in battle", "co-op settlement: round ", "headless player: OK",
                   "headless player: back in the lobby"},
                  "match: result for 10001: mode 1, fail 0"},
         ModeCase{"master",
