@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "battle/CommonEff.h"
@@ -42,6 +43,12 @@ scenesManager* LiveScene() {
 GameObject* SceneUIs() {
     scenesManager* s = LiveScene();
     return s ? s->SceneUIs.get() : nullptr;
+}
+
+// Bit-for-bit equality (unlike ==, tells 0 from -0).
+template <typename T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // The forward direction as a rotation, the way models turn: up stays up.
@@ -292,9 +299,24 @@ void ActorModel::ShowAtkHided() {
     engine::scale_to(s, 1.0f, 0.5f).set_ease(engine::Ease::Linear);
 }
 
+int ActorModel::RunClip(engine::Animation* anim) {
+    if (clips_.anim.get() != anim) {
+        clips_.anim = anim;
+        clips_.run = anim->index_of(kRun);
+    }
+    return clips_.run;
+}
+
 void ActorModel::RunAnimation() {
     engine::Animation* anim = mAnimation.get();
-    if (HasRunAni && anim && !anim->is_playing(kRun)) anim->play(kRun);
+    if (!HasRunAni || !anim) return;
+    // A clip added under that name later is found by name, as always.
+    const int run = RunClip(anim);
+    if (run >= 0) {
+        if (!anim->is_playing_at(run)) anim->play_at(run);
+    } else if (!anim->is_playing(kRun)) {
+        anim->play(kRun);
+    }
 }
 
 void ActorModel::RunAniSpeedScale(float scale) {
@@ -386,10 +408,15 @@ void ActorModel::XZBlendFaceTo(Vec3 point) {
     d.y = 0;
     if (d.sqr_magnitude() < 1e-6f) return;
     const Vec3 u = d.normalized();
-    if (Vec3::dot(Vec3::forward(), u) < -0.99f)
-        mRotTarget = Quat::angle_axis(180, Vec3::up());
-    else
-        mRotTarget = Quat::from_to_rotation(Vec3::forward(), u);
+    if (face_.valid && Same(u, face_.dir)) {
+        mRotTarget = face_.target;
+    } else {
+        if (Vec3::dot(Vec3::forward(), u) < -0.99f)
+            mRotTarget = Quat::angle_axis(180, Vec3::up());
+        else
+            mRotTarget = Quat::from_to_rotation(Vec3::forward(), u);
+        face_ = {true, u, mRotTarget};
+    }
     mHasRotTarget = true;
 }
 
@@ -444,7 +471,12 @@ void ActorModel::update() {
         if (d.sqr_magnitude() > 1e-5f) FaceAlong(go, d.normalized());
     } else if (mHasRotTarget) {
         const float t = static_cast<float>(world().clock().delta_time()) * 5.0f;
-        go->set_rotation(Quat::slerp_unclamped(go->rotation(), mRotTarget, t));
+        const Quat now = go->rotation();
+        const bool root = go->parent() == nullptr;
+        if (root && turn_.settled && Same(now, turn_.rotation) && Same(mRotTarget, turn_.target) && Same(t, turn_.t))
+            return;  // the same turn as last frame, which changed nothing
+        go->set_rotation(Quat::slerp_unclamped(now, mRotTarget, t));
+        turn_ = {root && Same(go->rotation(), now), now, mRotTarget, t};
     }
 }
 

@@ -175,9 +175,29 @@ protected:
 private:
     // Keeps the lightning line stretched from behitPoint to its target; drops it once the target is gone.
     void UpdateLightningLine();
+    // The "run" clip's index on anim (looked up once per animation component), or -1.
+    int RunClip(engine::Animation* anim);
     // The board recounts the stars of the HUD's deck kinds.
     void RefreshBoardStars();
 
     Settings settings_;
     bool setup_done_ = false;
+
+    // Per-frame work skipped when its inputs are those of the frame before, bit for bit (so the result
+    // is too): the clip lookup, the target rotation of a direction, and the turn of a model that has
+    // stopped turning (a root object whose last turn left its rotation as it was).
+    struct ClipCache {
+        engine::Handle<engine::Animation> anim;
+        int run = -1;
+    } clips_;
+    struct FaceCache {
+        bool valid = false;
+        engine::Vec3 dir{};
+        engine::Quat target{};
+    } face_;
+    struct TurnCache {
+        bool settled = false;
+        engine::Quat rotation{}, target{};
+        float t = 0;
+    } turn_;
 };

@@ -1,6 +1,7 @@
 // The battle benchmarks' board: M monsters walking paths of W waypoints on both sides, 15 heroes per side
-// keeping a projectile in flight each (arcs and straight shots at monsters, replaced when they arrive), and
-// the battle server's notices applied through the board's handlers on demand.
+// attacking (turning to the target and playing the attack) with a projectile in flight each (arcs and
+// straight shots at monsters, replaced when they arrive), each arrival a hit (the monster's HP and its
+// bar), and the battle server's notices applied through the board's handlers on demand.
 #pragma once
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "battle/ActorModel.h"
 #include "battle/BattlePrefabs.h"
 #include "battle/CastTrack.h"
 #include "battle/LineTrack.h"
@@ -235,16 +237,31 @@ private:
         if (!target) target = m->go.get();
         GameObject* bullet = world_.service<engine::Resources>().instantiate(kBullet);
         if (!bullet) return;
+        if (ActorModel* am = s.model->get_component<ActorModel>()) {  // the attack
+            am->XZBlendFaceTo(target);
+            am->AtkAnimation();
+        }
+        engine::Handle<GameObject> victim(m->go.get());
+        const uint32_t victim_id = m->id;
         bullet->set_position(s.model->position() + Vec3{0, 0.8f, 0});
         engine::Handle<GameObject> h(bullet);
-        auto arrive = [this, h, i] {
+        auto arrive = [this, h, i, victim, victim_id] {
             if (h) world_.destroy(h.get());
+            Hit(victim, victim_id);
             Fire(i);
         };
         if (++shots_ % 2)
             bullet->add_component<CastTrack>()->Init(target, 10, -15, true, arrive);
         else
             bullet->add_component<LineTrack>()->Init(target, s.model.get(), true, arrive);
+    }
+
+    // A hit: the monster loses HP (its bar shows it), and is healed again before it would die.
+    void Hit(const engine::Handle<GameObject>& victim, uint32_t id) {
+        if (!victim || !scene_) return;
+        scenesManager::Monster* m = scene_->findEntity<scenesManager::Monster>(id);
+        if (!m) return;
+        m->mCurHp(m->mCurHp() > 1 ? m->mCurHp() - 1 : m->mHpMax);
     }
 
     void AddTables() {

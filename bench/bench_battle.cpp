@@ -1,24 +1,30 @@
-// One battle frame: M monsters walking paths of W waypoints on both sides, 15 heroes per side keeping a
-// projectile in flight each (arcs and straight shots at monsters, replaced when they arrive), at game
-// speeds 1, 2 and 4. Reports the frame's cost and its share of the 22.2 ms budget of a 45 fps frame, and
-// fits the cost over M (it should grow linearly).
+// One battle frame: M monsters walking paths of W waypoints on both sides, 15 heroes per side attacking
+// (turning to the target and playing the attack) with a projectile in flight each (arcs and straight
+// shots at monsters, replaced when they arrive), each arrival a hit (the monster's HP and its bar), at
+// game speeds 1, 2 and 4. Reports the frame's cost and its share of the 22.2 ms budget of a 45 fps
+// frame, and fits the cost over M. The summary prints, per path and speed, the share at 1,000 monsters
+// (goal under 1%) and the cost at 10,000 over the cost at 1,000 (goal at most 10.5: linear).
 //
 // battle_notices: the same board with the battle server's notices applied through the board's handlers
 // every frame: attacks with their hits, projectiles and hit effects (35), damage ticks (38), hits on
 // several monsters (71), lasting effects ending (37), traps laid, hitting and taken off (58, 59, 60) and
 // path pieces slowed (64).
 #include <benchmark/benchmark.h>
-#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "bench/battle_fixture.h"
+#include "bench/probe.h"
+#include "bench/summary.h"
 
 namespace {
 
 using namespace bench_battle;
+
+std::string family(int w, int scale) { return "battle_frame/W:" + std::to_string(w) + "/scale:" + std::to_string(scale); }
 
 void BM_BattleFrame(benchmark::State& state, int waypoints, double time_scale) {
     const int monsters = int(state.range(0));
@@ -70,7 +76,7 @@ BENCHMARK(BM_BattleNotices)->Name("battle_notices")->ArgName("M")->Arg(100)->Arg
 const bool kRegistered = [] {
     for (int w : {2, 8, 36})
         for (double scale : {1.0, 2.0, 4.0}) {
-            const std::string name = "battle_frame/W:" + std::to_string(w) + "/scale:" + std::to_string(int(scale));
+            const std::string name = family(w, int(scale));
             benchmark::RegisterBenchmark(name.c_str(), BM_BattleFrame, w, scale)
                 ->ArgName("M")
                 ->Arg(10)
@@ -82,5 +88,82 @@ const bool kRegistered = [] {
         }
     return true;
 }();
+
+const bool kSummary = bench::add_summary(1, [](const bench::Results& results) {
+    bool header = false;
+    double worst_share = 0, worst_ratio = 0;
+    for (int w : {2, 8, 36})
+        for (int scale : {1, 2, 4}) {
+            const std::string f = family(w, scale);
+            const double ms1k = bench::counter_of(results, f + "/M:1000", "frame_ms");
+            const double ms10k = bench::counter_of(results, f + "/M:10000", "frame_ms");
+            if (ms1k <= 0) continue;
+            if (!header) {
+                std::printf("\nbattle frame (budget %.1f ms; goals: under 1%% at 1,000 monsters, 10,000 at most 10.5x 1,000)\n",
+                            kBudgetMs);
+                std::printf("%-26s %10s %8s %11s %8s\n", "path/speed", "1,000 ms", "budget", "10,000 ms", "ratio");
+                header = true;
+            }
+            const double share = ms1k / kBudgetMs * 100;
+            worst_share = std::max(worst_share, share);
+            if (ms10k > 0) {
+                worst_ratio = std::max(worst_ratio, ms10k / ms1k);
+                std::printf("%-26s %10.3f %7.2f%% %11.3f %8.2f\n", f.c_str(), ms1k, share, ms10k, ms10k / ms1k);
+            } else {
+                std::printf("%-26s %10.3f %7.2f%% %11s %8s\n", f.c_str(), ms1k, share, "-", "-");
+            }
+        }
+    if (header)
+        std::printf("worst: %.2f%% of the budget at 1,000 (%s), ratio %.2f (%s)\n", worst_share,
+                    bench::verdict(worst_share < 1.0), worst_ratio, worst_ratio > 0 ? bench::verdict(worst_ratio <= 10.5) : "-");
+});
+
+// The peak resident memory of a fresh process that builds the board with 1,000 monsters and plays it
+// (VmHWM of its own /proc status).
+struct Peak {
+    long kb = 0;
+    std::string error;
+    bool ran = false;
+};
+
+Peak& battle_peak() {
+    static Peak p;
+    return p;
+}
+
+void BM_BattleMemory(benchmark::State& state) {
+    Peak& p = battle_peak();
+    p.ran = true;
+    for (auto _ : state) {
+        const auto values = bench::spawn_probe("battle1000", &p.error);
+        const auto it = values.find("peak_kb");
+        p.kb = it == values.end() ? 0 : long(it->second);
+    }
+}
+
+BENCHMARK(BM_BattleMemory)->Name("memory/battle_1000")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const bool kMemorySummary = bench::add_summary(3, [](const bench::Results&) {
+    const Peak& p = battle_peak();
+    if (!p.ran) return;
+    if (p.kb > 0) {
+        const double mb = double(p.kb) / 1024.0;
+        std::printf("peak resident memory in a battle with 1,000 monsters: %.1f MB (goal under 64: %s)\n", mb,
+                    bench::verdict(mb < 64));
+    } else {
+        std::printf("peak resident memory in a battle with 1,000 monsters: failed: %s\n", p.error.c_str());
+    }
+});
+
+// The probe itself: builds the board with 1,000 monsters and plays it.
+const bool kProbe = bench::add_probe("battle1000", [] {
+    {
+        Battle battle(1000, 8, 1.0);
+        if (!battle.ok()) return 1;
+        for (int i = 0; i < 90; ++i) battle.Frame();
+        std::printf("peak_kb %ld\n", bench::peak_rss_kb());
+    }
+    return 0;
+});
 
 }  // namespace

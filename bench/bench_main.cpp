@@ -1,12 +1,27 @@
-// Runs the benchmarks, then sets our codec against protobuf's: "encode: ours X ns, protobuf Y ns, ratio Z".
+// Runs the benchmarks, then prints each file's summary: its ratios against its goals.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/probe.h"
+#include "bench/summary.h"
+
+namespace bench {
 namespace {
+
+struct Entry {
+    int rank;
+    Summary summary;
+};
+
+std::vector<Entry>& summaries() {
+    static std::vector<Entry> list;
+    return list;
+}
 
 double to_ns(double value, benchmark::TimeUnit unit) {
     switch (unit) {
@@ -18,49 +33,64 @@ double to_ns(double value, benchmark::TimeUnit unit) {
     return value;
 }
 
-// The usual console table, plus the mean real time of every benchmark for the comparison at the end.
-class ComparingReporter : public benchmark::ConsoleReporter {
+// The usual console table, plus the means every summary reads at the end.
+class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            Mean& mean = means_[run.run_name.function_name];
-            mean.sum += to_ns(run.GetAdjustedRealTime(), run.time_unit);
-            ++mean.count;
+            Sums& sums = sums_[run.benchmark_name()];
+            sums.ns += to_ns(run.GetAdjustedRealTime(), run.time_unit);
+            sums.cpu_ns += to_ns(run.GetAdjustedCPUTime(), run.time_unit);
+            for (const auto& [name, counter] : run.counters) sums.counters[name] += counter.value;
+            ++sums.count;
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        bool any = false;
-        for (const char* step : {"encode", "decode"}) {
-            const auto ours = means_.find(std::string(step) + "/ours");
-            const auto theirs = means_.find(std::string(step) + "/protobuf");
-            if (ours == means_.end() || theirs == means_.end()) continue;
-            const double a = ours->second.value(), b = theirs->second.value();
-            std::printf("%s: ours %.0f ns, protobuf %.0f ns, ratio %.2f\n", step, a, b, a / b);
-            any = true;
+        Results results;
+        for (const auto& [name, sums] : sums_) {
+            Result& r = results[name];
+            r.ns = sums.ns / sums.count;
+            r.cpu_ns = sums.cpu_ns / sums.count;
+            for (const auto& [counter, sum] : sums.counters) r.counters[counter] = sum / sums.count;
         }
-        if (any) std::printf("(ratio = our time / protobuf's time; below 1 means ours is faster)\n");
+        auto list = summaries();
+        std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.rank < b.rank; });
+        for (const Entry& e : list) e.summary(results);
         std::fflush(stdout);
     }
 
 private:
-    struct Mean {
-        double sum = 0;
+    struct Sums {
+        double ns = 0;
+        double cpu_ns = 0;
+        std::map<std::string, double> counters;
         int count = 0;
-        double value() const { return count ? sum / count : 0; }
     };
-    std::map<std::string, Mean> means_;
+    std::map<std::string, Sums> sums_;
 };
 
 }  // namespace
 
+bool add_summary(int rank, Summary summary) {
+    summaries().push_back({rank, std::move(summary)});
+    return true;
+}
+
+}  // namespace bench
+
 int main(int argc, char** argv) {
+    // A child started by a benchmark to measure a fresh process (see probe.h).
+    if (argc >= 2) {
+        const std::string first = argv[1];
+        if (first.rfind(bench::kProbeFlag, 0) == 0) return bench::run_probe(first.substr(std::string(bench::kProbeFlag).size()));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ComparingReporter reporter;
+    bench::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -97,18 +97,36 @@ void Animation::set_normalized_time(std::string_view name, float fraction) {
     if (State* s = find(name)) set_time(name, fraction * s->clip.length);
 }
 
+int Animation::index_of(std::string_view name) const {
+    const State* s = find(name);
+    return s ? static_cast<int>(s - states_.data()) : -1;
+}
+
+void Animation::play_state(State& target) {
+    for (State& s : states_)
+        if (&s != &target) {
+            s.playing = false;
+            s.time = 0;
+        }
+    target.playing = true;
+}
+
 bool Animation::play(std::string_view name) {
     State* target = find(name);
     if (!target) {
         Log::error("Animation: no clip '", name, "' on '", game_object() ? game_object()->name() : std::string(), "'");
         return false;
     }
-    for (State& s : states_)
-        if (&s != target) {
-            s.playing = false;
-            s.time = 0;
-        }
-    target->playing = true;
+    play_state(*target);
+    return true;
+}
+
+bool Animation::play_at(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= states_.size()) {
+        Log::error("Animation: no clip ", index, " on '", game_object() ? game_object()->name() : std::string(), "'");
+        return false;
+    }
+    play_state(states_[static_cast<size_t>(index)]);
     return true;
 }
 

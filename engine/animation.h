@@ -83,6 +83,15 @@ public:
     bool is_playing() const;
     bool is_playing(std::string_view name) const;
 
+    // Clips by index, for callers that look a clip up once: a name's index stays that clip's for the
+    // component's life (clips are added or replaced, never removed). -1 for a missing clip.
+    int index_of(std::string_view name) const;
+    // As is_playing(name) and play(name), for an index from index_of (false for one out of range).
+    bool is_playing_at(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < states_.size() && states_[static_cast<size_t>(index)].playing;
+    }
+    bool play_at(int index);
+
     // Applies every playing clip at its current time now; sample(name) applies that clip whether it plays or not.
     void sample();
     void sample(std::string_view name);
@@ -112,6 +121,7 @@ private:
 
     State* find(std::string_view name);
     const State* find(std::string_view name) const;
+    void play_state(State& target);
     void apply(State& state, float time);
 
     std::vector<State> states_;

@@ -34,7 +34,7 @@ size_t ascii_prefix(const uint8_t* p, size_t n) {
 }
 
 // True when none of the n bytes at p has its high bit set. Reads only those bytes.
-bool all_ascii(const uint8_t* p, size_t n) {
+bool ascii_only(const uint8_t* p, size_t n) {
     uint64_t acc = 0;
     if (n >= 8) {
         size_t i = 0;
@@ -135,6 +135,8 @@ ByteStream& ByteStream::operator=(ByteStream&& other) noexcept {
     }
     return *this;
 }
+
+bool ByteStream::all_ascii(const uint8_t* p, size_t n) { return ascii_only(p, n); }
 
 int ByteStream::encode_varint(uint64_t v, uint8_t* out) { return static_cast<int>(put_varint(v, out) - out); }
 

@@ -208,7 +208,12 @@ public:
     // Encodes v into out (at least kMaxVarint64 bytes); returns the byte count.
     static int encode_varint(uint64_t v, uint8_t* out);
 
+    // True when none of the n bytes at p has its high bit set. Reads only those bytes.
+    static bool all_ascii(const uint8_t* p, size_t n);
+
 private:
+    friend class ByteCursor;
+
     // Fails with `text` unless n more bytes fit between the cursor and the capacity.
     // A cursor moved outside [0, mCapacity] from outside fails every operation.
     void need(int64_t n, const char* text) const {
@@ -289,4 +294,211 @@ private:
     uint64_t read_varint();
 
     std::unique_ptr<uint8_t[]> owned_;
+};
+
+// A cursor over a stream for a run of reads or writes, such as one message body: the same operations,
+// encodings and failures as the stream's own, with the position kept in the cursor, so a run of them
+// costs no store and reload of the stream's cursor per value. The stream's mSeek is brought up to date
+// when the cursor ends and around every operation the cursor hands to the stream (those near the
+// capacity, long or non-ASCII strings, failures), so it ends exactly where the same operations on the
+// stream itself would have left it, also when one of them throws. While a cursor is open, reach the
+// stream only through it.
+//
+//     ByteCursor c(body);
+//     const uint32_t id = c.readu32();
+//     c.read(name);
+//     // body.mSeek is up to date once c ends
+class ByteCursor {
+public:
+    explicit ByteCursor(ByteStream& s) : s_(s) { load(); }
+    // Inlined everywhere, unwinding included, so that the cursor can live in registers.
+    [[gnu::always_inline]] ~ByteCursor() { store(); }
+    ByteCursor(const ByteCursor&) = delete;
+    ByteCursor& operator=(const ByteCursor&) = delete;
+
+    // Bytes between the cursor and the capacity, as ByteStream::remaining().
+    [[gnu::always_inline]] int remaining() const { return base_ ? static_cast<int>(end_ - p_) : s_.remaining(); }
+
+    // ---- writers ----
+    [[gnu::always_inline]] void write(uint32_t v) {
+        if (end_ - p_ < ByteStream::kMaxVarint32) [[unlikely]] {
+            hand_over([v](ByteStream& s) { s.write(v); });
+            return;
+        }
+        if (v >= 0x80) [[unlikely]] {
+            p_ = ByteStream::put_varint(v, p_);
+            return;
+        }
+        *p_++ = static_cast<uint8_t>(v);
+    }
+    [[gnu::always_inline]] void write(uint64_t v) {
+        if (end_ - p_ < ByteStream::kMaxVarint64) [[unlikely]] {
+            hand_over([v](ByteStream& s) { s.write(v); });
+            return;
+        }
+        if (v >= 0x80) [[unlikely]] {
+            p_ = ByteStream::put_varint(v, p_);
+            return;
+        }
+        *p_++ = static_cast<uint8_t>(v);
+    }
+    [[gnu::always_inline]] void write(uint16_t v) { write(uint32_t{v}); }
+    [[gnu::always_inline]] void write(int32_t v) { write(ByteStream::zigzag(v)); }
+    [[gnu::always_inline]] void write(int16_t v) { write(ByteStream::zigzag(int32_t{v})); }
+    [[gnu::always_inline]] void write(float f) { write(std::bit_cast<uint32_t>(f)); }
+    [[gnu::always_inline]] void write(uint8_t b) {
+        if (p_ < end_) [[likely]] {
+            *p_++ = b;
+            return;
+        }
+        hand_over([b](ByteStream& s) { s.write(b); });
+    }
+    [[gnu::always_inline]] void write(std::string_view str) {
+        const size_t n = str.size();
+        if (n < 0x80 && end_ - p_ > static_cast<std::ptrdiff_t>(n)) [[likely]] {
+            p_[0] = static_cast<uint8_t>(n);
+            ByteStream::copy_small(p_ + 1, str.data(), n);
+            p_ += 1 + n;
+            return;
+        }
+        hand_over([str](ByteStream& s) { s.write(str); });
+    }
+    [[gnu::always_inline]] void write(const std::string& str) { write(std::string_view(str)); }
+    [[gnu::always_inline]] void write(const char* str) { hand_over([str](ByteStream& s) { s.write(str); }); }
+    // Raw, no count.
+    [[gnu::always_inline]] void write(std::span<const uint8_t> bytes) {
+        if (static_cast<size_t>(end_ - p_) >= bytes.size()) {
+            if (!bytes.empty()) std::memcpy(p_, bytes.data(), bytes.size());
+            p_ += bytes.size();
+            return;
+        }
+        hand_over([bytes](ByteStream& s) { s.write(bytes); });
+    }
+
+    // ---- readers ----
+    [[gnu::always_inline]] uint32_t readu32() {
+        if (p_ >= end_ || *p_ >= 0x80) [[unlikely]]
+            return readu32_more();
+        return *p_++;
+    }
+    [[gnu::always_inline]] void read(uint32_t& v) { v = readu32(); }
+    [[gnu::always_inline]] void read(uint16_t& v) { v = static_cast<uint16_t>(readu32()); }
+    [[gnu::always_inline]] void read(int32_t& v) { v = ByteStream::unzigzag(readu32()); }
+    [[gnu::always_inline]] int32_t read_i32() { return ByteStream::unzigzag(readu32()); }
+    [[gnu::always_inline]] void read(int16_t& v) { v = static_cast<int16_t>(ByteStream::unzigzag(readu32())); }
+    [[gnu::always_inline]] void read(float& f) { f = std::bit_cast<float>(readu32()); }
+    [[gnu::always_inline]] void read(uint64_t& v) {
+        if (p_ >= end_ || *p_ >= 0x80) [[unlikely]] {
+            read_more(v);
+            return;
+        }
+        v = *p_++;
+    }
+    [[gnu::always_inline]] void read(uint8_t& b) {
+        if (p_ < end_) {
+            b = *p_++;
+            return;
+        }
+        hand_over([&b](ByteStream& s) { s.read(b); });
+    }
+    // As ByteStream::read(std::string&).
+    [[gnu::always_inline]] void read(std::string& str) {
+        // A one-byte count and ASCII text that is all there: assigned in one go.
+        if (p_ < end_) {
+            const uint8_t n = *p_;
+            if (n == 0) {
+                ++p_;
+                return;
+            }
+            if (n < 0x80 && end_ - p_ > n && ByteStream::all_ascii(p_ + 1, n)) {
+                str.assign(reinterpret_cast<const char*>(p_ + 1), n);
+                p_ += 1 + n;
+                return;
+            }
+        }
+        hand_over([&str](ByteStream& s) { s.read(str); });
+    }
+    // Fills the whole span with raw bytes.
+    [[gnu::always_inline]] void read(std::span<uint8_t> bytes) {
+        if (static_cast<size_t>(end_ - p_) >= bytes.size()) {
+            if (!bytes.empty()) std::memcpy(bytes.data(), p_, bytes.size());
+            p_ += bytes.size();
+            return;
+        }
+        hand_over([bytes](ByteStream& s) { s.read(bytes); });
+    }
+
+private:
+    // The varint readers past the one-byte case: without a bound to test per byte when 8 bytes are
+    // readable, else by the stream.
+    [[gnu::always_inline]] uint32_t readu32_more() {
+        if (end_ - p_ >= 8) {
+            uint64_t v;
+            if (const int n = take_varint(p_, ByteStream::kMaxVarint32, v)) {
+                p_ += n;
+                return static_cast<uint32_t>(v);
+            }
+        }
+        uint32_t v = 0;
+        hand_over([&v](ByteStream& s) { v = s.readu32(); });
+        return v;
+    }
+    [[gnu::always_inline]] void read_more(uint64_t& v) {
+        if (end_ - p_ >= 8) {
+            if (const int n = take_varint(p_, 8, v)) {
+                p_ += n;
+                return;
+            }
+        }
+        hand_over([&v](ByteStream& s) { s.read(v); });
+    }
+
+    // The stream's state into the cursor; a cursor outside [0, mCapacity] (or no storage) leaves every
+    // operation to the stream, which fails it as it always does.
+    [[gnu::always_inline]] void load() {
+        const int seek = s_.mSeek;
+        if (s_.mBuff && seek >= 0 && seek <= s_.mCapacity) {
+            base_ = s_.mBuff;
+            p_ = base_ + seek;
+            end_ = base_ + s_.mCapacity;
+        } else {
+            base_ = p_ = end_ = nullptr;
+        }
+    }
+    [[gnu::always_inline]] void store() {
+        if (base_) s_.mSeek = static_cast<int>(p_ - base_);
+    }
+    // Runs op on the stream at the cursor's position and goes on from where it leaves the stream, also
+    // when it throws (the cursor stays usable after a failure).
+    template <typename Op>
+    [[gnu::always_inline]] void hand_over(Op op) {
+        store();
+        try {
+            op(s_);
+        } catch (...) {
+            load();
+            throw;
+        }
+        load();
+    }
+
+    // A varint of at most max (<= 8) bytes from the 8 readable bytes at p: its byte count, or 0 when it
+    // does not end within max bytes (the stream then decides).
+    [[gnu::always_inline]] static int take_varint(const uint8_t* p, int max, uint64_t& v) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        const uint64_t ends = ~w & (0x8080808080808080ull >> (64 - 8 * max));
+        if (!ends) return 0;
+        w &= ends ^ (ends - 1);  // the bytes up to the last one
+        uint64_t out = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i) out |= ((w >> (8 * i)) & 0x7F) << (7 * i);
+        v = out;
+        return std::countr_zero(ends) / 8 + 1;
+    }
+
+    ByteStream& s_;
+    uint8_t* base_ = nullptr;
+    uint8_t* p_ = nullptr;
+    uint8_t* end_ = nullptr;
 };

@@ -54,7 +54,9 @@ struct IsStdArray : std::false_type {};
 template <typename T, size_t N>
 struct IsStdArray<std::array<T, N>> : std::true_type {};
 
-// Reads a record from a stream bounded to its body; any read past the body throws.
+// Reads a record from a stream bounded to its body; any read past the body throws. It reads through a
+// cursor (see ByteCursor): the stream's own cursor catches up when the reader ends, so leave the stream
+// alone while a reader is open.
 class Reader {
 public:
     static constexpr bool reading = true;
@@ -92,15 +94,21 @@ public:
     }
 
     // Reads a u32 element count and refuses one that the rest of the body cannot hold.
-    uint32_t count(size_t min_element_bytes);
-    size_t remaining() const;
-    ByteStream& stream() { return s_; }
+    uint32_t count(size_t min_element_bytes) {
+        const uint32_t n = s_.readu32();
+        if (min_element_bytes > 0 && static_cast<uint64_t>(n) * min_element_bytes > remaining()) count_too_large();
+        return n;
+    }
+    size_t remaining() const { return s_.remaining() > 0 ? static_cast<size_t>(s_.remaining()) : 0; }
 
 private:
-    ByteStream& s_;
+    [[noreturn]] static void count_too_large();
+
+    ByteCursor s_;
 };
 
-// Writes a record at the stream's cursor.
+// Writes a record at the stream's cursor, through a cursor of its own (see ByteCursor): leave the
+// stream alone while a writer is open.
 class Writer {
 public:
     static constexpr bool reading = false;
@@ -134,10 +142,8 @@ public:
         const_cast<T&>(record).io(*this);  // io() only reads the fields when writing
     }
 
-    ByteStream& stream() { return s_; }
-
 private:
-    ByteStream& s_;
+    ByteCursor s_;
 };
 
 // A counted array whose count is a field of the record (e.g. `hurtc` before its hits).
@@ -155,8 +161,10 @@ void counted(IO& io, uint32_t& count, std::vector<T>& elements, size_t min_eleme
     for (auto& e : elements) io(e);
 }
 
+// Flattened: the record's fields are read in this one function, so that the reader's cursor lives in
+// registers throughout.
 template <typename T>
-void read(ByteStream& s, T& record) {
+[[gnu::flatten]] void read(ByteStream& s, T& record) {
     Reader r(s);
     r(record);
 }
@@ -168,8 +176,9 @@ T read(ByteStream& s) {
     return record;
 }
 
+// Flattened, as read().
 template <typename T>
-void write(ByteStream& s, const T& record) {
+[[gnu::flatten]] void write(ByteStream& s, const T& record) {
     Writer w(s);
     w(record);
 }

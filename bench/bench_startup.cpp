@@ -1,0 +1,201 @@
+// Start-up and peak memory. The stand-in server runs on a loopback port; the headless client starts
+// again and again against it, from process start to the login success ("loginCmpt == true"), after one
+// warm-up run that creates the account. Each run's log lines are timed as they arrive, which shows
+// where the time goes: process and data folder, data tables, the main scene and its templates up to
+// the connect, the connect, the login answer, and the pages up to the success. At the login success the
+// client's own peak resident memory (VmHWM of its /proc status) is read: the lobby's peak.
+// The battle's peak is measured by td_bench_battle (bench_battle.cpp).
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/probe.h"
+#include "bench/summary.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 9;
+constexpr double kStartGoalMs = 300;
+constexpr double kMemoryGoalMb = 64;
+constexpr double kTimeoutS = 15;
+
+// Log lines that end each phase, in order.
+struct Phase {
+    const char* name;
+    const char* line;
+};
+constexpr Phase kPhases[] = {
+    {"process", "td-client: data folder"},
+    {"tables", "tables loaded from"},
+    {"templates", "connect servers"},
+    {"connect", "session allright (logic"},
+    {"answer", "rec login res"},
+    {"pages", "loginCmpt == true"},
+};
+constexpr size_t kPhaseCount = sizeof kPhases / sizeof kPhases[0];
+
+struct Run {
+    bool ok = false;
+    double total_ms = 0;
+    double phase_ms[kPhaseCount] = {};  // end of each phase, from process start
+    long peak_kb = 0;
+};
+
+struct Findings {
+    std::vector<Run> runs;
+    std::string error;
+    bool ran = false;
+};
+
+Findings& findings() {
+    static Findings f;
+    return f;
+}
+
+long peak_of(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// Reads lines from fd until `until` returns true for one or the time is up; false on timeout or EOF.
+template <typename OnLine>
+bool read_lines(int fd, Clock::time_point deadline, OnLine on_line) {
+    std::string pending;
+    char buf[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, int(left));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        pending.append(buf, size_t(n));
+        size_t nl;
+        while ((nl = pending.find('\n')) != std::string::npos) {
+            const std::string line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            if (on_line(line)) return true;
+        }
+    }
+}
+
+Run one_client(const std::string& port, const std::string& data_dir) {
+    Run run;
+    const auto start = Clock::now();
+    bench::Child client = bench::spawn({TD_CLIENT_BIN, "--headless", "--port", port, "--uid", "424242", "--seconds",
+                                        "20", "--data-dir", data_dir},
+                                       false, true);
+    if (client.pid < 0) return run;
+    size_t next = 0;
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTimeoutS));
+    run.ok = read_lines(client.err, deadline, [&](const std::string& line) {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        for (size_t i = next; i < kPhaseCount; ++i)
+            if (line.find(kPhases[i].line) != std::string::npos) {
+                for (size_t k = next; k <= i; ++k) run.phase_ms[k] = ms;
+                next = i + 1;
+                break;
+            }
+        if (next == kPhaseCount) {
+            run.total_ms = ms;
+            run.peak_kb = peak_of(client.pid);
+            return true;
+        }
+        return false;
+    });
+    ::kill(client.pid, SIGKILL);
+    bench::reap(client);
+    return run;
+}
+
+void BM_Startup(benchmark::State& state) {
+    Findings& f = findings();
+    f.ran = true;
+    for (auto _ : state) {
+        char dir_template[] = "/tmp/td-bench-XXXXXX";
+        const char* dir = ::mkdtemp(dir_template);
+        if (!dir) {
+            f.error = "no temporary folder";
+            break;
+        }
+        const std::string root = dir;
+        bench::Child server =
+            bench::spawn({TD_SERVER_BIN, "--port", "0", "--state", root + "/server-state.json"}, true, false);
+        std::string port;
+        read_lines(server.out, Clock::now() + std::chrono::seconds(10), [&](const std::string& line) {
+            const std::string lead = "listening on 127.0.0.1:";
+            if (line.rfind(lead, 0) == 0) port = line.substr(lead.size());
+            return true;
+        });
+        if (port.empty()) {
+            f.error = "the stand-in server did not report its port";
+        } else {
+            const Run warm = one_client(port, root + "/client");  // creates the account
+            if (!warm.ok) f.error = "the warm-up client did not log in";
+            for (int i = 0; i < kRuns && warm.ok; ++i) f.runs.push_back(one_client(port, root + "/client"));
+        }
+        if (server.pid > 0) ::kill(server.pid, SIGTERM);
+        bench::reap(server);
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+}
+
+BENCHMARK(BM_Startup)->Name("startup/login")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+const bool kSummary = bench::add_summary(3, [](const bench::Results&) {
+    const Findings& f = findings();
+    if (f.ran) {
+        std::vector<const Run*> ok;
+        for (const Run& r : f.runs)
+            if (r.ok) ok.push_back(&r);
+        std::printf("\nstart-up to the login success against the stand-in on loopback (%zu of %zu runs logged in)\n",
+                    ok.size(), f.runs.size());
+        if (!f.error.empty()) std::printf("  failed: %s\n", f.error.c_str());
+        if (!ok.empty()) {
+            std::vector<double> totals;
+            for (const Run* r : ok) totals.push_back(r->total_ms);
+            const double med = median(totals);
+            std::printf("  total ms: min %.0f, median %.0f, max %.0f (goal under %.0f: %s)\n",
+                        *std::min_element(totals.begin(), totals.end()), med,
+                        *std::max_element(totals.begin(), totals.end()), kStartGoalMs,
+                        bench::verdict(med < kStartGoalMs));
+            std::printf("  median ms per phase:");
+            for (size_t i = 0; i < kPhaseCount; ++i) {
+                std::vector<double> spans;
+                for (const Run* r : ok) spans.push_back(r->phase_ms[i] - (i ? r->phase_ms[i - 1] : 0));
+                std::printf(" %s %.0f%s", kPhases[i].name, median(spans), i + 1 < kPhaseCount ? "," : "\n");
+            }
+            std::vector<double> peaks;
+            for (const Run* r : ok) peaks.push_back(double(r->peak_kb) / 1024.0);
+            const double lobby = *std::max_element(peaks.begin(), peaks.end());
+            std::printf("  peak resident memory in the lobby (after login): %.1f MB (goal under %.0f: %s)\n", lobby,
+                        kMemoryGoalMb, bench::verdict(lobby < kMemoryGoalMb));
+        }
+    }
+});
+
+}  // namespace
