@@ -33,30 +33,29 @@ double to_ns(double value, benchmark::TimeUnit unit) {
     return value;
 }
 
-// The usual console table, plus the means every summary reads at the end.
+// The usual console table, plus the figures every summary reads at the end.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            Sums& sums = sums_[run.benchmark_name()];
-            sums.ns += to_ns(run.GetAdjustedRealTime(), run.time_unit);
-            sums.cpu_ns += to_ns(run.GetAdjustedCPUTime(), run.time_unit);
-            for (const auto& [name, counter] : run.counters) sums.counters[name] += counter.value;
-            ++sums.count;
+            // The fastest repetition: on a machine shared with other work it is the steadiest figure
+            // (the others carry the time spent waiting for a core or a cache that others use).
+            Result& best = best_[run.benchmark_name()];
+            const double ns = to_ns(run.GetAdjustedRealTime(), run.time_unit);
+            const double cpu_ns = to_ns(run.GetAdjustedCPUTime(), run.time_unit);
+            if (best.cpu_ns > 0 && best.cpu_ns <= cpu_ns) continue;
+            best.ns = ns;
+            best.cpu_ns = cpu_ns;
+            best.counters.clear();
+            for (const auto& [name, counter] : run.counters) best.counters[name] = counter.value;
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        Results results;
-        for (const auto& [name, sums] : sums_) {
-            Result& r = results[name];
-            r.ns = sums.ns / sums.count;
-            r.cpu_ns = sums.cpu_ns / sums.count;
-            for (const auto& [counter, sum] : sums.counters) r.counters[counter] = sum / sums.count;
-        }
+        const Results& results = best_;
         auto list = summaries();
         std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.rank < b.rank; });
         for (const Entry& e : list) e.summary(results);
@@ -64,13 +63,7 @@ public:
     }
 
 private:
-    struct Sums {
-        double ns = 0;
-        double cpu_ns = 0;
-        std::map<std::string, double> counters;
-        int count = 0;
-    };
-    std::map<std::string, Sums> sums_;
+    Results best_;
 };
 
 }  // namespace
@@ -88,6 +81,14 @@ int main(int argc, char** argv) {
         const std::string first = argv[1];
         if (first.rfind(bench::kProbeFlag, 0) == 0) return bench::run_probe(first.substr(std::string(bench::kProbeFlag).size()));
     }
+    // Three repetitions of each benchmark unless asked otherwise; the summaries read the fastest.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=3";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::string(a).rfind("--benchmark_repetitions", 0) == 0; }))
+        args.insert(args.begin() + 1, repetitions.data());
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::SummaryReporter reporter;

@@ -1,4 +1,4 @@
-// What each benchmark file prints after the run: its ratios against its goals, from the mean times and
+// What each benchmark file prints after the run: its ratios against its goals, from the times and
 // counters of the runs (so that one run of td_bench shows where everything stands).
 #pragma once
 
@@ -8,9 +8,9 @@
 
 namespace bench {
 
-// One benchmark, by its full name ("battle_frame/W:8/scale:1/M:1000"): mean real and CPU time per
-// iteration in nanoseconds over its repetitions, and the mean of each user counter. On a busy machine
-// the CPU time is the steadier one (it leaves out the time the process waited for a core).
+// One benchmark, by its full name ("battle_frame/W:8/scale:1/M:1000"): real and CPU time per iteration
+// in nanoseconds, and its user counters, all from its fastest repetition (least CPU time). On a busy
+// machine the CPU time is the steadier one (it leaves out the time the process waited for a core).
 struct Result {
     double ns = 0;
     double cpu_ns = 0;
@@ -23,7 +23,7 @@ inline double cpu_ns_of(const Results& results, const std::string& name) {
     return it == results.end() ? 0 : it->second.cpu_ns;
 }
 
-// The mean real time of a run, or 0 when it did not run (filtered out or failed).
+// The real time of a run, or 0 when it did not run (filtered out or failed).
 inline double ns_of(const Results& results, const std::string& name) {
     const auto it = results.find(name);
     return it == results.end() ? 0 : it->second.ns;

@@ -134,6 +134,10 @@ void World::unlist(Component* component) {
     }
 }
 
+namespace {
+constexpr size_t kPrefetchAhead = 4;
+}  // namespace
+
 template <typename Due, typename Keep>
 void World::run_pass(Pass pass, void (Component::*hook)(), std::string_view name, Due due, Keep keep) {
     const auto by_seq = [](const Entry& a, const Entry& b) { return a.seq < b.seq; };
@@ -150,6 +154,14 @@ void World::run_pass(Pass pass, void (Component::*hook)(), std::string_view name
     while (true) {
         const bool in_list = i < list.size(), in_ahead = j < pass_ahead_.size();
         if (!in_list && !in_ahead) break;
+        // The components are scattered over the heap: ask for those a few steps ahead now, so that
+        // their first lines arrive while the hooks before them run.
+        if (i + kPrefetchAhead < list.size()) {
+            if (const Component* ahead = list[i + kPrefetchAhead].component) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+            }
+        }
         const Entry e = in_list && (!in_ahead || list[i].seq < pass_ahead_[j].seq) ? list[i++] : pass_ahead_[j++];
         Component* c = e.component;
         if (!c) continue;
