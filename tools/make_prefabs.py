@@ -309,9 +309,10 @@ def level_map(name, length):
         "creatheroPoints1": ["stand1/%d" % (i + 1) for i in range(15)],
         "creatheroPoints2": ["stand2/%d" % (i + 1) for i in range(15)],
     }
-    # The camera stands behind the own side and looks down at the middle of the board.
-    cam_pos = (0, 16, -17)
-    pitch = math.degrees(math.atan2(cam_pos[1], -cam_pos[2]))
+    # The camera stands behind the own side and looks down at a point a little towards it, so that on a
+    # phone-shaped screen both stand grids lie between the HUD's top bar and its deck of cards.
+    cam_pos, look_z = (0, 18.5, -18), -1.75
+    pitch = math.degrees(math.atan2(cam_pos[1], look_z - cam_pos[2]))
     camera = node("BattleCamera", position=cam_pos, rotation=(pitch, 0, 0), components=[
         {"type": "Camera", "orthographic": False, "field_of_view": 45, "near": 0.3, "far": 100,
          "clear_flags": "SolidColor", "background_color": vec(0.33, 0.5, 0.3, 1), "depth": 0, "culling_mask": -1},

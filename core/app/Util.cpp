@@ -155,7 +155,9 @@ void Util::SwapWPos(engine::GameObject* f, engine::GameObject* s) {
 
 void Util::SDelFile(const fs::path& fname) {
     std::error_code ec;
-    if (fs::is_regular_file(fname, ec)) fs::remove(fname, ec);
+    const fs::file_status st = fs::status(fname, ec);
+    if (st.type() == fs::file_type::not_found) return;  // nothing to delete is no failure
+    if (!ec && fs::is_regular_file(st)) fs::remove(fname, ec);
     if (ec) engine::Log::error("SDelFile ", fname.string(), ": ", ec.message());
 }
 

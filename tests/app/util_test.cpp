@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/app/Util.h"
+#include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
@@ -106,6 +107,20 @@ TEST(UtilObjects, SwapWPosExchangesWorldPositionsUnderDifferentParents) {
 }
 
 // --- MD5 ---------------------------------------------------------------------------------------------
+
+TEST(UtilFiles, SDelFileRemovesAFileLeavesAFolderAndTakesAMissingOneQuietly) {
+    TempDir dir;
+    engine::LogCapture log;
+    const fs::path file = dir.path() / "a.brv", folder = dir.path() / "sub";
+    write_bytes(file, text_bytes("x"));
+    fs::create_directories(folder);
+    Util::SDelFile(file);
+    Util::SDelFile(folder);
+    Util::SDelFile(dir.path() / "never.brv");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+}
 
 TEST(UtilMd5, KnownDigests) {
     struct Case {

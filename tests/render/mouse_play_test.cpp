@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/StartScenes.h"
+#include "battle/SpCollect.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
@@ -22,11 +25,13 @@
 #include "core/app/UILogin.h"
 #include "core/platform/channel.h"
 #include "core/protocol/BattleEntryMsg.h"
+#include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/render/backend.h"
 #include "engine/scene.h"
 #include "engine/ui/driver.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 #include "match/AlertFightType.h"
 #include "match/UIfightmainpage.h"
@@ -164,6 +169,49 @@ protected:
         }
     }
 
+    // From the lobby into a versus battle against the bot, with the mouse: the first click takes the login
+    // screen away ("tap the screen to enter the game"), the fight button opens the versus dialog, whose
+    // quick match asks for the fight data (48), whose answer goes into the battle entry (22).
+    void enter_battle() {
+        ASSERT_TRUE(GameMain::inst->Login_bg->active_in_hierarchy());
+        click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+        run_until([] { return false; }, 5);
+        EXPECT_FALSE(GameMain::inst->Login_bg->active_in_hierarchy());
+        EXPECT_FALSE(page::shown(AlertFightType::inst->Dialog(0))) << "the click went through the login screen";
+
+        click(UIfightmainpage::inst->fightBtn->game_object(), "the fight button");
+        AlertFight* dialog = AlertFightType::inst->Dialog(0);
+        ASSERT_TRUE(run_until([&] { return page::shown(dialog) && dialog->PipeiBtn->game_object()->active_in_hierarchy(); }, 100));
+        click(dialog->PipeiBtn->game_object(), "quick match");
+        ASSERT_TRUE(run_until([this] { return received(Protocal::fight_enter_data_req::id); }, 200)) << "no fight data request";
+        ASSERT_TRUE(run_until([this] { return received(Protocal::battle_enter_req::id); }, 200)) << "no battle entry";
+        ASSERT_TRUE(run_until([] {
+            return scenesManager::inst && page::shown(UIatking::inst) && !GameMain::inst->battle_routine_running();
+        }));
+        run_until([] { return false; }, 20);
+    }
+    bool in_lobby() const { return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && TipsAlert::shown().empty(); }
+
+    // The window pixel of a point of the battle world, through the battle camera.
+    std::optional<SDL_Point> pixel_of_world(engine::Vec3 p) const {
+        for (const engine::Camera* c : engine::Camera::all(*world_))
+            if (!c->orthographic) {
+                const engine::Vec3 s = c->world_to_screen_point(p);
+                return SDL_Point{int(s.x), window_->height() - int(s.y)};
+            }
+        return std::nullopt;
+    }
+    // Two own heroes that can merge: the same kind and stars.
+    static std::optional<std::pair<scenesManager::Hero*, scenesManager::Hero*>> equal_pair() {
+        std::vector<scenesManager::Hero*> own;
+        for (const auto& e : scenesManager::inst->mAllEntities)
+            if (e->IsHero() && e->teamIdx == 0 && !e->death && e->go) own.push_back(static_cast<scenesManager::Hero*>(e.get()));
+        for (size_t i = 0; i < own.size(); ++i)
+            for (size_t j = i + 1; j < own.size(); ++j)
+                if (own[i]->sid == own[j]->sid && own[i]->stars == own[j]->stars) return std::pair{own[i], own[j]};
+        return std::nullopt;
+    }
+
     engine_test::TempDir dir_;
     std::unique_ptr<VirtualDisplay> display_;
     std::unique_ptr<server::StandIn> server_;
@@ -175,38 +223,89 @@ protected:
 };
 
 TEST_F(MousePlay, EscapeInTheLobbyThenAQuickMatchAndLeavingTheBattle) {
-    ASSERT_TRUE(run_until([] { return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && TipsAlert::shown().empty(); }));
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
 
     // Escape is the back key: in the lobby it asks the platform to leave the app.
     key(SDLK_ESCAPE);
     EXPECT_EQ(bridge_->exits, 1);
 
-    // The first click takes the login screen away ("tap the screen to enter the game").
-    ASSERT_TRUE(GameMain::inst->Login_bg->active_in_hierarchy());
-    click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
-    run_until([] { return false; }, 5);
-    EXPECT_FALSE(GameMain::inst->Login_bg->active_in_hierarchy());
-    EXPECT_FALSE(page::shown(AlertFightType::inst->Dialog(0))) << "the click went through the login screen";
-
-    // The fight button opens the versus dialog; its quick match asks for the fight data (48), whose answer
-    // goes into the battle entry (22) on the battle server.
-    click(UIfightmainpage::inst->fightBtn->game_object(), "the fight button");
-    AlertFight* dialog = AlertFightType::inst->Dialog(0);
-    ASSERT_TRUE(run_until([&] { return page::shown(dialog) && dialog->PipeiBtn->game_object()->active_in_hierarchy(); }, 100));
-    click(dialog->PipeiBtn->game_object(), "quick match");
-    ASSERT_TRUE(run_until([this] { return received(Protocal::fight_enter_data_req::id); }, 200)) << "no fight data request";
-    ASSERT_TRUE(run_until([this] { return received(Protocal::battle_enter_req::id); }, 200)) << "no battle entry";
-    ASSERT_TRUE(run_until([] {
-        return scenesManager::inst && page::shown(UIatking::inst) && !GameMain::inst->battle_routine_running();
-    }));
+    ASSERT_NO_FATAL_FAILURE(enter_battle());
 
     // The HUD's exit button and the confirmation leave the battle.
-    run_until([] { return false; }, 20);
     ASSERT_TRUE(UIatking::inst->btnExit);
     click(UIatking::inst->btnExit->game_object(), "the exit button");
     ASSERT_TRUE(run_until([] { return TipsAlert::inst && TipsAlert::inst->mBtnTips1->game_object()->active_in_hierarchy(); }, 100));
     click(TipsAlert::inst->mBtnTips1->game_object(), "the exit confirmation");
     EXPECT_TRUE(run_until([this] { return logged("leaves the battle"); }, 300));
+}
+
+TEST_F(MousePlay, SummonsUntilTwoEqualHeroesStandThenDragsOneOntoTheOther) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_battle());
+
+    // The summon button while the shown SP covers its cost, until two own heroes of one kind and stars stand.
+    engine::GameObject* summon = UIatking::inst->btnCreatHero.get();
+    ASSERT_NE(summon, nullptr);
+    const auto cost = [summon]() -> uint32_t {
+        const engine::GameObject* label = summon->find("Text");
+        const auto* text = label ? label->get_component<engine::ui::Text>() : nullptr;
+        return text ? uint32_t(std::strtoul(text->text().c_str(), nullptr, 10)) : 0;
+    };
+    int summons = 0;
+    ASSERT_TRUE(run_until([&] {
+        if (equal_pair()) return true;
+        if (cost() > 0 && SpCollect::CurTextSp() >= cost()) {
+            click(summon, "the summon button");
+            ++summons;
+            run_until([] { return false; }, 12);
+        }
+        return false;
+    }, 45 * 90)) << summons << " summons";
+    EXPECT_TRUE(received(Protocal::battle_rand_hero_req::id));
+
+    // Press on one, move over the other, release there: the merge request (46) reaches the stand-in.
+    const auto [from, to] = *equal_pair();
+    const uint32_t from_eid = from->id, to_eid = to->id;
+    const auto a = pixel_of_world(from->go->position()), b = pixel_of_world(to->go->position());
+    ASSERT_TRUE(a && b);
+    mouse(SDL_MOUSEBUTTONDOWN, *a);
+    for (int i = 1; i <= 4; ++i)
+        mouse(SDL_MOUSEMOTION, {a->x + (b->x - a->x) * i / 4, a->y + (b->y - a->y) * i / 4});
+    mouse(SDL_MOUSEBUTTONUP, *b);
+    ASSERT_TRUE(run_until([this] { return received(Protocal::battle_hero_merge_req::id); }, 100)) << "no merge request";
+    // The answer (47) takes both away and puts the merged hero on the board.
+    EXPECT_TRUE(run_until([&] {
+        return !scenesManager::inst->findEntity(from_eid) && !scenesManager::inst->findEntity(to_eid);
+    }, 100));
+}
+
+TEST_F(MousePlay, LosingTheWindowsFocusInABattlePausesTheAppAndRegainingItResumes) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_battle());
+
+    auto& platform = world_->service<engine::Platform>();
+    const auto focus = [this](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = 0;
+        SDL_PushEvent(&e);
+        frame();
+    };
+    focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(platform.paused());
+    EXPECT_TRUE(logged("app paused"));
+    // The frames go on while the app is away: 3 s of them.
+    const double away = world_->clock().time();
+    run_until([&] { return world_->clock().time() - away >= 3; }, 45 * 5);
+    focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(platform.paused());
+    // Away for more than 2 s in a live battle: its session is broken, and the battle restored.
+    EXPECT_TRUE(logged("app resumed after "));
+    EXPECT_TRUE(logged("pause: the battle session is broken"));
+    EXPECT_TRUE(run_until([this] { return logged("reconnected: battle restore requested"); }, 45 * 10));
+    EXPECT_TRUE(run_until([this] { return received(Protocal::battle_restore_req::id); }, 45 * 10));
+    EXPECT_TRUE(run_until([] { return scenesManager::inst && page::shown(UIatking::inst) && !GameMain::inst->battle_routine_running(); }));
 }
 
 }  // namespace
