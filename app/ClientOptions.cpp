@@ -65,6 +65,9 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--hero-tour") {
             if (!flag()) return std::nullopt;
             options.hero_tour = true;
+        } else if (name == "--review") {
+            if (!flag()) return std::nullopt;
+            options.review = true;
         } else if (name == "--play") {
             const auto v = value();
             if (!v) return std::nullopt;

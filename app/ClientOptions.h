@@ -11,7 +11,8 @@ struct ClientOptions {
     static constexpr std::string_view kUsage =
         "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
         "                 [--stay-in-battle] [--hero-tour] [--pause WHERE:SECONDS] [--play versus|coop|master]\n"
-        "                 [--room create|NUMBER] [--size WxH] [--software] [--screenshot FILE [--after S]]\n"
+        "                 [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
+        "                 [--screenshot FILE [--after S]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -35,6 +36,8 @@ struct ClientOptions {
         "                seconds into a battle ('battle')\n"
         "  --play MODE   the headless player's game: versus (default), coop or master\n"
         "  --room R      versus or co-op with a friend: create a room, or join room number R\n"
+        "  --review      after the battle the headless player replays it from the battle history, then\n"
+        "                opens the chest it won once the chest's timer has run out\n"
         "  --help        show this text\n";
     static constexpr int kLanguages = 5;
 
@@ -55,6 +58,7 @@ struct ClientOptions {
     bool headless = false;
     bool stay_in_battle = false;
     bool hero_tour = false;
+    bool review = false;
     std::optional<Pause> pause;
     // The headless player's game: 0 versus, 1 co-op, 3 master tournament; and a room to create or join.
     uint32_t play = 0;

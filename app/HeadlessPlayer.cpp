@@ -14,7 +14,15 @@
 #include "engine/platform.h"
 #include "engine/single_instance.h"
 #include "engine/ui/input_field.h"
+#include "core/app/Util.h"
 #include "match/AlertFightType.h"
+#include "match/BattleReview.h"
+#include "match/BoardDigest.h"
+#include "match/Combatlog.h"
+#include "progression/BaoxiangAlert.h"
+#include "progression/BaoxiangSlot.h"
+#include "ui/common/Menupage.h"
+#include "ui/common/UIselectbtns.h"
 #include "match/UIVictory.h"
 #include "match/UIfightmainpage.h"
 #include "social/UIdashiMain.h"
@@ -76,11 +84,18 @@ bool HeadlessPlayer::confirm_name() {
 void HeadlessPlayer::frame() {
     if (confirm_name()) return;
     if (!UILogin::LoginCmpt) return;
+    watch_results();
     // A battle that starts, or one restored at launch, takes over from the lobby.
     if ((step_ == Step::lobby || step_ == Step::matching) && !settlement_shown() && battle_ready()) {
         step_ = Step::battle;
         battle_since_ = now();
         summons_ = 0;
+        if (!battle_seen_) {
+            battle_seen_ = true;
+            if (UIfightmainpage* lobby = UIfightmainpage::inst)
+                for (size_t i = 0; i < lobby->mTboxs.size() && i < 32; ++i)
+                    if (BaoxiangSlot* slot = lobby->Slot(i); slot && slot->mBoxModel) chests_before_ |= 1u << i;
+        }
         const UIatking& hud = *UIatking::inst;
         Log::info("headless player: in battle (sp ", SpCollect::CurTextSp(), ", cost ", summon_cost(hud).value_or(0), ")");
     }
@@ -90,6 +105,10 @@ void HeadlessPlayer::frame() {
         case Step::battle:
         case Step::leaving: in_battle(); break;
         case Step::settlement: in_settlement(); break;
+        case Step::history: in_history(); break;
+        case Step::replay: in_replay(); break;
+        case Step::chest: at_chest(); break;
+        case Step::reveal: in_reveal(); break;
         case Step::done: break;
     }
 }
@@ -222,7 +241,7 @@ void HeadlessPlayer::in_settlement() {
     if (!settlement_shown()) {
         if (page::shown(UIfightmainpage::inst)) {
             Log::info("headless player: back in the lobby (trophies ", Playerdata::Exp, ")");
-            step_ = Step::done;
+            step_ = !script_.review ? Step::done : replayed_ ? Step::chest : Step::history;
         }
         return;
     }
@@ -251,5 +270,94 @@ void HeadlessPlayer::in_settlement() {
     if (victory && shown(victory->btnSure)) {
         Log::info("headless player: OK");
         tap(victory->btnSure->game_object(), "OK");
+    }
+}
+
+// ---- the review ----
+
+void HeadlessPlayer::watch_results() {
+    BattleReview* review = BattleReview::inst;
+    if (!script_.review || !review || review->mResultTap) return;
+    review->mResultTap = [](bool replayed) {
+        Log::info(replayed ? "headless player: board at the replayed result: " : "headless player: board at the result: ",
+                  BoardDigest::Take().text());
+    };
+}
+
+void HeadlessPlayer::in_history() {
+    if (!tap_ready() || !TipsAlert::shown().empty()) return;
+    if (Combatlog* history = Combatlog::inst; page::shown(history)) {
+        const auto& records = history->mAllInformations;
+        Log::info("headless player: history lists ", records.size(), " battles, the newest '",
+                  records.empty() ? std::string() : records[0].ReviewName, "'");
+        CombatlogGroup* row = history->mAllGroups.empty() ? nullptr : history->mAllGroups[0];
+        if (!row || !shown(row->ReviewBtn)) {
+            Log::error("headless player: no row to replay");
+            step_ = Step::done;
+            return;
+        }
+        Log::info("headless player: replay '", row->mData.ReviewName, "'");
+        if (tap(row->ReviewBtn->game_object(), "the replay button")) {
+            replayed_ = true;
+            replay_board_ = false;
+            step_ = Step::replay;
+        }
+        return;
+    }
+    if (Menupage* menu = Menupage::inst; page::shown(menu)) {
+        Log::info("headless player: battle history");
+        tap(menu->ZhandouJL_btn ? menu->ZhandouJL_btn->game_object() : nullptr, "the history entry");
+        return;
+    }
+    if (!page::shown(UIfightmainpage::inst)) return;
+    Log::info("headless player: menu");
+    UIselectbtns* bar = UIselectbtns::inst;
+    tap(bar && bar->btnMenu ? bar->btnMenu->game_object() : nullptr, "the menu button");
+}
+
+void HeadlessPlayer::in_replay() {
+    if (settlement_shown()) {
+        step_ = Step::settlement;
+        return;
+    }
+    if (!replay_board_ && battle_ready()) {
+        replay_board_ = true;
+        Log::info("headless player: watching the replay");
+    }
+}
+
+void HeadlessPlayer::at_chest() {
+    UIfightmainpage* lobby = UIfightmainpage::inst;
+    if (!page::shown(lobby) || !tap_ready() || !TipsAlert::shown().empty()) return;
+    for (size_t i = 0; i < lobby->mTboxs.size() && i < 32; ++i) {
+        BaoxiangSlot* slot = lobby->Slot(i);
+        if (!slot || !slot->mBoxModel || (chests_before_ & (1u << i))) continue;
+        if (chest_reported_ != int(i)) {
+            chest_reported_ = int(i);
+            static constexpr const char* kViews[] = {"empty", "locked", "counting", "ready"};
+            Log::info("headless player: chest in slot ", i, " (view ", kViews[int(slot->mView)], ")");
+        }
+        // The slot's own test: a tap before it passes opens the chest page instead.
+        const bool ready = slot->StartType == 1 && slot->mStartTime != 0 &&
+                           BaoxiangSlot::Elapsed(Util::GetUTCTimeStamp(), slot->mStartTime) > slot->opent &&
+                           slot->CurrentTime <= 0;
+        if (!ready) return;
+        Log::info("headless player: open the chest in slot ", i);
+        if (tap(slot->game_object(), "the chest")) step_ = Step::reveal;
+        return;
+    }
+    if (chest_reported_ < 0) {
+        Log::info("headless player: no chest");
+        step_ = Step::done;
+    }
+}
+
+void HeadlessPlayer::in_reveal() {
+    BaoxiangAlert* reveal = BaoxiangAlert::inst;
+    if (!page::shown(reveal) || !tap_ready()) return;
+    Log::info("headless player: chest revealed");
+    if (tap(reveal->mOk ? reveal->mOk->game_object() : nullptr, "the reveal's OK")) {
+        Log::info("headless player: review done");
+        step_ = Step::done;
     }
 }

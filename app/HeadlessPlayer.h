@@ -25,7 +25,19 @@
 //   "continue"                           the settlement page's continue button
 //   "OK"                                 the reward panel's OK button (or the OK of the co-op and master
 //                                        settlements)
-//   "back in the lobby (trophies <n>)"   the lobby is up again; the script is done
+//   "back in the lobby (trophies <n>)"   the lobby is up again; the script is done (but with review)
+// With review the player then watches the battle again and opens a chest it won:
+//   "board at the result: <digest>"      the battle's result came (live, and again in the replay as
+//   "board at the replayed result: ..."  below); the digest of match/BoardDigest.h
+//   "menu", "battle history"             the top bar's menu button, then its history entry
+//   "history lists <n> battles, the newest '<name>'"
+//   "replay '<name>'"                    the newest row's replay button
+//   "watching the replay"                the replayed battle's board is up; then the replay's settlement
+//                                        as above, and back in the lobby
+//   "chest in slot <i> (view <v>)"       the chest the battle won waits in its slot, one that was empty
+//                                        when the battle began (none: "no chest")
+//   "open the chest in slot <i>"         its timer ran out: the tap that opens it
+//   "chest revealed", "review done"      the reveal came; its OK
 // With a pause in the script the player also sends the app to the background once, for that many
 // seconds of the frame clock (one frame that long, as after a real stop), and brings it back:
 //   "pause <s> s in the lobby"           the lobby is up after the login, before the fight button; then
@@ -53,8 +65,9 @@ public:
 
     struct Script {
         Script(bool stay = false, std::optional<ClientOptions::Pause> pause_once = std::nullopt, uint32_t game = 0,
-               bool create = false, std::optional<uint32_t> join = std::nullopt)
-            : stay_in_battle(stay), pause(pause_once), play(game), create_room(create), join_room(join) {}
+               bool create = false, std::optional<uint32_t> join = std::nullopt, bool then_review = false)
+            : stay_in_battle(stay), pause(pause_once), play(game), create_room(create), join_room(join),
+              review(then_review) {}
         // Never leave a battle.
         bool stay_in_battle = false;
         // Send the app to the background once.
@@ -64,6 +77,8 @@ public:
         // With a friend (versus and co-op): create a room, or join this one.
         bool create_room = false;
         std::optional<uint32_t> join_room;
+        // After the battle: replay it from the history, then open the chest it won.
+        bool review = false;
     };
 
     explicit HeadlessPlayer(engine::World& world) : HeadlessPlayer(world, Script{}) {}
@@ -73,7 +88,7 @@ public:
     void frame();
 
 private:
-    enum class Step { lobby, matching, battle, leaving, settlement, done };
+    enum class Step { lobby, matching, battle, leaving, settlement, history, replay, chest, reveal, done };
 
     bool confirm_name();
     static bool settlement_shown();
@@ -88,6 +103,12 @@ private:
     void in_lobby();
     void in_battle();
     void in_settlement();
+    // The review's steps.
+    void watch_results();
+    void in_history();
+    void in_replay();
+    void at_chest();
+    void in_reveal();
 
     engine::World& world_;
     engine::ui::Driver ui_;
@@ -101,4 +122,12 @@ private:
     bool awaiting_login_ = false;
     int logins_before_pause_ = 0;
     double resumed_at_ = 0;
+    // The review: the replay was started; the chest's slot was reported.
+    bool replayed_ = false;
+    bool replay_board_ = false;
+    int chest_reported_ = -1;
+    // The lobby slots that held a chest when the battle began (bit i: slot i): the battle's chest is
+    // in another one.
+    unsigned chests_before_ = 0;
+    bool battle_seen_ = false;
 };

@@ -149,7 +149,9 @@ void StartScenes::BuildMainScene(engine::World& w) {
     // The lobby and its four chest slots.
     auto* lobby = add_page<UIfightmainpage>(w, main, "UIfightmainpage", true);
     for (int i = 1; i <= 4; ++i) {
-        engine::GameObject* box = w.create("tbox" + std::to_string(i), lobby->game_object());
+        // A row under the team, clear of the buttons around it.
+        engine::GameObject* box = widgets::rect(lobby->game_object(), "tbox" + std::to_string(i), {180, 140},
+                                                {-400.0f + 200.0f * float(i - 1), -330});
         auto* slot = box->add_component<BaoxiangSlot>();
         slot->num = i;
         slot->mBoxPoint = w.create("point", box);

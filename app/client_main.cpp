@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     std::optional<HeadlessPlayer> player;
     std::optional<HeroTour> tour;
     if (!window && options->hero_tour) tour.emplace(world);
-    else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room});
+    else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
     std::optional<bool> shot;
     PauseSignals pause_signals;
     loop.run(

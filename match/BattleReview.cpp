@@ -131,6 +131,14 @@ void BattleReview::on_destroy() {
 // ---- recording ----
 
 void BattleReview::OnMsg(ByteStream& body, uint32_t msgid, uint32_t msgsize) {
+    if (msgid == 50 && mResultTap) {
+        // Whatever the listener does, the frame is recorded.
+        try {
+            mResultTap(false);
+        } catch (const std::exception& e) {
+            Log::exception("BattleReview: result tap: ", e.what());
+        }
+    }
     if (!replay::Recorded(msgid) || !mCurRecord.is_open()) return;
     const uint32_t size = std::min<uint32_t>(msgsize, uint32_t(std::max(0, body.mCapacity - body.mSeek)));
     const double now = world().clock().realtime_since_startup();
@@ -335,6 +343,7 @@ void BattleReview::Dispatch(uint32_t msgid, std::span<const uint8_t> body) {
         Log::error("BattleReview: recorded frame ", msgid, " skipped");
         return;
     }
+    if (msgid == 50 && mResultTap) mResultTap(true);
     const NetSession::onmsg_t handler = NetSession::mMsgL[msgid];
     if (!handler) return;
     // The handler reads a copy bounded to this record's body.

@@ -64,6 +64,9 @@ public:
     // Player id and battle number of the replay saved last in this run.
     uint64_t cur_pid = 0;
     uint32_t cur_fight_times = 0;
+    // Hears the battle's result (50) just before its handler, live (replayed false) or played back
+    // (true): the board is still the battle's. Tools look at the final board through it.
+    std::function<void(bool replayed)> mResultTap;
 
     // ---- recording ----
     // Offered every complete received frame: `body` is bounded to the frame's body of `msgsize` bytes

@@ -13,10 +13,14 @@
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/baoxiangpage.h"
 #include "ui/common/TouchDownEL.h"
+#include "ui/common/Widgets.h"
 
 namespace {
 
@@ -51,7 +55,45 @@ std::string BaoxiangSlot::Hours(int opent) {
     return buf;
 }
 
+void BaoxiangSlot::BuildViews() {
+    if (!game_object()->get_component<engine::ui::RectTransform>()) return;
+    mBg = game_object()->get_component<engine::ui::Image>();
+    if (!mBg) mBg = game_object()->add_component<engine::ui::Image>();
+    mOpen = widgets::text(game_object(), "mOpen", LocalLanguage::L("打开"), {160, 44}, {0, 40}, 30)->game_object();
+    mTimeshow = widgets::rect(game_object(), "mTimeshow", {170, 44}, {0, -40});
+    mTimetextView = widgets::text(mTimeshow, "mTimetext", "", {170, 44}, {}, 30);
+    OnclickOpen = widgets::rect(game_object(), "OnclickOpen", {170, 44}, {0, -40});
+    mUnlockView = widgets::text(OnclickOpen, "text", "", {170, 44}, {}, 24);
+    BaoxiangName = widgets::rect(game_object(), "BaoxiangName", {170, 40}, {0, 40});
+    mNameView = widgets::text(BaoxiangName, "text", "", {170, 40}, {}, 28);
+    mDengjiView = widgets::text(game_object(), "mDengjiTboxText", "", {170, 36}, {0, 0}, 24);
+    // The texts take no taps: the slot does.
+    for (engine::ui::Text* t : {mTimetextView, mUnlockView, mNameView, mDengjiView})
+        t->set_raycast_target(false);
+    if (auto* t = mOpen->get_component<engine::ui::Text>()) t->set_raycast_target(false);
+}
+
+void BaoxiangSlot::Draw() {
+    if (!mBg) return;
+    // Stand-ins for the pictures of the empty, counting and ready slot (an empty one is clear).
+    switch (mView) {
+        case View::empty: mBg->set_color({1, 1, 1, 0}); break;
+        case View::locked: mBg->set_color({0.55f, 0.55f, 0.6f, 1}); break;
+        case View::counting: mBg->set_color({0.35f, 0.6f, 0.85f, 1}); break;
+        case View::ready: mBg->set_color({1, 0.8f, 0.25f, 1}); break;
+    }
+    mOpen->set_active(mView == View::ready);
+    mTimeshow->set_active(mView == View::counting);
+    OnclickOpen->set_active(mView == View::locked);
+    BaoxiangName->set_active(mView == View::locked);
+    mTimetextView->set_text(mTimetext);
+    mUnlockView->set_text(mUnlockText);
+    mNameView->set_text(mNameText);
+    mDengjiView->set_text(mDengjiTboxText);
+}
+
 void BaoxiangSlot::awake() {
+    BuildViews();
     if (TouchDownEL* touch = TouchDownEL::get(game_object()))
         touch->onClick = [handle = engine::Handle<BaoxiangSlot>(this)] {
             if (BaoxiangSlot* slot = handle.get()) slot->OnTap();
@@ -71,10 +113,11 @@ void BaoxiangSlot::StartRepeat() {
 void BaoxiangSlot::RefreshTboxText() {
     if (!mBoxModel) {
         mDengjiTboxText.clear();
-        return;
+    } else {
+        const AccountLvl::Record* level = AccountLvl::GetRecordByExp(Playerdata::Exp);
+        mDengjiTboxText = std::to_string(level ? level->lvl : 1) + LocalLanguage::L("阶宝箱");
     }
-    const AccountLvl::Record* level = AccountLvl::GetRecordByExp(Playerdata::Exp);
-    mDengjiTboxText = std::to_string(level ? level->lvl : 1) + LocalLanguage::L("阶宝箱");
+    if (mDengjiView) mDengjiView->set_text(mDengjiTboxText);
 }
 
 void BaoxiangSlot::CleanSlot() {
@@ -82,6 +125,7 @@ void BaoxiangSlot::CleanSlot() {
     mDengjiTboxText.clear();
     if (engine::GameObject* model = mBoxModel.get()) world().destroy(model);
     mBoxModel.reset();
+    Draw();
 }
 
 void BaoxiangSlot::ShowSlot() {
@@ -89,16 +133,19 @@ void BaoxiangSlot::ShowSlot() {
     mView = View::locked;
     mUnlockText = LocalLanguage::L("点击解锁") + Hours(opent) + LocalLanguage::L("小时");
     mNameText = mRt ? LocalLanguage::L(mRt->name) : std::string();
+    Draw();
 }
 
 void BaoxiangSlot::ShowTiming() {
     RefreshTboxText();
     mView = View::counting;
+    Draw();
 }
 
 void BaoxiangSlot::FnishShow() {
     RefreshTboxText();
     mView = View::ready;
+    Draw();
 }
 
 void BaoxiangSlot::PlaceModel() {
@@ -178,6 +225,7 @@ void BaoxiangSlot::UpdateTime() {
         return;
     }
     mTimetext = TimeText(left);
+    Draw();
 }
 
 void BaoxiangSlot::ReceviedRewards() {

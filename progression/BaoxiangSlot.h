@@ -13,6 +13,11 @@
 
 struct TboxSD_Record;
 
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
 class BaoxiangSlot : public engine::Component {
 public:
     enum class View { empty, locked, counting, ready };
@@ -43,6 +48,19 @@ public:
     std::string mUnlockText;      // "点击解锁" + hours + "小时"
     std::string mNameText;        // the chest's name
     std::string mDengjiTboxText;  // the account level + "阶宝箱", empty without a chest
+
+    // The slot's look, built when the slot object has a rectangle (the lobby's): the background, whose
+    // colour stands for the state's picture (clear while empty, so an empty slot shows nothing), the
+    // ready mark, the countdown, the unlock hint, the name and the level label.
+    engine::ui::Image* mBg = nullptr;
+    engine::GameObject* mOpen = nullptr;
+    engine::GameObject* mTimeshow = nullptr;
+    engine::ui::Text* mTimetextView = nullptr;
+    engine::GameObject* OnclickOpen = nullptr;
+    engine::ui::Text* mUnlockView = nullptr;
+    engine::GameObject* BaoxiangName = nullptr;
+    engine::ui::Text* mNameView = nullptr;
+    engine::ui::Text* mDengjiView = nullptr;
 
     // The chest of the login answer: its record (may be null), unlock start (0: not started) and id.
     void Init(const TboxSD_Record* rt, uint64_t start, int kind);
@@ -76,6 +94,9 @@ protected:
     void on_disable() override;
 
 private:
+    void BuildViews();
+    // Puts the state and the texts on the view objects.
+    void Draw();
     void CleanSlot();
     void ShowSlot();
     void ShowTiming();

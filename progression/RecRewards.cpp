@@ -5,7 +5,10 @@
 #include "core/text/LocalLanguage.h"
 #include "heroes/UIHeroPopup.h"
 #include "heroes/UIHeroPopup2.h"
+#include "heroes/UIHeroSlot.h"
 #include "heroes/UIheromainpage.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/Widgets.h"
 
@@ -27,11 +30,31 @@ void RecRewards::awake() {
     widgets::ensure_canvas(game_object(), 80);
     mBtn = widgets::button(game_object(), "mBtn", "确定", {300, 110}, {0, -300});
     mBtn->on_click().add_listener([this] { OnOk(); });
+    engine::GameObject* card = widgets::rect(game_object(), "Heroslot", {200, 260}, {0, 250});
+    Heroslot = card->add_component<UIHeroSlot>();
+    heroType = widgets::rect(card, "heroType", {60, 60}, {-70, 100});
+    heroCards = widgets::rect(card, "heroCards", {180, 30}, {0, -150});
+    mImageView = widgets::image(game_object(), "mImage", {160, 160}, {0, 250});
+    mNameView = widgets::text(game_object(), "mName", "", {500, 60}, {0, 60});
+    mDescView = widgets::text(game_object(), "mDesc", "", {500, 50}, {0, -10}, 28);
+    mCountView = widgets::text(game_object(), "mCount", "", {300, 60}, {0, -120});
     mCoinSprite = icon(world(), "ui/rewards/coin");
     mKeySprite = icon(world(), "ui/rewards/key");
     mPointSprite = icon(world(), "ui/rewards/points");
     mDashi = icon(world(), "ui/rewards/dashi");
     mPveCountsSprite = icon(world(), "ui/rewards/pvecount");
+}
+
+void RecRewards::Draw() {
+    if (!mCountView) return;
+    if (Heroslot) Heroslot->SetData(std::optional<Protocal::hero_pd>(mHero));
+    heroType->set_active(mShowsHero);
+    heroCards->set_active(mShowsHero);
+    mImageView->game_object()->set_active(!mShowsHero);
+    mImageView->set_sprite(mImage);
+    mNameView->set_text(mName);
+    mDescView->set_text(mDesc);
+    mCountView->set_text(mCount);
 }
 
 void RecRewards::Set(const Protocal::hero_pd& hero, int num) {
@@ -40,6 +63,7 @@ void RecRewards::Set(const Protocal::hero_pd& hero, int num) {
     mShowsHero = true;
     mHero = hero;
     mCount = "X" + std::to_string(num);
+    Draw();
 }
 
 void RecRewards::Set(const Protocal::tbox_reward::hero& hero) { Set(int(hero.sid), int(hero.cards)); }
@@ -56,6 +80,7 @@ void RecRewards::Set(int herosid, int cards) {
     mHero = {sid, level, owned + gained};
     if (heroes) heroes->RefreshUIHeros({mHero});
     mCount = "X" + std::to_string(gained);
+    Draw();
 }
 
 void RecRewards::ShowResource(SpriteRef sprite, const std::string& name, int num) {
@@ -67,6 +92,7 @@ void RecRewards::ShowResource(SpriteRef sprite, const std::string& name, int num
     mName = LocalLanguage::L(name);
     mCount = "X" + std::to_string(num);
     mDesc = LocalLanguage::L("资源卡");
+    Draw();
 }
 
 void RecRewards::Set(SpriteRef sprite, const std::string& name, int num, Callback cb, Callback cb2) {

@@ -13,6 +13,12 @@
 #include "engine/resources.h"
 #include "engine/ui/selectable.h"
 
+class UIHeroSlot;
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
 class RecRewards : public engine::SingleInstance<RecRewards> {
 public:
     using SpriteRef = std::shared_ptr<const engine::Sprite>;
@@ -27,6 +33,15 @@ public:
     // The shared icons of the resources.
     SpriteRef mCoinSprite, mKeySprite, mPointSprite, mDashi, mPveCountsSprite;
     Callback CallBack, CallBack2;
+    // What shows it: the hero card with its type mark and card bar (hero items only), the resource
+    // icon, the name, the description and the count.
+    UIHeroSlot* Heroslot = nullptr;
+    engine::GameObject* heroType = nullptr;
+    engine::GameObject* heroCards = nullptr;
+    engine::ui::Image* mImageView = nullptr;
+    engine::ui::Text* mNameView = nullptr;
+    engine::ui::Text* mDescView = nullptr;
+    engine::ui::Text* mCountView = nullptr;
 
     // A hero record as it is, with num as the count.
     void Set(const Protocal::hero_pd& hero, int num);
@@ -47,5 +62,7 @@ protected:
     void awake() override;
 
 private:
+    // Puts what the popup holds on its views.
+    void Draw();
     void ShowResource(SpriteRef sprite, const std::string& name, int num);
 };

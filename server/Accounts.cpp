@@ -195,6 +195,7 @@ uint64_t Accounts::now() const {
 
 bool Accounts::load() {
     accounts_.clear();
+    replays_.clear();
     next_pid_ = kFirstPid;
     if (!options_.state_file) return true;
     const std::filesystem::path& file = *options_.state_file;
@@ -224,10 +225,13 @@ bool Accounts::load() {
             next = std::max(next, account.pid + 1);
             loaded.push_back(std::move(account));
         }
+        // The kept replays came later: files without them keep none.
+        if (const auto it = doc.find("replays"); it != doc.end()) replays_.from_json(*it);
         accounts_ = std::move(loaded);
         next_pid_ = next;
     } catch (const std::exception& e) {
         accounts_.clear();
+        replays_.clear();
         Log::error("accounts: damaged state file '", file.string(), "': ", e.what());
         return false;
     }
@@ -239,7 +243,7 @@ bool Accounts::save() const {
     if (!options_.state_file) return true;
     json list = json::array();
     for (const Account& a : accounts_) list.push_back(to_json(a));
-    const json doc = {{"version", kStateVersion}, {"next_pid", next_pid_}, {"accounts", list}};
+    const json doc = {{"version", kStateVersion}, {"next_pid", next_pid_}, {"accounts", list}, {"replays", replays_.to_json()}};
     return write_atomically(*options_.state_file, doc.dump(1));
 }
 
@@ -261,6 +265,12 @@ bool Accounts::update(uint64_t pid, const std::function<void(Account&)>& change)
     Account* a = find_mut(pid);
     if (!a) return false;
     change(*a);
+    save();
+    return true;
+}
+
+bool Accounts::keep_replay(uint64_t pid, uint32_t fight_times, std::vector<uint8_t> bytes) {
+    if (!replays_.keep(pid, fight_times, std::move(bytes))) return false;
     save();
     return true;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/protocol/LoginMsg.h"
+#include "server/KeptReplays.h"
 #include "server/Server.h"
 
 class SensitivewordSD;
@@ -129,6 +130,11 @@ public:
     // The latest logic connection the player logged in on, or 0.
     uint32_t connection_of(uint64_t pid) const;
 
+    // The replays kept for downloads, saved with the accounts.
+    const KeptReplays& replays() const { return replays_; }
+    // Keeps a replay and saves; false when it is not kept (empty or too long).
+    bool keep_replay(uint64_t pid, uint32_t fight_times, std::vector<uint8_t> bytes);
+
 private:
     uint64_t now() const;
     Account* find_mut(uint64_t pid);
@@ -140,6 +146,7 @@ private:
 
     Options options_;
     std::vector<Account> accounts_;
+    KeptReplays replays_;
     uint64_t next_pid_ = kFirstPid;
     std::unique_ptr<SensitivewordSD> words_;
     std::vector<Protocal::hero_pd> starter_heros_;

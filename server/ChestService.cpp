@@ -11,8 +11,9 @@ namespace server {
 
 using engine::Log;
 
-ChestService::ChestService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now)
-    : accounts_(accounts), utc_now_(std::move(utc_now)) {
+ChestService::ChestService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now,
+                           std::optional<uint32_t> unlock_within)
+    : accounts_(accounts), utc_now_(std::move(utc_now)), unlock_within_(unlock_within) {
     if (!dbdata::LoadRecords<TboxSD>(data_dir / (std::string(TboxSD::kName) + ".json"), chests_))
         Log::info("chests: no ", TboxSD::kName, "; no chest opens");
     if (!dbdata::LoadRecords<AccountLvl>(data_dir / (std::string(AccountLvl::kName) + ".json"), levels_))
@@ -62,6 +63,10 @@ Protocal::tbox_unlock_res ChestService::unlock(uint64_t pid, uint32_t boxidx) {
     uint64_t start = a->tboxs[boxidx].opentime;
     if (start == 0) {
         start = now();
+        // The client counts down the table's time from the start: a shorter timer starts earlier.
+        const uint64_t duration = uint64_t(std::max(chest(a->tboxs[boxidx].sid)->opent, 0));
+        // A start of 0 would read as not started: the earliest is 1.
+        if (unlock_within_ && *unlock_within_ < duration) start -= std::min(start > 0 ? start - 1 : 0, duration - *unlock_within_);
         accounts_.update(pid, [&](Account& acc) { acc.tboxs[boxidx].opentime = start; });
     }
     res.boxidx = boxidx;

@@ -23,8 +23,10 @@ public:
     static constexpr uint32_t kSeedPoints = 40;
     static constexpr uint32_t kSeedChest = 1;
 
-    // utc_now: UTC seconds (the system clock when empty).
-    ChestService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now = {});
+    // utc_now: UTC seconds (the system clock when empty). unlock_within (tests): a timer, once started,
+    // runs out after at most this many seconds; it is started that long before its end.
+    ChestService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now = {},
+                 std::optional<uint32_t> unlock_within = std::nullopt);
 
     void install(Server& logic);
 
@@ -41,6 +43,7 @@ private:
 
     Accounts& accounts_;
     std::function<uint64_t()> utc_now_;
+    std::optional<uint32_t> unlock_within_;
     std::vector<TboxSD_Record> chests_;
     std::vector<AccountLvl_Record> levels_;
     uint32_t opened_ = 0;  // chests opened in this run, to vary the hero that gets the cards

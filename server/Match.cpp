@@ -578,6 +578,7 @@ void BattleService::settle(Running& r) {
         arm_fault(options_.faults, FaultStep::result, *c, battle_result_nt::id);
         send_record(server, *c, battle_result_nt::id, res);
         if (chest) send_record(server, *c, fight_result_save::res::id, *chest);
+        if (options_.on_result) options_.on_result(human->pid, res.sd.fight_times_all, res.sd.type);
         if (res.sd.type == 1)
             if (const Account* a = accounts_.find(human->pid)) {
                 const fight_result_save::res_pve_day_times_chg times{accounts_.pve_times_today(*a), Accounts::kCoopPerDay};

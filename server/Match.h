@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +36,8 @@ struct MatchOptions {
     BattlePace pace;
     // Faults to play at battle entry, mid-battle and at the result (not owned; none when null).
     FaultPlan* faults = nullptr;
+    // Hears each player's result once it is sent: his id, his battle number (fight_times_all), the mode.
+    std::function<void(uint64_t pid, uint32_t fight_times_all, uint32_t mode)> on_result;
 };
 
 class BattleService {

@@ -1,10 +1,11 @@
-// The stand-in logic server's replays: it fetches a player's own replay from that player's client, piece
-// by piece (142, answered on 143; 156 and 157 are taken alike), keeps what it gets in memory, and serves
-// the kept replays to other players in pieces (146, answered on 147).
+// The stand-in logic server's replays. After a player's live battle (the random arena's excepted) it asks
+// that player's client for the battle's replay, piece by piece (156, answered on 157), and keeps what it
+// gets with the accounts in the state file (KeptReplays). Another player's download (146) is served from
+// what is kept, in pieces (147); a replay not kept is first fetched from its owner's client, when the
+// owner is logged in (142, answered on 143), and the asker gets its pieces once it is complete.
 //
-// A replay is fetched when somebody asks to download it and its owner is logged in; the asker gets its
-// pieces once the replay is complete. A replay that is not kept and whose owner is away answers
-// kNotFound.
+// A fetch whose owner answers nothing for kFetchPatience seconds, or sends a piece that does not fit,
+// is dropped, and whoever waits for it hears kNotFound.
 #pragma once
 
 #include <cstdint>
@@ -21,37 +22,60 @@ namespace server {
 class ReplayService {
 public:
     static constexpr uint32_t kPiece = 16 * 1024;          // bytes asked or served at a time
-    static constexpr uint32_t kMaxReplay = 15 * 1024 * 1024;
+    // The longest replay fetched: what can be kept.
+    static constexpr uint32_t kMaxReplay = uint32_t(KeptReplays::kMaxBytes);
+    // Seconds after a battle's result before its replay is asked for: the client names the file when
+    // the result arrives.
+    static constexpr double kAskDelay = 1.0;
+    static constexpr double kFetchPatience = 20.0;
     // Statuses of 147.
     static constexpr uint32_t kNotFound = 2, kBadOffset = 3;
 
     explicit ReplayService(Accounts& accounts) : accounts_(accounts) {}
 
     void install(Server& logic);
+    // Runs the service's clock: due asks go out, stalled fetches are dropped.
+    void advance(double seconds);
+    // A live battle of `mode` ended for pid, his battle number `fight_times_all`: its replay is asked for
+    // after kAskDelay (not for the random arena, which keeps none).
+    void after_battle(uint64_t pid, uint32_t fight_times_all, uint32_t mode);
 
-    // A kept replay, complete or not (tests).
+    // A kept replay (tests).
     const std::vector<uint8_t>* kept(uint64_t pid, uint32_t fight_times) const;
+    // Fetches under way (tests).
+    size_t fetching() const { return fetches_.size(); }
 
 private:
     using Key = std::pair<uint64_t, uint32_t>;
-    struct Replay {
+    struct Fetch {
         std::vector<uint8_t> bytes;
         uint32_t total = 0;
-        bool complete = false;
-        uint32_t owner_connection = 0;
+        uint32_t ask_id = 0;  // 142 or 156; the answer comes on 143 or 157
+        double last_heard = 0;
         // Connections waiting for the first piece.
         std::vector<uint32_t> waiting;
+    };
+    struct Ask {
+        double due = 0;
+        uint64_t pid = 0;
+        uint32_t fight_times = 0;
     };
 
     void on_download(Connection& conn, const download_video_req& req);
     void on_piece(Connection& conn, const transfer_video_res& res);
-    void ask(Connection& owner, uint32_t fight_times, uint32_t offset);
-    void serve(Connection& conn, const Replay& r, uint32_t offset);
+    // Starts fetching a replay from its owner's client; false when the owner is not logged in.
+    bool fetch(uint64_t pid, uint32_t fight_times, uint32_t ask_id);
+    void ask(Connection& owner, uint32_t ask_id, uint32_t fight_times, uint32_t offset);
+    void serve(Connection& conn, const std::vector<uint8_t>& bytes, uint32_t offset);
     void fail(Connection& conn, uint32_t stat);
+    // Drops a fetch; its waiters hear kNotFound.
+    void drop(std::map<Key, Fetch>::iterator it);
 
     Accounts& accounts_;
     Server* logic_ = nullptr;
-    std::map<Key, Replay> replays_;
+    double now_ = 0;
+    std::map<Key, Fetch> fetches_;
+    std::vector<Ask> asks_;
 };
 
 }  // namespace server

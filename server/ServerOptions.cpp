@@ -109,6 +109,19 @@ std::optional<ServerOptions> parse_server_options(std::span<const std::string_vi
                 return std::nullopt;
             }
             options.full_battle_servers.insert(id);
+        } else if (arg == "--chest-unlock") {
+            if (i + 1 >= args.size()) {
+                error = "--chest-unlock needs seconds";
+                return std::nullopt;
+            }
+            const std::string_view value = args[++i];
+            uint32_t seconds = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || seconds > 86400) {
+                error = "bad chest unlock: '" + std::string(value) + "' (expected 0 to 86400 seconds)";
+                return std::nullopt;
+            }
+            options.chest_unlock = seconds;
         } else if (arg == "--pace") {
             if (i + 1 >= args.size()) {
                 error = "--pace needs a name";

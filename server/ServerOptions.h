@@ -28,6 +28,7 @@ struct ServerOptions {
     std::string pace = "game";                      // how quickly battles run: game, brisk or fast
     std::vector<Fault> faults;                      // the fault plan at the start
     std::optional<uint16_t> control_port;           // the control port, 0 for a free one
+    std::optional<uint32_t> chest_unlock;           // a started chest timer runs out within this many seconds
     bool help = false;
 };
 
@@ -35,6 +36,7 @@ inline constexpr std::string_view kServerUsage =
     "usage: td-server [--port N] [--battle-servers N] [--redirect HOST:PORT] [--state FILE]\n"
     "                 [--refuse-login CODE] [--seed N] [--match-wait SECONDS] [--full-battle-server ID]\n"
     "                 [--pace game|brisk|fast] [--fault STEP:FAULT] [--control-port N]\n"
+    "                 [--chest-unlock SECONDS]\n"
     "  --port N               listen on 127.0.0.1:N (default 30004; 0 picks a free port)\n"
     "  --battle-servers N     battle servers on further free ports, 0 to 16 (default 1; 0: the logic\n"
     "                         server serves battles too)\n"
@@ -60,6 +62,8 @@ inline constexpr std::string_view kServerUsage =
     "                         whose count is larger than its body), drop (the answer is not sent)\n"
     "  --control-port N       take commands on 127.0.0.1:N (0 picks a free port, printed as\n"
     "                         \"control on 127.0.0.1:N\"): lines \"fault STEP:FAULT\", \"clear\", \"list\"\n"
+    "  --chest-unlock SECONDS a chest's unlock timer, once started, runs out within SECONDS, 0 to 86400\n"
+    "                         (tests; the timer starts that much before its end)\n"
     "  --help                 show this text\n";
 
 // The options, or nothing with `error` set to a one-line message.

@@ -17,10 +17,14 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     accounts_ = std::make_unique<Accounts>(
         Accounts::Options{options_.state_file, dbconfig::DefaultDir(), options_.refuse_login, {}, &faults_});
     options_.match.faults = &faults_;
+    options_.match.on_result = [this](uint64_t pid, uint32_t fight_times_all, uint32_t mode) {
+        if (replays_) replays_->after_battle(pid, fight_times_all, mode);
+    };
     battle_data_ = std::make_unique<BattleData>(dbconfig::DefaultDir(),
                                                 engine::Resources::default_root() / "prefabs" / "levelmap");
     battles_ = std::make_unique<BattleService>(*accounts_, *battle_data_, options_.match);
-    chests_ = std::make_unique<ChestService>(*accounts_, dbconfig::DefaultDir());
+    chests_ = std::make_unique<ChestService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{},
+                                             options_.chest_unlock);
     replays_ = std::make_unique<ReplayService>(*accounts_);
 }
 
@@ -103,6 +107,7 @@ void StandIn::poll() {
 void StandIn::advance(double seconds) {
     clock_.advance(seconds);
     battles_->advance(clock_.delta_time());
+    replays_->advance(clock_.delta_time());
 }
 
 void StandIn::run() {

@@ -38,6 +38,8 @@ struct StandInOptions {
     std::vector<Fault> faults;
     // The control port (0 picks a free one); none when absent.
     std::optional<uint16_t> control_port;
+    // A started chest timer runs out within this many seconds (tests); the table's times when absent.
+    std::optional<uint32_t> chest_unlock;
 };
 
 class StandIn {

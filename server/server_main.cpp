@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     if (options->pace == "brisk") stand_in_options.match.pace = server::BattlePace::brisk();
     stand_in_options.faults = options->faults;
     stand_in_options.control_port = options->control_port;
+    stand_in_options.chest_unlock = options->chest_unlock;
     server::StandIn stand_in(stand_in_options);
     if (!stand_in.start()) return 1;
     std::printf("listening on 127.0.0.1:%u\n", unsigned(stand_in.logic().port()));

@@ -8,6 +8,9 @@
 #include "core/protocol/HeroMsg.h"
 #include "core/protocol/RankMsg.h"
 #include "engine/platform.h"
+#include "engine/ui/driver.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "heroes/UIHeroPopup.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/BaoxiangSlot.h"
@@ -119,6 +122,43 @@ TEST_F(ChestTest, TheTapOpensOnlyOnceTheTimeHasStrictlyPassed) {
     TouchDownEL::get(slot(0).game_object())->onClick();
     EXPECT_TRUE(sent_of(126).empty());
     EXPECT_FALSE(page::shown(baoxiangpage::inst));
+}
+
+// What each slot shows follows its state, and a tap on the screen at a ready slot opens its chest.
+TEST_F(ChestTest, TheSlotsViewsFollowTheirStateAndATapOnTheScreenReachesThem) {
+    const int wood = kind(1).opent;
+    relogin({{1, 0}, {1, now - 100}, {1, now - uint64_t(wood) - 1}});
+    struct Case {
+        size_t slot;
+        bool open, timer, unlock, name;
+        float alpha;
+    };
+    for (const Case c : {Case{0, false, false, true, true, 1}, Case{1, false, true, false, false, 1},
+                         Case{2, true, false, false, false, 1}, Case{3, false, false, false, false, 0}}) {
+        SCOPED_TRACE(c.slot);
+        BaoxiangSlot& s = slot(c.slot);
+        ASSERT_NE(s.mBg, nullptr);
+        EXPECT_EQ(s.mOpen->active_self(), c.open);
+        EXPECT_EQ(s.mTimeshow->active_self(), c.timer);
+        EXPECT_EQ(s.OnclickOpen->active_self(), c.unlock);
+        EXPECT_EQ(s.BaoxiangName->active_self(), c.name);
+        EXPECT_EQ(s.mBg->color().a, c.alpha) << "an empty slot shows nothing";
+        EXPECT_EQ(s.mDengjiView->text(), s.mDengjiTboxText);
+    }
+    EXPECT_EQ(slot(0).mUnlockView->text(), "点击解锁3小时");
+    EXPECT_EQ(slot(0).mNameView->text(), kind(1).name);
+    step(50);
+    EXPECT_EQ(slot(1).mTimetextView->text(), slot(1).mTimetext);
+    EXPECT_FALSE(slot(1).mTimetext.empty());
+
+    clear_sent();
+    engine::ui::Driver ui(world);
+    // The first tap takes the login background away; the second reaches the slot.
+    for (int i = 0; i < 2 && sent_of(126).empty(); ++i) {
+        ASSERT_TRUE(ui.tap(slot(2).game_object()));
+        step(2);
+    }
+    EXPECT_EQ(sent_of(126).size(), 1u);
 }
 
 TEST_F(ChestTest, AChestWonAsksForItsTimerAndTheAnswerStartsIt) {

@@ -12,6 +12,7 @@
 #include "battle/scenesManager.h"
 #include "core/protocol/BattleMsg.h"
 #include "match/BattleReview.h"
+#include "match/BoardDigest.h"
 #include "match/Combatlog.h"
 #include "match/UIjiesuan.h"
 #include "tests/engine/temp_dir.h"
@@ -99,6 +100,7 @@ protected:
         ASSERT_TRUE(original);
         NetSession::mMsgL[Protocal::battle_result_nt::id] = [this, original](NetSession* ns, ByteStream& body, uint32_t id) {
             boards.push_back(Snapshot());
+            digests.push_back(BoardDigest::Take());
             original(ns, body, id);
         };
     }
@@ -160,6 +162,7 @@ protected:
 
     engine_test::TempDir dir;
     std::vector<Board> boards;
+    std::vector<BoardDigest> digests;
 };
 
 TEST_F(ReplayRoadTest, ALiveBattleIsRecordedListedAndReplayedToTheSameBoard) {
@@ -188,6 +191,9 @@ TEST_F(ReplayRoadTest, ALiveBattleIsRecordedListedAndReplayedToTheSameBoard) {
     ASSERT_EQ(boards.size(), 1u);
     const Board board = boards[0];
     ASSERT_GE(board.pieces.size(), 6u);
+    ASSERT_EQ(digests.size(), 1u);
+    EXPECT_TRUE(digests[0].board);
+    EXPECT_EQ(digests[0].heroes + digests[0].monsters, board.pieces.size());
 
     // The replay file and the history's row naming it.
     const std::filesystem::path file = BattleReview::ReplayDir() / "1001_37.brv";
@@ -214,6 +220,8 @@ TEST_F(ReplayRoadTest, ALiveBattleIsRecordedListedAndReplayedToTheSameBoard) {
         EXPECT_FALSE(BattleReview::inst->bplaying);
         ASSERT_EQ(boards.size(), scale == 1 ? 2u : scale == 2 ? 3u : 4u);
         ExpectSameBoard(board, boards.back(), scale);
+        // The digest the headless player logs agrees: the same board, whatever the monsters' walk.
+        EXPECT_EQ(digests.back(), digests[0]) << digests.back().text() << " vs " << digests[0].text();
         // A replay sends nothing (no summon, no restore) and saves no history.
         for (const auto& s : sent()) EXPECT_NE(s.id, 32u) << "at " << scale;
         EXPECT_EQ(Combatlog::inst->mAllInformations.size(), 1u);
