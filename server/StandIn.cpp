@@ -92,8 +92,10 @@ void StandIn::install_battle_handlers(Server& battle) {
     for (size_t i = 0; i < battle_.size(); ++i)
         if (battle_[i].get() == &battle) server_id = uint32_t(i + 1);
     battles_->install_battle(battle, server_id);
-    battle.on(83, [&battle](Connection& conn, ByteStream&, uint32_t) {
-        const battle_players_count res{static_cast<uint32_t>(battle.connection_count())};
+    // A server that turns every entry away as full says so in its count too: its limit.
+    const bool full = options_.match.full_servers.count(server_id) > 0;
+    battle.on(83, [&battle, full, limit = options_.battle_limit_players](Connection& conn, ByteStream&, uint32_t) {
+        const battle_players_count res{full ? limit : static_cast<uint32_t>(battle.connection_count())};
         battle.send(conn, res);
     });
 }
