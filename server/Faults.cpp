@@ -4,7 +4,10 @@ namespace server {
 
 const char* name(FaultStep step) {
     switch (step) {
+        case FaultStep::version: return "version";
+        case FaultStep::list: return "list";
         case FaultStep::login: return "login";
+        case FaultStep::lobby: return "lobby";
         case FaultStep::entry: return "entry";
         case FaultStep::battle: return "battle";
         case FaultStep::result: return "result";
@@ -45,7 +48,8 @@ std::optional<Fault> parse_fault(std::string_view text, std::string& error) {
         }
     if (!step_ok || !kind_ok) {
         error = "bad fault: '" + std::string(text) +
-                "' (expected STEP:FAULT, STEP one of login, entry, battle, result and FAULT one of close, stall, "
+                "' (expected STEP:FAULT, STEP one of version, list, login, lobby, entry, battle, result and FAULT one of "
+                "close, stall, "
                 "id5000, oversize, truncated, count, drop)";
         return std::nullopt;
     }

@@ -1,10 +1,13 @@
 // Faults on demand: a plan of faults, each at a named step of a session's life, that the stand-in
 // servers play against the client once each, so that tests (and people) see how it copes.
 //
-//   steps   login   the login answer (21) on the logic session
-//           entry   the battle entry answer that starts a battle (23, result 0)
-//           battle  mid-battle: the next battle notice after kMidBattle seconds of the battle
-//           result  the battle's result (50)
+//   steps   version  the version check's answer (237) on the logic session
+//           list     the battle-server list (172) on the logic session
+//           login    the login answer (21) on the logic session
+//           lobby    the lobby's answer with a battle's entry data (49) on the logic session
+//           entry    the battle entry answer that starts a battle (23, result 0)
+//           battle   mid-battle: the next battle notice after kMidBattle seconds of the battle
+//           result   the battle's result (50)
 //   faults  close      the answer goes out, then the session is closed
 //           stall      the session takes bytes and answers nothing any more (the answer included)
 //           id5000     the answer, then a header-only frame with message id 5000
@@ -24,7 +27,7 @@
 
 namespace server {
 
-enum class FaultStep { login, entry, battle, result };
+enum class FaultStep { version, list, login, lobby, entry, battle, result };
 enum class FaultKind { close, stall, id5000, oversize, truncated, count, drop };
 
 struct Fault {
@@ -33,7 +36,8 @@ struct Fault {
     friend bool operator==(const Fault&, const Fault&) = default;
 };
 
-inline constexpr FaultStep kFaultSteps[] = {FaultStep::login, FaultStep::entry, FaultStep::battle, FaultStep::result};
+inline constexpr FaultStep kFaultSteps[] = {FaultStep::version, FaultStep::list,   FaultStep::login, FaultStep::lobby,
+                                            FaultStep::entry,   FaultStep::battle, FaultStep::result};
 inline constexpr FaultKind kFaultKinds[] = {FaultKind::close,     FaultKind::stall, FaultKind::id5000, FaultKind::oversize,
                                             FaultKind::truncated, FaultKind::count, FaultKind::drop};
 

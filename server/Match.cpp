@@ -90,6 +90,7 @@ void BattleService::install_logic(Server& logic) {
             issued_[d.token] = {pid, d};
         }
         Log::info("match: fight data of ", pid, " for mode ", req.type, ", team ", team, ": error ", res.error);
+        if (res.error == 0) arm_fault(options_.faults, FaultStep::lobby, conn, fight_enter_data_req::res::id);
         send_record(logic, conn, fight_enter_data_req::res::id, res);
     });
     handle(logic, 176, "fight_break_id", [this](Connection& conn, ByteStream& body) {

@@ -66,6 +66,7 @@ void StandIn::install_logic_handlers() {
             res.host = *options_.redirect_host;
             res.port = options_.redirect_port;
         }
+        arm_fault(&faults_, FaultStep::version, conn, version_check_res::id);
         logic_.send(conn, res);
     });
     logic_.on(171, [this](Connection& conn, ByteStream&, uint32_t) {
@@ -74,6 +75,7 @@ void StandIn::install_logic_handlers() {
         for (size_t i = 0; i < battle_.size(); ++i)
             res.servers.push_back({"127.0.0.1", battle_[i]->port(), "battle-" + std::to_string(i + 1),
                                    static_cast<uint32_t>(i + 1), options_.battle_limit_players});
+        arm_fault(&faults_, FaultStep::list, conn, battle_server_list_res::id);
         logic_.send(conn, res);
     });
     accounts_->install(logic_);

@@ -122,7 +122,6 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     if (!IsTestServer) {
         bool answered = false;
         bool redirected = false;
-        logic->Send_Msg(version_check_req{channel::channelId, channel::GameVersion});
         // The handler refers to this routine's locals: it ends with the wait (or with the routine).
         NetSession::Listener version = NetSession::Listen<version_check_res>(
             [this, logic, &answered, &redirected](NetSession*, const version_check_res& res) {
@@ -138,7 +137,8 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
                 Log::info("version check passed");
             }
         });
-        co_await engine::wait_until([&answered] { return answered; });
+        co_await AskLogic(logic, [logic] { logic->Send_Msg(version_check_req{channel::channelId, channel::GameVersion}); },
+                          &answered);
         version.reset();
         if (redirected) co_return;
     }
@@ -146,7 +146,6 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     channel::gameEnvi = IsTestServer ? 2 : 1;
 
     bool listed = false;
-    logic->Send_Msg(171);
     // As the version check's: the handler refers to `listed`, so it ends with the wait. A list that
     // arrives later, on any session, finds no handler and is dropped; the sessions below stay those of
     // the list they were built from.
@@ -157,9 +156,11 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
         mBattleServers = std::move(list);
         listed = true;
     });
-    co_await engine::wait_until([&listed] { return listed; });
+    co_await AskLogic(logic, [logic] { logic->Send_Msg(171); }, &listed);
     listing.reset();
     Log::info("battle servers: ", mBattleServers->size());
+    // Broken right after the list: connected again before the login, which comes next anyway.
+    if (logic->IfNetError()) co_await ConnectServer(logic);
 
     logic->mOnNetErrorCB = [this](NetSession* ns) { OnNetError(ns); };
 
@@ -178,7 +179,10 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     Log::info("battle session ", mCurBattleServer->mHost, ":", mCurBattleServer->mPort, " ready");
 
     UILogin* login = game_object()->get_or_add_component<UILogin>();
-    login->LoginRequest();
+    // A logic session that broke since its error callback was armed is being reconnected, and that
+    // reconnect logs in once the session is back: one login, not one lost on the broken session.
+    if (logic->mStat == NetStat::allright) login->LoginRequest();
+    else Log::info("login: once the logic session is reconnected");
     status(LocalLanguage::L("登陆中") + "...");
 
     co_await engine::wait_until([] { return UILogin::LoginCmpt; });
@@ -189,6 +193,32 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     NetSession::On<Protocal::battle_restore_req::res>([](NetSession*, Protocal::battle_restore_req::res res) {
         if (GameMain::inst) GameMain::inst->start_routine(GameMain::inst->OnAutoRestoreReq(std::move(res)));
     });
+}
+
+engine::Routine Servers::AskLogic(NetSession* logic, std::function<void()> ask, const bool* answered) {
+    for (int asked = 1;; ++asked) {
+        ask();
+        const double until = now(*this) + kAttemptLimit;
+        auto settled = engine::wait_until([this, logic, answered, until] {
+            return *answered || logic->IfNetError() || now(*this) > until;
+        });
+        co_await settled;
+        if (*answered) co_return;
+        Log::error("logic server: ", logic->IfNetError() ? "the session broke" : "no answer", " while connecting (ask ",
+                   asked, " of ", kAttempts, ")");
+        if (asked >= kAttempts) {
+            // As after the last connect attempt: the final tips, and an answer may still come.
+            status("服务器连接失败");
+            if (hooks.unreachable) hooks.unreachable();
+            Log::info("服务器连接失败");
+            save_prefs();
+            auto late = engine::wait_until([answered] { return *answered; });
+            co_await late;
+            co_return;
+        }
+        logic->Close();
+        co_await ConnectServer(logic);
+    }
 }
 
 void Servers::arm(NetSession* ns) {

@@ -160,6 +160,11 @@ private:
     // The reselection walk; one attempt of the walk.
     engine::Routine UpdateBattleServerInfo();
     engine::Routine TryConnect(NetSession* ns);
+    // A request of the connect-and-login routine on the logic session, before its error callback is
+    // armed: sent by ask, answered once the caller's handler sets *answered. A session that breaks
+    // meanwhile, or no answer within kAttemptLimit, connects it again and asks again; after kAttempts
+    // asks the final tips show and the routine waits on.
+    engine::Routine AskLogic(NetSession* logic, std::function<void()> ask, const bool* answered);
     void GiveUpReselection();
     void save_prefs();
     // The session for a record's frame; logs and returns null when there is none yet.

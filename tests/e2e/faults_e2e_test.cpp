@@ -1,11 +1,14 @@
-// End to end, the fault table: each fault of the server's plan at each step, once, against the client
-// playing a quick match. A session that the fault breaks (closed, or a frame the client refuses: id 5000,
-// an oversized body) is reconnected once: the logic session then logs in again after the lobby was
+// End to end, the fault table: each fault of the server's plan at each step (the version check, the
+// battle-server list, the login, the lobby's entry data, the battle entry, mid-battle, the result), once,
+// against the client playing a quick match. A session that the fault breaks (closed, or a frame the
+// client refuses: id 5000, an oversized body) is reconnected once: before the login by the routine that
+// waits for the answer, which asks again; after it the logic session logs in again once the lobby was
 // cleaned, a live battle's session asks for the restore and the battle goes on to its settlement, a
 // battle session after the settlement just comes back. A fault that breaks nothing (a stalled session, a
-// dropped or truncated answer, a frame whose count lies) costs what it carried: an answer that does not
-// come leaves its waiter waiting, exactly as before. In every case the client stays up, each break calls
-// its error callback once, and what the client had stored is still there when it leaves.
+// dropped or truncated answer, a frame whose count lies) costs what it carried: before the login the
+// answer is asked for again after an attempt's time, after it an answer that does not come leaves its
+// waiter waiting. In every case the client stays up, each break is reconnected once, nobody logs in
+// twice, and what the client had stored is still there when it leaves.
 #include "server/Faults.h"
 #include "tests/e2e/end_to_end.h"
 #include "tests/e2e/reconnect_e2e.h"
@@ -27,10 +30,16 @@ Lines operator+(Lines a, const Lines& b) {
 struct Case {
     Fault fault;
     Lines steps;         // the client's log, in this order
-    size_t breaks = 0;   // sessions broken: error callbacks and reconnects
+    size_t breaks = 0;   // sessions broken, each reconnected once: by its error callback, or before the login by
+                         // the routine that waits on it
     size_t restores = 0; // battle restores asked after a reconnect
     bool settles = false;      // the battle reached its settlement: its history and replay are stored
     std::string never;   // a line that must not come (an answer that was lost)
+    size_t logins = 2;   // login answers: a new player's refusal and its login after the account creation, and
+                         // one more for each new login
+    // Which of the breaks reach an error callback: all of them, none (they come before the callbacks are
+    // armed, the routine that waits sees them), or either (a close right after the list: whichever sees it).
+    enum class Callbacks { each, none, either } callbacks = Callbacks::each;
 };
 
 // The rest of the game after the battle started: the player leaves, loses, and is back in the lobby.
@@ -56,7 +65,7 @@ Lines refused(FaultKind k) {
 std::vector<Case> every_case() {
     std::vector<Case> all;
     for (FaultKind k : {FaultKind::close, FaultKind::id5000, FaultKind::oversize}) {
-        all.push_back({{FaultStep::login, k}, Lines{"rec login res"} + refused(k) + kLoggedInAgain + kToTheLobby, 1, 0, true, ""});
+        all.push_back({{FaultStep::login, k}, Lines{"rec login res"} + refused(k) + kLoggedInAgain + kToTheLobby, 1, 0, true, "", 3});
         all.push_back({{FaultStep::entry, k}, Lines{"battle entry answer: result 0"} + refused(k) + kRestored + kToTheLobby, 1, 1, true, ""});
         all.push_back({{FaultStep::battle, k}, Lines{"headless player: in battle"} + refused(k) + kRestored + kToTheLobby, 1, 1, true, ""});
         // The settlement came first: no battle is on any more when the session comes back.
@@ -67,7 +76,7 @@ std::vector<Case> every_case() {
     }
     // An answer that does not come: the login, the battle's start, the settlement.
     for (FaultKind k : {FaultKind::stall, FaultKind::drop}) {
-        all.push_back({{FaultStep::login, k}, {"tips: 账号创建中..."}, 0, 0, false, "loginCmpt == true"});
+        all.push_back({{FaultStep::login, k}, {"tips: 账号创建中..."}, 0, 0, false, "loginCmpt == true", 1});
         all.push_back({{FaultStep::entry, k}, {"headless player: quick match", "battle entry answer: result 2"}, 0, 0, false,
                        "battle entry answer: result 0"});
         all.push_back({{FaultStep::result, k}, {"headless player: in battle", "headless player: exit"}, 0, 0, false, "settlement: "});
@@ -79,7 +88,7 @@ std::vector<Case> every_case() {
     all.push_back({{FaultStep::battle, FaultKind::drop}, kWholeGame, 0, 0, true, ""});
     // A truncated answer fails its read: what it carried is lost, the session goes on.
     all.push_back({{FaultStep::login, FaultKind::truncated}, {"tips: 账号创建中...", "[exception] msg id=21 "}, 0, 0, false,
-                   "loginCmpt == true"});
+                   "loginCmpt == true", 1});
     all.push_back({{FaultStep::entry, FaultKind::truncated}, {"battle entry answer: result 2", "[exception] msg id=23 "}, 0, 0,
                    false, "battle starts: "});
     all.push_back({{FaultStep::battle, FaultKind::truncated}, Lines{"headless player: in battle", "[exception] msg id="} + kToTheLobby,
@@ -94,6 +103,40 @@ std::vector<Case> every_case() {
     all.push_back({{FaultStep::battle, FaultKind::count}, Lines{"headless player: in battle", "[exception] msg id=26 "} + kToTheLobby,
                    0, 0, true, ""});
     all.push_back({{FaultStep::result, FaultKind::count}, kWholeGame, 0, 0, true, ""});
+
+    // Before the login, while the client waits for the version check's answer or the battle-server
+    // list: a session that breaks is connected again and asked again, and so is one whose answer does
+    // not come within an attempt's time; no login was lost yet, so none is repeated.
+    for (FaultStep s : {FaultStep::version, FaultStep::list}) {
+        const std::string answered = s == FaultStep::version ? "version check passed" : "battle servers: 1";
+        const std::string id = s == FaultStep::version ? "237" : "172";
+        // The handler of the version check logs before a refused frame behind it is cut; the list is
+        // logged by the routine, in a later frame.
+        for (FaultKind k : {FaultKind::close, FaultKind::id5000, FaultKind::oversize})
+            all.push_back({{s, k}, (s == FaultStep::version ? Lines{answered} + refused(k) : refused(k) + Lines{answered}) + kWholeGame,
+                           1, 0, true, "", 2,
+                           s == FaultStep::list && k == FaultKind::close ? Case::Callbacks::either : Case::Callbacks::none});
+        for (FaultKind k : {FaultKind::stall, FaultKind::drop})
+            all.push_back({{s, k}, Lines{"logic server: no answer while connecting", answered} + kWholeGame, 0, 0, true, ""});
+        all.push_back({{s, FaultKind::truncated},
+                       Lines{"[exception] msg id=" + id + " ", "logic server: no answer while connecting", answered} + kWholeGame,
+                       0, 0, true, ""});
+        all.push_back({{s, FaultKind::count}, kWholeGame, 0, 0, true, ""});
+    }
+    // The lobby's entry data: its session broken, the client logs in again; lost, no battle is entered.
+    for (FaultKind k : {FaultKind::close, FaultKind::id5000, FaultKind::oversize})
+        all.push_back({{FaultStep::lobby, k},
+                       Lines{"headless player: quick match", "fight data answer: mode 0"} + refused(k) +
+                           Lines{"reconnect logic session", "lobby cleaned", "rec login res", "headless player: in battle"} +
+                           kToTheLobby,
+                       1, 0, true, "", 3});
+    for (FaultKind k : {FaultKind::stall, FaultKind::drop})
+        all.push_back({{FaultStep::lobby, k}, {"headless player: quick match", "battle entry: fight data of mode 0 asked"}, 0, 0,
+                       false, "fight data answer: "});
+    all.push_back({{FaultStep::lobby, FaultKind::truncated},
+                   {"headless player: quick match", "battle entry: fight data of mode 0 asked", "[exception] msg id=49 "}, 0, 0,
+                   false, "fight data answer: "});
+    all.push_back({{FaultStep::lobby, FaultKind::count}, kWholeGame, 0, 0, true, ""});
     return all;
 }
 
@@ -118,7 +161,13 @@ TEST_P(FaultTable, TheClientRecoversAsFarAsTheFaultLetsIt) {
         EXPECT_EQ(e2e::count(log, c.never), 0u) << log;
     }
     EXPECT_EQ(e2e::count(log, "td-client: session error: "), c.breaks) << log;
-    EXPECT_EQ(e2e::count(log, "reconnect logic session") + e2e::count(log, "reconnect battle session"), c.breaks) << log;
+    const size_t reconnects = e2e::count(log, "reconnect logic session") + e2e::count(log, "reconnect battle session");
+    switch (c.callbacks) {
+        case Case::Callbacks::each: EXPECT_EQ(reconnects, c.breaks) << log; break;
+        case Case::Callbacks::none: EXPECT_EQ(reconnects, 0u) << log; break;
+        case Case::Callbacks::either: EXPECT_LE(reconnects, c.breaks) << log; break;
+    }
+    EXPECT_EQ(e2e::count(log, "rec login res"), c.logins) << log;
     EXPECT_EQ(e2e::count(log, "reconnected: battle restore requested"), c.restores) << log;
     EXPECT_EQ(e2e::count(log, "网络连接失败,重连中"), 0u) << log;
     EXPECT_FALSE(e2e::sanitizer_report(log)) << log;

@@ -245,6 +245,51 @@ TEST_F(ReconnectTest, AReconnectThatNeverSucceedsKeepsWhatIsStored) {
     EXPECT_EQ(count("lobby cleaned"), 0u);
 }
 
+// Before its error callback is armed the logic session is watched by the routine that waits on it: a
+// version check or a list request that is swallowed is asked again on a new connection after an
+// attempt's time, one answered by a close at once; after three unanswered asks the final tip shows and
+// nothing logs in.
+TEST_F(ReconnectTest, AnUnansweredRequestBeforeTheLoginIsAskedAgainOnANewConnection) {
+    struct Case {
+        uint32_t request;
+        bool close;  // else swallowed
+    } cases[] = {{version_check_req::id, false}, {171, false}, {version_check_req::id, true}, {171, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.request) + (c.close ? " closed" : " swallowed"));
+        restart();
+        server::StandIn& s = stand_in(with_battle_servers(1));
+        std::vector<uint32_t> connections;
+        s.logic().on(c.request, [&connections, close = c.close](server::Connection& conn, ByteStream&, uint32_t) {
+            connections.push_back(conn.id());
+            if (close) conn.close("test: closed instead of an answer");
+        });
+        start_client(s.logic().port());
+        // Small frames with a little real time each: the connects complete within a few of them.
+        for (int i = 0; i < 60 * 50 && !logged("login quit tip shown"); ++i) {
+            step(0.02);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_TRUE(logged("login quit tip shown"));
+        EXPECT_EQ(TipsAlert::shown(), "服务器连接失败");
+        ASSERT_EQ(connections.size(), 3u);
+        EXPECT_NE(connections[0], connections[1]);
+        EXPECT_NE(connections[1], connections[2]);
+        const auto asks = times_of("while connecting (ask ");
+        ASSERT_EQ(asks.size(), 3u);
+        if (!c.close) {
+            EXPECT_NEAR(asks[1] - asks[0], Servers::kAttemptLimit, 1.0);
+            EXPECT_NEAR(asks[2] - asks[1], Servers::kAttemptLimit, 1.0);
+        } else {
+            EXPECT_LT(asks[2] - asks[0], 2.0);
+        }
+        EXPECT_FALSE(logged("rec login res"));
+        EXPECT_EQ(count("reconnect logic session"), 0u);
+        // No fourth ask, however long it waits.
+        for (int i = 0; i < 100; ++i) step(0.5);
+        EXPECT_EQ(connections.size(), 3u);
+    }
+}
+
 // A battle session given up for another one is no longer reconnected behind the player's back.
 TEST_F(ReconnectTest, ASwitchStopsTheReconnectOfTheSessionItReplaces) {
     logged_in(2);

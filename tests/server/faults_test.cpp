@@ -35,7 +35,7 @@ TEST(FaultPlan, ParsesEveryStepAndFaultAndRefusesOthers) {
             ASSERT_TRUE(back) << server::to_string(f) << ": " << error;
             EXPECT_EQ(*back, f);
         }
-    for (std::string_view bad : {"", "login", "login:", ":close", "lobby:close", "login:explode", "login:close:x", "LOGIN:close"}) {
+    for (std::string_view bad : {"", "login", "login:", ":close", "shop:close", "login:explode", "login:close:x", "LOGIN:close"}) {
         std::string error;
         EXPECT_FALSE(server::parse_fault(bad, error)) << bad;
         EXPECT_FALSE(error.empty());
