@@ -2,8 +2,8 @@
 // broken by a bad frame, broken by a pause of the app, stalled and then broken by a pause) is reconnected
 // and the battle restored where the server has it, and played to its end; a long pause in the lobby logs
 // the player in again, a short one changes nothing; a full battle server is replaced by the reselection,
-// and with every server full the player is told and the entry is given back. What the client had stored
-// comes through each of them.
+// and with every server full the player is told and the entry is given back; a server gone for good ends
+// on the final tip. What the client had stored comes through each of them.
 #include "tests/e2e/end_to_end.h"
 #include "tests/e2e/reconnect_e2e.h"
 
@@ -191,6 +191,29 @@ TEST_F(Reconnect, WithEveryBattleServerFullThePlayerIsToldAndTheEntryGivenBack) 
     EXPECT_EQ(e2e::count(log, "battle entry answer: result 8"), 1u) << log;
     EXPECT_EQ(e2e::count(log, "toast: 战斗服务器繁忙，请稍后再试"), 1u) << log;
     EXPECT_EQ(e2e::count(log, "battle starts: "), 0u) << log;
+}
+
+// A server that is gone for good: both sessions break, their reconnects fail three times each and end
+// on the final tip with the quit tip; what the client stored (the battle's history and replay with it)
+// is on disk by then, so a player who kills the app there loses nothing.
+TEST_F(Reconnect, AServerGoneForGoodEndsOnTheFinalTipWithNothingLost) {
+    ASSERT_TRUE(start_server({"--pace", "fast", "--match-wait", "0.3"})) << server_->stderr_text();
+    const e2e::Keepsakes kept(data_dir("7401"));
+    auto player = client("7401", 60);
+    ASSERT_EQ(follow(*player, {"settlement: lost", "headless player: back in the lobby"}, 30s), "") << logs(*player);
+    server_->signal(SIGKILL);
+    EXPECT_EQ(follow(*player, {"reconnect logic session", "tips: 网络连接失败,重连中", "tips: 服务器连接失败",
+                               "login quit tip shown"},
+                     25s),
+              "")
+        << player->stderr_text();
+    player->signal(SIGKILL);
+    EXPECT_EQ(finish(*player), -1);
+    const std::string& log = player->stderr_text();
+    EXPECT_EQ(e2e::count(log, "reconnect logic session"), 1u) << log;
+    EXPECT_EQ(e2e::count(log, "reconnect battle session"), 1u) << log;
+    EXPECT_EQ(e2e::count(log, "lobby cleaned"), 0u) << log;
+    kept.expect_kept(true);
 }
 
 }  // namespace
