@@ -49,8 +49,7 @@ std::optional<Fault> parse_fault(std::string_view text, std::string& error) {
     if (!step_ok || !kind_ok) {
         error = "bad fault: '" + std::string(text) +
                 "' (expected STEP:FAULT, STEP one of version, list, login, lobby, entry, battle, result and FAULT one of "
-                "close, stall, "
-                "id5000, oversize, truncated, count, drop)";
+                "close, stall, id5000, oversize, truncated, count, drop)";
         return std::nullopt;
     }
     return fault;
