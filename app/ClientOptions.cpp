@@ -87,6 +87,15 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
                 options.join_room = *n;
                 options.create_room = false;
             }
+        } else if (name == "--verbose") {
+            if (!flag()) return std::nullopt;
+            options.verbose = true;
+        } else if (name == "--log-level") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            const auto level = engine::parse_level(*v);
+            if (!level) return bad(*v, "info, error or exception");
+            options.log_level = *level;
         } else if (name == "--headless") {
             if (!flag()) return std::nullopt;
             options.headless = true;

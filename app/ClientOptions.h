@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/log.h"
+
 struct ClientOptions {
     static constexpr std::string_view kUsage =
         "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
-        "                 [--stay-in-battle] [--hero-tour] [--pause WHERE:SECONDS] [--play versus|coop|master]\n"
-        "                 [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
+        "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
+        "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
@@ -38,6 +40,8 @@ struct ClientOptions {
         "  --room R      versus or co-op with a friend: create a room, or join room number R\n"
         "  --review      after the battle the headless player replays it from the battle history, then\n"
         "                opens the chest it won once the chest's timer has run out\n"
+        "  --log-level L the lowest level logged: info, error or exception (default info)\n"
+        "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
     static constexpr int kLanguages = 5;
 
@@ -64,6 +68,8 @@ struct ClientOptions {
     uint32_t play = 0;
     bool create_room = false;
     std::optional<uint32_t> join_room;
+    engine::LogLevel log_level = engine::LogLevel::Info;
+    bool verbose = false;
     bool help = false;
     int width = 540, height = 960;
     bool software = false;

@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     ClientOptions::launched = *options;
+    engine::Log::set_min_level(options->log_level);
+    engine::Log::set_verbose(options->verbose);
 
     std::vector<std::string_view> dir_args;
     if (options->data_dir) dir_args = {engine::DataDir::kOption, *options->data_dir};

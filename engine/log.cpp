@@ -11,6 +11,16 @@ Log::Sink& current_sink() {
     return sink;
 }
 
+struct Filter {
+    LogLevel min_level = LogLevel::Info;
+    bool verbose = false;
+};
+
+Filter& filter() {
+    static Filter f;
+    return f;
+}
+
 void write_stderr(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(to_string(level).size()), to_string(level).data(),
                  static_cast<int>(text.size()), text.data());
@@ -27,7 +37,19 @@ std::string_view to_string(LogLevel level) {
     return "?";
 }
 
+std::optional<LogLevel> parse_level(std::string_view text) {
+    for (LogLevel level : {LogLevel::Info, LogLevel::Error, LogLevel::Exception})
+        if (text == to_string(level)) return level;
+    return std::nullopt;
+}
+
+void Log::set_min_level(LogLevel level) { filter().min_level = level; }
+LogLevel Log::min_level() { return filter().min_level; }
+void Log::set_verbose(bool on) { filter().verbose = on; }
+bool Log::verbose_on() { return filter().verbose; }
+
 void Log::write(LogLevel level, std::string_view text) {
+    if (level < filter().min_level) return;
     if (auto& sink = current_sink()) {
         sink(level, text);
     } else {

@@ -1,4 +1,5 @@
-// Replays a fuzz corpus: runs the target once on every file below the given folders.
+// Replays a fuzz corpus: runs the target once on every file below the given folders, and on every file
+// given by name (a fuzzer's finding).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,13 +17,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no corpus at %s\n", argv[i]);
             return 1;
         }
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
+        auto run = [&runs](const std::filesystem::path& file) {
+            std::ifstream in(file, std::ios::binary);
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
             ++runs;
+        };
+        if (!std::filesystem::is_directory(root)) {
+            run(root);
+            continue;
         }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file()) run(entry.path());
     }
     std::printf("replayed %zu inputs\n", runs);
     return runs > 0 ? 0 : 1;

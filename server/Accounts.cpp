@@ -19,6 +19,7 @@
 #include "core/data/SensitivewordSD.h"
 #include "core/text/FilterText.h"
 #include "engine/log.h"
+#include "engine/utf8.h"
 
 namespace server {
 
@@ -34,6 +35,16 @@ std::optional<uint32_t> parse_u32(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return v;
+}
+
+// The state file is JSON, which holds UTF-8 text only: a peer's text of other bytes cannot be saved.
+bool utf8_ok(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t start = at;
+        if (engine::utf8::next(text, at) == engine::utf8::kReplacement && text.substr(start, 3) != "\xEF\xBF\xBD")
+            return false;
+    }
+    return true;
 }
 
 json to_json(const Account& a) {
@@ -295,7 +306,7 @@ uint32_t Accounts::connection_of(uint64_t pid) const {
 }
 
 bool Accounts::nick_ok(std::string_view nick) const {
-    if (nick.empty() || nick.size() > kNickMaxBytes) return false;
+    if (nick.empty() || nick.size() > kNickMaxBytes || !utf8_ok(nick)) return false;
     if (nick.find('*') != std::string_view::npos) return false;
     return FilterText(nick, words_.get()).find('*') == std::string::npos;
 }
@@ -323,7 +334,7 @@ Account Accounts::make_account(std::string_view uid, std::string_view nick) {
 }
 
 uint32_t Accounts::create(std::string_view uid, std::string_view nick) {
-    if (uid.empty()) return 1;
+    if (uid.empty() || !utf8_ok(uid)) return 1;
     if (find(uid)) {
         Log::info("accounts: ", uid, " has an account already");
         return 0;

@@ -31,7 +31,7 @@ proto::Token random_token() {
 template <typename Fn>
 void handle(Server& server, uint32_t msgid, const char* name, Fn fn) {
     server.on(msgid, [name, fn = std::move(fn)](Connection& conn, ByteStream& body, uint32_t id) {
-        Log::info("received ", name, " (", id, ") from connection ", conn.id());
+        Log::verbose("received ", name, " (", id, ") from connection ", conn.id());
         fn(conn, body);
     });
 }

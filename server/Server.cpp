@@ -163,7 +163,7 @@ void Server::dispatch(Connection& conn) {
             return;
         }
         if (cut.state == net::FrameCut::State::short_body) break;  // the rest of the frame is still on its way
-        engine::Log::info("server: connection ", conn.id(), " frame msgid=", msgid, " size=", size);
+        engine::Log::verbose("server: connection ", conn.id(), " frame msgid=", msgid, " size=", size);
         if (msgid != kKeepAliveId) {
             // Held by copy: a handler may replace itself while it runs.
             if (std::shared_ptr<const Handler> handler = handlers_[msgid]) {
@@ -230,6 +230,7 @@ bool Server::queue_frame(Connection& conn, uint32_t msgid, const uint8_t* body, 
     out.write_up(uint16_t(msgid));
     out.write_up(uint16_t(size));
     out.WriteBytes(body, 0, int(size));
+    engine::Log::verbose("server: connection ", conn.id(), " sent msgid=", msgid, " size=", size);
     return true;
 }
 

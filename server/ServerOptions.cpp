@@ -96,6 +96,20 @@ std::optional<ServerOptions> parse_server_options(std::span<const std::string_vi
                 return std::nullopt;
             }
             options.match_wait = seconds;
+        } else if (arg == "--log-level") {
+            if (i + 1 >= args.size()) {
+                error = "--log-level needs a level";
+                return std::nullopt;
+            }
+            const std::string_view value = args[++i];
+            const auto level = engine::parse_level(value);
+            if (!level) {
+                error = "bad log level: '" + std::string(value) + "' (expected info, error or exception)";
+                return std::nullopt;
+            }
+            options.log_level = *level;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--full-battle-server") {
             if (i + 1 >= args.size()) {
                 error = "--full-battle-server needs an id";

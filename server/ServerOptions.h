@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/log.h"
 #include "server/Accounts.h"
 #include "server/Faults.h"
 #include "server/Server.h"
@@ -29,6 +30,8 @@ struct ServerOptions {
     std::vector<Fault> faults;                      // the fault plan at the start
     std::optional<uint16_t> control_port;           // the control port, 0 for a free one
     std::optional<uint32_t> chest_unlock;           // a started chest timer runs out within this many seconds
+    engine::LogLevel log_level = engine::LogLevel::Info;  // the lowest level logged
+    bool verbose = false;                                 // every frame received and sent logged too
     bool help = false;
 };
 
@@ -36,7 +39,7 @@ inline constexpr std::string_view kServerUsage =
     "usage: td-server [--port N] [--battle-servers N] [--redirect HOST:PORT] [--state FILE]\n"
     "                 [--refuse-login CODE] [--seed N] [--match-wait SECONDS] [--full-battle-server ID]\n"
     "                 [--pace game|brisk|fast] [--fault STEP:FAULT] [--control-port N]\n"
-    "                 [--chest-unlock SECONDS]\n"
+    "                 [--chest-unlock SECONDS] [--log-level L] [--verbose]\n"
     "  --port N               listen on 127.0.0.1:N (default 30004; 0 picks a free port)\n"
     "  --battle-servers N     battle servers on further free ports, 0 to 16 (default 1; 0: the logic\n"
     "                         server serves battles too)\n"
@@ -66,6 +69,8 @@ inline constexpr std::string_view kServerUsage =
     "                         \"control on 127.0.0.1:N\"): lines \"fault STEP:FAULT\", \"clear\", \"list\"\n"
     "  --chest-unlock SECONDS a chest's unlock timer, once started, runs out within SECONDS, 0 to 86400\n"
     "                         (tests; the timer starts that much before its end)\n"
+    "  --log-level L          the lowest level logged: info, error or exception (default info)\n"
+    "  --verbose              log every frame received and sent too\n"
     "  --help                 show this text\n";
 
 // The options, or nothing with `error` set to a one-line message.

@@ -50,7 +50,7 @@ void StandIn::install_decoders(Server& target) {
         target.on(id, [name](Connection& conn, ByteStream& body, uint32_t msgid) {
             T request{};
             proto::read(body, request);
-            Log::info("received ", name, " (", msgid, ") from connection ", conn.id());
+            Log::verbose("received ", name, " (", msgid, ") from connection ", conn.id());
         });
     });
 }

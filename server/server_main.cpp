@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/log.h"
 #include "server/StandIn.h"
 #include "server/ServerOptions.h"
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
         std::fwrite(server::kServerUsage.data(), 1, server::kServerUsage.size(), stdout);
         return 0;
     }
+
+    engine::Log::set_min_level(options->log_level);
+    engine::Log::set_verbose(options->verbose);
 
     server::StandInOptions stand_in_options;
     stand_in_options.port = options->port;

@@ -4,8 +4,9 @@
     engine  <  core  <  ui  <  pages (heroes battle match progression shop social)  <  app
 
 The stand-in server, the fuzz targets and the codec and dispatch benchmarks sit on the core; the battle
-benchmark on the pages, the drawing benchmark on the app; the tests may include anything. Prints every include that reaches up and exits
-with 1 when there is one.
+benchmark on the pages, the drawing benchmark on the app, the fuzz targets of the client's pages and
+templates on the app, those of the stand-in on the stand-in; the tests may include anything. Prints every
+include that reaches up and exits with 1 when there is one.
 
 usage: check_layers.py [source root]
 """
@@ -29,9 +30,17 @@ FOLDER_LAYER = {
 # Folders outside the layers: the layers they may reach, and files with their own rule.
 OUTSIDE = {
     "server": ("core", {}),
-    "fuzz": ("core", {}),
+    "fuzz": ("core", {"client_fixture.h": "app", "fuzz_client_lobby.cpp": "app", "fuzz_client_battle.cpp": "app",
+                      "fuzz_prefabs.cpp": "app"}),
     "bench": ("core", {"bench_battle.cpp": "pages", "battle_fixture.h": "pages", "bench_render.cpp": "app",
               "bench_replay.cpp": "pages"}),
+}
+# Files that may include another folder outside the layers: the stand-in's fuzz targets, and the client
+# fixture of the fuzz targets, which resets the client's statics as the tests do.
+REACHES = {
+    "fuzz/client_fixture.h": {"tests"},
+    "fuzz/fuzz_server.cpp": {"server"},
+    "fuzz/fuzz_server_state.cpp": {"server"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -46,7 +55,7 @@ def allowed_layer(rel):
         return FOLDER_LAYER[folder], {folder}
     if folder in OUTSIDE:
         layer, files = OUTSIDE[folder]
-        return files.get(rel.name, layer), {folder}
+        return files.get(rel.name, layer), {folder} | REACHES.get(rel.as_posix(), set())
     return None, set()
 
 

@@ -234,6 +234,7 @@ void NetSession::Send_Msg(int msgid) {
     if (!can_queue(msgid)) return;
     mSendBuff.write_up(uint16_t(msgid));
     mSendBuff.write_up(uint16_t(0));
+    Log::verbose("frame sent msgid=", msgid, " size=0 (", mHost, ":", mPort, ")");
     Send();
 }
 
@@ -267,6 +268,7 @@ void NetSession::send_body(int msgid, WriteBody write, const void* context) {
     mSendBuff.write_up(uint16_t(msgid));
     mSendBuff.write_up(uint16_t(size));
     mSendBuff.mSeek = end;
+    Log::verbose("frame sent msgid=", msgid, " size=", size, " (", mHost, ":", mPort, ")");
     Send();
 }
 
@@ -303,6 +305,7 @@ void NetSession::End_Write(int msgid) {
     mSendBuff.write_up(uint16_t(msgid));
     mSendBuff.write_up(uint16_t(size));
     mSendBuff.mSeek = end;
+    Log::verbose("frame sent msgid=", msgid, " size=", size, " (", mHost, ":", mPort, ")");
     Send();
 }
 
@@ -416,6 +419,7 @@ void NetSession::DispatchMsg() {
         const int seek = mRecvBuff.mSeek;
         uint8_t* const buff = mRecvBuff.mBuff;
         uint8_t* const body_bytes = mRecvBuff.mBuff + done.consumed + MSG_HEAD_SIZE;
+        Log::verbose("frame received msgid=", head.msgid, " size=", head.size, " (", mHost, ":", mPort, ")");
         try {
             if (mFrameTap) {
                 ByteStream body(body_bytes, int(head.size));

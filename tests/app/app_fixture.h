@@ -20,27 +20,11 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "tests/net/fake_servers.h"
+#include "tests/app/reset_statics.h"
 #include "tests/net/net_util.h"
 #include "ui/common/TipsAlert.h"
 
 namespace app_test {
-
-inline void reset_statics() {
-    NetSession::mMsgL.clear();
-    Servers::Host.clear();
-    Servers::LogicServerPort = 0;
-    Servers::mBattleServers.reset();
-    UILogin::LoginCmpt = false;
-    UILogin::loginRes = {};
-    channel::channelId = 1;
-    GameMain::ctrl_restart = true;
-    GameMain::mSecPage = false;
-    GameMain::IsFromLanuch = false;
-    GameDatas::BattleIsPVP = false;
-    Playerdata::Exp = Playerdata::Coins = Playerdata::Keys = 0;
-    Playerdata::Exp_max = Playerdata::Round_max = 0;
-    TipsAlert::Close();
-}
 
 class AppTest : public testing::Test {
 protected:

@@ -32,6 +32,8 @@ TEST(ClientOptionsTest, Defaults) {
     EXPECT_FALSE(o->software);
     EXPECT_FALSE(o->screenshot);
     EXPECT_EQ(o->after, 1);
+    EXPECT_EQ(o->log_level, engine::LogLevel::Info);
+    EXPECT_FALSE(o->verbose);
 }
 
 TEST(ClientOptionsTest, WindowOptions) {
@@ -55,9 +57,10 @@ TEST(ClientOptionsTest, WindowOptions) {
 
 TEST(ClientOptionsTest, AcceptsEveryOptionInBothSpellings) {
     const auto spaced = parse({"--host", "logic.test", "--port", "4000", "--uid", "999999999", "--seconds", "2.5",
-                               "--lang", "4", "--data-dir", "/tmp/d", "--headless"});
+                               "--lang", "4", "--data-dir", "/tmp/d", "--headless", "--log-level", "error",
+                               "--verbose"});
     const auto joined = parse({"--host=logic.test", "--port=4000", "--uid=999999999", "--seconds=2.5", "--lang=4",
-                               "--data-dir=/tmp/d", "--headless"});
+                               "--data-dir=/tmp/d", "--headless", "--log-level=error", "--verbose"});
     for (const auto& o : {spaced, joined}) {
         ASSERT_TRUE(o);
         EXPECT_EQ(o->host, "logic.test");
@@ -66,7 +69,11 @@ TEST(ClientOptionsTest, AcceptsEveryOptionInBothSpellings) {
         EXPECT_EQ(o->seconds, 2.5);
         EXPECT_EQ(o->lang, 4);
         EXPECT_EQ(o->data_dir, "/tmp/d");
+        EXPECT_EQ(o->log_level, engine::LogLevel::Error);
+        EXPECT_TRUE(o->verbose);
     }
+    EXPECT_EQ(parse({"--log-level", "exception"})->log_level, engine::LogLevel::Exception);
+    EXPECT_EQ(parse({"--log-level", "info"})->log_level, engine::LogLevel::Info);
     const auto help = parse({"--help"});
     ASSERT_TRUE(help);
     EXPECT_TRUE(help->help);
@@ -119,6 +126,11 @@ TEST(ClientOptionsTest, RefusesUnknownOptionsAndBadValues) {
         {{"--data-dir="}, "bad value for --data-dir"},
         {{"--help=yes"}, "--help takes no value"},
         {{"--headless=1"}, "--headless takes no value"},
+        {{"--verbose=1"}, "--verbose takes no value"},
+        {{"--log-level"}, "--log-level needs a value"},
+        {{"--log-level", "debug"}, "bad value for --log-level"},
+        {{"--log-level", "INFO"}, "bad value for --log-level"},
+        {{"--log-level="}, "bad value for --log-level"},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -178,6 +178,39 @@ TEST_F(AccountsTest, StateFileSurvivesARestart) {
     EXPECT_GT(again.find("u2")->pid, first_pid);  // ids are not handed out twice
 }
 
+// A peer's user id or name that is not UTF-8 cannot go into the state file: it is refused, and the
+// players the file keeps are still saved.
+TEST_F(AccountsTest, UserIdsAndNamesThatAreNotUtf8AreRefused) {
+    {
+        Accounts accounts(options());
+        ASSERT_TRUE(accounts.load());
+        ASSERT_EQ(accounts.create("u1", "甲"), 0u);
+        const struct Case {
+            std::string uid;
+            std::string nick;
+            uint32_t error;
+        } cases[] = {
+            {"u2", "\xff", 2},
+            {"u2", "a\xc3", 2},         // cut short
+            {"u2", "\xc0\xaf", 2},      // overlong
+            {"u2", "\xed\xa0\x80", 2},  // a surrogate
+            {"\xfe\xff", "乙", 1},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.uid + " " + c.nick);
+            EXPECT_EQ(accounts.create(c.uid, c.nick), c.error);
+        }
+        EXPECT_EQ(accounts.rename(accounts.find("u1")->pid, "\xff").error, 3u);
+        EXPECT_EQ(accounts.size(), 1u);
+        ASSERT_EQ(accounts.create("u3", "丙"), 0u);
+    }
+    Accounts again(options());
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.size(), 2u);
+    ASSERT_NE(again.find("u3"), nullptr);
+    EXPECT_EQ(again.find("u1")->nick, "甲");
+}
+
 TEST_F(AccountsTest, BattleRecordSurvivesARestartAndOlderFilesHaveNone) {
     {
         Accounts accounts(options());

@@ -167,6 +167,7 @@ TEST_F(FirstRunTest, ARefusalReachesTheScreen) {
 }
 
 TEST_F(FirstRunTest, ABattleThatRanIsRestoredAtLaunch) {
+    const engine::VerboseScope verbose;  // the server's request lines
     server::StandIn& s = start_server();
     ASSERT_EQ(s.accounts().create("player-4", "战斗中"), 0u);
     start_client("player-4", [](engine::Prefs& prefs) {

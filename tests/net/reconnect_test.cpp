@@ -85,6 +85,7 @@ protected:
     bool scene_ = false;
     bool replay_ = false;
     Servers::Hooks saved_hooks_;
+    const engine::VerboseScope verbose_;  // the stand-in's request lines are counted
 };
 
 // What follows a break: read from the log, once the client has settled.

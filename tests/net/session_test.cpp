@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -577,6 +578,32 @@ TEST_F(SessionTest, HandlerTableChecksIds) {
     EXPECT_TRUE(NetSession::mMsgL[4999]);
     NetSession::RegisterMsg(4999, nullptr);
     EXPECT_FALSE(NetSession::mMsgL[4999]);
+}
+
+
+// Frame lines are verbose lines: none by default, one per frame received and sent with verbose on.
+TEST(SessionFrameLines, OnlyWithVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "default");
+        NetSession::mMsgL.clear();
+        engine::World world;
+        NetSession* ns = world.create("net")->add_component<NetSession>();
+        auto wire = std::make_shared<Wire>();
+        ns->AttachTransport(std::make_unique<net_test::FakeTransport>(wire));
+        std::optional<engine::VerboseScope> on;
+        if (verbose) on.emplace();
+        engine::LogCapture log;
+        wire->incoming.push_back(frame(21, hex("01 02")));
+        world.step(0.016);
+        TestMsg msg;
+        msg.values = {7};
+        ns->Send_Msg(msg, 20);
+        ns->Send_Msg(32);
+        EXPECT_EQ(log.count("frame received msgid=21 size=2"), verbose ? 1u : 0u);
+        EXPECT_EQ(log.count("frame sent msgid=20 size=2"), verbose ? 1u : 0u);
+        EXPECT_EQ(log.count("frame sent msgid=32 size=0"), verbose ? 1u : 0u);
+        NetSession::mMsgL.clear();
+    }
 }
 
 }  // namespace

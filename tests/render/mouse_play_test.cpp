@@ -220,6 +220,7 @@ protected:
     Bridge* bridge_ = nullptr;
     std::vector<std::string> lines_;
     engine::Log::Sink previous_sink_;
+    const engine::VerboseScope verbose_;  // the stand-in's request lines are read
 };
 
 TEST_F(MousePlay, EscapeInTheLobbyThenAQuickMatchAndLeavingTheBattle) {

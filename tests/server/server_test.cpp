@@ -58,6 +58,7 @@ protected:
         return server.connection(accepted);
     }
 
+    const engine::VerboseScope verbose;  // the frame lines some tests read
     engine::LogCapture log;
     server::Server server;
     std::vector<Call> calls;
@@ -323,10 +324,39 @@ TEST(ServerOptions, Parses) {
     }
 }
 
+TEST(ServerOptions, LogLevelAndVerbose) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::optional<engine::LogLevel> level;  // nothing: refused
+        bool verbose = false;
+    };
+    const std::vector<Case> cases = {
+        {{}, engine::LogLevel::Info},
+        {{"--log-level", "error"}, engine::LogLevel::Error},
+        {{"--log-level", "exception", "--verbose"}, engine::LogLevel::Exception, true},
+        {{"--verbose"}, engine::LogLevel::Info, true},
+        {{"--log-level"}, std::nullopt},
+        {{"--log-level", "debug"}, std::nullopt},
+        {{"--log-level", ""}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = server::parse_server_options(c.args, error);
+        SCOPED_TRACE(c.args.empty() ? "(none)" : std::string(c.args[0]) + (c.args.size() > 1 ? " ..." : ""));
+        ASSERT_EQ(options.has_value(), c.level.has_value()) << error;
+        if (options) {
+            EXPECT_EQ(options->log_level, *c.level);
+            EXPECT_EQ(options->verbose, c.verbose);
+        } else {
+            EXPECT_NE(error.find("log"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(ServerProgram, ServesUntilTerminated) {
     for (int sig : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
-        ChildProcess p(TD_SERVER_BIN, {"--port", "0"});
+        ChildProcess p(TD_SERVER_BIN, {"--port", "0", "--verbose"});
         const auto line = p.first_line();
         ASSERT_TRUE(line);
         const uint16_t port = port_of(*line);
