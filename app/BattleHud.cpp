@@ -5,7 +5,9 @@
 #include "battle/BossDesc.h"
 #include "battle/RoundShow.h"
 #include "battle/UIatking.h"
+#include "engine/resources.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/scroll.h"
 #include "heroes/UIHeroSlot.h"
 #include "ui/common/Widgets.h"
@@ -20,6 +22,8 @@ constexpr engine::ui::Color kPanel{0, 0, 0, 0.45f};
 constexpr engine::ui::Color kHeart{0.86f, 0.2f, 0.25f, 1};
 constexpr engine::ui::Color kCard{0.93f, 0.88f, 0.7f, 1};
 constexpr engine::ui::Color kMask{0, 0, 0, 0.25f};
+constexpr engine::ui::Color kMine{0.45f, 0.72f, 0.38f, 1}, kOther{0.96f, 0.93f, 0.84f, 1};
+constexpr engine::ui::Color kOtherText{0.22f, 0.2f, 0.16f, 1};
 
 // A deck card as the HUD reads it (see the header).
 GameObject* Card(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos, bool own) {
@@ -125,6 +129,9 @@ void Build(UIatking& hud) {
     hud.mConversationPage = conv;
     GameObject* list = widgets::rect(conv, "mScrollView", {860, 540}, {0, 60});
     list->add_component<engine::ui::ScrollRect>();
+    auto* column = list->add_component<engine::ui::VerticalLayoutGroup>();
+    column->set_spacing(12);
+    column->set_child_alignment(engine::ui::Alignment::UpperCenter);
     hud.mScrollView = list;
     GameObject* input_box = widgets::image(conv, "mConv_text", {640, 80}, {-110, -290})->game_object();
     auto* input = input_box->add_component<engine::ui::InputField>();
@@ -167,6 +174,22 @@ void BuildPanels(engine::World& w, GameObject* parent) {
     GameObject* pve = widgets::image(b, "pve", {900, 180}, {0, 300}, kPanel)->game_object();
     banner->mPveTitle = widgets::text(pve, "mPveTitle", "", {800, 140}, {}, 80);
     banner->pve = pve;
+}
+
+void RegisterTemplates(engine::Resources& resources) {
+    // A chat bubble: a row of the chat list, its box (child 0) and the line (the box's child 0); the own
+    // lines on the right, the partner's on the left.
+    auto bubble = [](bool mine) {
+        return [mine](GameObject& row) {
+            row.get_or_add_component<engine::ui::RectTransform>()->set_size_delta({820, 72});
+            GameObject* box = widgets::image(&row, "box", {660, 68}, {mine ? 80.0f : -80.0f, 0}, mine ? kMine : kOther)->game_object();
+            engine::ui::Text* line = widgets::text(box, "text", "", {630, 64}, {}, 30);
+            line->set_alignment(mine ? engine::ui::Alignment::MiddleRight : engine::ui::Alignment::MiddleLeft);
+            if (!mine) line->set_color(kOtherText);
+        };
+    };
+    if (!resources.has_template(kTalkMine)) resources.register_template(kTalkMine, bubble(true));
+    if (!resources.has_template(kTalkOther)) resources.register_template(kTalkOther, bubble(false));
 }
 
 }  // namespace battle_hud

@@ -13,8 +13,16 @@
 #include "engine/world.h"
 
 class UIatking;
+namespace engine {
+class Resources;
+}
 
 namespace battle_hud {
+
+// The chat bubbles that the HUD makes under its chat list (UIatking's talk_mine and talk_other).
+inline constexpr const char* kTalkMine = "battle/talk_mine";
+inline constexpr const char* kTalkOther = "battle/talk_other";
+void RegisterTemplates(engine::Resources& resources);
 
 // Fills hud's widgets below its own object.
 void Build(UIatking& hud);

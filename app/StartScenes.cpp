@@ -116,6 +116,7 @@ void StartScenes::RegisterTemplates(engine::Resources& resources) {
     if (!resources.has_template(GameMain::kDbconfig)) dbconfig::Register(resources);
     for (const char* path : {GameMain::kDbconfig, GameMain::kCommonEff})
         if (!resources.has_template(path)) resources.register_template(path, [](engine::GameObject&) {});
+    battle_hud::RegisterTemplates(resources);
 }
 
 void StartScenes::BuildMainScene(engine::World& w) {

@@ -13,6 +13,7 @@
 #include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/resources.h"
 #include "engine/tween.h"
 #include "engine/world.h"
 #include "heroes/UIHeroSlot.h"
@@ -31,6 +32,11 @@
 using engine::Log;
 
 namespace {
+
+// The pictures of the win, loss and versus badges.
+constexpr const char* kWinBadge = "ui/settlement/win";
+constexpr const char* kLoseBadge = "ui/settlement/lose";
+constexpr const char* kVsBadge = "ui/settlement/vs";
 
 void set_shown(engine::GameObject* o, bool shown) {
     if (o && o->alive()) o->set_active(shown);
@@ -75,6 +81,12 @@ void UIjiesuan::awake() {
     btn_adCaption = widgets::text(btn_ad->game_object(), "caption", "", {340, 100});
     widgets::image(btn_ad->game_object(), "failmark", {60, 60}, {150, 40});
     for (engine::GameObject* o : {mEnemyWinIcon, mEnemyLoseIcon, mMineWinIcon, mMineLoseIcon}) o->set_active(false);
+    // The badges' pictures.
+    auto& resources = world().service<engine::Resources>();
+    const std::pair<engine::GameObject*, const char*> badges[] = {
+        {mEnemyWinIcon, kWinBadge}, {mMineWinIcon, kWinBadge}, {mEnemyLoseIcon, kLoseBadge}, {mMineLoseIcon, kLoseBadge}, {mVSicon, kVsBadge}};
+    for (const auto& [object, path] : badges)
+        if (auto* image = object->get_component<engine::ui::Image>()) image->set_sprite(resources.load<engine::Sprite>(path));
     UIVictoryorgins = panel_->position();
     NetSession::On<Over_ad>([](NetSession*, const Over_ad& res) {
         if (UIjiesuan* page = UIjiesuan::inst) page->OnAdBonus(res);

@@ -1081,7 +1081,11 @@ void Battle::chat(int s, const std::string& content) {
     res.error = over() ? 1 : 0;
     res.content = content;
     send(s, battle_conv_req::res::id, res);
-    if (res.error == 0) send(1 - s, battle_conv_req::nt::id, battle_conv_req::nt{content});
+    if (res.error != 0) return;
+    send(1 - s, battle_conv_req::nt::id, battle_conv_req::nt{content});
+    // A bot partner in co-op answers a line after a moment.
+    if (mode_ == 1 && sides_[size_t(1 - s)].setup.bot)
+        after(kBotReplyDelay, [this, s] { send(s, battle_conv_req::nt::id, battle_conv_req::nt{std::string(kBotReply)}); });
 }
 
 void Battle::exit(int side) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/net/ByteStream.h"
@@ -94,6 +95,8 @@ public:
     static constexpr uint32_t kBossHearts = 2;     // hearts a boss at the end of the path takes
     static constexpr double kBossSkillDelay = 1.5; // from a boss skill's warning (56) to the skill (55)
     static constexpr uint32_t kSilenceMs = 3000;
+    static constexpr double kBotReplyDelay = 1.0;  // a co-op bot partner's answer to a chat line
+    static constexpr std::string_view kBotReply = "收到，一起守住！";
 
     using hero_s = Protocal::fight_enter_datas::hero_s;
 

@@ -1,6 +1,26 @@
 #include "social/EmojiPage.h"
 
+#include "battle/UIatking.h"
 #include "core/data/EmojiSD.h"
+#include "core/net/NetSession.h"
+#include "core/protocol/BattleMsg.h"
+
+namespace {
+
+UIatking* Hud() { return UIatking::inst && UIatking::inst->alive() ? UIatking::inst : nullptr; }
+
+}  // namespace
+
+void EmojiPage::awake() {
+    engine::SingleInstance<EmojiPage>::awake();
+    NetSession::On<battle_conv_req::res>([](NetSession*, const battle_conv_req::res& res) {
+        if (res.error != 0) return;
+        if (UIatking* hud = Hud()) hud->SetConversation(2, res.content);
+    });
+    NetSession::On<battle_conv_req::nt>([](NetSession*, const battle_conv_req::nt& nt) {
+        if (UIatking* hud = Hud()) hud->SetConversation(1, nt.content);
+    });
+}
 
 void EmojiPage::LoginSetFiveSlots(const Protocal::login::res& answer) {
     mSlots.clear();

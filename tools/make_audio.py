@@ -63,8 +63,47 @@ def fall(start, end, seconds, volume=0.4):
     return bytes(out)
 
 
+def noise_burst(seconds, volume=0.5, seed=1):
+    """A short burst of noise, fading out (a hit, a blast)."""
+    n = int(RATE * seconds)
+    out = bytearray()
+    x = seed
+    for i in range(n):
+        x = (x * 1103515245 + 12345) & 0x7FFFFFFF
+        v = volume * ((x >> 16) / 32767.5 - 1) * (1 - i / n) ** 2
+        out.append(max(0, min(255, int(128 + 127 * v))))
+    return bytes(out)
+
+
 CLIPS = {
     "UIBtnDown": click(),
+    "UIPageShift": fall(900, 500, 0.08, 0.3),
+    # The battle: attacks and hits, placing, summoning and merging heroes, level-ups, the bosses' attacks,
+    # instant kills, transforms, blasts and picked-up SP.
+    "PlayerAtkSound": fall(1200, 700, 0.06, 0.25),
+    "PlayerBehitSound": noise_burst(0.06, 0.35),
+    "HeroPlaceSound": thud(1, 0.12, 0.5),
+    "ZhaohuanHeroSound": tone([523, 784, 1047], 0.06),
+    "PlayerHeChengSound": tone([659, 880, 1175, 1568], 0.05),
+    "PlayerFLevelUpSound": tone([440, 554, 659, 880], 0.06),
+    "PlayerLevelUpSound": tone([523, 659, 784, 1047, 1319], 0.07),
+    "HeroInfoSound": tone([880, 660], 0.05, 0.2),
+    "BossAtkSound": fall(220, 50, 0.4, 0.5),
+    "BossAtkSound_cm": fall(300, 80, 0.35, 0.45),
+    "BossAtkSound_jx": fall(180, 40, 0.45, 0.5),
+    "BossAtkSound_zh": tone([196, 0, 196, 147], 0.08),
+    "BossAtkSound_sjzh": tone([147, 131, 110], 0.1),
+    "HeroMiaoshaSound": fall(1600, 200, 0.2, 0.4),
+    "HeroBianshenSound": tone([392, 523, 659, 784, 1047], 0.05),
+    "BombSound": noise_burst(0.35, 0.6, 7),
+    "HeroBombDieSound": noise_burst(0.25, 0.5, 11),
+    "PickupSound": tone([1319, 1760], 0.04, 0.2),
+    # The settlements and rewards.
+    "WinSound": tone([523, 659, 784, 1047, 0, 1047], 0.12),
+    "LoseSound": tone([392, 370, 349, 330], 0.18),
+    "PveJiesuanSound": tone([440, 554, 659, 880], 0.12),
+    "GetCoinSound": tone([1568, 2093], 0.05, 0.25),
+    "GetCardSound": tone([784, 1175], 0.06, 0.25),
     "bgm_lobby": tone([523, 659, 784, 659], 0.25),
     "bgm_pvp": tone([392, 392, 466, 523], 0.25),
     "bgm_pve": tone([440, 0, 554, 659], 0.25),

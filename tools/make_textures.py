@@ -574,6 +574,36 @@ def button(top, bottom):
     return img
 
 
+def frame():
+    """The look of a widget that its page gives no picture: a light rounded tile with a darker rim and a
+    soft light along the top, in greys, so that the widget's colour tints it. Drawn in nine pieces: the
+    outer 24 pixels are its rim."""
+    w = h = 96
+    img = Image(w, h)
+    img.rounded(3, 3, w - 3, h - 3, 18, vertical((255, 255, 255, 255), (214, 214, 214, 255), 3, h - 3), ((92, 92, 92, 255), 3))
+    img.rounded(12, 9, w - 12, 22, 6, (255, 255, 255, 110))
+    return img
+
+
+def result_badge(word, top, bottom):
+    """A settlement badge: a ribbon with its word (2 x 1)."""
+    w, h = 200, 100
+    img = Image(w, h)
+    img.rounded(6, 12, w - 6, h - 12, 22, vertical(top, bottom, 12, h - 12), (darker(bottom, 0.5), 4))
+    scale = min(9, int(170 / (len(word) * 4 - 1)))
+    img.text(word, w / 2, h / 2, scale, (255, 255, 255, 255), (darker(bottom, 0.45), 2))
+    return img
+
+
+def versus_badge():
+    """The settlement's VS between the two sides."""
+    w = h = 200
+    img = Image(w, h)
+    img.circle(100, 100, 84, vertical((255, 150, 90, 255), (210, 60, 40, 255), 16, 184), ((120, 30, 20, 255), 5))
+    img.text("VS", 100, 100, 16, (255, 245, 200, 255), ((120, 30, 20, 255), 3))
+    return img
+
+
 def panel():
     w, h = 200, 200
     img = Image(w, h)
@@ -699,6 +729,10 @@ def ui_pictures():
         "ui/common/button_blue": button((110, 180, 250, 255), (50, 110, 200, 255)),
         "ui/common/button_orange": button((255, 196, 90, 255), (226, 120, 40, 255)),
         "ui/common/panel": panel(),
+        "ui/common/frame": frame(),
+        "ui/settlement/win": result_badge("VICTORY", (255, 214, 90, 255), (226, 150, 30, 255)),
+        "ui/settlement/lose": result_badge("DEFEAT", (170, 176, 190, 255), (100, 106, 122, 255)),
+        "ui/settlement/vs": versus_badge(),
         "ui/common/loading": loading(),
         "ui/rewards/coin": coin(),
         "ui/rewards/key": gem(),

@@ -79,5 +79,8 @@ public:
 // Two triangles of a quad given by its corners in order round it, with texture coordinates uv (x, y the
 // top-left corner, width and height).
 void quad(std::vector<Vertex>& out, const std::array<Vec2, 4>& corners, ui::Rect uv, Color color);
+// The same rectangle in nine pieces: its rim (rim pixels wide, at most half a side) takes the picture's
+// rim (rim_uv of its width and height) unstretched across, the middle stretches.
+void sliced(std::vector<Vertex>& out, const std::array<Vec2, 4>& corners, float rim, float rim_uv, Color color);
 
 }  // namespace engine::render

@@ -29,9 +29,32 @@ void quad(std::vector<Vertex>& out, const std::array<Vec2, 4>& c, ui::Rect uv, C
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back({c[size_t(i)], t[i], color});
 }
 
+void sliced(std::vector<Vertex>& out, const std::array<Vec2, 4>& c, float rim, float rim_uv, Color color) {
+    const float w = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y), h = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
+    if (w <= 0 || h <= 0) return;
+    // Fractions of the rectangle's width and height where the rim ends, and of the picture.
+    const float fx = std::min(rim / w, 0.5f), fy = std::min(rim / h, 0.5f);
+    const float xs[4] = {0, fx, 1 - fx, 1}, ys[4] = {0, fy, 1 - fy, 1};
+    const float us[4] = {0, rim_uv, 1 - rim_uv, 1};
+    const Vec2 right = c[1] - c[0], down = c[3] - c[0];
+    auto at = [&](float x, float y) { return c[0] + right * x + down * y; };
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            quad(out, {at(xs[col], ys[row]), at(xs[col + 1], ys[row]), at(xs[col + 1], ys[row + 1]), at(xs[col], ys[row + 1])},
+                 {us[col], us[row], us[col + 1] - us[col], us[row + 1] - us[row]}, color);
+        }
+}
+
 namespace {
 
 constexpr float kWorldUiScale = 1.0f;
+// The blank look: its picture, its rim in reference pixels (of a 1920-pixel height) and in the picture,
+// and the tint of a widget left white.
+const std::string kBlankLook = "ui/common/frame";
+constexpr float kBlankRim = 24, kBlankRimUv = 0.25f;
+constexpr Color kBlankTint{0.45f, 0.66f, 0.38f, 1};
+constexpr float kOpaque = 0.999f;
 constexpr float kReferenceHeight = 1920;
 constexpr Color kSky{0.55f, 0.75f, 0.92f, 1};
 
@@ -428,6 +451,17 @@ void SceneRenderer::draw_graphic(Painter& painter, ui::Graphic& graphic, const s
             else sy = w / aspect / h;
             const Vec2 mid = (c[0] + c[2]) * 0.5f;
             for (Vec2& p : c) p = mid + (p - mid) * 1.0f, p = {mid.x + (p.x - mid.x) * sx, mid.y + (p.y - mid.y) * sy};
+        }
+    }
+    // A solid widget that its page gives no picture: the blank look, tinted by the page's colour (a leaf
+    // green when the page left the colour white, which would read as an empty hole).
+    if (!picture && image->type() != ui::ImageType::Filled && color.a >= kOpaque) {
+        if (const Sprite* look = sprite(kBlankLook)) {
+            const Color own = graphic.color();
+            if (own.r >= kOpaque && own.g >= kOpaque && own.b >= kOpaque) color = multiply(color, kBlankTint);
+            sliced(scratch_, c, kBlankRim * surface_.y / kReferenceHeight, kBlankRimUv, color);
+            painter.triangles(scratch_, look);
+            return;
         }
     }
     if (image->type() != ui::ImageType::Filled || image->fill_amount() >= 1) {

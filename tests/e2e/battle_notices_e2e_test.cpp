@@ -39,6 +39,7 @@
 #include "engine/prefs.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 #include "server/Accounts.h"
 #include "tests/app/app_fixture.h"
@@ -247,8 +248,9 @@ protected:
         });
         world_->service<engine::Scenes>().load_scene_async(StartScenes::kSplash);
         world_->service<engine::Platform>().set_paused(false);
-        player_.emplace(*world_, HeadlessPlayer::Script{true});
     }
+    // The headless player's game: 0 versus, 1 co-op; it stays in the battle.
+    void play(uint32_t game) { player_.emplace(*world_, HeadlessPlayer::Script{true, std::nullopt, game}); }
     void TearDown() override {
         player_.reset();
         if (world_) {
@@ -309,6 +311,7 @@ protected:
 };
 
 TEST_F(BattleNotices, EveryNoticeOfABattleAgainstTheBotIsHandledAndTheBoardMatchesTheServers) {
+    play(0);
     ASSERT_TRUE(run_until([] { return in_battle(); }, 40s)) << "no battle";
     const auto battle_start = std::chrono::steady_clock::now();
     const auto since = [&] { return std::chrono::steady_clock::now() - battle_start; };
@@ -339,6 +342,35 @@ TEST_F(BattleNotices, EveryNoticeOfABattleAgainstTheBotIsHandledAndTheBoardMatch
     // changes, rounds, the boss's warning, skills and attacks, merges of the bot, traps, the result.
     for (uint32_t id : {25u, 26u, 33u, 35u, 38u, 40u, 47u, 50u, 55u, 56u, 57u, 58u, 59u, 60u, 68u, 72u, 76u, 78u, 82u, 85u})
         EXPECT_GT(tally_.seen[id], 0) << "no message " << id << " came";
+}
+
+// Co-op: the own chat line comes back (96) as the own bubble, the bot partner's answer (97) as the
+// partner's bubble and the alert line over the board.
+TEST_F(BattleNotices, CoopChatLinesBecomeTheHudsBubbles) {
+    play(1);
+    ASSERT_TRUE(run_until([] { return in_battle(); }, 40s)) << "no battle";
+    UIatking* hud = UIatking::inst;
+    ASSERT_EQ(hud->mCurrentGametype, 1);
+    hud->OpenConversation();
+    ASSERT_TRUE(hud->mConv_text.get());
+    hud->mConv_text->set_text("守左边");
+    hud->SendConversation();
+    ASSERT_TRUE(run_until([hud] { return hud->mItems.size() >= 2; }, 10s)) << hud->mItems.size() << " bubbles";
+    const auto line_of = [](const UIatking::GoHandle& bubble) -> std::string {
+        const engine::GameObject* b = bubble.get();
+        if (!b || b->child_count() == 0 || b->child(0)->child_count() == 0) return "?";
+        const auto* text = b->child(0)->child(0)->get_component<engine::ui::Text>();
+        return text ? text->text() : "?";
+    };
+    EXPECT_EQ(hud->mItems[0]->name(), "talk_mine");
+    EXPECT_EQ(line_of(hud->mItems[0]), "守左边");
+    EXPECT_EQ(hud->mItems[1]->name(), "talk_other");
+    EXPECT_FALSE(line_of(hud->mItems[1]).empty());
+    EXPECT_TRUE(hud->mEnemyAlert.get() && hud->mEnemyAlert->active_in_hierarchy());
+    EXPECT_EQ(tally_.seen[battle_conv_req::res::id], 1);
+    EXPECT_EQ(tally_.seen[battle_conv_req::nt::id], 1);
+    for (const auto& [id, n] : tally_.unhandled) ADD_FAILURE() << "message " << id << " came " << n << " times with no handler";
+    EXPECT_TRUE(exceptions_.empty()) << exceptions_.front();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "battle/UIatking.h"
 #include "core/app/UILogin.h"
 #include "core/protocol/BattleMsg.h"
+#include "core/text/LocalLanguage.h"
+#include "core/text/ModifyLanguage.h"
 #include "engine/platform.h"
 #include "engine/render/backend.h"
 #include "match/UIVictory.h"
@@ -44,6 +46,25 @@ protected:
 
     std::unique_ptr<Offscreen> screen;
 };
+
+// Every label that the pages keep in the current language reads in each of them: in English a text
+// without a row of the translation table would lose every Chinese character and show nothing.
+TEST_F(PagePicture, EveryLabelOfThePagesReadsInEveryLanguage) {
+    start_battle();
+    std::string unreadable;
+    size_t labels = 0;
+    for (int language = 0; language < 5; ++language) {
+        LocalLanguage::mLocalLanguageType = language;
+        for (const ModifyLanguage* label : ModifyLanguage::msAll) {
+            if (label->key.empty()) continue;
+            ++labels;
+            if (LocalLanguage::L(label->key).empty()) unreadable += " '" + label->key + "' (" + std::to_string(language) + ")";
+        }
+    }
+    LocalLanguage::mLocalLanguageType = 0;
+    EXPECT_GE(labels, 5u * 20);
+    EXPECT_EQ(unreadable, "");
+}
 
 TEST_F(PagePicture, TheLobbyAfterTheLogin) {
     ASSERT_TRUE(page::shown(UIfightmainpage::inst));

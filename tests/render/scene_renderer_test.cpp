@@ -109,6 +109,32 @@ TEST(SceneRenderer, CanvasesBySortOrderThenTreeOrderChildrenOverParents) {
     EXPECT_EQ(tris[2].min, (Vec2{10, 80}));
 }
 
+TEST(SceneRenderer, SolidImagesWithoutAPictureGetTheBlankLookInTheirPagesColour) {
+    Rig rig;
+    rig.image("white", {0, 0, 50, 50}, Color::white());
+    rig.image("red", {60, 0, 20, 20}, kRed);
+    rig.image("glass", {90, 0, 20, 20}, Color{0, 0, 0, 0.5f});
+    auto* bar = rig.image("bar", {120, 0, 40, 10}, kGreen);
+    bar->set_type(engine::ui::ImageType::Filled);
+    bar->set_fill_amount(0.5f);
+
+    const auto tris = rig.draw().of("tri");
+    ASSERT_EQ(tris.size(), 4u);
+    // The white one takes the tile in leaf green, the red one the tile in red, over their whole rectangles.
+    ASSERT_NE(tris[0].sprite, nullptr);
+    EXPECT_EQ(tris[0].sprite->path, "ui/common/frame");
+    EXPECT_LT(tris[0].color.r, 0.9f);
+    EXPECT_GT(tris[0].color.g, tris[0].color.r);
+    EXPECT_EQ(tris[0].min, (Vec2{0, 50}));
+    EXPECT_EQ(tris[0].max, (Vec2{50, 100}));
+    ASSERT_NE(tris[1].sprite, nullptr);
+    EXPECT_EQ(tris[1].color, kRed);
+    // A see-through image and a filled bar stay plain colour.
+    EXPECT_EQ(tris[2].sprite, nullptr);
+    EXPECT_EQ(tris[3].sprite, nullptr);
+    EXPECT_EQ(tris[3].max.x - tris[3].min.x, 20);
+}
+
 TEST(SceneRenderer, MasksClipEverythingBelowThem) {
     Rig rig;
     GameObject* view = rig.box("view", {20, 20, 40, 30}, nullptr, false);

@@ -553,6 +553,25 @@ TEST_F(BattleTest, TheBotSummonsMergesAndLevelsUp) {
         EXPECT_TRUE(std::count(ids[0].begin(), ids[0].end(), id)) << "message " << id;
 }
 
+TEST_F(BattleTest, ACoopBotPartnerAnswersAChatLineAfterAMoment) {
+    for (const uint32_t mode : {1u, 0u}) {
+        auto b = make(mode, 7, true);
+        b->step();
+        got.clear();
+        b->chat(0, "守左边");
+        const auto lines = [this] {
+            std::vector<std::string> out;
+            for (const auto& m : got[0])
+                if (m.id == battle_conv_req::nt::id) out.push_back(decode<battle_conv_req::nt>(m).content);
+            return out;
+        };
+        EXPECT_TRUE(lines().empty());
+        while (b->time() < Battle::kBotReplyDelay + 0.2) b->step();
+        if (mode == 1) EXPECT_EQ(lines(), std::vector<std::string>{std::string(Battle::kBotReply)});
+        else EXPECT_TRUE(lines().empty()) << "a versus bot says nothing";
+    }
+}
+
 TEST_F(BattleTest, EmotesAndChatGoToTheOtherSide) {
     auto b = make(1, 7, false);
     b->step();

@@ -259,6 +259,14 @@ const OneShot kOneShots[] = {
 
 #undef TD_ONE_SHOT
 
+TEST_F(AudioMgrTest, EveryOneShotHasItsClipAmongTheAssets) {
+    for (const OneShot& o : kOneShots) {
+        const AudioMgr::Clip clip = o.clip(*audio);
+        ASSERT_TRUE(clip) << o.name;
+        EXPECT_FALSE(clip->file.empty()) << o.name << ": no file for " << clip->path;
+    }
+}
+
 TEST_F(AudioMgrTest, EveryOneShotPlaysItsClipUnlessSoundIsOff) {
     for (bool sound : {true, false}) {
         AudioMgr::SoundEnable = sound;

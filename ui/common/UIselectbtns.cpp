@@ -251,6 +251,8 @@ void UIselectbtns::Build() {
         if (!*images[i]) {
             *images[i] = widgets::image(o, "down", {200, 160}, {}, {1, 1, 0.6f, 1});
             (*images[i])->set_enabled(false);
+            // Under the label, which reads over it.
+            (*images[i])->game_object()->set_as_first_sibling();
         }
     }
     if (!DownPageStartPos) DownPageStartPos = widgets::rect(root, "DownPageStartPos", {1, 1}, {0, -860});
