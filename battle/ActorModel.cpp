@@ -48,7 +48,14 @@ GameObject* SceneUIs() {
 // Bit-for-bit equality (unlike ==, tells 0 from -0).
 template <typename T>
 bool Same(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+    // Word by word, in registers (a call to memcmp costs more than the comparison).
+    uint32_t wa[sizeof(T) / sizeof(uint32_t)], wb[sizeof(T) / sizeof(uint32_t)];
+    std::memcpy(wa, &a, sizeof(T));
+    std::memcpy(wb, &b, sizeof(T));
+    uint32_t diff = 0;
+    for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i) diff |= wa[i] ^ wb[i];
+    return diff == 0;
 }
 
 // The forward direction as a rotation, the way models turn: up stays up.

@@ -116,6 +116,14 @@ const bool kSummary = bench::add_summary(1, [](const bench::Results& results) {
     if (header)
         std::printf("worst: %.2f%% of the budget at 1,000 (%s), ratio %.2f (%s)\n", worst_share,
                     bench::verdict(worst_share < 1.0), worst_ratio, worst_ratio > 0 ? bench::verdict(worst_ratio <= 10.5) : "-");
+    // The same board with a frame's battle notices (attacks, hits, ticks, traps) applied first.
+    for (int m : {100, 1000}) {
+        const double ms = bench::counter_of(results, "battle_notices/M:" + std::to_string(m), "frame_ms");
+        if (ms <= 0) continue;
+        const double share = ms / kBudgetMs * 100;
+        std::printf("with a frame's notices at %d monsters: %.3f ms, %.2f%% of the budget%s\n", m, ms, share,
+                    m == 1000 ? (share < 1.0 ? " (goal under 1%: met)" : " (goal under 1%: NOT MET)") : "");
+    }
 });
 
 // The peak resident memory of a fresh process that builds the board with 1,000 monsters and plays it

@@ -44,9 +44,13 @@ struct Vec3 {
     // Below kNormalizeEpsilon in length (or not finite) it gives zero, never NaN.
     static constexpr float kNormalizeEpsilon = 1e-5f;
     Vec3 normalized() const {
-        const float len = length();
+        const float sqr = sqr_magnitude();
+        if (unit_square(sqr)) return *this;  // its length is exactly 1: dividing by it changes nothing
+        const float len = std::sqrt(sqr);
         return len > kNormalizeEpsilon && std::isfinite(len) ? *this / len : Vec3{};
     }
+    // The only squared lengths whose square root is exactly 1 (1 and the float just above it).
+    static constexpr bool unit_square(float sqr) { return sqr == 1.0f || sqr == 0x1.000002p+0f; }
     static constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
     static float distance(Vec3 a, Vec3 b) { return (b - a).length(); }
 };
@@ -71,7 +75,9 @@ struct Quat {
 
     // Unit length; a zero quaternion becomes the identity.
     Quat normalized() const {
-        const float len = std::sqrt(x * x + y * y + z * z + w * w);
+        const float sqr = x * x + y * y + z * z + w * w;
+        if (Vec3::unit_square(sqr)) return *this;  // already of length exactly 1, as most are
+        const float len = std::sqrt(sqr);
         if (!(len > 0)) return {};
         return {x / len, y / len, z / len, w / len};
     }

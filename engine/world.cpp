@@ -135,7 +135,7 @@ void World::unlist(Component* component) {
 }
 
 namespace {
-constexpr size_t kPrefetchAhead = 4;
+constexpr size_t kPrefetchAhead = 8;
 }  // namespace
 
 template <typename Due, typename Keep>
@@ -155,12 +155,15 @@ void World::run_pass(Pass pass, void (Component::*hook)(), std::string_view name
         const bool in_list = i < list.size(), in_ahead = j < pass_ahead_.size();
         if (!in_list && !in_ahead) break;
         // The components are scattered over the heap: ask for those a few steps ahead now, so that
-        // their first lines arrive while the hooks before them run.
+        // their first lines arrive while the hooks before them run, and for the objects of those
+        // half as far ahead (whose components asked for earlier have arrived by then).
         if (i + kPrefetchAhead < list.size()) {
             if (const Component* ahead = list[i + kPrefetchAhead].component) {
                 __builtin_prefetch(ahead);
                 __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
             }
+            if (const Component* near = list[i + kPrefetchAhead / 2].component)
+                if (const GameObject* owner = near->owner_) __builtin_prefetch(owner);
         }
         const Entry e = in_list && (!in_ahead || list[i].seq < pass_ahead_[j].seq) ? list[i++] : pass_ahead_[j++];
         Component* c = e.component;

@@ -126,7 +126,16 @@ void scenesManager::UpdateMonsterPosition() { UpdateMonsterPosition(float(world(
 void scenesManager::UpdateMonsterPosition(float dt) {
     for (size_t side = 0; side < 2; ++side)
         if (mPaths[side].points.size() != WaypointsOf(int(side)).size()) mPaths[side].Build(WaypointsOf(int(side)));
-    for (const auto& e : mAllEntities) {
+    const auto first = mAllEntities.begin();
+    const size_t count = mAllEntities.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The entities are scattered over the heap: ask for one a few steps ahead while this one moves.
+        if (i + 4 < count) {
+            const char* ahead = reinterpret_cast<const char*>(first[std::ptrdiff_t(i + 4)].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        const auto& e = first[std::ptrdiff_t(i)];
         if (!e->IsMonster()) continue;
         auto* m = static_cast<Monster*>(e.get());
         m->stayTime -= dt;

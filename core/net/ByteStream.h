@@ -410,7 +410,7 @@ public:
                 ++p_;
                 return;
             }
-            if (n < 0x80 && end_ - p_ > n && ByteStream::all_ascii(p_ + 1, n)) {
+            if (n < 0x80 && end_ - p_ > n && ascii(p_ + 1, n)) {
                 str.assign(reinterpret_cast<const char*>(p_ + 1), n);
                 p_ += 1 + n;
                 return;
@@ -429,6 +429,26 @@ public:
     }
 
 private:
+    // ByteStream::all_ascii, inline for names and other short texts (reads only the n bytes).
+    [[gnu::always_inline]] static bool ascii(const uint8_t* p, size_t n) {
+        if (n > 16) return ByteStream::all_ascii(p, n);
+        uint64_t acc = 0;
+        if (n >= 8) {
+            uint64_t head, tail;
+            std::memcpy(&head, p, 8);
+            std::memcpy(&tail, p + n - 8, 8);
+            acc = head | tail;
+        } else if (n >= 4) {
+            uint32_t head, tail;
+            std::memcpy(&head, p, 4);
+            std::memcpy(&tail, p + n - 4, 4);
+            acc = head | tail;
+        } else {
+            for (size_t i = 0; i < n; ++i) acc |= p[i];
+        }
+        return !(acc & 0x8080808080808080ull);
+    }
+
     // The varint readers past the one-byte case: without a bound to test per byte when 8 bytes are
     // readable, else by the stream.
     [[gnu::always_inline]] uint32_t readu32_more() {
@@ -489,11 +509,13 @@ private:
         std::memcpy(&w, p, 8);
         const uint64_t ends = ~w & (0x8080808080808080ull >> (64 - 8 * max));
         if (!ends) return 0;
-        w &= ends ^ (ends - 1);  // the bytes up to the last one
-        uint64_t out = 0;
-#pragma GCC unroll 8
-        for (int i = 0; i < 8; ++i) out |= ((w >> (8 * i)) & 0x7F) << (7 * i);
-        v = out;
+        w &= (ends ^ (ends - 1)) & 0x7F7F7F7F7F7F7F7Full;  // the payload bits of the bytes up to the last
+        // Closes the gaps left by the continuation bits in three steps: 7-bit groups into 14-bit ones,
+        // those into 28-bit ones, then the two halves.
+        w = ((w & 0x7F007F007F007F00ull) >> 1) | (w & 0x007F007F007F007Full);
+        w = ((w & 0x3FFF00003FFF0000ull) >> 2) | (w & 0x00003FFF00003FFFull);
+        w = ((w & 0x0FFFFFFF00000000ull) >> 4) | (w & 0x000000000FFFFFFFull);
+        v = w;
         return std::countr_zero(ends) / 8 + 1;
     }
 
