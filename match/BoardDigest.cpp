@@ -19,6 +19,14 @@ uint64_t mix(uint64_t h, uint64_t v) {
     return h;
 }
 
+uint64_t hash_rows(std::vector<std::array<int64_t, 6>>& rows) {
+    std::sort(rows.begin(), rows.end());
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (const auto& row : rows)
+        for (int64_t v : row) h = mix(h, uint64_t(v));
+    return h;
+}
+
 }  // namespace
 
 BoardDigest BoardDigest::Take() {
@@ -26,7 +34,7 @@ BoardDigest BoardDigest::Take() {
     const scenesManager* sm = scenesManager::inst;
     if (!sm) return d;
     d.board = true;
-    std::vector<std::array<int64_t, 6>> rows;
+    std::vector<std::array<int64_t, 6>> rows, heroes;
     for (const auto& e : sm->mAllEntities) {
         if (!e || e->death) continue;
         if (e->IsHero()) {
@@ -34,17 +42,15 @@ BoardDigest BoardDigest::Take() {
             ++d.heroes;
             d.stars += uint32_t(std::max(h.stars, 0));
             rows.push_back({int64_t(h.id), h.sid, h.teamIdx, h.stars, h.row * 3 + h.col, 0});
+            heroes.push_back(rows.back());
         } else {
             const auto& m = static_cast<const scenesManager::Monster&>(*e);
             ++d.monsters;
             rows.push_back({int64_t(m.id), m.sid, m.teamIdx, -1, -1, m.mCurHp()});
         }
     }
-    std::sort(rows.begin(), rows.end());
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (const auto& row : rows)
-        for (int64_t v : row) h = mix(h, uint64_t(v));
-    d.hash = h;
+    d.hash = hash_rows(rows);
+    d.heroes_hash = hash_rows(heroes);
     d.hearts_own = sm->mTeam1.life;
     d.hearts_other = sm->mTeam2.life;
     d.sp = SpCollect::CurSp();
@@ -53,8 +59,9 @@ BoardDigest BoardDigest::Take() {
 
 std::string BoardDigest::text() const {
     if (!board) return "no board";
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "heroes %u, monsters %u, stars %u, hearts %d/%d, sp %u, hash %016llx", heroes, monsters,
-                  stars, hearts_own, hearts_other, sp, static_cast<unsigned long long>(hash));
+    char buf[192];
+    std::snprintf(buf, sizeof buf, "heroes %u, stars %u, hearts %d/%d, heroes hash %016llx; monsters %u, sp %u, hash %016llx",
+                  heroes, stars, hearts_own, hearts_other, static_cast<unsigned long long>(heroes_hash), monsters, sp,
+                  static_cast<unsigned long long>(hash));
     return buf;
 }

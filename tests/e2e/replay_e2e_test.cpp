@@ -38,7 +38,10 @@ protected:
         const std::string live = after(log, kLive), replayed = after(log, kReplayed);
         EXPECT_NE(live, "");
         EXPECT_NE(live, "no board");
-        EXPECT_EQ(live, replayed) << log;
+        // The heroes, their stars and the hearts; the monsters' hit points and the SP at the result
+        // depend on which projectiles were still in flight, which two processes' frame clocks decide.
+        const auto settled = [](const std::string& digest) { return digest.substr(0, digest.find("; ")); };
+        EXPECT_EQ(settled(live), settled(replayed)) << log;
     }
 };
 
