@@ -43,6 +43,7 @@
 #include "engine/world.h"
 #include "server/Accounts.h"
 #include "tests/app/app_fixture.h"
+#include "tests/e2e/e2e_support.h"
 #include "tests/e2e/end_to_end.h"
 
 namespace {
@@ -219,16 +220,8 @@ struct CountingTap {
 class BattleNotices : public e2e::EndToEnd {
 protected:
     void SetUp() override {
-        {
-            engine::LogCapture quiet;
-            server::Accounts::Options o;
-            o.state_file = state_file();
-            o.data_dir = dbconfig::DefaultDir();
-            server::Accounts accounts(o);
-            ASSERT_TRUE(accounts.load());
-            ASSERT_EQ(accounts.create(kUid, "试玩者"), 0u);
-            accounts.update(accounts.find(kUid)->pid, [](server::Account& a) { a.novice_guild = 1; });
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            e2e::seed_player(state_file(), kUid, "试玩者", [](server::Account& a) { a.novice_guild = 1; }));
         ASSERT_TRUE(start_server({"--pace", "fast", "--match-wait", "0.5"})) << server_->stderr_text();
 
         app_test::reset_statics();

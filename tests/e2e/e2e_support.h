@@ -7,12 +7,31 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/data/dbconfig.h"
+#include "engine/log.h"
+#include "server/Accounts.h"
 #include "tests/server/test_support.h"
 
 namespace e2e {
+
+// Writes a player into the stand-in's state file before the stand-in starts: the account of `uid` named
+// `name`, then `edit` on it. Check with ASSERT_NO_FATAL_FAILURE.
+inline void seed_player(const std::filesystem::path& state_file, const std::string& uid, const std::string& name,
+                        const std::function<void(server::Account&)>& edit) {
+    engine::LogCapture quiet;
+    server::Accounts::Options o;
+    o.state_file = state_file;
+    o.data_dir = dbconfig::DefaultDir();
+    server::Accounts accounts(o);
+    ASSERT_TRUE(accounts.load());
+    ASSERT_EQ(accounts.create(uid, name), 0u);
+    accounts.update(accounts.find(uid)->pid, edit);
+}
 
 // The first line of `steps` missing from the client's log after `limit` (each one found after the
 // previous one), or empty when all came.

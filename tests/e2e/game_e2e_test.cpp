@@ -28,17 +28,10 @@ class GameEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
         // The player exists with some trophies, so that the result visibly changes them.
-        engine::LogCapture quiet;
-        server::Accounts::Options o;
-        o.state_file = state_file();
-        o.data_dir = dbconfig::DefaultDir();
-        server::Accounts accounts(o);
-        ASSERT_TRUE(accounts.load());
-        ASSERT_EQ(accounts.create(kUid, "试玩者"), 0u);
-        accounts.update(accounts.find(kUid)->pid, [](server::Account& a) {
+        ASSERT_NO_FATAL_FAILURE(e2e::seed_player(state_file(), kUid, "试玩者", [](server::Account& a) {
             a.exp = kTrophies;
             a.novice_guild = 1;  // the first-battle tutorial was played
-        });
+        }));
 
         server_ = std::make_unique<ChildProcess>(
             TD_SERVER_BIN, std::vector<std::string>{"--port", "0", "--battle-servers", "1", "--seed", "42",

@@ -27,19 +27,12 @@ class HeroEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
         // The player owns hero 5 outside the team, and hero 1 has the cards for its next level.
-        engine::LogCapture quiet;
-        server::Accounts::Options o;
-        o.state_file = state_file();
-        o.data_dir = dbconfig::DefaultDir();
-        server::Accounts accounts(o);
-        ASSERT_TRUE(accounts.load());
-        ASSERT_EQ(accounts.create(kUid, "英雄迷"), 0u);
-        accounts.update(accounts.find(kUid)->pid, [](server::Account& a) {
+        ASSERT_NO_FATAL_FAILURE(e2e::seed_player(state_file(), kUid, "英雄迷", [](server::Account& a) {
             a.novice_guild = 1;  // the first-battle tutorial was played
             a.coin = 1000;
             a.heros = {{1, 1, 10}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}, {7, 3, 0}, {5, 1, 0}};
             a.teams[0] = {1, 2, 3, 4, 7};
-        });
+        }));
 
         server_ = std::make_unique<ChildProcess>(
             TD_SERVER_BIN, std::vector<std::string>{"--port", "0", "--battle-servers", "1", "--state", state_file().string()});
