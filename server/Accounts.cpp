@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <vector>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,19 @@ using engine::Log;
 using json = nlohmann::json;
 
 namespace {
+
+// The state file holds whole numbers only; a fraction read into an integer field has no defined value.
+bool HasFraction(const json& doc) {
+    std::vector<const json*> todo{&doc};
+    while (!todo.empty()) {
+        const json* j = todo.back();
+        todo.pop_back();
+        if (j->is_number_float()) return true;
+        if (j->is_structured())
+            for (const auto& child : *j) todo.push_back(&child);
+    }
+    return false;
+}
 
 constexpr int kStateVersion = 1;
 
@@ -224,6 +238,7 @@ bool Accounts::load() {
     }
     try {
         const json doc = json::parse(text.str());
+        if (HasFraction(doc)) throw std::invalid_argument("a number that is not whole");
         if (doc.at("version").get<int>() != kStateVersion) throw std::invalid_argument("unknown version");
         std::vector<Account> loaded;
         std::set<std::string> uids;
