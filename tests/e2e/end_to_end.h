@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/e2e_support.h"
 #include "tests/engine/temp_dir.h"
 #include "tests/server/test_support.h"
 
@@ -47,21 +48,7 @@ protected:
     // Waits until the log holds every line of `steps`, in this order, each after the previous one; the
     // first step missing after `limit`, or empty when all came. The server's log is drained meanwhile.
     std::string follow(ChildProcess& c, const std::vector<std::string>& steps, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        size_t next = 0, from = 0;
-        while (next < steps.size()) {
-            const std::string& log = c.stderr_text();
-            server_->stderr_text();
-            const size_t at = log.find(steps[next], from);
-            if (at != std::string::npos) {
-                from = at + steps[next].size();
-                ++next;
-                continue;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return steps[next];
-            ::usleep(20000);
-        }
-        return {};
+        return e2e::follow(c, *server_, steps, limit);
     }
 
     // Waits until the server's log shows `text`; false after `limit`.
