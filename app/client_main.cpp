@@ -137,7 +137,6 @@ int main(int argc, char** argv) {
     if (options->lang) engine::Log::info("td-client: language ", *options->lang);
     const int port = options->port;
     StartScenes::Register(world, [port](engine::GameObject& o) { o.add_component<ClientBridge>(port); });
-    world.service<engine::Scenes>().load_scene_async(StartScenes::kSplash);
 
     std::unique_ptr<engine::render::Window> window;
     std::unique_ptr<engine::render::Offscreen> offscreen;
@@ -163,6 +162,8 @@ int main(int argc, char** argv) {
     else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
     std::optional<bool> shot;
     PauseSignals pause_signals;
+    // The splash scene is there when the app starts; the main scene loads from it.
+    world.service<engine::Scenes>().load_first_scene(StartScenes::kSplash);
     loop.run(
         [&] {
             watch.check();

@@ -33,6 +33,16 @@ std::shared_ptr<SceneLoad> Scenes::load_scene_async(std::string_view name) {
     return load;
 }
 
+bool Scenes::load_first_scene(std::string_view name) {
+    if (world_.in_frame() || !queue_.empty()) {
+        Log::error("load scene '", name, "': a first scene loads before the frames and the other loads");
+        return false;
+    }
+    SceneLoad load{std::string(name)};
+    activate(load);
+    return !load.failed_;
+}
+
 void Scenes::frame() {
     const uint64_t now = world_.clock().frame_count();
     // Scene builders may ask for further loads: those join the back of the queue.

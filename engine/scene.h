@@ -56,6 +56,10 @@ public:
 
     // An unknown name is logged and gives a load that is done and failed at once.
     std::shared_ptr<SceneLoad> load_scene_async(std::string_view name);
+    // The app's first scene, there when the app starts: built at once, before the first frame. Refused
+    // (logged) during a frame, while a load is queued or for an unknown name. False when refused or when
+    // the builder threw.
+    bool load_first_scene(std::string_view name);
     // Empty until the first scene activates.
     const std::string& active_scene() const { return active_; }
     bool loading() const { return !queue_.empty(); }

@@ -397,10 +397,14 @@ Protocal::login::res Accounts::login(std::string_view uid) {
     Account& a = *find_mut(found->pid);
     const uint64_t t = now();
     const uint64_t day = t / 86400;
+    const uint64_t days_before = a.logindays;
+    const uint64_t last_before = a.last_login_day;
     if (a.last_login_day == 0 || day > a.last_login_day + 1) a.logindays = 1;
     else if (day == a.last_login_day + 1) ++a.logindays;
     a.last_login_day = std::max(a.last_login_day, day);
-    save();
+    // A second login on the same day changes nothing on disk: it is answered without a write (and its
+    // wait for the disk).
+    if (a.logindays != days_before || a.last_login_day != last_before) save();
 
     res.pid = a.pid;
     res.exp = a.exp;

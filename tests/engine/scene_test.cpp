@@ -172,6 +172,37 @@ TEST_F(SceneTest, LoadsRunOneAfterAnother) {
     EXPECT_FALSE(world.find("GameMain"));
 }
 
+// The first scene is there before the first frame; it is refused once frames or other loads have begun.
+TEST_F(SceneTest, FirstSceneIsBuiltAtOnce) {
+    scenes.register_scene("broken", [](World&) { throw std::runtime_error("no splash"); });
+    LogCapture log;
+    EXPECT_FALSE(scenes.load_first_scene("levelmap"));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "load scene 'levelmap': no such scene"));
+    EXPECT_FALSE(scenes.load_first_scene("broken"));
+    EXPECT_TRUE(log.contains(LogLevel::Exception, "no splash"));
+
+    ASSERT_TRUE(scenes.load_first_scene("lanuch"));
+    EXPECT_EQ(builds["lanuch"], 1);
+    EXPECT_TRUE(world.find("GameMain/pages"));
+    EXPECT_EQ(scenes.active_scene(), "lanuch");
+    EXPECT_FALSE(scenes.loading());
+
+    bool refused_in_frame = false;
+    GameObject* probe = world.create("probe");
+    world.keep_across_loads(probe);
+    probe->add_component<Probe>(
+        events, "probe", Actions{.update = [&](Probe&) { refused_in_frame = !scenes.load_first_scene("pvpmap"); }});
+    world.step(0.02);
+    EXPECT_TRUE(refused_in_frame);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "a first scene loads before the frames"));
+    EXPECT_EQ(builds["pvpmap"], 0);
+
+    const auto queued = scenes.load_scene_async("pvpmap");
+    EXPECT_FALSE(scenes.load_first_scene("pvpmap"));
+    EXPECT_EQ(builds["pvpmap"], 0);
+    EXPECT_EQ(builds["lanuch"], 1);
+}
+
 TEST_F(SceneTest, LoadRequestedDuringAFrameStartsInTheNextOne) {
     std::shared_ptr<SceneLoad> load;
     std::vector<float> seen;

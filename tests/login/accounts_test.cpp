@@ -153,6 +153,29 @@ TEST_F(AccountsTest, ConsecutiveLoginDays) {
     }
 }
 
+// Only a login that moves the login days writes the state file: a second one on the same day is answered
+// without waiting for the disk.
+TEST_F(AccountsTest, LoginWritesTheStateFileOnlyWhenTheLoginDaysMove) {
+    const auto file = dir.path() / "players.json";
+    Accounts accounts(options());
+    ASSERT_TRUE(accounts.load());
+    ASSERT_EQ(accounts.create("u1", "甲"), 0u);
+    struct Step {
+        int64_t days_later;
+        bool written;
+    } steps[] = {{0, true}, {0, false}, {1, true}, {1, false}, {3, true}};
+    const uint64_t start = now;
+    for (const Step& s : steps) {
+        std::filesystem::remove(file);
+        now = start + uint64_t(s.days_later) * 86400;
+        EXPECT_EQ(accounts.login("u1").error, 0u);
+        EXPECT_EQ(std::filesystem::exists(file), s.written) << s.days_later;
+    }
+    Accounts again(options());
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.find("u1")->logindays, 1u);  // day 3 broke the run
+}
+
 TEST_F(AccountsTest, StateFileSurvivesARestart) {
     uint64_t first_pid = 0;
     {
