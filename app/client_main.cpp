@@ -31,7 +31,7 @@
 #include "engine/log.h"
 #include "engine/main_loop.h"
 #include "engine/platform.h"
-#include "engine/render/backend.h"
+#include "engine/render/window_module.h"
 #include "engine/scene.h"
 #include "engine/world.h"
 
@@ -138,19 +138,24 @@ int main(int argc, char** argv) {
     const int port = options->port;
     StartScenes::Register(world, [port](engine::GameObject& o) { o.add_component<ClientBridge>(port); });
 
-    std::unique_ptr<engine::render::Window> window;
-    std::unique_ptr<engine::render::Offscreen> offscreen;
+    // The window backend is loaded only for a window or a picture: a headless run does without it.
+    const engine::render::WindowModule* backend = nullptr;
+    if (!options->headless || options->screenshot)
+        backend = engine::render::WindowModule::load(engine::render::WindowModule::beside_program());
+    std::unique_ptr<engine::render::Surface> window;
+    std::unique_ptr<engine::render::Surface> offscreen;
     if (!options->headless) {
-        if (engine::render::display_available())
-            window = engine::render::Window::open(
-                world, {options->width, options->height, "td-client", options->software});
+        if (!backend)
+            engine::Log::info("td-client: no window backend: running headless");
+        else if (backend->display_available())
+            window = backend->open_window(world, {options->width, options->height, "td-client", options->software});
         else
             engine::Log::info("td-client: no display: running headless");
     }
     if (window) {
-        if (auto audio = engine::render::open_mixer_audio()) world.service<engine::Audio>().set_backend(std::move(audio));
-    } else if (options->screenshot) {
-        offscreen = std::make_unique<engine::render::Offscreen>(world, options->width, options->height);
+        if (auto audio = backend->open_audio()) world.service<engine::Audio>().set_backend(std::move(audio));
+    } else if (options->screenshot && backend) {
+        offscreen = backend->open_offscreen(world, options->width, options->height);
     }
 
     engine::MainLoop loop(world);
@@ -176,7 +181,7 @@ int main(int argc, char** argv) {
                 if (shoot) shot = window->save_png(*options->screenshot);
                 else window->present();
             } else if (shoot && offscreen) {
-                offscreen->draw();
+                offscreen->present();
                 shot = offscreen->save_png(*options->screenshot);
             } else if (shoot) {
                 shot = false;
