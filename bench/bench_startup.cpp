@@ -1,8 +1,12 @@
 // Start-up and peak memory. The stand-in server runs on a loopback port; the headless client starts
 // again and again against it, from process start to the login success ("loginCmpt == true"), after one
 // warm-up run that creates the account. Each run's log lines are timed as they arrive, which shows
-// where the time goes: process and data folder, data tables, the main scene and its templates up to
-// the connect, the connect, the login answer, and the pages up to the success. At the login success the
+// where the time goes: "process" up to the data folder (loading the program), "tables" up to the data
+// tables' log line (the splash scene's frame, the main scene's load over its frames and its build, then
+// the tables themselves in the main object's first frame), "templates" up to "connect servers", "connect"
+// up to the logic session's connect (the connect routine's frames), "answer" up to the login answer (the
+// version check, the battle-server list, the battle session's connect and the login, a frame each at
+// least), and "pages" up to the success (the login answer handed to the pages). At the login success the
 // client's own peak resident memory (VmHWM of its /proc status) is read: the lobby's peak.
 // The battle's peak is measured by td_bench_battle (bench_battle.cpp).
 #include <benchmark/benchmark.h>
