@@ -82,19 +82,46 @@ public:
         TextureRef mergeCountTexture2, mergeCountTexture3;
     };
 
+    // What every frame reads, first and together, so that a frame touches few cache lines of each model.
+    engine::Handle<engine::Animation> mAnimation;
+    ObjRef mBloodSlider;
+    engine::Vec3 mBloodSliderOffset{0, 1.4f, 0};
+    ObjRef mLightningLineTarget, mLightningLineEff;
+    ObjRef mFaceTarget;
+    bool HasRunAni = true, HasAtkAni = true, HasIdleAni = true;
+    engine::Quat mRotTarget{};
+    bool mHasRotTarget = false;
+
+private:
+    // Per-frame work skipped when its inputs are those of the frame before, bit for bit (so the result
+    // is too): the clip lookup, the target rotation of a direction, and the turn of a model that has
+    // stopped turning (a root object whose last turn left its rotation as it was).
+    struct ClipCache {
+        engine::Handle<engine::Animation> anim;
+        int run = -1;
+    } clips_;
+    struct FaceCache {
+        bool valid = false;
+        engine::Vec3 dir{};
+        engine::Quat target{};
+    } face_;
+    struct TurnCache {
+        bool settled = false;
+        engine::Quat rotation{}, target{};
+        float t = 0;
+    } turn_;
+
+public:
     ActorModel() = default;
     explicit ActorModel(const Settings& settings);
     ~ActorModel() override;
 
-    // Fields, in declaration order.
+    // The other fields.
     ObjRef fireStart, fireStart2;
     ObjRef curFS;
     ObjRef behitPoint;
-    ObjRef mBloodSlider;
-    engine::Vec3 mBloodSliderOffset{0, 1.4f, 0};
     int mAtkType = 0;
     float mFireTime = 0;
-    engine::Handle<engine::Animation> mAnimation;
     ObjRef mStar;
     engine::Vec3 StarPosOffset5{0, 0.125f, -0.5f};
     int mEid = 0;
@@ -116,11 +143,8 @@ public:
     TextureRef mergeCountTexture2, mergeCountTexture3;
     float mDieAniLength = 0, mAtkAniLenght = 0;
     engine::Vec3 TopPosOffset{};
-    ObjRef mLightningLineTarget, mLightningLineEff;
     float mRunAniOriginSpeed = 0;
     ObjRef mBossPrepareEffStay;
-    ObjRef mFaceTarget;
-    bool HasRunAni = true, HasAtkAni = true, HasIdleAni = true;
     std::string mAttackAniAS;  // the "attack" clip's name once found
     static const engine::Shader* msTransparentShader;
     // The shader of each renderer of mMeshRenders before the transparent look, by renderer index.
@@ -128,8 +152,6 @@ public:
     EffSlots behitEffs;
     ObjRef owner;
     double mPreAtkTime = -1;
-    engine::Quat mRotTarget{};
-    bool mHasRotTarget = false;
 
     // Names of the delayed calls.
     static constexpr const char* kShowAtkHided = "ShowAtkHided";
@@ -182,22 +204,4 @@ private:
 
     Settings settings_;
     bool setup_done_ = false;
-
-    // Per-frame work skipped when its inputs are those of the frame before, bit for bit (so the result
-    // is too): the clip lookup, the target rotation of a direction, and the turn of a model that has
-    // stopped turning (a root object whose last turn left its rotation as it was).
-    struct ClipCache {
-        engine::Handle<engine::Animation> anim;
-        int run = -1;
-    } clips_;
-    struct FaceCache {
-        bool valid = false;
-        engine::Vec3 dir{};
-        engine::Quat target{};
-    } face_;
-    struct TurnCache {
-        bool settled = false;
-        engine::Quat rotation{}, target{};
-        float t = 0;
-    } turn_;
 };

@@ -35,16 +35,30 @@ Vec3 ClipCurve::evaluate(float time) const {
     return Vec3::lerp(prev->value, next->value, f);
 }
 
+int Animation::find_index(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].clip.name == name) return static_cast<int>(i);
+    return -1;
+}
+
 Animation::State* Animation::find(std::string_view name) {
-    for (State& s : states_)
-        if (s.clip.name == name) return &s;
-    return nullptr;
+    const int i = find_index(name);
+    return i < 0 ? nullptr : &states_[static_cast<size_t>(i)];
 }
 
 const Animation::State* Animation::find(std::string_view name) const {
-    for (const State& s : states_)
-        if (s.clip.name == name) return &s;
-    return nullptr;
+    const int i = find_index(name);
+    return i < 0 ? nullptr : &states_[static_cast<size_t>(i)];
+}
+
+Animation::Play* Animation::find_play(std::string_view name) {
+    const int i = find_index(name);
+    return i < 0 ? nullptr : &plays_[static_cast<size_t>(i)];
+}
+
+const Animation::Play* Animation::find_play(std::string_view name) const {
+    const int i = find_index(name);
+    return i < 0 ? nullptr : &plays_[static_cast<size_t>(i)];
 }
 
 void Animation::add_clip(AnimationClip clip) {
@@ -53,16 +67,23 @@ void Animation::add_clip(AnimationClip clip) {
         std::stable_sort(c.keys.begin(), c.keys.end(),
                          [](const ClipKey& a, const ClipKey& b) { return a.time < b.time; });
     if (default_clip_.empty()) default_clip_ = clip.name;
+    Play play;
+    play.length = clip.length;
+    play.loop = clip.loop;
+    play.keyed = std::any_of(clip.curves.begin(), clip.curves.end(), [](const ClipCurve& c) { return !c.keys.empty(); });
     State fresh;
     fresh.clip = std::move(clip);
-    if (State* existing = find(fresh.clip.name)) {
-        *existing = std::move(fresh);
+    const int existing = find_index(fresh.clip.name);
+    if (existing >= 0) {
+        states_[static_cast<size_t>(existing)] = std::move(fresh);
+        plays_[static_cast<size_t>(existing)] = play;
         return;
     }
     states_.push_back(std::move(fresh));
+    plays_.push_back(play);
 }
 
-bool Animation::has(std::string_view name) const { return find(name) != nullptr; }
+bool Animation::has(std::string_view name) const { return find_index(name) >= 0; }
 
 float Animation::length(std::string_view name) const {
     const State* s = find(name);
@@ -70,54 +91,51 @@ float Animation::length(std::string_view name) const {
 }
 
 float Animation::speed(std::string_view name) const {
-    const State* s = find(name);
-    return s ? s->speed : 0.0f;
+    const Play* p = find_play(name);
+    return p ? p->speed : 0.0f;
 }
 
 void Animation::set_speed(std::string_view name, float speed) {
-    if (State* s = find(name)) s->speed = std::isnan(speed) ? 0.0f : speed;
+    if (Play* p = find_play(name)) p->speed = std::isnan(speed) ? 0.0f : speed;
 }
 
 float Animation::time(std::string_view name) const {
-    const State* s = find(name);
-    return s ? static_cast<float>(s->time) : 0.0f;
+    const Play* p = find_play(name);
+    return p ? static_cast<float>(p->time) : 0.0f;
 }
 
 void Animation::set_time(std::string_view name, float seconds) {
-    if (State* s = find(name)) s->time = std::isnan(seconds) ? 0.0 : static_cast<double>(seconds);
+    if (Play* p = find_play(name)) p->time = std::isnan(seconds) ? 0.0 : static_cast<double>(seconds);
 }
 
 float Animation::normalized_time(std::string_view name) const {
-    const State* s = find(name);
-    if (!s || !(s->clip.length > 0)) return 0.0f;
-    return static_cast<float>(s->time / s->clip.length);
+    const Play* p = find_play(name);
+    if (!p || !(p->length > 0)) return 0.0f;
+    return static_cast<float>(p->time / p->length);
 }
 
 void Animation::set_normalized_time(std::string_view name, float fraction) {
-    if (State* s = find(name)) set_time(name, fraction * s->clip.length);
+    if (const Play* p = find_play(name)) set_time(name, fraction * p->length);
 }
 
-int Animation::index_of(std::string_view name) const {
-    const State* s = find(name);
-    return s ? static_cast<int>(s - states_.data()) : -1;
-}
+int Animation::index_of(std::string_view name) const { return find_index(name); }
 
-void Animation::play_state(State& target) {
-    for (State& s : states_)
-        if (&s != &target) {
-            s.playing = false;
-            s.time = 0;
+void Animation::play_state(size_t index) {
+    for (size_t i = 0; i < plays_.size(); ++i)
+        if (i != index) {
+            plays_[i].playing = false;
+            plays_[i].time = 0;
         }
-    target.playing = true;
+    plays_[index].playing = true;
 }
 
 bool Animation::play(std::string_view name) {
-    State* target = find(name);
-    if (!target) {
+    const int index = find_index(name);
+    if (index < 0) {
         Log::error("Animation: no clip '", name, "' on '", game_object() ? game_object()->name() : std::string(), "'");
         return false;
     }
-    play_state(*target);
+    play_state(static_cast<size_t>(index));
     return true;
 }
 
@@ -126,38 +144,41 @@ bool Animation::play_at(int index) {
         Log::error("Animation: no clip ", index, " on '", game_object() ? game_object()->name() : std::string(), "'");
         return false;
     }
-    play_state(states_[static_cast<size_t>(index)]);
+    play_state(static_cast<size_t>(index));
     return true;
 }
 
 bool Animation::play() { return play(default_clip_); }
 
 void Animation::stop() {
-    for (State& s : states_) {
-        s.playing = false;
-        s.time = 0;
+    for (Play& p : plays_) {
+        p.playing = false;
+        p.time = 0;
     }
 }
 
 void Animation::stop(std::string_view name) {
-    if (State* s = find(name)) {
-        s->playing = false;
-        s->time = 0;
+    if (Play* p = find_play(name)) {
+        p->playing = false;
+        p->time = 0;
     }
 }
 
 bool Animation::is_playing() const {
-    return std::any_of(states_.begin(), states_.end(), [](const State& s) { return s.playing; });
+    return std::any_of(plays_.begin(), plays_.end(), [](const Play& p) { return p.playing; });
 }
 
 bool Animation::is_playing(std::string_view name) const {
-    const State* s = find(name);
-    return s && s->playing;
+    const Play* p = find_play(name);
+    return p && p->playing;
 }
 
-void Animation::apply(State& state, float time) {
+void Animation::apply(size_t index, float time) {
+    // A clip without keys drives nothing.
+    if (!plays_[index].keyed) return;
     GameObject* root = game_object();
     if (!root || !alive()) return;
+    State& state = states_[index];
     if (!state.bound) {
         state.targets.assign(state.clip.curves.size(), Handle<GameObject>());
         state.bound = true;
@@ -179,12 +200,13 @@ void Animation::apply(State& state, float time) {
 }
 
 void Animation::sample() {
-    for (size_t i = 0; i < states_.size(); ++i)
-        if (states_[i].playing) apply(states_[i], static_cast<float>(states_[i].time));
+    for (size_t i = 0; i < plays_.size(); ++i)
+        if (plays_[i].playing) apply(i, static_cast<float>(plays_[i].time));
 }
 
 void Animation::sample(std::string_view name) {
-    if (State* s = find(name)) apply(*s, static_cast<float>(s->time));
+    const int i = find_index(name);
+    if (i >= 0) apply(static_cast<size_t>(i), static_cast<float>(plays_[static_cast<size_t>(i)].time));
 }
 
 void Animation::on_enable() {
@@ -200,33 +222,32 @@ void Animation::update() {
     const double dt = world().clock().delta_time();
     ended_.clear();
     // By index: an active key may run hooks that add clips.
-    for (size_t i = 0; i < states_.size(); ++i) {
-        State& s = states_[i];
-        if (!s.playing) continue;
-        const double length = s.clip.length;
-        s.time += dt * s.speed;
-        if (s.clip.loop) {
+    for (size_t i = 0; i < plays_.size(); ++i) {
+        Play& p = plays_[i];
+        if (!p.playing) continue;
+        const double length = p.length;
+        p.time += dt * p.speed;
+        if (p.loop) {
             if (length > 0) {
-                s.time = std::fmod(s.time, length);
-                if (s.time < 0) s.time += length;
+                p.time = std::fmod(p.time, length);
+                if (p.time < 0) p.time += length;
             } else {
-                s.time = 0;
+                p.time = 0;
             }
-            apply(states_[i], static_cast<float>(states_[i].time));
+            apply(i, static_cast<float>(p.time));
             continue;
         }
-        const bool forward = s.speed >= 0;
-        if (forward ? s.time + kEpsilon >= length : s.time <= kEpsilon) {
-            const std::string name = s.clip.name;
-            s.playing = false;
-            s.time = 0;
-            apply(states_[i], forward ? static_cast<float>(length) : 0.0f);
-            ended_.push_back(name);
+        const bool forward = p.speed >= 0;
+        if (forward ? p.time + kEpsilon >= length : p.time <= kEpsilon) {
+            p.playing = false;
+            p.time = 0;
+            ended_.push_back(states_[i].clip.name);
+            apply(i, forward ? static_cast<float>(length) : 0.0f);
             continue;
         }
-        apply(states_[i], static_cast<float>(s.time));
+        apply(i, static_cast<float>(p.time));
     }
-    if (!on_end_) return;
+    if (!on_end_ || ended_.empty()) return;
     const std::vector<std::string> ended = std::move(ended_);
     ended_.clear();
     for (const std::string& name : ended) {

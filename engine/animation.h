@@ -88,7 +88,7 @@ public:
     int index_of(std::string_view name) const;
     // As is_playing(name) and play(name), for an index from index_of (false for one out of range).
     bool is_playing_at(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < states_.size() && states_[static_cast<size_t>(index)].playing;
+        return index >= 0 && static_cast<size_t>(index) < plays_.size() && plays_[static_cast<size_t>(index)].playing;
     }
     bool play_at(int index);
 
@@ -110,21 +110,33 @@ protected:
     void update() override;
 
 private:
+    // A clip with the objects its curves drive.
     struct State {
         AnimationClip clip;
-        float speed = 1;
-        double time = 0;
-        bool playing = false;
         std::vector<Handle<GameObject>> targets;  // per curve, found on first use
         bool bound = false;
     };
+    // What a frame reads and writes of each clip, by the clip's index, kept apart from the clips
+    // themselves so that a frame walks one small array.
+    struct Play {
+        double time = 0;
+        float speed = 1;
+        float length = 0;
+        bool playing = false;
+        bool loop = false;
+        bool keyed = false;  // some curve has keys: applying it changes something
+    };
 
+    int find_index(std::string_view name) const;
     State* find(std::string_view name);
     const State* find(std::string_view name) const;
-    void play_state(State& target);
-    void apply(State& state, float time);
+    Play* find_play(std::string_view name);
+    const Play* find_play(std::string_view name) const;
+    void play_state(size_t index);
+    void apply(size_t index, float time);
 
     std::vector<State> states_;
+    std::vector<Play> plays_;  // parallel to states_
     std::string default_clip_;
     bool play_automatically_ = false;
     EndListener on_end_;

@@ -59,6 +59,14 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = Handle(); }
+    // Asks the memory system for the life record and the first bytes of the object ahead of their use
+    // (a hint only: nothing is read, and a dead object's memory may be asked for harmlessly).
+    void prefetch(size_t bytes = 64) const {
+        if (!life_) return;
+        __builtin_prefetch(life_.get());
+        const char* p = reinterpret_cast<const char*>(ptr_);
+        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+    }
 
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
     friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }

@@ -136,6 +136,8 @@ void World::unlist(Component* component) {
 
 namespace {
 constexpr size_t kPrefetchAhead = 8;
+// The base of a component and the first fields after it, where components keep what a frame reads.
+constexpr size_t kPrefetchBytes = 256;
 }  // namespace
 
 template <typename Due, typename Keep>
@@ -159,11 +161,12 @@ void World::run_pass(Pass pass, void (Component::*hook)(), std::string_view name
         // half as far ahead (whose components asked for earlier have arrived by then).
         if (i + kPrefetchAhead < list.size()) {
             if (const Component* ahead = list[i + kPrefetchAhead].component) {
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                for (size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
             }
             if (const Component* near = list[i + kPrefetchAhead / 2].component)
-                if (const GameObject* owner = near->owner_) __builtin_prefetch(owner);
+                if (const GameObject* owner = near->owner_)
+                    for (size_t at = 0; at < sizeof(GameObject); at += 64)
+                        __builtin_prefetch(reinterpret_cast<const char*>(owner) + at);
         }
         const Entry e = in_list && (!in_ahead || list[i].seq < pass_ahead_[j].seq) ? list[i++] : pass_ahead_[j++];
         Component* c = e.component;

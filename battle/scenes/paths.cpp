@@ -3,6 +3,7 @@
 #include "battle/SceneStateMgr.h"
 #include "battle/scenes/common.h"
 #include "battle/scenesManager.h"
+#include "engine/animation.h"
 #include "engine/world.h"
 
 using engine::GameObject;
@@ -13,6 +14,12 @@ namespace {
 
 constexpr float kTargetLead = 4.0f;  // a monster walks at most this far past its last told distance
 constexpr float kMinPiece = 1e-6f;   // a piece shorter than this has no direction to walk
+
+// How far ahead the movement loop asks for each hop of a monster's data, and how much of each object.
+constexpr size_t kAheadEntity = 12, kAheadModel = 6, kAheadClips = 3;
+constexpr size_t kModelBytes = sizeof(engine::GameObject);
+constexpr size_t kActorBytes = 384;  // the base and the per-frame fields at the front of ActorModel
+constexpr size_t kClipsBytes = sizeof(engine::Animation);
 
 }  // namespace
 
@@ -129,12 +136,22 @@ void scenesManager::UpdateMonsterPosition(float dt) {
     const auto first = mAllEntities.begin();
     const size_t count = mAllEntities.size();
     for (size_t i = 0; i < count; ++i) {
-        // The entities are scattered over the heap: ask for one a few steps ahead while this one moves.
-        if (i + 4 < count) {
-            const char* ahead = reinterpret_cast<const char*>(first[std::ptrdiff_t(i + 4)].get());
+        // The entities and their models are scattered over the heap: ask for what this loop reads a few
+        // steps ahead, one hop further each step (the entity, then its model and actor, then the actor's
+        // clips), so that it has arrived when its turn comes.
+        if (i + kAheadEntity < count) {
+            const char* ahead = reinterpret_cast<const char*>(first[std::ptrdiff_t(i + kAheadEntity)].get());
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
         }
+        if (i + kAheadModel < count) {
+            const Entity* ahead = first[std::ptrdiff_t(i + kAheadModel)].get();
+            ahead->go.prefetch(kModelBytes);
+            ahead->mAM.prefetch(kActorBytes);
+        }
+        if (i + kAheadClips < count)
+            if (const ActorModel* ahead = first[std::ptrdiff_t(i + kAheadClips)]->mAM.get()) ahead->mAnimation.prefetch(kClipsBytes);
         const auto& e = first[std::ptrdiff_t(i)];
         if (!e->IsMonster()) continue;
         auto* m = static_cast<Monster*>(e.get());
