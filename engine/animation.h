@@ -135,8 +135,39 @@ private:
     void play_state(size_t index);
     void apply(size_t index, float time);
 
+    // The play states, the first few inside the component itself (a model has three or four clips), so
+    // that a frame finds them on the component's own cache lines.
+    class Plays {
+    public:
+        size_t size() const { return size_; }
+        Play& operator[](size_t i) { return data()[i]; }
+        const Play& operator[](size_t i) const { return data()[i]; }
+        Play* begin() { return data(); }
+        Play* end() { return data() + size_; }
+        const Play* begin() const { return data(); }
+        const Play* end() const { return data() + size_; }
+        void push_back(const Play& play) {
+            if (size_ < kInline) {
+                inline_[size_++] = play;
+                return;
+            }
+            if (size_ == kInline) heap_.assign(inline_, inline_ + kInline);
+            heap_.push_back(play);
+            ++size_;
+        }
+
+    private:
+        static constexpr size_t kInline = 4;
+        Play* data() { return size_ <= kInline ? inline_ : heap_.data(); }
+        const Play* data() const { return size_ <= kInline ? inline_ : heap_.data(); }
+
+        Play inline_[kInline];
+        std::vector<Play> heap_;  // all of them, once there are more than kInline
+        size_t size_ = 0;
+    };
+
+    Plays plays_;  // parallel to states_
     std::vector<State> states_;
-    std::vector<Play> plays_;  // parallel to states_
     std::string default_clip_;
     bool play_automatically_ = false;
     EndListener on_end_;
