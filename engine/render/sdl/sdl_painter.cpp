@@ -10,16 +10,6 @@
 #include "engine/log.h"
 #include "engine/utf8.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Sanitizer builds: the desktop libraries SDL opens keep a few allocations of their own for the life of
-// the process (the session bus connection among them); those are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n"
-           "leak:libX11.so\n"
-           "leak:libfontconfig.so\n";
-}
-#endif
-
 namespace engine::render {
 
 bool start_sdl(bool video) {
