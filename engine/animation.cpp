@@ -41,16 +41,6 @@ int Animation::find_index(std::string_view name) const {
     return -1;
 }
 
-Animation::State* Animation::find(std::string_view name) {
-    const int i = find_index(name);
-    return i < 0 ? nullptr : &states_[static_cast<size_t>(i)];
-}
-
-const Animation::State* Animation::find(std::string_view name) const {
-    const int i = find_index(name);
-    return i < 0 ? nullptr : &states_[static_cast<size_t>(i)];
-}
-
 Animation::Play* Animation::find_play(std::string_view name) {
     const int i = find_index(name);
     return i < 0 ? nullptr : &plays_[static_cast<size_t>(i)];
@@ -86,8 +76,8 @@ void Animation::add_clip(AnimationClip clip) {
 bool Animation::has(std::string_view name) const { return find_index(name) >= 0; }
 
 float Animation::length(std::string_view name) const {
-    const State* s = find(name);
-    return s ? s->clip.length : 0.0f;
+    const Play* p = find_play(name);
+    return p ? p->length : 0.0f;
 }
 
 float Animation::speed(std::string_view name) const {
@@ -210,7 +200,7 @@ void Animation::sample(std::string_view name) {
 }
 
 void Animation::on_enable() {
-    if (play_automatically_ && find(default_clip_)) {
+    if (play_automatically_ && find_index(default_clip_) >= 0) {
         stop();
         play(default_clip_);
     }

@@ -128,8 +128,6 @@ private:
     };
 
     int find_index(std::string_view name) const;
-    State* find(std::string_view name);
-    const State* find(std::string_view name) const;
     Play* find_play(std::string_view name);
     const Play* find_play(std::string_view name) const;
     void play_state(size_t index);

@@ -161,7 +161,9 @@ void World::run_pass(Pass pass, void (Component::*hook)(), std::string_view name
         // half as far ahead (whose components asked for earlier have arrived by then).
         if (i + kPrefetchAhead < list.size()) {
             if (const Component* ahead = list[i + kPrefetchAhead].component) {
-                for (size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
+                // By address arithmetic: a small component ends before kPrefetchBytes.
+                const auto base = reinterpret_cast<std::uintptr_t>(ahead);
+                for (size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(base + at));
             }
             if (const Component* near = list[i + kPrefetchAhead / 2].component)
                 if (const GameObject* owner = near->owner_)
