@@ -695,6 +695,27 @@ void BM_DecodeProtobuf(benchmark::State& state, const Mix* m) {
     report(state, *m);
 }
 
+// The loop over the tagged values alone, each value visited as the encoders and decoders visit it but
+// not coded: the part of every pass of the general mix that is the same on both sides (mostly the
+// branch on each value's kind, which the processor cannot foresee).
+void BM_LoopAlone(benchmark::State& state, const Mix* m) {
+    uint64_t total = 0;
+    for (auto _ : state) {
+        for (const Value& v : m->values) {
+            switch (v.kind) {
+                case Kind::U32: total += v.u32; break;
+                case Kind::U64: total ^= v.u64; break;
+                case Kind::I32: total -= uint32_t(v.i32); break;
+                case Kind::F32: total += std::bit_cast<uint32_t>(v.f32); break;
+                case Kind::Str: total ^= v.str.size(); break;
+                case Kind::Raw: total += uint8_t(v.str[0]); break;
+            }
+            benchmark::DoNotOptimize(total);
+        }
+    }
+    report(state, *m);
+}
+
 std::string bench_name(const char* step, const Mix& m, const char* who) {
     std::string name = std::string("codec/") + step + "/" + m.name + "/" + who;
     std::replace(name.begin(), name.end(), ' ', '_');
@@ -708,6 +729,7 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(bench_name("decode", m, "ours").c_str(), BM_DecodeOurs, &m);
         benchmark::RegisterBenchmark(bench_name("decode", m, "protobuf").c_str(), BM_DecodeProtobuf, &m);
     }
+    benchmark::RegisterBenchmark(bench_name("loop", mixes()[0], "alone").c_str(), BM_LoopAlone, &mixes()[0]);
     return true;
 }();
 
@@ -742,6 +764,10 @@ const bool kSummary = bench::add_summary(0, [](const bench::Results& results) {
         const bool met = speedup[0] >= kGoal && speedup[1] >= kGoal;
         std::printf("%-16s %6zu %6zu%s  %s\n", m.name, m.values.size(), m.encoded_size, line.c_str(), bench::verdict(met));
     }
+    const Mix& general = mixes()[0];
+    if (const double loop = bench::cpu_ns_of(results, bench_name("loop", general, "alone")); header && loop > 0)
+        std::printf("%s: the loop over its tagged values alone (not coded) takes %.0f ns of each pass, on both sides\n",
+                    general.name, loop);
 });
 
 }  // namespace

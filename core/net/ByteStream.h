@@ -449,14 +449,16 @@ private:
         return !(acc & 0x8080808080808080ull);
     }
 
-    // The varint readers past the one-byte case: without a bound to test per byte when 8 bytes are
-    // readable, else by the stream.
+    // The varint readers past the one-byte case. With room for the longest varint ahead, byte by byte
+    // without a bound to test: each length is its own branch, so where a field's length repeats (the
+    // fields of a record, element after element) the next value need not wait for this one's bytes.
+    // The rest (near the end, or too long) by the stream.
     [[gnu::always_inline]] uint32_t readu32_more() {
-        if (end_ - p_ >= 8) {
-            uint64_t v;
-            if (const int n = take_varint(p_, ByteStream::kMaxVarint32, v)) {
+        if (end_ - p_ >= ByteStream::kMaxVarint32) {
+            uint32_t v;
+            if (const int n = take_varint(p_, v)) {
                 p_ += n;
-                return static_cast<uint32_t>(v);
+                return v;
             }
         }
         uint32_t v = 0;
@@ -464,8 +466,8 @@ private:
         return v;
     }
     [[gnu::always_inline]] void read_more(uint64_t& v) {
-        if (end_ - p_ >= 8) {
-            if (const int n = take_varint(p_, 8, v)) {
+        if (end_ - p_ >= ByteStream::kMaxVarint64) {
+            if (const int n = take_varint(p_, v)) {
                 p_ += n;
                 return;
             }
@@ -502,21 +504,23 @@ private:
         load();
     }
 
-    // A varint of at most max (<= 8) bytes from the 8 readable bytes at p: its byte count, or 0 when it
-    // does not end within max bytes (the stream then decides).
-    [[gnu::always_inline]] static int take_varint(const uint8_t* p, int max, uint64_t& v) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        const uint64_t ends = ~w & (0x8080808080808080ull >> (64 - 8 * max));
-        if (!ends) return 0;
-        w &= (ends ^ (ends - 1)) & 0x7F7F7F7F7F7F7F7Full;  // the payload bits of the bytes up to the last
-        // Closes the gaps left by the continuation bits in three steps: 7-bit groups into 14-bit ones,
-        // those into 28-bit ones, then the two halves.
-        w = ((w & 0x7F007F007F007F00ull) >> 1) | (w & 0x007F007F007F007Full);
-        w = ((w & 0x3FFF00003FFF0000ull) >> 2) | (w & 0x00003FFF00003FFFull);
-        w = ((w & 0x0FFFFFFF00000000ull) >> 4) | (w & 0x000000000FFFFFFFull);
-        v = w;
-        return std::countr_zero(ends) / 8 + 1;
+    // A varint of at most sizeof(T) * 8 / 7 + 1 bytes (5 for a u32, 10 for a u64) from as many readable
+    // bytes at p: its byte count, or 0 when it is longer (the stream then refuses it). Bits past the
+    // width of T are dropped.
+    template <typename T>
+    [[gnu::always_inline]] static int take_varint(const uint8_t* p, T& out) {
+        constexpr int kMax = sizeof(T) == 4 ? ByteStream::kMaxVarint32 : ByteStream::kMaxVarint64;
+        T v = 0;
+#pragma GCC unroll 10
+        for (int i = 0; i < kMax; ++i) {
+            const T b = p[i];
+            v |= (b & 0x7Fu) << (7 * i);
+            if (b < 0x80) {
+                out = v;
+                return i + 1;
+            }
+        }
+        return 0;
     }
 
     ByteStream& s_;

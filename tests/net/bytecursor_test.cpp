@@ -242,4 +242,85 @@ TEST(ByteCursorRuns, AFailureMidwayLeavesTheStreamAsTheStreamsOwnOperationsDo) {
     }
 }
 
+// Raw bytes and strings of every length around the copy's steps (2, 4, 8 and 16 bytes, the two-byte
+// count at 128), at cursors of every alignment: the cursor copies exactly the stream's bytes, and reads
+// them back.
+TEST(ByteCursorCopies, EveryLengthAsTheStream) {
+    constexpr uint8_t kFill = 0xEE;
+    for (size_t n = 0; n <= 140; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<uint8_t> raw(n);
+        for (size_t i = 0; i < n; ++i) raw[i] = uint8_t(i * 37 + 1);
+        const std::string text(raw.begin(), raw.end());
+        for (int cursor = 0; cursor < 8; ++cursor) {
+            SCOPED_TRACE(cursor);
+            const int capacity = cursor + 2 * int(n) + 4;  // the raw bytes, the string and its count
+            Bytes a(size_t(capacity) + 16, kFill), b = a;
+            ByteStream sa(a.data(), capacity), sb(b.data(), capacity);
+            sa.mSeek = sb.mSeek = cursor;
+            sa.write(std::span<const uint8_t>(raw));
+            sa.write(std::string_view(text));
+            {
+                ByteCursor c(sb);
+                c.write(std::span<const uint8_t>(raw));
+                c.write(std::string_view(text));
+            }
+            EXPECT_EQ(sb.mSeek, sa.mSeek);
+            EXPECT_EQ(to_hex(b), to_hex(a));
+
+            std::vector<uint8_t> back(n + 8, kFill);
+            sb.mSeek = cursor;
+            {
+                ByteCursor c(sb);
+                c.read(std::span<uint8_t>(back.data(), n));
+            }
+            EXPECT_EQ(sb.mSeek, cursor + int(n));
+            EXPECT_EQ(to_hex(Bytes(back.begin(), back.begin() + std::ptrdiff_t(n))), to_hex(raw));
+            EXPECT_EQ(to_hex(Bytes(back.begin() + std::ptrdiff_t(n), back.end())), to_hex(Bytes(8, kFill)));
+        }
+    }
+}
+
+// Many varints of every length (well formed, with high bits in the last byte, too long), read by the
+// cursor and by the stream from buffers that end with them or go on after them: the same value, the
+// same failure and the same cursor.
+TEST(ByteCursorVarints, ManyReadAsTheStream) {
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const size_t length = 1 + next() % 11;
+        Bytes varint(length);
+        for (size_t k = 0; k < length; ++k) varint[k] = uint8_t(next() | 0x80);
+        if (next() % 8) varint.back() &= 0x7F;  // mostly ending where it should
+        for (size_t spare : {0, 1, 4, 9}) {
+            Bytes bytes = varint;
+            bytes.insert(bytes.end(), spare, uint8_t(next()));
+            SCOPED_TRACE(to_hex(bytes));
+            Bytes a = bytes, b = bytes;
+            for (bool wide : {false, true}) {
+                ByteStream sa(a.data(), int(a.size())), sb(b.data(), int(b.size()));
+                const Outcome want = run([&] {
+                    uint64_t v = 0;
+                    wide ? sa.read(v) : void(v = sa.readu32());
+                    return text_of(v);
+                });
+                const Outcome got = run([&] {
+                    ByteCursor c(sb);
+                    uint64_t v = 0;
+                    wide ? c.read(v) : void(v = c.readu32());
+                    return text_of(v);
+                });
+                EXPECT_EQ(got.failure, want.failure) << (wide ? "u64" : "u32");
+                EXPECT_EQ(got.value, want.value) << (wide ? "u64" : "u32");
+                EXPECT_EQ(sb.mSeek, sa.mSeek) << (wide ? "u64" : "u32");
+            }
+        }
+    }
+}
+
 }  // namespace
