@@ -1,7 +1,8 @@
 // The receive path: frames of 8, 64 and 1,024 bytes (header included) arriving on a real loopback TCP
 // connection, read by a NetSession and dispatched to their handlers, against a plain read of the same
 // bytes from the same kind of connection in the same run. A sender thread keeps the connection full.
-// The summary prints the session's share of the raw throughput (goal: at least half for small frames).
+// The summary prints the session's share of the raw throughput (goal: at least half for small frames),
+// and what the dispatch alone costs a frame (a filled receive buffer, no socket).
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -10,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -117,6 +119,27 @@ std::string name_of(const char* who, int frame) {
     return std::string("dispatch/") + who + "/frame:" + std::to_string(frame) + "/real_time";
 }
 
+// The handlers of the frames' ids while it lives: each reads the body's two values and counts the frame.
+struct Handlers {
+    size_t handled = 0;
+    uint64_t sum = 0;
+
+    Handlers() {
+        for (uint32_t id = kFirstId; id < kFirstId + kIds; ++id)
+            NetSession::RegisterMsg(id, [&sum = sum, &handled = handled](NetSession*, ByteStream& body, uint32_t) {
+                sum += body.readu32();
+                sum += body.readu32();
+                ++handled;
+            });
+    }
+    ~Handlers() {
+        benchmark::DoNotOptimize(sum);
+        for (uint32_t id = kFirstId; id < kFirstId + kIds; ++id) NetSession::RegisterMsg(id, nullptr);
+    }
+    Handlers(const Handlers&) = delete;
+    Handlers& operator=(const Handlers&) = delete;
+};
+
 void BM_Raw(benchmark::State& state) {
     const int frame = int(state.range(0));
     size_t count = 0;
@@ -158,14 +181,8 @@ void BM_Session(benchmark::State& state) {
     engine::World world;
     NetSession* session = world.create("Servers")->add_component<NetSession>();
     session->AttachTransport(std::make_unique<net::SocketTransport>(p.recv_fd));
-    size_t handled = 0;
-    uint64_t sum = 0;
-    for (uint32_t id = kFirstId; id < kFirstId + kIds; ++id)
-        NetSession::RegisterMsg(id, [&](NetSession*, ByteStream& body, uint32_t) {
-            sum += body.readu32();
-            sum += body.readu32();
-            ++handled;
-        });
+    Handlers handlers;
+    size_t& handled = handlers.handled;
     {
         Sender sender(p.send_fd, bytes);
         for (auto _ : state) {
@@ -178,8 +195,28 @@ void BM_Session(benchmark::State& state) {
         if (session->mStat != NetSession::NetStat::allright) state.SkipWithError("the session failed");
         session->Close();
     }
-    benchmark::DoNotOptimize(sum);
-    for (uint32_t id = kFirstId; id < kFirstId + kIds; ++id) NetSession::RegisterMsg(id, nullptr);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+}
+
+// The dispatch alone: a receive buffer filled with whole frames, cut and handed to their handlers, no
+// socket. Shows what the session adds per frame on top of the reads.
+void BM_Buffered(benchmark::State& state) {
+    const int frame = int(state.range(0));
+    size_t count = 0;
+    std::vector<uint8_t> bytes = frames_of(frame, count);
+    const size_t fit = size_t(NetSession::MSG_BODY_MAX) / size_t(frame) * size_t(frame);
+    bytes.resize(std::min(bytes.size(), fit));
+    count = bytes.size() / size_t(frame);
+    engine::World world;
+    NetSession* session = world.create("Servers")->add_component<NetSession>();
+    Handlers handlers;
+    size_t& handled = handlers.handled;
+    for (auto _ : state) {
+        session->Feed(bytes.data(), bytes.size());
+        session->DispatchMsg();
+    }
+    if (handled != count * size_t(state.iterations())) state.SkipWithError("frames were lost");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
 }
@@ -188,6 +225,7 @@ const bool kRegistered = [] {
     for (int frame : kSizes) {
         benchmark::RegisterBenchmark("dispatch/raw", BM_Raw)->ArgName("frame")->Arg(frame)->UseRealTime();
         benchmark::RegisterBenchmark("dispatch/session", BM_Session)->ArgName("frame")->Arg(frame)->UseRealTime();
+        benchmark::RegisterBenchmark("dispatch/buffered", BM_Buffered)->ArgName("frame")->Arg(frame);
     }
     return true;
 }();
@@ -201,13 +239,15 @@ const bool kSummary = bench::add_summary(2, [](const bench::Results& results) {
         if (!header) {
             std::printf("\nreceive and dispatch on loopback: %zu KB a pass (share = raw read time / session time, goal %.1f for small frames)\n",
                         kChunk / 1024, kGoal);
-            std::printf("%-8s %12s %12s %8s\n", "frame", "raw MB/s", "session MB/s", "share");
+            std::printf("%-8s %12s %12s %8s %17s\n", "frame", "raw MB/s", "session MB/s", "share", "dispatch ns/frame");
             header = true;
         }
         const double mb = double(kChunk) / (1024.0 * 1024.0);
         const double share = raw / ours;
-        std::printf("%-8d %12.0f %12.0f %8.2f  %s\n", frame, mb / (raw * 1e-9), mb / (ours * 1e-9), share,
-                    frame <= 64 ? bench::verdict(share >= kGoal) : "");
+        // The dispatch alone (no socket), per frame.
+        const double per_second = bench::counter_of(results, "dispatch/buffered/frame:" + std::to_string(frame), "items_per_second");
+        std::printf("%-8d %12.0f %12.0f %8.2f %17.1f  %s\n", frame, mb / (raw * 1e-9), mb / (ours * 1e-9), share,
+                    per_second > 0 ? 1e9 / per_second : 0.0, frame <= 64 ? bench::verdict(share >= kGoal) : "");
     }
 });
 

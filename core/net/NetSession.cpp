@@ -188,20 +188,15 @@ void NetSession::update() {
 
 NetSession::Listener NetSession::listen(uint32_t msgid, onmsg_t handler) {
     onmsg_t& slot = mMsgL[msgid];  // checks the id first
-    auto token = std::make_shared<const int>(0);
-    slot = Owned{token, std::move(handler)};
-    return Listener(msgid, std::move(token));
+    slot = std::move(handler);
+    return Listener(msgid, slot.serial());
 }
 
-bool NetSession::Listener::active() const {
-    if (!token_) return false;
-    const Owned* owned = mMsgL[msgid_].target<Owned>();
-    return owned && owned->token == token_;
-}
+bool NetSession::Listener::active() const { return serial_ != 0 && mMsgL[msgid_].serial() == serial_; }
 
 void NetSession::Listener::reset() {
     if (active()) mMsgL[msgid_] = nullptr;
-    token_.reset();
+    serial_ = 0;
 }
 
 // ---- sending ----
@@ -379,6 +374,8 @@ void NetSession::AttachTransport(std::unique_ptr<net::Transport> transport) {
 void NetSession::DispatchMsg() {
     if (dispatching_) return;  // a handler asked again: the running dispatch goes on
     dispatching_ = true;
+    // Handlers replaced or removed while this runs are destroyed once it has ended, not while they run.
+    const onmsg_t::Deferral deferral;
     // Frames are cut at a read offset; the bytes of the dispatched ones leave the buffer in one Pop on
     // the way out, however the dispatch ends.
     struct Finish {
@@ -389,13 +386,22 @@ void NetSession::DispatchMsg() {
             ns.dispatching_ = false;
         }
     } done{*this};
+    // The one stream that the tap and the handlers read, aimed at each frame's body in turn.
+    ByteStream body(mRecvBuff.mBuff, 0);
+    auto aim = [&body](uint8_t* at, uint32_t size) {
+        body.mBuff = at;
+        body.mCapacity = int(size);
+        body.mSeek = 0;
+        body.mIsNetByteOrder = false;
+    };
 
     for (;;) {
         if (!enabled()) return;  // the buffered frames wait
         const int end = std::min(mRecvBuff.mSeek, mRecvBuff.mCapacity);
         const int buffered = end - done.consumed;
         if (buffered <= 0) return;
-        const net::FrameCut cut = net::cut_frame({mRecvBuff.mBuff + done.consumed, size_t(buffered)});
+        uint8_t* const buff = mRecvBuff.mBuff;
+        const net::FrameCut cut = net::cut_frame({buff + done.consumed, size_t(buffered)});
         if (cut.state == net::FrameCut::State::short_head) return;
         if (cut.state == net::FrameCut::State::bad_size) {
             Log::error("ufo msg size");
@@ -405,8 +411,8 @@ void NetSession::DispatchMsg() {
             return;
         }
         if (cut.state == net::FrameCut::State::short_body) return;  // the rest is on its way
-        const net::FrameHead head = cut.head;
-        const int frame = int(cut.length());
+        const uint32_t msgid = cut.head.msgid;
+        const uint32_t size = cut.head.size;
         if (cut.bad_id) {
             Log::error("ufo msgid");
             mStat = NetStat::err_msgid;
@@ -417,29 +423,27 @@ void NetSession::DispatchMsg() {
 
         const uint64_t generation = buffers_generation_;
         const int seek = mRecvBuff.mSeek;
-        uint8_t* const buff = mRecvBuff.mBuff;
-        uint8_t* const body_bytes = mRecvBuff.mBuff + done.consumed + MSG_HEAD_SIZE;
-        Log::verbose("frame received msgid=", head.msgid, " size=", head.size, " (", mHost, ":", mPort, ")");
+        uint8_t* const body_bytes = buff + done.consumed + MSG_HEAD_SIZE;
+        Log::verbose("frame received msgid=", msgid, " size=", size, " (", mHost, ":", mPort, ")");
         try {
             if (mFrameTap) {
-                ByteStream body(body_bytes, int(head.size));
-                mFrameTap(body, head.msgid, head.size);
+                aim(body_bytes, size);
+                mFrameTap(body, msgid, size);
             }
-            // Held by copy: a handler may replace itself while it runs.
-            if (onmsg_t handler = mMsgL[head.msgid]) {
-                ByteStream body(body_bytes, int(head.size));
-                handler(this, body, head.msgid);
+            if (const onmsg_t& handler = mMsgL.slot(msgid)) {
+                aim(body_bytes, size);
+                handler.call_deferred(this, body, msgid);
             }
         } catch (const std::exception& e) {
-            Log::exception("msg id=", head.msgid, " size=", head.size, ": ", e.what());
+            Log::exception("msg id=", msgid, " size=", size, ": ", e.what());
         } catch (...) {
-            Log::exception("msg id=", head.msgid, " size=", head.size, ": unknown error");
+            Log::exception("msg id=", msgid, " size=", size, ": unknown error");
         }
         if (generation != buffers_generation_) {  // a handler closed or reconnected the session
             done.consumed = 0;
             return;
         }
-        done.consumed += frame;
+        done.consumed += int(MSG_HEAD_SIZE + size);
         if (mRecvBuff.mSeek != seek || mRecvBuff.mBuff != buff) {
             // A handler changed the buffer: settle what was dispatched now and go on from its front.
             mRecvBuff.Pop(done.consumed);

@@ -25,6 +25,7 @@
 
 #include "core/net/ByteStream.h"
 #include "core/net/Frame.h"
+#include "core/net/SharedFunction.h"
 #include "core/net/Transport.h"
 #include "core/protocol/MsgId.h"
 #include "engine/object.h"
@@ -53,8 +54,9 @@ public:
     };
 
     // A message handler. `body` is bounded to the frame's body (cursor 0): a read past it throws. `ns` is
-    // the session the frame came on, null when a replay plays the frame.
-    using onmsg_t = std::function<void(NetSession* ns, ByteStream& body, uint32_t msgid)>;
+    // the session the frame came on, null when a replay plays the frame. Copies share the callable (a
+    // copy costs a count), and a handler that replaces or removes itself lives until it returns.
+    using onmsg_t = net::SharedFunction<void(NetSession* ns, ByteStream& body, uint32_t msgid)>;
     using VoidCB = std::function<void(NetSession* ns)>;
     // Offered every complete received frame of every session before its handler: `body` is bounded to
     // the frame's body of `msgsize` bytes.
@@ -88,6 +90,10 @@ public:
         }
 
     private:
+        friend class NetSession;
+        // For an id already checked.
+        const onmsg_t& slot(uint32_t msgid) const { return slots_[msgid]; }
+
         std::array<onmsg_t, MSG_ID_MAX> slots_;
     };
     static HandlerTable mMsgL;
@@ -190,13 +196,12 @@ public:
     class Listener {
     public:
         Listener() = default;
-        Listener(Listener&& other) noexcept
-            : msgid_(other.msgid_), token_(std::exchange(other.token_, nullptr)) {}
+        Listener(Listener&& other) noexcept : msgid_(other.msgid_), serial_(std::exchange(other.serial_, 0)) {}
         Listener& operator=(Listener&& other) noexcept {
             if (this != &other) {
                 reset();
                 msgid_ = other.msgid_;
-                token_ = std::exchange(other.token_, nullptr);
+                serial_ = std::exchange(other.serial_, 0);
             }
             return *this;
         }
@@ -212,10 +217,10 @@ public:
 
     private:
         friend class NetSession;
-        Listener(uint32_t msgid, std::shared_ptr<const int> token) : msgid_(msgid), token_(std::move(token)) {}
+        Listener(uint32_t msgid, uint64_t serial) : msgid_(msgid), serial_(serial) {}
 
         uint32_t msgid_ = 0;
-        std::shared_ptr<const int> token_;
+        uint64_t serial_ = 0;  // the registered handler's (onmsg_t::serial); 0 for none
     };
     // As On, for as long as the returned Listener lives.
     template <proto::HasId T, uint32_t Id = proto::id_of<T>, typename F>
@@ -237,12 +242,6 @@ private:
     friend class Servers;
     struct Mailbox;
 
-    // The table entry of a Listener's handler; the token tells whose it is.
-    struct Owned {
-        std::shared_ptr<const int> token;
-        onmsg_t handler;
-        void operator()(NetSession* ns, ByteStream& body, uint32_t msgid) const { handler(ns, body, msgid); }
-    };
     static Listener listen(uint32_t msgid, onmsg_t handler);
 
     template <typename T, typename F>

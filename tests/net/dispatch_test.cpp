@@ -144,4 +144,31 @@ TEST_F(DispatchTest, HandlersThatChangeTheSessionOrItsBuffer) {
     }
 }
 
+// A handler that removes itself and the handler of a later frame: neither runs again in this dispatch,
+// and each callable stays alive until the dispatch is over (its captures are still there while it runs).
+TEST_F(DispatchTest, RemovedHandlersNeitherRunAgainNorDieWhileRunning) {
+    auto first_state = std::make_shared<int>(1);
+    auto third_state = std::make_shared<int>(3);
+    std::weak_ptr<int> first_watch = first_state, third_watch = third_state;
+    NetSession::mMsgL[1] = [this, state = std::move(first_state)](NetSession*, ByteStream&, uint32_t id) {
+        NetSession::mMsgL[1] = nullptr;
+        NetSession::mMsgL[3] = nullptr;
+        got.push_back({id + uint32_t(*state) - 1, {}});  // reads its capture after letting go of itself
+    };
+    NetSession::mMsgL[3] = [this, state = std::move(third_state)](NetSession*, ByteStream&, uint32_t) {
+        got.push_back({uint32_t(*state), {}});
+    };
+    record(2);
+    const Bytes stream = concat({frame(1), frame(3), frame(2), frame(1), frame(3)});
+    ASSERT_EQ(ns->Feed(stream.data(), stream.size()), stream.size());
+    ns->DispatchMsg();
+    std::vector<uint32_t> ids;
+    for (const Got& g : got) ids.push_back(g.msgid);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(ns->mRecvBuff.mSeek, 0);
+    EXPECT_TRUE(first_watch.expired());
+    EXPECT_TRUE(third_watch.expired());
+    EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace
