@@ -1,15 +1,17 @@
 // Body encoding and decoding: our ByteStream against protobuf's coded streams on the same values, for
-// several mixes: a general one (small and large varints, signed deltas, floats, strings, raw bytes) in
-// a loop over tagged values, runs of only one-byte and only five-byte varints, and the largest bodies,
-// a login answer and a full battle restore, through the record writer and reader against the same
-// visit of their fields with protobuf's streams. The summary prints how many times faster ours is
-// each way (goal: 1.2).
+// several mixes: a general one (small and large varints, signed deltas, floats, strings, raw bytes) as
+// the fields of a record, coded field by field as every body is; the same kinds of values in a loop
+// over tagged values (a branch on each value's kind, which costs most of that pass on both sides);
+// runs of only one-byte and only five-byte varints; and the largest bodies, a login answer and a full
+// battle restore, through the record writer and reader against the same visit of their fields with
+// protobuf's streams. The summary prints how many times faster ours is each way (goal: 1.2).
 #include <benchmark/benchmark.h>
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/wire_format_lite.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -106,7 +108,7 @@ Value u32(uint32_t x) {
 // A few thousand values shaped like message bodies: mostly small ids and counts, some large numbers,
 // player ids and timestamps, signed deltas, board coordinates, short names and runs of raw bytes.
 Mix general_mix() {
-    Mix out = named("mixed");
+    Mix out = named("mixed, tagged");
     std::mt19937_64 rng(20240601);  // fixed seed: every run measures the same bytes
     auto below = [&](uint64_t n) { return rng() % n; };
     const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
@@ -470,9 +472,76 @@ Mix restore_mix() {
     return record_mix("battle restore", r);
 }
 
+// The general mix's kinds of values in the proportions of the tagged mix, as the fields of a record:
+// 32 fields a row (13 unsigned numbers, 5 large ones, 6 signed deltas, 4 floats, 3 names, one raw
+// token), 128 rows, each field's value drawn as that mix draws a value of its kind. Coded field by
+// field, as every message body is, so that the pass measures the codec and not a branch on a kind.
+struct MixRow {
+    std::array<uint32_t, 13> counts{};  // ids and counts: mostly one byte, some three, a few five
+    std::array<uint64_t, 5> large{};    // timestamps and player ids
+    std::array<int32_t, 6> deltas{};    // mostly small, some full-range
+    std::array<float, 4> coords{};      // board coordinates
+    std::array<std::string, 3> names{};
+    std::array<uint8_t, 26> token{};  // raw bytes, the tagged mix's average length
+
+    // Interleaved as a real record's fields are, not grouped by kind.
+    template <typename IO>
+    void io(IO& io) {
+        for (size_t i = 0; i < 3; ++i) {
+            io(counts[i * 4]);
+            io(large[i]);
+            io(counts[i * 4 + 1]);
+            io(deltas[i * 2]);
+            io(coords[i]);
+            io(counts[i * 4 + 2]);
+            io(names[i]);
+            io(deltas[i * 2 + 1]);
+            io(counts[i * 4 + 3]);
+        }
+        io(large[3]);
+        io(counts[12]);
+        io(coords[3]);
+        io(token);
+        io(large[4]);
+    }
+};
+
+struct MixBody {
+    std::vector<MixRow> rows;
+    template <typename IO>
+    void io(IO& io) {
+        io(rows);
+    }
+};
+
+Mix field_mix() {
+    MixBody body;
+    std::mt19937_64 rng(20240601);  // fixed seed: every run measures the same bytes
+    auto below = [&](uint64_t n) { return rng() % n; };
+    const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+    for (int r = 0; r < 128; ++r) {
+        MixRow row;
+        for (uint32_t& v : row.counts) {
+            const uint64_t size = below(10);
+            v = size < 6 ? uint32_t(below(128)) : size < 9 ? uint32_t(below(100000)) : uint32_t(rng());
+        }
+        for (uint64_t& v : row.large) v = below(2) ? 1700000000 + below(100000000) : 100000000000ull + below(1ull << 40);
+        for (int32_t& v : row.deltas) v = below(4) ? int32_t(below(201)) - 100 : int32_t(uint32_t(rng()));
+        for (float& v : row.coords) v = float(below(2000)) / 100.0f - 10.0f;
+        for (std::string& v : row.names) {
+            const size_t len = 2 + below(15);
+            for (size_t k = 0; k < len; ++k) v.push_back(letters[below(sizeof letters - 1)]);
+        }
+        for (uint8_t& b : row.token) b = uint8_t(below(256));
+        body.rows.push_back(std::move(row));
+    }
+    return record_mix("mixed fields", body);
+}
+
 const std::vector<Mix>& mixes() {
     static const std::vector<Mix> all = [] {
         std::vector<Mix> m;
+        m.push_back(field_mix());
         m.push_back(general_mix());
         m.push_back(varint_mix("1-byte varints", 0, 128));
         m.push_back(varint_mix("5-byte varints", 1u << 28, 1ull << 32));
@@ -729,7 +798,7 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark(bench_name("decode", m, "ours").c_str(), BM_DecodeOurs, &m);
         benchmark::RegisterBenchmark(bench_name("decode", m, "protobuf").c_str(), BM_DecodeProtobuf, &m);
     }
-    benchmark::RegisterBenchmark(bench_name("loop", mixes()[0], "alone").c_str(), BM_LoopAlone, &mixes()[0]);
+    benchmark::RegisterBenchmark(bench_name("loop", mixes()[1], "alone").c_str(), BM_LoopAlone, &mixes()[1]);
     return true;
 }();
 
@@ -764,7 +833,7 @@ const bool kSummary = bench::add_summary(0, [](const bench::Results& results) {
         const bool met = speedup[0] >= kGoal && speedup[1] >= kGoal;
         std::printf("%-16s %6zu %6zu%s  %s\n", m.name, m.values.size(), m.encoded_size, line.c_str(), bench::verdict(met));
     }
-    const Mix& general = mixes()[0];
+    const Mix& general = mixes()[1];
     if (const double loop = bench::cpu_ns_of(results, bench_name("loop", general, "alone")); header && loop > 0)
         std::printf("%s: the loop over its tagged values alone (not coded) takes %.0f ns of each pass, on both sides\n",
                     general.name, loop);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -85,7 +86,10 @@ public:
     }
     template <typename T, size_t N>
     void operator()(std::array<T, N>& a) {
-        for (auto& e : a) (*this)(e);
+        if constexpr (std::is_same_v<T, uint8_t>)
+            s_.read(std::span<uint8_t>(a));  // raw bytes (tokens, keys) in one copy
+        else
+            for (auto& e : a) (*this)(e);
     }
     template <typename T>
         requires HasIo<T, Reader>
@@ -134,7 +138,10 @@ public:
     }
     template <typename T, size_t N>
     void operator()(const std::array<T, N>& a) {
-        for (const auto& e : a) (*this)(e);
+        if constexpr (std::is_same_v<T, uint8_t>)
+            s_.write(std::span<const uint8_t>(a));  // raw bytes in one copy
+        else
+            for (const auto& e : a) (*this)(e);
     }
     template <typename T>
         requires HasIo<T, Writer>
