@@ -2,7 +2,8 @@
 // connection, read by a NetSession and dispatched to their handlers, against a plain read of the same
 // bytes from the same kind of connection in the same run. A sender thread keeps the connection full.
 // The summary prints the session's share of the raw throughput (goal: at least half for small frames),
-// and what the dispatch alone costs a frame (a filled receive buffer, no socket).
+// what the dispatch alone costs a frame (a filled receive buffer, no socket), and what a bare loop that
+// only cuts frames and calls plain handlers costs, with the share it would reach: the ceiling.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -23,6 +24,7 @@
 
 #include "bench/summary.h"
 #include "core/net/ByteStream.h"
+#include "core/net/Frame.h"
 #include "core/net/NetSession.h"
 #include "core/net/Transport.h"
 #include "engine/world.h"
@@ -221,11 +223,64 @@ void BM_Buffered(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
 }
 
+// The least any dispatcher can do for the same frames: a bare loop over a filled buffer that cuts each
+// frame (the header's checks included) and calls its handler through a table of plain function pointers,
+// a handler that reads the body's two values from a stream as the session's handlers do. No session, no
+// checks after the handler, no log. Its share of the raw throughput bounds the session's from above.
+struct BareBody {
+    const uint8_t* at = nullptr;
+    int capacity = 0;
+    int seek = 0;
+    uint32_t readu32() { return seek < capacity && at[seek] < 0x80 ? at[seek++] : 0; }
+};
+struct BareSink {
+    uint64_t sum = 0;
+    size_t handled = 0;
+};
+using BareHandler = void (*)(BareSink&, BareBody&, uint32_t);
+[[gnu::noinline]] void bare_handler(BareSink& sink, BareBody& body, uint32_t) {
+    const uint32_t first = body.readu32();
+    sink.sum += first + body.readu32();
+    ++sink.handled;
+}
+
+void BM_Bare(benchmark::State& state) {
+    const int frame = int(state.range(0));
+    size_t count = 0;
+    std::vector<uint8_t> bytes = frames_of(frame, count);
+    const size_t fit = size_t(NetSession::MSG_BODY_MAX) / size_t(frame) * size_t(frame);
+    bytes.resize(std::min(bytes.size(), fit));
+    count = bytes.size() / size_t(frame);
+    std::vector<BareHandler> table(net::kMsgIdMax, nullptr);
+    for (uint32_t id = kFirstId; id < kFirstId + kIds; ++id) table[id] = bare_handler;
+    BareSink sink;
+    for (auto _ : state) {
+        const uint8_t* at = bytes.data();
+        const uint8_t* const end = at + bytes.size();
+        BareBody body;
+        while (end - at >= std::ptrdiff_t(net::kHeadSize)) {
+            const net::FrameHead head = net::read_head(at);
+            if (head.size > net::kBodyMax || size_t(end - at) - net::kHeadSize < head.size || head.msgid >= net::kMsgIdMax)
+                break;
+            if (const BareHandler handler = table[head.msgid]) {
+                body = {at + net::kHeadSize, int(head.size), 0};
+                handler(sink, body, head.msgid);
+            }
+            at += net::kHeadSize + head.size;
+        }
+        benchmark::DoNotOptimize(sink.sum);
+    }
+    if (sink.handled != count * size_t(state.iterations())) state.SkipWithError("frames were lost");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+}
+
 const bool kRegistered = [] {
     for (int frame : kSizes) {
         benchmark::RegisterBenchmark("dispatch/raw", BM_Raw)->ArgName("frame")->Arg(frame)->UseRealTime();
         benchmark::RegisterBenchmark("dispatch/session", BM_Session)->ArgName("frame")->Arg(frame)->UseRealTime();
         benchmark::RegisterBenchmark("dispatch/buffered", BM_Buffered)->ArgName("frame")->Arg(frame);
+        benchmark::RegisterBenchmark("dispatch/bare", BM_Bare)->ArgName("frame")->Arg(frame);
     }
     return true;
 }();
@@ -239,15 +294,21 @@ const bool kSummary = bench::add_summary(2, [](const bench::Results& results) {
         if (!header) {
             std::printf("\nreceive and dispatch on loopback: %zu KB a pass (share = raw read time / session time, goal %.1f for small frames)\n",
                         kChunk / 1024, kGoal);
-            std::printf("%-8s %12s %12s %8s %17s\n", "frame", "raw MB/s", "session MB/s", "share", "dispatch ns/frame");
+            std::printf("%-8s %12s %12s %8s %17s %13s %11s\n", "frame", "raw MB/s", "session MB/s", "share",
+                        "dispatch ns/frame", "bare ns/frame", "bare share");
             header = true;
         }
         const double mb = double(kChunk) / (1024.0 * 1024.0);
         const double share = raw / ours;
         // The dispatch alone (no socket), per frame.
         const double per_second = bench::counter_of(results, "dispatch/buffered/frame:" + std::to_string(frame), "items_per_second");
-        std::printf("%-8d %12.0f %12.0f %8.2f %17.1f  %s\n", frame, mb / (raw * 1e-9), mb / (ours * 1e-9), share,
-                    per_second > 0 ? 1e9 / per_second : 0.0, frame <= 64 ? bench::verdict(share >= kGoal) : "");
+        // The bare loop's cost a frame on top of the raw read: the best share any dispatcher could reach.
+        const double bare_per_second = bench::counter_of(results, "dispatch/bare/frame:" + std::to_string(frame), "items_per_second");
+        const double frames = double(kChunk / size_t(frame));
+        const double bare_ns = bare_per_second > 0 ? 1e9 / bare_per_second : 0.0;
+        const double bare_share = bare_ns > 0 ? raw / (raw + bare_ns * frames) : 0.0;
+        std::printf("%-8d %12.0f %12.0f %8.2f %17.1f %13.1f %11.2f  %s\n", frame, mb / (raw * 1e-9), mb / (ours * 1e-9), share,
+                    per_second > 0 ? 1e9 / per_second : 0.0, bare_ns, bare_share, frame <= 64 ? bench::verdict(share >= kGoal) : "");
     }
 });
 
