@@ -151,12 +151,20 @@ struct Quat {
     }
 
     // Spherical interpolation along the shorter arc; t outside 0..1 extrapolates along the same arc.
-    static Quat slerp_unclamped(Quat a, Quat b, float t) {
-        a = a.normalized();
-        b = b.normalized();
-        float d = dot(a, b);
+    // The operands are read by reference, one float at a time: a model's turn runs this every frame,
+    // and a quaternion passed by value arrives in two registers that the compiler stores and reads
+    // back as one, which stalls the load. The arithmetic is that of normalized() and dot(), step by step.
+    static Quat slerp_unclamped(const Quat& qa, const Quat& qb, float t) {
+        float ax = qa.x, ay = qa.y, az = qa.z, aw = qa.w;
+        float bx = qb.x, by = qb.y, bz = qb.z, bw = qb.w;
+        normalize4(ax, ay, az, aw);
+        normalize4(bx, by, bz, bw);
+        float d = ax * bx + ay * by + az * bz + aw * bw;
         if (d < 0) {
-            b = {-b.x, -b.y, -b.z, -b.w};
+            bx = -bx;
+            by = -by;
+            bz = -bz;
+            bw = -bw;
             d = -d;
         }
         d = std::min(d, 1.0f);
@@ -170,8 +178,26 @@ struct Quat {
             wa = std::sin((1 - t) * theta) / s;
             wb = std::sin(t * theta) / s;
         }
-        return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
-            .normalized();
+        float x = ax * wa + bx * wb, y = ay * wa + by * wb, z = az * wa + bz * wb, w = aw * wa + bw * wb;
+        normalize4(x, y, z, w);
+        return {x, y, z, w};
+    }
+
+private:
+    // normalized() on four loose components.
+    static void normalize4(float& x, float& y, float& z, float& w) {
+        const float sqr = x * x + y * y + z * z + w * w;
+        if (Vec3::unit_square(sqr)) return;
+        const float len = std::sqrt(sqr);
+        if (!(len > 0)) {
+            x = y = z = 0;
+            w = 1;
+            return;
+        }
+        x = x / len;
+        y = y / len;
+        z = z / len;
+        w = w / len;
     }
 };
 

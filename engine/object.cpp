@@ -282,21 +282,10 @@ bool GameObject::is_child_of(const GameObject* ancestor) const {
     return false;
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
-
-void GameObject::set_position(Vec3 world_position) {
-    local_position_ = parent_ ? parent_->inverse_transform_point(world_position) : world_position;
-}
-
-Quat GameObject::rotation() const {
+Quat GameObject::chained_rotation() const {
     Quat q = local_rotation_;
     for (const GameObject* o = parent_; o; o = o->parent_) q = o->local_rotation_ * q;
     return q;
-}
-
-void GameObject::set_rotation(Quat world_rotation) {
-    const Quat q = world_rotation.normalized();
-    local_rotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
 }
 
 void GameObject::set_forward(Vec3 dir) {

@@ -205,10 +205,17 @@ public:
     void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
     Vec3 local_scale() const { return local_scale_; }
     void set_local_scale(Vec3 s) { local_scale_ = s; }
-    Vec3 position() const;
-    void set_position(Vec3 world_position);
-    Quat rotation() const;
-    void set_rotation(Quat world_rotation);
+    // World transform. A root object's is its local one, answered here without a call: the battle
+    // frame reads and turns its root models every frame.
+    Vec3 position() const { return parent_ ? parent_->transform_point(local_position_) : local_position_; }
+    void set_position(Vec3 world_position) {
+        local_position_ = parent_ ? parent_->inverse_transform_point(world_position) : world_position;
+    }
+    Quat rotation() const { return parent_ ? chained_rotation() : local_rotation_; }
+    void set_rotation(Quat world_rotation) {
+        const Quat q = world_rotation.normalized();
+        local_rotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q;
+    }
     // Product of the scales up the chain (exact unless a rotated parent is scaled unevenly).
     Vec3 lossy_scale() const;
     // Local point to world, and back (exact for any chain; a zero scale axis maps back to 0).
@@ -303,6 +310,9 @@ private:
         for (const auto& child : children_)
             if (child->alive()) child->collect_in_children(out, include_inactive);
     }
+
+    // The rotation of an object below another: its own composed with its parents'.
+    Quat chained_rotation() const;
 
     World* world_;
     std::string name_;

@@ -1,7 +1,10 @@
 // Vector and rotation maths: normalising, from-to, angle-axis, look rotation, slerp, object directions.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/math.h"
 #include "engine/world.h"
@@ -158,6 +161,62 @@ TEST(Math3d, SlerpUnclamped) {
         const Quat s = Quat::slerp_unclamped(Quat{}, c, t);
         EXPECT_TRUE(finite(s));
         EXPECT_NEAR(Quat::dot(s, s), 1.0f, kEps);
+    }
+}
+
+// The slerp works on loose floats; it must give the very bits of the plain form on quaternion
+// operations: turns of every size (the linear branch near equal rotations and its tail of tiny
+// components included), operands of other lengths and the zero one, and factors outside 0..1.
+TEST(Math3d, SlerpGivesTheBitsOfThePlainForm) {
+    const auto plain = [](Quat a, Quat b, float t) {
+        a = a.normalized();
+        b = b.normalized();
+        float d = Quat::dot(a, b);
+        if (d < 0) {
+            b = {-b.x, -b.y, -b.z, -b.w};
+            d = -d;
+        }
+        d = std::min(d, 1.0f);
+        float wa = 1 - t, wb = t;
+        if (!(d > 0.9999f)) {
+            const float theta = std::acos(d);
+            const float s = std::sin(theta);
+            wa = std::sin((1 - t) * theta) / s;
+            wb = std::sin(t * theta) / s;
+        }
+        return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+    };
+    const auto bits = [](Quat q) {
+        std::array<uint32_t, 4> out;
+        std::memcpy(out.data(), &q, sizeof q);
+        return out;
+    };
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    const float ts[] = {0.0f, 0.0222f, 5.0f / 45, 0.25f, 0.5f, 0.9f, 1.0f, -0.5f, 2.0f};
+    const float angles[] = {0.0f, 1e-3f, 0.5f, 1.7f, 3.0f, 10.0f, 45.0f, 90.0f, 135.0f, 179.0f, 181.0f, 270.0f, 359.0f};
+    const float lengths[] = {1.0f, 0.5f, 3.0f, 0.0f};
+    for (float angle : angles)
+        for (float length : lengths)
+            for (int k = 0; k < 30; ++k) {
+                const Vec3 axis{next() - 0.5f, next() - 0.5f, next() - 0.5f};
+                Quat a = Quat::angle_axis(next() * 360.0f, {next() - 0.5f, next() - 0.5f, next() - 0.5f});
+                const Quat b = (Quat::angle_axis(angle, axis) * a).normalized();
+                a = {a.x * length, a.y * length, a.z * length, a.w * length};
+                for (float t : ts)
+                    ASSERT_EQ(bits(Quat::slerp_unclamped(a, b, t)), bits(plain(a, b, t))) << angle << " " << length << " " << t;
+            }
+    // A model's turn frame after frame, down to the components that decay below the smallest normal float.
+    for (const Quat target : {Quat{}, Quat::angle_axis(90, Vec3::up()), Quat::angle_axis(180, Vec3::up())}) {
+        Quat now = Quat::angle_axis(-90, Vec3::up());
+        for (int frame = 0; frame < 1000; ++frame) {
+            const Quat next_now = Quat::slerp_unclamped(now, target, 5.0f / 45);
+            ASSERT_EQ(bits(next_now), bits(plain(now, target, 5.0f / 45))) << frame;
+            now = next_now;
+        }
     }
 }
 
