@@ -18,6 +18,9 @@ Object::~Object() { life_->alive = false; }
 
 // Component
 
+// A frame pass reads the base's flags, and a component's own per-frame fields follow them: 64 bytes.
+static_assert(sizeof(Component) <= 64, "the component base grew past 64 bytes");
+
 Component::~Component() = default;
 
 World& Component::world() const { return owner_->world(); }

@@ -147,7 +147,21 @@ private:
     // Runs a hook, logging an exception that escapes it.
     void run_hook(void (Component::*hook)(), std::string_view name);
 
+    // The scheduler slots of its pending delayed calls and of its routines, made on first use. Most
+    // components have none; keeping them out of the base keeps it to 64 bytes, so that the fields a
+    // component reads every frame begin right after the flags a frame pass reads.
+    struct Slots {
+        std::vector<uint32_t> invokes;
+        std::vector<uint32_t> routines;
+    };
+    Slots& slots() {
+        if (!slots_) slots_ = std::make_unique<Slots>();
+        return *slots_;
+    }
+
     GameObject* owner_ = nullptr;
+    uint64_t seq_ = 0;                 // creation order in its world
+    std::unique_ptr<Slots> slots_;
     bool enabled_ = true;
     bool started_ = false;
     bool awoken_ = false;  // awake ran: it gets its on_destroy
@@ -155,10 +169,7 @@ private:
     bool active_and_enabled_ = false;  // cached; kept up to date by every change of its inputs
     bool no_update_ = false;           // the base update() ran: no per-frame update work
     bool no_late_update_ = false;      // likewise for late_update()
-    uint64_t seq_ = 0;                 // creation order in its world
     bool listed_[3] = {};              // in the world's start, update, late_update pass lists
-    std::vector<uint32_t> invoke_slots_;   // scheduler slots of its pending delayed calls
-    std::vector<uint32_t> routine_slots_;  // scheduler slots of its routines
 };
 
 class GameObject : public Object {

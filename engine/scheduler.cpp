@@ -93,7 +93,7 @@ void Scheduler::invoke(Component& owner, std::string name, double delay, double 
     s.rate = sane(rate);
     s.repeating = repeating;
     s.in_use = true;
-    owner.invoke_slots_.push_back(slot);
+    owner.slots().invokes.push_back(slot);
     ++live_invokes_;
     push_invoke(slot, clock_.time() + sane(delay));
 }
@@ -124,12 +124,13 @@ void Scheduler::release_invoke(uint32_t slot) {
     s.name.clear();
     free_invokes_.push_back(slot);
     --live_invokes_;
-    erase_value(owner->invoke_slots_, slot);
+    erase_value(owner->slots().invokes, slot);
 }
 
 void Scheduler::cancel_invoke(Component& owner, std::string_view name) {
-    for (size_t i = 0; i < owner.invoke_slots_.size();) {
-        const uint32_t slot = owner.invoke_slots_[i];
+    if (!owner.slots_) return;
+    for (size_t i = 0; i < owner.slots_->invokes.size();) {
+        const uint32_t slot = owner.slots_->invokes[i];
         if (invokes_[slot].name == name)
             release_invoke(slot);  // moves the last one into i
         else
@@ -138,16 +139,18 @@ void Scheduler::cancel_invoke(Component& owner, std::string_view name) {
 }
 
 void Scheduler::cancel_invokes(Component& owner) {
-    while (!owner.invoke_slots_.empty()) release_invoke(owner.invoke_slots_.back());
+    if (!owner.slots_) return;
+    while (!owner.slots_->invokes.empty()) release_invoke(owner.slots_->invokes.back());
 }
 
 bool Scheduler::is_invoking(const Component& owner, std::string_view name) const {
-    for (uint32_t slot : owner.invoke_slots_)
+    if (!owner.slots_) return false;
+    for (uint32_t slot : owner.slots_->invokes)
         if (invokes_[slot].name == name) return true;
     return false;
 }
 
-bool Scheduler::is_invoking(const Component& owner) const { return !owner.invoke_slots_.empty(); }
+bool Scheduler::is_invoking(const Component& owner) const { return owner.slots_ && !owner.slots_->invokes.empty(); }
 
 void Scheduler::run_invokes() {
     if (!(clock_.delta_time() > 0)) return;  // paused game time: nothing is due
@@ -232,7 +235,7 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     auto& promise = t.root.handle_.promise();
     promise.scheduler = this;
     promise.task = slot;
-    owner.routine_slots_.push_back(slot);
+    owner.slots().routines.push_back(slot);
     ++live_tasks_;
     const RoutineHandle handle(slot, t.generation);
     resume_task(slot);
@@ -246,9 +249,10 @@ void Scheduler::stop(Component& owner, RoutineHandle handle) {
 
 void Scheduler::stop_all(Component& owner) {
     // Popped one by one: ending a routine may start or stop others.
-    while (!owner.routine_slots_.empty()) {
-        const uint32_t slot = owner.routine_slots_.back();
-        owner.routine_slots_.pop_back();
+    if (!owner.slots_) return;
+    while (!owner.slots_->routines.empty()) {
+        const uint32_t slot = owner.slots_->routines.back();
+        owner.slots_->routines.pop_back();
         end_task(slot);
     }
 }
@@ -337,7 +341,7 @@ void Scheduler::end_task(uint32_t slot) {
     ++t.generation;
     free_tasks_.push_back(slot);
     --live_tasks_;
-    erase_value(owner->routine_slots_, slot);
+    erase_value(owner->slots().routines, slot);
     // root goes out of scope here: the frames and their locals are destroyed.
 }
 
