@@ -129,8 +129,8 @@ struct Handlers {
     Handlers() {
         for (uint32_t id = kFirstId; id < kFirstId + kIds; ++id)
             NetSession::RegisterMsg(id, [&sum = sum, &handled = handled](NetSession*, ByteStream& body, uint32_t) {
-                sum += body.readu32();
-                sum += body.readu32();
+                const uint32_t first = body.readu32();
+                sum += first + body.readu32();
                 ++handled;
             });
     }
@@ -201,15 +201,20 @@ void BM_Session(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
 }
 
-// The dispatch alone: a receive buffer filled with whole frames, cut and handed to their handlers, no
-// socket. Shows what the session adds per frame on top of the reads.
-void BM_Buffered(benchmark::State& state) {
-    const int frame = int(state.range(0));
-    size_t count = 0;
+// As many whole frames of `frame` bytes as one receive buffer holds.
+std::vector<uint8_t> buffered_frames(int frame, size_t& count) {
     std::vector<uint8_t> bytes = frames_of(frame, count);
     const size_t fit = size_t(NetSession::MSG_BODY_MAX) / size_t(frame) * size_t(frame);
     bytes.resize(std::min(bytes.size(), fit));
     count = bytes.size() / size_t(frame);
+    return bytes;
+}
+
+// The dispatch alone: a receive buffer filled with whole frames, cut and handed to their handlers, no
+// socket. Shows what the session adds per frame on top of the reads.
+void BM_Buffered(benchmark::State& state) {
+    size_t count = 0;
+    const std::vector<uint8_t> bytes = buffered_frames(int(state.range(0)), count);
     engine::World world;
     NetSession* session = world.create("Servers")->add_component<NetSession>();
     Handlers handlers;
@@ -245,12 +250,8 @@ using BareHandler = void (*)(BareSink&, BareBody&, uint32_t);
 }
 
 void BM_Bare(benchmark::State& state) {
-    const int frame = int(state.range(0));
     size_t count = 0;
-    std::vector<uint8_t> bytes = frames_of(frame, count);
-    const size_t fit = size_t(NetSession::MSG_BODY_MAX) / size_t(frame) * size_t(frame);
-    bytes.resize(std::min(bytes.size(), fit));
-    count = bytes.size() / size_t(frame);
+    const std::vector<uint8_t> bytes = buffered_frames(int(state.range(0)), count);
     std::vector<BareHandler> table(net::kMsgIdMax, nullptr);
     for (uint32_t id = kFirstId; id < kFirstId + kIds; ++id) table[id] = bare_handler;
     BareSink sink;
