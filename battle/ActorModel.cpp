@@ -480,10 +480,12 @@ void ActorModel::update() {
         const float t = static_cast<float>(world().clock().delta_time()) * 5.0f;
         const Quat now = go->rotation();
         const bool root = go->parent() == nullptr;
-        if (root && turn_.settled && Same(now, turn_.rotation) && Same(mRotTarget, turn_.target) && Same(t, turn_.t))
+        const bool same_target = Same(mRotTarget, turn_.target);
+        if (root && turn_.settled && same_target && Same(now, turn_.rotation) && Same(t, turn_.t))
             return;  // the same turn as last frame, which changed nothing
-        go->set_rotation(Quat::slerp_unclamped(now, mRotTarget, t));
-        turn_ = {root && Same(go->rotation(), now), now, mRotTarget, t};
+        const Quat unit = same_target ? turn_.unit_target : mRotTarget.normalized();
+        go->set_rotation(Quat::slerp_unclamped_to_unit(now, unit, t));
+        turn_ = {root && Same(go->rotation(), now), now, mRotTarget, unit, t};
     }
 }
 

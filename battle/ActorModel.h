@@ -108,6 +108,7 @@ private:
     struct TurnCache {
         bool settled = false;
         engine::Quat rotation{}, target{};
+        engine::Quat unit_target{};  // target.normalized()
         float t = 0;
     } turn_;
 

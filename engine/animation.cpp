@@ -219,8 +219,13 @@ void Animation::update() {
         p.time += dt * p.speed;
         if (p.loop) {
             if (length > 0) {
-                p.time = std::fmod(p.time, length);
-                if (p.time < 0) p.time += length;
+                if (p.time >= 0 && p.time < 2 * length) {
+                    // At most one turn past the start: the remainder is exact without a division.
+                    if (p.time >= length) p.time -= length;
+                } else {
+                    p.time = std::fmod(p.time, length);
+                    if (p.time < 0) p.time += length;
+                }
             } else {
                 p.time = 0;
             }

@@ -75,11 +75,9 @@ struct Quat {
 
     // Unit length; a zero quaternion becomes the identity.
     Quat normalized() const {
-        const float sqr = x * x + y * y + z * z + w * w;
-        if (Vec3::unit_square(sqr)) return *this;  // already of length exactly 1, as most are
-        const float len = std::sqrt(sqr);
-        if (!(len > 0)) return {};
-        return {x / len, y / len, z / len, w / len};
+        Quat q = *this;
+        normalize4(q.x, q.y, q.z, q.w);
+        return q;
     }
     // Rotation of degrees around axis (positive about y turns +z towards +x). A zero axis gives the identity.
     static Quat axis_angle(Vec3 axis, float degrees) {
@@ -155,10 +153,20 @@ struct Quat {
     // and a quaternion passed by value arrives in two registers that the compiler stores and reads
     // back as one, which stalls the load. The arithmetic is that of normalized() and dot(), step by step.
     static Quat slerp_unclamped(const Quat& qa, const Quat& qb, float t) {
-        float ax = qa.x, ay = qa.y, az = qa.z, aw = qa.w;
         float bx = qb.x, by = qb.y, bz = qb.z, bw = qb.w;
-        normalize4(ax, ay, az, aw);
         normalize4(bx, by, bz, bw);
+        return slerp_to(qa, bx, by, bz, bw, t);
+    }
+    // The same, bit for bit, for a unit_b that is qb.normalized(): a turn towards a target that stays
+    // normalises it once rather than every frame.
+    static Quat slerp_unclamped_to_unit(const Quat& qa, const Quat& unit_b, float t) {
+        return slerp_to(qa, unit_b.x, unit_b.y, unit_b.z, unit_b.w, t);
+    }
+
+private:
+    static Quat slerp_to(const Quat& qa, float bx, float by, float bz, float bw, float t) {
+        float ax = qa.x, ay = qa.y, az = qa.z, aw = qa.w;
+        normalize4(ax, ay, az, aw);
         float d = ax * bx + ay * by + az * bz + aw * bw;
         if (d < 0) {
             bx = -bx;
@@ -183,11 +191,10 @@ struct Quat {
         return {x, y, z, w};
     }
 
-private:
     // normalized() on four loose components.
     static void normalize4(float& x, float& y, float& z, float& w) {
         const float sqr = x * x + y * y + z * z + w * w;
-        if (Vec3::unit_square(sqr)) return;
+        if (Vec3::unit_square(sqr)) return;  // already of length exactly 1, as most are
         const float len = std::sqrt(sqr);
         if (!(len > 0)) {
             x = y = z = 0;

@@ -50,6 +50,14 @@ void Component::sync_enabled() {
 void Component::run_hook(void (Component::*hook)(), std::string_view name) {
     try {
         (this->*hook)();
+    } catch (...) {
+        hook_threw(name);
+    }
+}
+
+void Component::hook_threw(std::string_view name) {
+    try {
+        throw;
     } catch (const std::exception& e) {
         Log::exception(name, " of a component on '", owner_ ? owner_->name() : std::string(), "' threw: ", e.what());
     } catch (...) {

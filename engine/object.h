@@ -146,6 +146,8 @@ private:
     void refresh_active_flag();
     // Runs a hook, logging an exception that escapes it.
     void run_hook(void (Component::*hook)(), std::string_view name);
+    // Logs the exception being handled, thrown by the hook called name.
+    void hook_threw(std::string_view name);
 
     // The scheduler slots of its pending delayed calls and of its routines, made on first use. Most
     // components have none; keeping them out of the base keeps it to 64 bytes, so that the fields a

@@ -140,8 +140,8 @@ constexpr size_t kPrefetchAhead = 8;
 constexpr size_t kPrefetchBytes = 256;
 }  // namespace
 
-template <typename Due, typename Keep>
-void World::run_pass(Pass pass, void (Component::*hook)(), std::string_view name, Due due, Keep keep) {
+template <typename Hook, typename Due, typename Keep>
+void World::run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep keep) {
     const auto by_seq = [](const Entry& a, const Entry& b) { return a.seq < b.seq; };
     auto& list = passes_[pass];
     pass_ahead_.clear();
@@ -151,31 +151,40 @@ void World::run_pass(Pass pass, void (Component::*hook)(), std::string_view name
     pass_out_.clear();
     pass_behind_.clear();
     running_pass_ = static_cast<int>(pass);
-    // Merges the list with what joined since; hooks may add to pass_ahead_ and pass_behind_ only.
+    // Merges the list with what joined since; hooks may add to pass_ahead_ and pass_behind_ only, and
+    // clear entries of the list in place (so its storage and length hold for the whole pass).
+    const Entry* const items = list.data();
+    const size_t count = list.size();
     size_t i = 0, j = 0;
     while (true) {
-        const bool in_list = i < list.size(), in_ahead = j < pass_ahead_.size();
+        const bool in_list = i < count, in_ahead = j < pass_ahead_.size();
         if (!in_list && !in_ahead) break;
         // The components are scattered over the heap: ask for those a few steps ahead now, so that
         // their first lines arrive while the hooks before them run, and for the objects of those
         // half as far ahead (whose components asked for earlier have arrived by then).
-        if (i + kPrefetchAhead < list.size()) {
-            if (const Component* ahead = list[i + kPrefetchAhead].component) {
+        if (i + kPrefetchAhead < count) {
+            if (const Component* ahead = items[i + kPrefetchAhead].component) {
                 // By address arithmetic: a small component ends before kPrefetchBytes.
                 const auto base = reinterpret_cast<std::uintptr_t>(ahead);
                 for (size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(base + at));
             }
-            if (const Component* near = list[i + kPrefetchAhead / 2].component)
+            if (const Component* near = items[i + kPrefetchAhead / 2].component)
                 if (const GameObject* owner = near->owner_)
                     for (size_t at = 0; at < sizeof(GameObject); at += 64)
                         __builtin_prefetch(reinterpret_cast<const char*>(owner) + at);
         }
-        const Entry e = in_list && (!in_ahead || list[i].seq < pass_ahead_[j].seq) ? list[i++] : pass_ahead_[j++];
+        const Entry e = in_list && (!in_ahead || items[i].seq < pass_ahead_[j].seq) ? items[i++] : pass_ahead_[j++];
         Component* c = e.component;
         if (!c) continue;
         if (e.seq < frame_seq_) {  // those made during this frame wait for the next one
             pass_cursor_ = e.seq;
-            if (due(c)) c->run_hook(hook, name);
+            if (due(c)) {
+                try {
+                    hook(c);
+                } catch (...) {
+                    c->hook_threw(name);
+                }
+            }
             if (!keep(c)) {
                 c->listed_[pass] = false;
                 continue;
@@ -232,7 +241,7 @@ void World::step(double real_delta) {
 
     frame_seq_ = next_seq_;  // components added from here on wait for the next frame
     run_pass(
-        kStart, &Component::start, "start",
+        kStart, "start", [](Component* c) { c->start(); },
         [](Component* c) {
             if (!c->active_and_enabled_) return false;
             c->started_ = true;
@@ -240,13 +249,14 @@ void World::step(double real_delta) {
         },
         [](const Component* c) { return !c->started_ && c->active_and_enabled_; });
     run_pass(
-        kUpdate, &Component::update, "update", [](const Component* c) { return c->started_ && c->active_and_enabled_; },
+        kUpdate, "update", [](Component* c) { c->update(); },
+        [](const Component* c) { return c->started_ && c->active_and_enabled_; },
         [](const Component* c) { return !c->no_update_ && c->active_and_enabled_; });
     scheduler_.run_invokes();
     scheduler_.run_routines();
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->frame();
     run_pass(
-        kLateUpdate, &Component::late_update, "late_update",
+        kLateUpdate, "late_update", [](Component* c) { c->late_update(); },
         [](const Component* c) { return c->started_ && c->active_and_enabled_; },
         [](const Component* c) { return !c->no_late_update_ && c->active_and_enabled_; });
     flush_destroyed();

@@ -113,11 +113,11 @@ private:
         uint64_t seq;
         Component* component;  // null once freed
     };
-    // Runs hook, in creation order, on the listed components made before this frame for which due()
+    // Runs hook (named name in the log), in creation order, on the listed components made before this frame for which due()
     // holds (with those that join ahead of the cursor while it runs); keeps those for which keep()
     // holds afterwards.
-    template <typename Due, typename Keep>
-    void run_pass(Pass pass, void (Component::*hook)(), std::string_view name, Due due, Keep keep);
+    template <typename Hook, typename Due, typename Keep>
+    void run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep keep);
     // A component that became active and enabled joins the passes it is due for.
     void list_component(Component* component);
     void unlist(Component* component);

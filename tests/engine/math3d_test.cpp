@@ -206,8 +206,13 @@ TEST(Math3d, SlerpGivesTheBitsOfThePlainForm) {
                 Quat a = Quat::angle_axis(next() * 360.0f, {next() - 0.5f, next() - 0.5f, next() - 0.5f});
                 const Quat b = (Quat::angle_axis(angle, axis) * a).normalized();
                 a = {a.x * length, a.y * length, a.z * length, a.w * length};
-                for (float t : ts)
-                    ASSERT_EQ(bits(Quat::slerp_unclamped(a, b, t)), bits(plain(a, b, t))) << angle << " " << length << " " << t;
+                for (float t : ts) {
+                    const auto want = bits(plain(a, b, t));
+                    ASSERT_EQ(bits(Quat::slerp_unclamped(a, b, t)), want) << angle << " " << length << " " << t;
+                    const Quat far{b.x * length, b.y * length, b.z * length, b.w * length};
+                    ASSERT_EQ(bits(Quat::slerp_unclamped_to_unit(a, far.normalized(), t)), bits(plain(a, far, t)))
+                        << angle << " " << length << " " << t;
+                }
             }
     // A model's turn frame after frame, down to the components that decay below the smallest normal float.
     for (const Quat target : {Quat{}, Quat::angle_axis(90, Vec3::up()), Quat::angle_axis(180, Vec3::up())}) {
@@ -215,6 +220,7 @@ TEST(Math3d, SlerpGivesTheBitsOfThePlainForm) {
         for (int frame = 0; frame < 1000; ++frame) {
             const Quat next_now = Quat::slerp_unclamped(now, target, 5.0f / 45);
             ASSERT_EQ(bits(next_now), bits(plain(now, target, 5.0f / 45))) << frame;
+            ASSERT_EQ(bits(Quat::slerp_unclamped_to_unit(now, target.normalized(), 5.0f / 45)), bits(next_now)) << frame;
             now = next_now;
         }
     }
