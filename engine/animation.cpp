@@ -229,7 +229,7 @@ void Animation::update() {
             } else {
                 p.time = 0;
             }
-            apply(i, static_cast<float>(p.time));
+            if (p.keyed) apply(i, static_cast<float>(p.time));
             continue;
         }
         const bool forward = p.speed >= 0;
@@ -240,7 +240,7 @@ void Animation::update() {
             apply(i, forward ? static_cast<float>(length) : 0.0f);
             continue;
         }
-        apply(i, static_cast<float>(p.time));
+        if (p.keyed) apply(i, static_cast<float>(p.time));
     }
     if (!on_end_ || ended_.empty()) return;
     const std::vector<std::string> ended = std::move(ended_);
