@@ -254,7 +254,7 @@ protected:
         NetSession::mFrameTap = nullptr;
         if (HasFailure())
             for (const auto& l : lines_) std::fprintf(stderr, "  | %s\n", l.c_str());
-        if (previous_sink_) engine::Log::set_sink(std::move(previous_sink_));
+        engine::Log::set_sink(std::move(previous_sink_));  // also when there was none: this one dies with the test
         app_test::reset_statics();
     }
 

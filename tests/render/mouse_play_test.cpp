@@ -104,7 +104,7 @@ protected:
         server_.reset();
         if (HasFailure())
             for (const auto& l : lines_) std::fprintf(stderr, "  | %s\n", l.c_str());
-        if (previous_sink_) engine::Log::set_sink(std::move(previous_sink_));
+        engine::Log::set_sink(std::move(previous_sink_));  // also when there was none: this one dies with the test
         app_test::reset_statics();
         display_.reset();
     }
