@@ -306,11 +306,9 @@ void ActorModel::ShowAtkHided() {
     engine::scale_to(s, 1.0f, 0.5f).set_ease(engine::Ease::Linear);
 }
 
-int ActorModel::RunClip(engine::Animation* anim) {
-    if (clips_.anim.get() != anim) {
-        clips_.anim = anim;
-        clips_.run = anim->index_of(kRun);
-    }
+int ActorModel::FindRunClip(engine::Animation* anim) {
+    clips_.anim = anim;
+    clips_.run = anim->index_of(kRun);
     return clips_.run;
 }
 

@@ -199,7 +199,8 @@ private:
     // Keeps the lightning line stretched from behitPoint to its target; drops it once the target is gone.
     void UpdateLightningLine();
     // The "run" clip's index on anim (looked up once per animation component), or -1.
-    int RunClip(engine::Animation* anim);
+    int RunClip(engine::Animation* anim) { return clips_.anim.get() == anim ? clips_.run : FindRunClip(anim); }
+    int FindRunClip(engine::Animation* anim);
     // The board recounts the stars of the HUD's deck kinds.
     void RefreshBoardStars();
 

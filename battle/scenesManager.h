@@ -109,7 +109,10 @@ public:
         Entity& operator=(const Entity&) = delete;
 
         // The model's ActorModel (looked up on go when none is stored or the stored one is gone).
-        ActorModel* am();
+        ActorModel* am() {
+            if (ActorModel* m = mAM.get()) return m;
+            return FindAm();
+        }
 
         // Marks it dead and starts the model's death.
         virtual void Die();
@@ -124,6 +127,9 @@ public:
     protected:
         engine::Handle<scenesManager> scene_;
         bool monster_ = false;
+
+    private:
+        ActorModel* FindAm();
     };
 
     class Monster : public Entity {

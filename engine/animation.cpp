@@ -67,6 +67,7 @@ void Animation::add_clip(AnimationClip clip) {
     if (existing >= 0) {
         states_[static_cast<size_t>(existing)] = std::move(fresh);
         plays_[static_cast<size_t>(existing)] = play;
+        if (playing_ == existing) playing_ = -1;
         return;
     }
     states_.push_back(std::move(fresh));
@@ -117,6 +118,7 @@ void Animation::play_state(size_t index) {
             plays_[i].time = 0;
         }
     plays_[index].playing = true;
+    playing_ = static_cast<int>(index);
 }
 
 bool Animation::play(std::string_view name) {
@@ -145,17 +147,15 @@ void Animation::stop() {
         p.playing = false;
         p.time = 0;
     }
+    playing_ = -1;
 }
 
 void Animation::stop(std::string_view name) {
-    if (Play* p = find_play(name)) {
-        p->playing = false;
-        p->time = 0;
-    }
-}
-
-bool Animation::is_playing() const {
-    return std::any_of(plays_.begin(), plays_.end(), [](const Play& p) { return p.playing; });
+    const int i = find_index(name);
+    if (i < 0) return;
+    plays_[static_cast<size_t>(i)].playing = false;
+    plays_[static_cast<size_t>(i)].time = 0;
+    if (playing_ == i) playing_ = -1;
 }
 
 bool Animation::is_playing(std::string_view name) const {
@@ -208,39 +208,46 @@ void Animation::on_enable() {
 
 void Animation::on_disable() { stop(); }
 
+void Animation::advance(size_t i, double dt) {
+    Play& p = plays_[i];
+    const double length = p.length;
+    p.time += dt * p.speed;
+    if (p.loop) {
+        if (length > 0) {
+            if (p.time >= 0 && p.time < 2 * length) {
+                // At most one turn past the start: the remainder is exact without a division.
+                if (p.time >= length) p.time -= length;
+            } else {
+                p.time = std::fmod(p.time, length);
+                if (p.time < 0) p.time += length;
+            }
+        } else {
+            p.time = 0;
+        }
+        if (p.keyed) apply(i, static_cast<float>(p.time));
+        return;
+    }
+    const bool forward = p.speed >= 0;
+    if (forward ? p.time + kEpsilon >= length : p.time <= kEpsilon) {
+        p.playing = false;
+        p.time = 0;
+        playing_ = -1;
+        ended_.push_back(states_[i].clip.name);
+        apply(i, forward ? static_cast<float>(length) : 0.0f);
+        return;
+    }
+    if (p.keyed) apply(i, static_cast<float>(p.time));
+}
+
 void Animation::update() {
     const double dt = world().clock().delta_time();
     ended_.clear();
-    // By index: an active key may run hooks that add clips.
-    for (size_t i = 0; i < plays_.size(); ++i) {
-        Play& p = plays_[i];
-        if (!p.playing) continue;
-        const double length = p.length;
-        p.time += dt * p.speed;
-        if (p.loop) {
-            if (length > 0) {
-                if (p.time >= 0 && p.time < 2 * length) {
-                    // At most one turn past the start: the remainder is exact without a division.
-                    if (p.time >= length) p.time -= length;
-                } else {
-                    p.time = std::fmod(p.time, length);
-                    if (p.time < 0) p.time += length;
-                }
-            } else {
-                p.time = 0;
-            }
-            if (p.keyed) apply(i, static_cast<float>(p.time));
-            continue;
-        }
-        const bool forward = p.speed >= 0;
-        if (forward ? p.time + kEpsilon >= length : p.time <= kEpsilon) {
-            p.playing = false;
-            p.time = 0;
-            ended_.push_back(states_[i].clip.name);
-            apply(i, forward ? static_cast<float>(length) : 0.0f);
-            continue;
-        }
-        if (p.keyed) apply(i, static_cast<float>(p.time));
+    // At most one clip plays. An active key may run hooks that add clips or play another: one that
+    // starts further on in the clips' order still moves this frame, as a walk over them in order would.
+    for (int at = playing_; at >= 0 && static_cast<size_t>(at) < plays_.size();) {
+        advance(static_cast<size_t>(at), dt);
+        if (playing_ <= at) break;  // still this one, none, or one the walk has passed
+        at = playing_;
     }
     if (!on_end_ || ended_.empty()) return;
     const std::vector<std::string> ended = std::move(ended_);

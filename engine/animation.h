@@ -80,7 +80,7 @@ public:
     // Stops and rewinds every clip, or one.
     void stop();
     void stop(std::string_view name);
-    bool is_playing() const;
+    bool is_playing() const { return playing_ >= 0; }
     bool is_playing(std::string_view name) const;
 
     // Clips by index, for callers that look a clip up once: a name's index stays that clip's for the
@@ -132,6 +132,8 @@ private:
     const Play* find_play(std::string_view name) const;
     void play_state(size_t index);
     void apply(size_t index, float time);
+    // Moves clip `index`, which plays, on by dt of game time, and applies it.
+    void advance(size_t index, double dt);
 
     // The play states, the first few inside the component itself (a model has three or four clips), so
     // that a frame finds them on the component's own cache lines.
@@ -165,6 +167,7 @@ private:
     };
 
     Plays plays_;  // parallel to states_
+    int playing_ = -1;  // the index of the clip that plays, -1 when none does: playing one stops the others
     std::vector<State> states_;
     std::string default_clip_;
     bool play_automatically_ = false;

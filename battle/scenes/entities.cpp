@@ -60,8 +60,8 @@ scenesManager::Entity::Entity(scenesManager* scene, Team* team, int kind)
     teamIdx = (scene && team == &scene->mTeam1) ? 0 : 1;
 }
 
-ActorModel* scenesManager::Entity::am() {
-    if (!mAM && go) mAM = go->get_component<ActorModel>();
+ActorModel* scenesManager::Entity::FindAm() {
+    if (go) mAM = go->get_component<ActorModel>();
     return mAM.get();
 }
 

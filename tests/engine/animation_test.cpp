@@ -142,6 +142,84 @@ TEST(Animation, PlayStopsTheOthersAndGoesOnWhenAlreadyPlaying) {
     EXPECT_FLOAT_EQ(r.x(), 5);
 }
 
+// Whether any clip plays, after each way a clip starts or stops: it must agree with the clips' own
+// flags whichever clip the step names.
+TEST(Animation, AnyClipPlayingFollowsEachStartAndStop) {
+    struct Step {
+        const char* what;
+        std::function<void(Rig&)> act;
+        bool idle, move, any;
+    };
+    const Step steps[] = {
+        {"play idle", [](Rig& r) { r.anim->play("idle"); }, true, false, true},
+        {"stop a clip that does not play", [](Rig& r) { r.anim->stop("move"); }, true, false, true},
+        {"stop a clip that is not there", [](Rig& r) { r.anim->stop("jump"); }, true, false, true},
+        {"stop the one that plays", [](Rig& r) { r.anim->stop("idle"); }, false, false, false},
+        {"play move by index", [](Rig& r) { r.anim->play_at(r.anim->index_of("move")); }, false, true, true},
+        {"a missing clip changes nothing", [](Rig& r) { r.anim->play("jump"); }, false, true, true},
+        {"play idle over move", [](Rig& r) { r.anim->play("idle"); }, true, false, true},
+        {"replace the clip that plays", [](Rig& r) { r.anim->add_clip({"idle", 2, true, {}}); }, false, false, false},
+        {"play move to its end", [](Rig& r) {
+             r.anim->play("move");
+             r.world.step(1.5);
+         }, false, false, false},
+        {"play move again", [](Rig& r) { r.anim->play("move"); }, false, true, true},
+        {"hide the object", [](Rig& r) { r.object->set_active(false); }, false, false, false},
+        {"play idle, then stop all", [](Rig& r) {
+             r.object->set_active(true);
+             r.anim->play("idle");
+             r.anim->stop();
+         }, false, false, false},
+    };
+    Rig r;
+    r.anim->add_clip({"idle", 2, true, {}});
+    r.anim->add_clip(move_clip());
+    EXPECT_FALSE(r.anim->is_playing());
+    for (const Step& s : steps) {
+        s.act(r);
+        EXPECT_EQ(r.anim->is_playing("idle"), s.idle) << s.what;
+        EXPECT_EQ(r.anim->is_playing("move"), s.move) << s.what;
+        EXPECT_EQ(r.anim->is_playing(), s.any) << s.what;
+    }
+}
+
+// A key that shows an object whose component plays another clip: the clip it starts moves in the same
+// frame when it comes after the showing clip in the clips' order, and from the next frame otherwise.
+class PlaysWhenShown : public engine::Component {
+public:
+    Animation* anim = nullptr;
+
+protected:
+    void on_enable() override {
+        if (anim) anim->play("next");
+    }
+};
+
+TEST(Animation, AClipStartedByAKeyMovesThisFrameOnlyWhenItComesLater) {
+    const struct {
+        bool next_first;
+        float next_time;
+    } cases[] = {{false, 0.5f}, {true, 0.0f}};
+    for (const auto& c : cases) {
+        Rig r;
+        GameObject* child = r.world.create("child", r.object);
+        child->set_active(false);
+        child->add_component<PlaysWhenShown>()->anim = r.anim;
+        const AnimationClip show{"show", 1, false, {{"child", ClipProperty::Active, {{0, {0, 0, 0}}, {0.5f, {1, 0, 0}}}}}};
+        const AnimationClip next{"next", 2, true, {}};
+        r.anim->add_clip(c.next_first ? next : show);
+        r.anim->add_clip(c.next_first ? show : next);
+        r.anim->play("show");
+        r.world.step(0.25);
+        EXPECT_TRUE(r.anim->is_playing("show"));
+        r.world.step(0.5);  // the key shows the child, which plays "next"
+        EXPECT_TRUE(child->active_self());
+        EXPECT_FALSE(r.anim->is_playing("show"));
+        EXPECT_TRUE(r.anim->is_playing("next"));
+        EXPECT_FLOAT_EQ(r.anim->time("next"), c.next_time) << (c.next_first ? "next first" : "show first");
+    }
+}
+
 TEST(Animation, EndEventOnceThenPlayAgainFromTheStart) {
     Rig r;
     r.anim->add_clip(move_clip());
