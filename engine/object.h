@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/prefetch.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -64,8 +65,7 @@ public:
     void prefetch(size_t bytes = 64) const {
         if (!life_) return;
         __builtin_prefetch(life_.get());
-        const char* p = reinterpret_cast<const char*>(ptr_);
-        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+        prefetch_bytes(ptr_, bytes);
     }
 
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }

@@ -163,15 +163,10 @@ void World::run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep 
         // their first lines arrive while the hooks before them run, and for the objects of those
         // half as far ahead (whose components asked for earlier have arrived by then).
         if (i + kPrefetchAhead < count) {
-            if (const Component* ahead = items[i + kPrefetchAhead].component) {
-                // By address arithmetic: a small component ends before kPrefetchBytes.
-                const auto base = reinterpret_cast<std::uintptr_t>(ahead);
-                for (size_t at = 0; at < kPrefetchBytes; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(base + at));
-            }
+            // A small component ends before kPrefetchBytes.
+            if (const Component* ahead = items[i + kPrefetchAhead].component) prefetch_bytes(ahead, kPrefetchBytes);
             if (const Component* near = items[i + kPrefetchAhead / 2].component)
-                if (const GameObject* owner = near->owner_)
-                    for (size_t at = 0; at < sizeof(GameObject); at += 64)
-                        __builtin_prefetch(reinterpret_cast<const char*>(owner) + at);
+                if (const GameObject* owner = near->owner_) prefetch_bytes(owner, sizeof(GameObject));
         }
         const Entry e = in_list && (!in_ahead || items[i].seq < pass_ahead_[j].seq) ? items[i++] : pass_ahead_[j++];
         Component* c = e.component;

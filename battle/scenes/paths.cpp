@@ -17,6 +17,7 @@ constexpr float kMinPiece = 1e-6f;   // a piece shorter than this has no directi
 
 // How far ahead the movement loop asks for each hop of a monster's data, and how much of each object.
 constexpr size_t kAheadEntity = 12, kAheadModel = 6, kAheadClips = 3;
+constexpr size_t kEntityBytes = 192;  // a monster entity: what the loop reads of it sits in its first three lines
 constexpr size_t kModelBytes = sizeof(engine::GameObject);
 constexpr size_t kActorBytes = 384;  // the base and the per-frame fields at the front of ActorModel
 constexpr size_t kClipsBytes = sizeof(engine::Animation);
@@ -140,10 +141,7 @@ void scenesManager::UpdateMonsterPosition(float dt) {
         // steps ahead, one hop further each step (the entity, then its model and actor, then the actor's
         // clips), so that it has arrived when its turn comes.
         if (i + kAheadEntity < count) {
-            const char* ahead = reinterpret_cast<const char*>(first[std::ptrdiff_t(i + kAheadEntity)].get());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + 128);
+            engine::prefetch_bytes(first[std::ptrdiff_t(i + kAheadEntity)].get(), kEntityBytes);
         }
         if (i + kAheadModel < count) {
             const Entity* ahead = first[std::ptrdiff_t(i + kAheadModel)].get();
