@@ -113,11 +113,7 @@ int Animation::index_of(std::string_view name) const { return find_index(name); 
 
 void Animation::play_state(size_t index) {
     for (size_t i = 0; i < plays_.size(); ++i)
-        if (i != index) {
-            plays_[i].playing = false;
-            plays_[i].time = 0;
-        }
-    plays_[index].playing = true;
+        if (i != index) plays_[i].time = 0;
     playing_ = static_cast<int>(index);
 }
 
@@ -143,24 +139,20 @@ bool Animation::play_at(int index) {
 bool Animation::play() { return play(default_clip_); }
 
 void Animation::stop() {
-    for (Play& p : plays_) {
-        p.playing = false;
-        p.time = 0;
-    }
+    for (Play& p : plays_) p.time = 0;
     playing_ = -1;
 }
 
 void Animation::stop(std::string_view name) {
     const int i = find_index(name);
     if (i < 0) return;
-    plays_[static_cast<size_t>(i)].playing = false;
     plays_[static_cast<size_t>(i)].time = 0;
     if (playing_ == i) playing_ = -1;
 }
 
 bool Animation::is_playing(std::string_view name) const {
-    const Play* p = find_play(name);
-    return p && p->playing;
+    const int i = find_index(name);
+    return i >= 0 && i == playing_;
 }
 
 void Animation::apply(size_t index, float time) {
@@ -190,8 +182,7 @@ void Animation::apply(size_t index, float time) {
 }
 
 void Animation::sample() {
-    for (size_t i = 0; i < plays_.size(); ++i)
-        if (plays_[i].playing) apply(i, static_cast<float>(plays_[i].time));
+    if (playing_ >= 0) apply(static_cast<size_t>(playing_), static_cast<float>(plays_[static_cast<size_t>(playing_)].time));
 }
 
 void Animation::sample(std::string_view name) {
@@ -229,7 +220,6 @@ void Animation::advance(size_t i, double dt) {
     }
     const bool forward = p.speed >= 0;
     if (forward ? p.time + kEpsilon >= length : p.time <= kEpsilon) {
-        p.playing = false;
         p.time = 0;
         playing_ = -1;
         ended_.push_back(states_[i].clip.name);

@@ -88,7 +88,7 @@ public:
     int index_of(std::string_view name) const;
     // As is_playing(name) and play(name), for an index from index_of (false for one out of range).
     bool is_playing_at(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < plays_.size() && plays_[static_cast<size_t>(index)].playing;
+        return index >= 0 && index == playing_;
     }
     bool play_at(int index);
 
@@ -122,7 +122,6 @@ private:
         double time = 0;
         float speed = 1;
         float length = 0;
-        bool playing = false;
         bool loop = false;
         bool keyed = false;  // some curve has keys: applying it changes something
     };
@@ -167,7 +166,7 @@ private:
     };
 
     Plays plays_;  // parallel to states_
-    int playing_ = -1;  // the index of the clip that plays, -1 when none does: playing one stops the others
+    int playing_ = -1;  // the index of the one clip that plays (playing one stops the others), -1 for none
     std::vector<State> states_;
     std::string default_clip_;
     bool play_automatically_ = false;

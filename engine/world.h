@@ -113,9 +113,9 @@ private:
         uint64_t seq;
         Component* component;  // null once freed
     };
-    // Runs hook (named name in the log), in creation order, on the listed components made before this frame for which due()
-    // holds (with those that join ahead of the cursor while it runs); keeps those for which keep()
-    // holds afterwards.
+    // Runs hook (called name in the log), in creation order, on the listed components made before this
+    // frame for which due() holds (with those that join ahead of the cursor while it runs); keeps those
+    // for which keep() holds afterwards.
     template <typename Hook, typename Due, typename Keep>
     void run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep keep);
     // A component that became active and enabled joins the passes it is due for.
