@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "td_build_paths.h"
 #include "bench/probe.h"
 #include "bench/summary.h"
 

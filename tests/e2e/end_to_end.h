@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "td_build_paths.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/engine/temp_dir.h"
 #include "tests/server/test_support.h"

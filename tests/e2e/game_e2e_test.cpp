@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "td_build_paths.h"
 #include "core/data/dbconfig.h"
 #include "engine/log.h"
 #include "server/Accounts.h"

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "td_build_paths.h"
 #include "core/app/GameMain.h"
 #include "engine/platform.h"
 #include "engine/render/backend.h"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "td_build_paths.h"
 #include "engine/render/backend.h"
 
 namespace render_test {

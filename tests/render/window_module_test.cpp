@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "td_build_paths.h"
 #include "engine/log.h"
 #include "engine/render/window_module.h"
 #include "tests/server/test_support.h"

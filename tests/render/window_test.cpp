@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "td_build_paths.h"
 #include "engine/log.h"
 #include "engine/render/backend.h"
 #include "server/StandIn.h"

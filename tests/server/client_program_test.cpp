@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "td_build_paths.h"
 #include "engine/log.h"
 #include "server/Server.h"
 #include "server/StandIn.h"

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "td_build_paths.h"
 #include "core/net/ByteStream.h"
 #include "engine/log.h"
 #include "server/Server.h"
