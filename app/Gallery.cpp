@@ -248,7 +248,7 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          [] {
              if (!lobby_up()) leave_settlement();
              else if (!page::shown(UIdashiMain::inst)) press(UIfightmainpage::inst->dashiBtn);
-             else if (AlertFight::inst) AlertFight::inst->EnterBattle(AlertFight::kMaster, 0);
+             else if (AlertFight* d = dialog(0)) d->EnterBattle(AlertFight::kMaster, 0);
          },
          battle_up, nullptr, 40},
         {"settlement_master", true, nullptr, up_of<UIjiesuandashi>(), leave_settlement, 300},

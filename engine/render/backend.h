@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +138,13 @@ bool scroll_at(World& world, Vec2 screen_point, Vec2 notches);
 
 // Plays the world's sound through the sound card. nullptr (logged) when no audio device opens.
 std::unique_ptr<AudioBackend> open_mixer_audio();
+
+// A PNG's pixels: red, green, blue and alpha bytes row by row from the top; nothing when it does not read.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+std::optional<Picture> read_png(const std::filesystem::path& file);
 
 // Compares two pictures of one size: the mean absolute difference per channel (0..255) and the share of
 // pixels whose largest channel difference passes threshold. False when the sizes differ or a file does not

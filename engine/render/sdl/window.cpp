@@ -271,6 +271,20 @@ std::vector<uint8_t> Offscreen::rgba() const {
 
 // ---- pictures compared ----
 
+std::optional<Picture> read_png(const std::filesystem::path& file) {
+    if (!start_sdl(false)) return std::nullopt;
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return std::nullopt;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) return std::nullopt;
+    Picture p{c->w, c->h, std::vector<uint8_t>(size_t(c->w) * size_t(c->h) * 4)};
+    for (int y = 0; y < c->h; ++y)
+        std::memcpy(p.rgba.data() + size_t(y) * size_t(c->w) * 4, static_cast<const Uint8*>(c->pixels) + y * c->pitch, size_t(c->w) * 4);
+    SDL_FreeSurface(c);
+    return p;
+}
+
 bool compare_png(const std::filesystem::path& a, const std::filesystem::path& b, int threshold, PictureDifference& out) {
     if (!start_sdl(false)) return false;
     auto load = [](const std::filesystem::path& f) -> SDL_Surface* {
