@@ -28,6 +28,7 @@
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"
 #include "core/platform/qweqwe.h"
+#include "core/text/LocalLanguage.h"
 #include "engine/data_dir.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
@@ -135,7 +136,11 @@ int main(int argc, char** argv) {
 
     qweqwe::TestHost = options->host;
     qweqwe::FixedUid = options->uid;
-    if (options->lang) engine::Log::info("td-client: language ", *options->lang);
+    if (options->lang) {
+        // The language of the command line is the player's choice: the localisation restores it at start.
+        engine::Log::info("td-client: language ", *options->lang);
+        world.prefs().set_int(LocalLanguage::kPrefKey, *options->lang);
+    }
     const int port = options->port;
     StartScenes::Register(world, [port](engine::GameObject& o) { o.add_component<ClientBridge>(port); });
 

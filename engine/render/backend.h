@@ -54,7 +54,8 @@ public:
 
     // Hands the window's pending events to the world (see above).
     void pump();
-    // Draws the world and shows it.
+    // Draws the world and shows it; a frame that would draw the same as the one shown is not drawn (the
+    // window keeps showing it), so an idle page costs little more than walking its objects.
     void present();
     // The picture last presented, as a PNG; false (logged) when it cannot be written.
     bool save_png(const std::filesystem::path& file);
