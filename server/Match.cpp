@@ -93,7 +93,7 @@ void BattleService::install_logic(Server& logic) {
         if (res.error == 0) arm_fault(options_.faults, FaultStep::lobby, conn, fight_enter_data_req::res::id);
         send_record(logic, conn, fight_enter_data_req::res::id, res);
     });
-    handle(logic, 176, "fight_break_id", [this](Connection& conn, ByteStream& body) {
+    handle(logic, fight_break_id::id, "fight_break_id", [this](Connection& conn, ByteStream& body) {
         const auto req = proto::read<fight_break_id>(body);
         Log::info("match: player ", accounts_.player_of(conn.id()), " reports a broken battle of type ", req.type);
     });
