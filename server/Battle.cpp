@@ -54,18 +54,6 @@ constexpr double kSlowFor = 3.0;
 constexpr double kRoundHpGrowth = 1.12;  // per round past the end of the table
 constexpr size_t kBotBoard = 6;          // heroes the bot summons before it levels up
 
-// Skills that shape a hero's attack; the first one a hero has is the one it uses.
-bool is_attack_skill(int type) {
-    using namespace SkillType;
-    switch (type) {
-        case Splash: case Chain: case Poison: case Freeze: case Crit: case Pierce: case InstantKill:
-        case Knockback: case ArmorBreak: case DeathBlast: case MultiHit:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Skills that act by themselves every few seconds, with their period.
 double timed_period(int type) {
     using namespace SkillType;
@@ -460,6 +448,194 @@ void Battle::remove_dead(int s) {
     std::erase_if(sides_[size_t(s)].monsters, [](const Monster& m) { return m.hp == 0; });
 }
 
+// One attack being resolved: the hero, its target, its attack skill and the hits made so far. Every
+// attack skill type has its handler in the table of handler(); a hero without such a skill strikes
+// plainly. The handlers draw from the battle's generator in a fixed order, so a seeded battle runs
+// the same course every time.
+struct Battle::Strike {
+    using Handler = void (Strike::*)();
+
+    Battle& b;
+    int s;
+    HeroOnBoard& h;
+    const std::vector<Monster*>& alive;
+    Monster* target;
+    double atk;
+    const SkillsSD_Record* skill;  // the first attack skill of the hero's kind, null for none
+    double value;                  // that skill's value for this hero
+    battle_atk notice;
+    std::vector<uint32_t> killed;
+    std::vector<battle_multi_hurt::hit> multi;  // hits sent apart from the attack (battle_multi_hurt)
+
+    // The handler of an attack skill type; null for a type that does not shape an attack.
+    static Handler handler(int type);
+
+    uint32_t damage_to(const Monster& m, double scale) const {
+        double d = atk * scale;
+        if (m.boss)
+            if (const auto* k = b.skill_of(h.sid, SkillType::BossBane))
+                d *= 1.0 + std::clamp(b.skill_value(*k, b.sides_[size_t(s)], h.sid), 0.0, 2.0);
+        return std::max<uint32_t>(1, uint32_t(std::min(1e9, d)));
+    }
+    // A hit of the attack's notice; its index there.
+    size_t hit(Monster& m, uint32_t damage, uint32_t atype) {
+        battle_atk::hurt x;
+        x.eid = m.eid;
+        x.atype = atype;
+        x.hurts = damage;
+        uint32_t sp_add = 0;
+        x.hp = b.hurt(s, m, damage, &sp_add);
+        x.spAdd = sp_add;
+        if (x.hp == 0) killed.push_back(m.eid);
+        notice.hits.push_back(x);
+        return notice.hits.size() - 1;
+    }
+    // A hit sent apart from the attack.
+    void hit_apart(Monster& m, uint32_t damage) {
+        battle_multi_hurt::hit x;
+        x.eid = m.eid;
+        x.hurts = damage;
+        x.hp = b.hurt(s, m, damage, &x.spAdd);
+        multi.push_back(x);
+    }
+    // The other monsters within `reach` of the target, nearest first (`behind`: only those behind it).
+    std::vector<Monster*> around(const Monster& t, double reach, bool behind) const {
+        std::vector<Monster*> out;
+        for (Monster* m : alive)
+            if (m != &t && m->hp > 0 && std::abs(m->dist - t.dist) <= reach && (!behind || m->dist <= t.dist)) out.push_back(m);
+        std::sort(out.begin(), out.end(), [&t](const Monster* a, const Monster* b) {
+            return std::abs(a->dist - t.dist) < std::abs(b->dist - t.dist) || (std::abs(a->dist - t.dist) == std::abs(b->dist - t.dist) && a->eid < b->eid);
+        });
+        return out;
+    }
+
+    void plain() { hit(*target, damage_to(*target, 1.0), kPlain); }
+
+    void crit() {
+        if (b.rng_.chance(std::clamp(value, 0.0, 0.9))) {
+            notice.hurtType = kHurtCrit;
+            hit(*target, damage_to(*target, 2.0), kCrit);
+        } else {
+            plain();
+        }
+    }
+
+    void splash() {
+        const auto others = around(*target, kSplashReach, false);
+        plain();
+        for (Monster* m : others) hit(*m, damage_to(*m, 0.5), kPlain);
+    }
+
+    void pierce() {
+        const auto others = around(*target, kPierceReach, true);
+        for (Monster* m : others) hit(*m, damage_to(*m, 0.7), kPlain);
+        hit(*target, damage_to(*target, 1.0), kPierce);  // the last hit's type picks the projectile
+    }
+
+    void chain() {
+        const auto others = around(*target, 1e9, false);
+        hit(*target, damage_to(*target, 1.0), kLightning);
+        double scale = 0.7;
+        const size_t jumps = size_t(std::clamp(value, 1.0, 5.0));
+        for (size_t i = 0; i < others.size() && i < jumps; ++i, scale *= 0.7) hit(*others[i], damage_to(*others[i], scale), kLightning);
+    }
+
+    void poison() {
+        hit(*target, damage_to(*target, 1.0), kPoisoned);
+        // A poisoned monster stays poisoned for its ticks: further hits do not prolong it.
+        if (target->hp > 0 && target->poison_ticks == 0) {
+            target->poison_ticks = kPoisonTicks;
+            target->poison_damage = std::max<uint32_t>(1, uint32_t(value * double(h.stars)));
+            target->poisoner = h.eid;
+            target->next_poison = b.time_ + kPoisonEvery;
+            b.both(battle_buff_add::id, [&](int) { return battle_buff_add{{}, h.eid, uint32_t(skill->id), target->eid}; });
+        }
+    }
+
+    void freeze() {
+        if (!target->boss && target->frozen_until <= b.time_ && b.rng_.chance(std::clamp(value, 0.0, 0.9))) {
+            hit(*target, damage_to(*target, 1.0), kFrozen);
+            if (target->hp > 0) {
+                target->frozen_until = b.time_ + kFreezeFor;
+                const uint32_t eid = target->eid;
+                b.both(battle_monster_movespeed_chg_nt::id, [eid](int) { return battle_monster_movespeed_chg_nt{{}, eid, 0.0f}; });
+                b.after(kFreezeFor, [battle = &b, s = s, eid] {
+                    if (Monster* m = battle->monster(s, eid)) {
+                        const float v = battle->speed_of(s, *m);
+                        battle->both(battle_monster_movespeed_chg_nt::id, [eid, v](int) { return battle_monster_movespeed_chg_nt{{}, eid, v}; });
+                    }
+                });
+            }
+        } else {
+            plain();
+        }
+    }
+
+    void knockback() {
+        if (!target->boss && b.rng_.chance(std::clamp(value, 0.0, 0.9))) {
+            const size_t i = hit(*target, damage_to(*target, 1.0), kKnockback);
+            if (target->hp > 0) target->dist = std::max(0.0f, target->dist - 1.5f);
+            notice.hits[i].et_arg1 = idist(target->dist);
+        } else {
+            plain();
+        }
+    }
+
+    void instant_kill() {
+        if (!target->boss && b.rng_.chance(std::clamp(value, 0.0, 0.5))) hit(*target, target->hp, kInstantKill);
+        else plain();
+    }
+
+    void armor_break() {
+        hit(*target, damage_to(*target, 1.0), kBroken);
+        if (target->hp > 0 && target->broken_until <= b.time_) {
+            target->broken_until = b.time_ + kBrokenFor;
+            target->broken_by = h.eid;
+            const uint32_t eid = target->eid, caster = h.eid;
+            b.both(battle_buff_add::id, [&](int) { return battle_buff_add{{}, caster, uint32_t(skill->id), eid}; });
+            b.after(kBrokenFor, [battle = &b, s = s, eid, caster] {
+                if (battle->monster(s, eid))
+                    battle->both(battle_atype_rmv::id, [eid, caster](int) { return battle_atype_rmv{{}, caster, kBroken, eid}; });
+            });
+        }
+    }
+
+    void death_blast() {
+        hit(*target, damage_to(*target, 1.0), kBlast);
+        if (target->hp == 0) {
+            const uint32_t blast = std::max<uint32_t>(1, uint32_t(value * double(h.stars)));
+            for (Monster* m : around(*target, kBlastReach, false)) hit_apart(*m, blast);
+        }
+    }
+
+    void multi_hit() {
+        plain();
+        const auto others = around(*target, 1e9, false);
+        const size_t extra = size_t(std::clamp(value, 1.0, 6.0)) - 1;
+        for (size_t i = 0; i < others.size() && i < extra; ++i) hit_apart(*others[i], damage_to(*others[i], 0.6));
+    }
+};
+
+Battle::Strike::Handler Battle::Strike::handler(int type) {
+    using namespace SkillType;
+    static constexpr std::pair<int, Handler> table[] = {
+        {Splash, &Strike::splash},
+        {Chain, &Strike::chain},
+        {Poison, &Strike::poison},
+        {Freeze, &Strike::freeze},
+        {Crit, &Strike::crit},
+        {Pierce, &Strike::pierce},
+        {InstantKill, &Strike::instant_kill},
+        {Knockback, &Strike::knockback},
+        {ArmorBreak, &Strike::armor_break},
+        {DeathBlast, &Strike::death_blast},
+        {MultiHit, &Strike::multi_hit},
+    };
+    for (const auto& [t, run] : table)
+        if (t == type) return run;
+    return nullptr;
+}
+
 void Battle::attack(int s, HeroOnBoard& h) {
     Side& side = sides_[size_t(s)];
     if (h.silenced_until > time_) return;
@@ -495,166 +671,22 @@ void Battle::attack(int s, HeroOnBoard& h) {
     else if (choice == 3) target = *std::max_element(alive.begin(), alive.end(), [](const Monster* a, const Monster* b) { return a->hp < b->hp; });
     else target = *std::max_element(alive.begin(), alive.end(), [](const Monster* a, const Monster* b) { return a->dist < b->dist; });
 
-    const SkillsSD_Record* skill = nullptr;
+    // The first skill of the kind that has a strike handler shapes the attack.
+    Strike strike{*this, s, h, alive, target, atk, nullptr, 0, {}, {}, {}};
     if (record)
         for (int32_t id : record->skills)
-            if (const SkillsSD_Record* k = data_.skill(id); k && is_attack_skill(k->type)) {
-                skill = k;
+            if (const SkillsSD_Record* k = data_.skill(id); k && Strike::handler(k->type)) {
+                strike.skill = k;
                 break;
             }
-    const int type = skill ? skill->type : Basic;
-    const double value = skill ? skill_value(*skill, side, h.sid) : 0;
-    auto damage_to = [&](const Monster& m, double scale) {
-        double d = atk * scale;
-        if (m.boss)
-            if (const auto* k = skill_of(h.sid, BossBane)) d *= 1.0 + std::clamp(skill_value(*k, side, h.sid), 0.0, 2.0);
-        return std::max<uint32_t>(1, uint32_t(std::min(1e9, d)));
-    };
-
-    battle_atk notice;
-    notice.atker = h.eid;
-    notice.hurtType = kHurtNormal;
-    std::vector<uint32_t> killed;
-    auto hit = [&](Monster& m, uint32_t damage, uint32_t atype) {
-        battle_atk::hurt x;
-        x.eid = m.eid;
-        x.atype = atype;
-        x.hurts = damage;
-        uint32_t sp_add = 0;
-        x.hp = hurt(s, m, damage, &sp_add);
-        x.spAdd = sp_add;
-        if (x.hp == 0) killed.push_back(m.eid);
-        notice.hits.push_back(x);
-        return notice.hits.size() - 1;
-    };
-    // The other monsters within `reach` of the target, nearest first (`behind`: only those behind it).
-    auto around = [&](const Monster& t, double reach, bool behind) {
-        std::vector<Monster*> out;
-        for (Monster* m : alive)
-            if (m != &t && m->hp > 0 && std::abs(m->dist - t.dist) <= reach && (!behind || m->dist <= t.dist)) out.push_back(m);
-        std::sort(out.begin(), out.end(), [&t](const Monster* a, const Monster* b) {
-            return std::abs(a->dist - t.dist) < std::abs(b->dist - t.dist) || (std::abs(a->dist - t.dist) == std::abs(b->dist - t.dist) && a->eid < b->eid);
-        });
-        return out;
-    };
-    std::vector<battle_multi_hurt::hit> multi;
-
-    switch (type) {
-        case Crit:
-            if (rng_.chance(std::clamp(value, 0.0, 0.9))) {
-                notice.hurtType = kHurtCrit;
-                hit(*target, damage_to(*target, 2.0), kCrit);
-            } else {
-                hit(*target, damage_to(*target, 1.0), kPlain);
-            }
-            break;
-        case Splash: {
-            const auto others = around(*target, kSplashReach, false);
-            hit(*target, damage_to(*target, 1.0), kPlain);
-            for (Monster* m : others) hit(*m, damage_to(*m, 0.5), kPlain);
-            break;
-        }
-        case Pierce: {
-            const auto others = around(*target, kPierceReach, true);
-            for (Monster* m : others) hit(*m, damage_to(*m, 0.7), kPlain);
-            hit(*target, damage_to(*target, 1.0), kPierce);  // the last hit's type picks the projectile
-            break;
-        }
-        case Chain: {
-            const auto others = around(*target, 1e9, false);
-            hit(*target, damage_to(*target, 1.0), kLightning);
-            double scale = 0.7;
-            const size_t jumps = size_t(std::clamp(value, 1.0, 5.0));
-            for (size_t i = 0; i < others.size() && i < jumps; ++i, scale *= 0.7) hit(*others[i], damage_to(*others[i], scale), kLightning);
-            break;
-        }
-        case Poison:
-            hit(*target, damage_to(*target, 1.0), kPoisoned);
-            // A poisoned monster stays poisoned for its ticks: further hits do not prolong it.
-            if (target->hp > 0 && target->poison_ticks == 0) {
-                const bool fresh = true;
-                target->poison_ticks = kPoisonTicks;
-                target->poison_damage = std::max<uint32_t>(1, uint32_t(value * double(h.stars)));
-                target->poisoner = h.eid;
-                target->next_poison = time_ + kPoisonEvery;
-                if (fresh) both(battle_buff_add::id, [&](int) { return battle_buff_add{{}, h.eid, uint32_t(skill->id), target->eid}; });
-            }
-            break;
-        case Freeze:
-            if (!target->boss && target->frozen_until <= time_ && rng_.chance(std::clamp(value, 0.0, 0.9))) {
-                hit(*target, damage_to(*target, 1.0), kFrozen);
-                if (target->hp > 0) {
-                    target->frozen_until = time_ + kFreezeFor;
-                    const uint32_t eid = target->eid;
-                    both(battle_monster_movespeed_chg_nt::id, [eid](int) { return battle_monster_movespeed_chg_nt{{}, eid, 0.0f}; });
-                    after(kFreezeFor, [this, s, eid] {
-                        if (Monster* m = monster(s, eid)) {
-                            const float v = speed_of(s, *m);
-                            both(battle_monster_movespeed_chg_nt::id, [eid, v](int) { return battle_monster_movespeed_chg_nt{{}, eid, v}; });
-                        }
-                    });
-                }
-            } else {
-                hit(*target, damage_to(*target, 1.0), kPlain);
-            }
-            break;
-        case Knockback:
-            if (!target->boss && rng_.chance(std::clamp(value, 0.0, 0.9))) {
-                const size_t i = hit(*target, damage_to(*target, 1.0), kKnockback);
-                if (target->hp > 0) target->dist = std::max(0.0f, target->dist - 1.5f);
-                notice.hits[i].et_arg1 = idist(target->dist);
-            } else {
-                hit(*target, damage_to(*target, 1.0), kPlain);
-            }
-            break;
-        case InstantKill:
-            if (!target->boss && rng_.chance(std::clamp(value, 0.0, 0.5))) hit(*target, target->hp, kInstantKill);
-            else hit(*target, damage_to(*target, 1.0), kPlain);
-            break;
-        case ArmorBreak:
-            hit(*target, damage_to(*target, 1.0), kBroken);
-            if (target->hp > 0 && target->broken_until <= time_) {
-                target->broken_until = time_ + kBrokenFor;
-                target->broken_by = h.eid;
-                const uint32_t eid = target->eid, caster = h.eid;
-                both(battle_buff_add::id, [&](int) { return battle_buff_add{{}, caster, uint32_t(skill->id), eid}; });
-                after(kBrokenFor, [this, s, eid, caster] {
-                    if (monster(s, eid))
-                        both(battle_atype_rmv::id, [eid, caster](int) { return battle_atype_rmv{{}, caster, kBroken, eid}; });
-                });
-            }
-            break;
-        case DeathBlast: {
-            hit(*target, damage_to(*target, 1.0), kBlast);
-            if (target->hp == 0) {
-                const uint32_t blast = std::max<uint32_t>(1, uint32_t(value * double(h.stars)));
-                for (Monster* m : around(*target, kBlastReach, false)) {
-                    battle_multi_hurt::hit x;
-                    x.eid = m->eid;
-                    x.hurts = blast;
-                    x.hp = hurt(s, *m, blast, &x.spAdd);
-                    multi.push_back(x);
-                }
-            }
-            break;
-        }
-        case MultiHit: {
-            hit(*target, damage_to(*target, 1.0), kPlain);
-            const auto others = around(*target, 1e9, false);
-            const size_t extra = size_t(std::clamp(value, 1.0, 6.0)) - 1;
-            for (size_t i = 0; i < others.size() && i < extra; ++i) {
-                battle_multi_hurt::hit x;
-                x.eid = others[i]->eid;
-                x.hurts = damage_to(*others[i], 0.6);
-                x.hp = hurt(s, *others[i], x.hurts, &x.spAdd);
-                multi.push_back(x);
-            }
-            break;
-        }
-        default:
-            hit(*target, damage_to(*target, 1.0), kPlain);
-            break;
-    }
+    strike.value = strike.skill ? skill_value(*strike.skill, side, h.sid) : 0;
+    strike.notice.atker = h.eid;
+    strike.notice.hurtType = kHurtNormal;
+    const Strike::Handler run = strike.skill ? Strike::handler(strike.skill->type) : &Strike::plain;
+    (strike.*run)();
+    battle_atk& notice = strike.notice;
+    const std::vector<uint32_t>& killed = strike.killed;
+    const std::vector<battle_multi_hurt::hit>& multi = strike.multi;
 
     notice.hurtc = uint32_t(notice.hits.size());
     both(battle_atk::id, [&](int r) {

@@ -246,6 +246,8 @@ private:
     void move_monsters();
     void apply_poison(int side);
     void traps_tick(int side);
+    // One attack being resolved (see Battle.cpp).
+    struct Strike;
     void attack(int side, HeroOnBoard& hero);
     void timed_skill(int side, HeroOnBoard& hero);
     void boss_action(int side, Monster& boss);
