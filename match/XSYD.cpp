@@ -1,6 +1,6 @@
 #include "match/XSYD.h"
 
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/ServerMsg.h"
 #include "engine/log.h"
 #include "engine/world.h"
