@@ -271,7 +271,7 @@ void Battle::warn_next_boss() {
     }
     if (boss_ == 0) return;
     boss_warned_ = true;
-    both(battle_boss_warning_nt::id, [this](int) { return battle_boss_warning_nt{boss_, boss_countdown()}; });
+    both([this](int) { return battle_boss_warning_nt{boss_, boss_countdown()}; });
 }
 
 void Battle::start_round() {
@@ -299,7 +299,7 @@ void Battle::start_round() {
     }
     next_spawn_ = time_;
     if (mode_ == 1) pve_points_ = (round_ - 1) * 10;
-    both(battle_start_round_nt::id, [this](int) { return battle_start_round_nt{round_, pve_points_}; });
+    both([this](int) { return battle_start_round_nt{round_, pve_points_}; });
     if (boss_ != 0 && boss_round_ == round_) {
         // The countdown of the announced boss runs from the start of its round.
         const double cd = pace_.boss_cd > 0 ? pace_.boss_cd : double(rec ? std::max(0, rec->boss_cd) : 0);
@@ -321,7 +321,7 @@ void Battle::spawn(const Spawn& what, bool boss) {
         m.next_action = time_ + pace_.boss_action_every;
         sides_[size_t(s)].monsters.push_back(m);
     }
-    both(battle_monster_enter::id, [&](int s) {
+    both([&](int s) {
         battle_monster_enter m;
         m.eid = eids[size_t(s)];
         m.eid_o = eids[size_t(1 - s)];
@@ -360,7 +360,7 @@ void Battle::step() {
     }
     if (mode_ == 3 && time_ + 1e-9 >= next_clock_) {
         const uint32_t left = uint32_t(std::max(0.0, std::ceil(pace_.master_length - time_)));
-        both(battle_great_pvp_rtime::id, [left](int) { return battle_great_pvp_rtime{left}; });
+        both([left](int) { return battle_great_pvp_rtime{left}; });
         next_clock_ += 5.0;
     }
 
@@ -424,7 +424,7 @@ void Battle::move_monsters() {
             side.monsters.erase(side.monsters.begin() + std::ptrdiff_t(i));
             side.lifec = side.lifec > cost ? side.lifec - cost : 0;
             const uint32_t lifec = side.lifec;
-            both(battle_monster_toend::id, [eid, lifec](int) { return battle_monster_toend{{}, eid, lifec}; });
+            both([eid, lifec](int) { return battle_monster_toend{{}, eid, lifec}; });
             if (lifec == 0) return finish(End::hearts, mode_ == 1 ? -1 : s);
         }
     }
@@ -548,7 +548,7 @@ struct Battle::Strike {
             target->poison_damage = std::max<uint32_t>(1, uint32_t(value * double(h.stars)));
             target->poisoner = h.eid;
             target->next_poison = b.time_ + kPoisonEvery;
-            b.both(battle_buff_add::id, [&](int) { return battle_buff_add{{}, h.eid, uint32_t(skill->id), target->eid}; });
+            b.both([&](int) { return battle_buff_add{{}, h.eid, uint32_t(skill->id), target->eid}; });
         }
     }
 
@@ -558,11 +558,11 @@ struct Battle::Strike {
             if (target->hp > 0) {
                 target->frozen_until = b.time_ + kFreezeFor;
                 const uint32_t eid = target->eid;
-                b.both(battle_monster_movespeed_chg_nt::id, [eid](int) { return battle_monster_movespeed_chg_nt{{}, eid, 0.0f}; });
+                b.both([eid](int) { return battle_monster_movespeed_chg_nt{{}, eid, 0.0f}; });
                 b.after(kFreezeFor, [battle = &b, s = s, eid] {
                     if (Monster* m = battle->monster(s, eid)) {
                         const float v = battle->speed_of(s, *m);
-                        battle->both(battle_monster_movespeed_chg_nt::id, [eid, v](int) { return battle_monster_movespeed_chg_nt{{}, eid, v}; });
+                        battle->both([eid, v](int) { return battle_monster_movespeed_chg_nt{{}, eid, v}; });
                     }
                 });
             }
@@ -592,10 +592,10 @@ struct Battle::Strike {
             target->broken_until = b.time_ + kBrokenFor;
             target->broken_by = h.eid;
             const uint32_t eid = target->eid, caster = h.eid;
-            b.both(battle_buff_add::id, [&](int) { return battle_buff_add{{}, caster, uint32_t(skill->id), eid}; });
+            b.both([&](int) { return battle_buff_add{{}, caster, uint32_t(skill->id), eid}; });
             b.after(kBrokenFor, [battle = &b, s = s, eid, caster] {
                 if (battle->monster(s, eid))
-                    battle->both(battle_atype_rmv::id, [eid, caster](int) { return battle_atype_rmv{{}, caster, kBroken, eid}; });
+                    battle->both([eid, caster](int) { return battle_atype_rmv{{}, caster, kBroken, eid}; });
             });
         }
     }
@@ -689,7 +689,7 @@ void Battle::attack(int s, HeroOnBoard& h) {
     const std::vector<battle_multi_hurt::hit>& multi = strike.multi;
 
     notice.hurtc = uint32_t(notice.hits.size());
-    both(battle_atk::id, [&](int r) {
+    both([&](int r) {
         battle_atk a = notice;
         a.sp = sides_[size_t(r)].sp;  // each side's own SP: the client takes it as its own
         return a;
@@ -698,18 +698,18 @@ void Battle::attack(int s, HeroOnBoard& h) {
         battle_multi_hurt m;
         m.hits = multi;
         m.count = uint32_t(multi.size());
-        both(battle_multi_hurt::id, [&m](int) { return m; });
+        both([&m](int) { return m; });
     }
     const bool any_kill = !killed.empty() || std::any_of(multi.begin(), multi.end(), [](const auto& x) { return x.hp == 0; });
     if (any_kill) {
         if (const auto* k = skill_of(h.sid, SpOnKill)) {
             const uint32_t extra = std::max<uint32_t>(1, uint32_t(skill_value(*k, side, h.sid)));
             side.sp += extra;
-            send(s, battle_sp_add_nt::id, battle_sp_add_nt{{}, h.eid, extra, side.sp});
+            send(s, battle_sp_add_nt{{}, h.eid, extra, side.sp});
         }
         if (mode_ == 3) {
-            both(battle_great_pvp_records_self::id, [this](int r) { return battle_great_pvp_records_self{sides_[size_t(r)].score}; });
-            both(battle_great_pvp_records_other::id, [this](int r) { return battle_great_pvp_records_other{sides_[size_t(1 - r)].score}; });
+            both([this](int r) { return battle_great_pvp_records_self{sides_[size_t(r)].score}; });
+            both([this](int r) { return battle_great_pvp_records_other{sides_[size_t(1 - r)].score}; });
         }
     }
 }
@@ -725,13 +725,13 @@ void Battle::apply_poison(int s) {
         tick.type = kPoisoned;
         tick.hurts = m.poison_damage;
         tick.hp = hurt(s, m, m.poison_damage, &tick.spAdd);
-        both(battle_buff_hp::id, [&](int r) {
+        both([&](int r) {
             battle_buff_hp t = tick;
             t.sp = sides_[size_t(r)].sp;
             return t;
         });
         if (m.hp > 0 && m.poison_ticks == 0)
-            both(battle_atype_rmv::id, [&m](int) { return battle_atype_rmv{{}, m.poisoner, kPoisoned, m.eid}; });
+            both([&m](int) { return battle_atype_rmv{{}, m.poisoner, kPoisoned, m.eid}; });
     }
 }
 
@@ -753,7 +753,7 @@ void Battle::traps_tick(int s) {
         }
         if (atk.behits.empty()) continue;
         atk.bnum = uint32_t(atk.behits.size());
-        both(battle_trap_atk::id, [&](int r) {
+        both([&](int r) {
             battle_trap_atk a = atk;
             a.sp = sides_[size_t(r)].sp;
             return a;
@@ -764,9 +764,9 @@ void Battle::traps_tick(int s) {
     // Traps that are used up or too old leave; the exploding kind already left the board.
     for (const Trap& t : side.traps) {
         if (t.hits < kTrapHits && t.until > time_) continue;
-        if (t.kind != "1" || t.hits < kTrapHits) both(battle_trap_rmv::id, [&t](int) { return battle_trap_rmv{t.eid}; });
+        if (t.kind != "1" || t.hits < kTrapHits) both([&t](int) { return battle_trap_rmv{t.eid}; });
         if (t.kind == "2")
-            both(battle_segment_speed::id, [&](int r) { return battle_segment_speed{r == s ? 1u : 2u, t.piece, 1.0f}; });
+            both([&](int r) { return battle_segment_speed{r == s ? 1u : 2u, t.piece, 1.0f}; });
     }
     std::erase_if(side.traps, [this](const Trap& t) { return t.hits >= kTrapHits || t.until <= time_; });
 }
@@ -804,24 +804,27 @@ void Battle::timed_skill(int s, HeroOnBoard& h) {
             t.dist = (float(t.piece) + 0.5f) * side.path_length / float(kPathPieces);
             t.damage = value >= 1 ? uint32_t(value * double(h.stars)) : 0;
             t.until = time_ + kTrapLife;
-            both(battle_trap_placement::id, [&t](int) { return battle_trap_placement{t.eid, t.hero, t.skill, t.piece}; });
+            both([&t](int) { return battle_trap_placement{t.eid, t.hero, t.skill, t.piece}; });
             if (t.kind == "2")
-                both(battle_segment_speed::id, [&](int r) { return battle_segment_speed{r == s ? 1u : 2u, t.piece, 0.5f}; });
+                both([&](int r) { return battle_segment_speed{r == s ? 1u : 2u, t.piece, 0.5f}; });
             side.traps.push_back(std::move(t));
             return;
         }
         case SpGrow: {
             const uint32_t n = std::max<uint32_t>(1, uint32_t(value)) * h.stars;
             side.sp += n;
-            send(s, battle_sp_add_nt::id, battle_sp_add_nt{{}, h.eid, n, side.sp});
+            send(s, battle_sp_add_nt{{}, h.eid, n, side.sp});
             return;
         }
         case GlobalSlow: {
             const float scale = float(1.0 - std::clamp(value, 0.05, 0.7));
             side.slow = {time_ + kSlowFor, scale};
-            for (int r = 0; r < 2; ++r)
-                send(r, r == s ? battle_global_movespeed::id : battle_global_movespeed::alt_ids[0],
-                     battle_global_movespeed{scale, uint32_t(kSlowFor * 1000)});
+            // The slowed side hears it under the record's id, the other side under the alternate.
+            const battle_global_movespeed slow{scale, uint32_t(kSlowFor * 1000)};
+            for (int r = 0; r < 2; ++r) {
+                if (r == s) send(r, slow);
+                else send<battle_global_movespeed, battle_global_movespeed::alt_ids[0]>(r, slow);
+            }
             return;
         }
         case StarUp: {
@@ -830,7 +833,7 @@ void Battle::timed_skill(int s, HeroOnBoard& h) {
             if (near.empty() || !rng_.chance(0.5)) return;
             HeroOnBoard& n = *near[rng_.below(uint32_t(near.size()))];
             ++n.stars;
-            both(battle_hero_star_chg::id, [&](int) { return battle_hero_star_chg{n.eid, n.stars, h.eid}; });
+            both([&](int) { return battle_hero_star_chg{n.eid, n.stars, h.eid}; });
             return;
         }
         case Sacrifice: {
@@ -839,8 +842,8 @@ void Battle::timed_skill(int s, HeroOnBoard& h) {
             if (near.empty() || !rng_.chance(0.3)) return;
             HeroOnBoard& n = *near[rng_.below(uint32_t(near.size()))];
             n.stars = std::min(kMaxStars, n.stars + h.stars);
-            both(battle_hero_star_chg::id, [&](int) { return battle_hero_star_chg{n.eid, n.stars, h.eid}; });
-            both(battle_hero_star_chg::id, [&](int) { return battle_hero_star_chg{h.eid, 0, n.eid}; });
+            both([&](int) { return battle_hero_star_chg{n.eid, n.stars, h.eid}; });
+            both([&](int) { return battle_hero_star_chg{h.eid, 0, n.eid}; });
             h.stars = 0;  // leaves the board at the end of the pass
             return;
         }
@@ -853,7 +856,7 @@ void Battle::timed_skill(int s, HeroOnBoard& h) {
             const uint32_t old = o.eid;
             o.eid = next_eid_++;
             o.sid = random_kind(side, o.sid);
-            both(battle_hero_replace::id, [&](int r) { return battle_hero_replace{old, o.eid, o.sid, o.stars, r == s ? 0u : 1u}; });
+            both([&](int r) { return battle_hero_replace{old, o.eid, o.sid, o.stars, r == s ? 0u : 1u}; });
             return;
         }
         case Morph: {
@@ -862,7 +865,7 @@ void Battle::timed_skill(int s, HeroOnBoard& h) {
             if (kind == h.sid) return;
             h.eid = next_eid_++;
             h.sid = kind;
-            both(battle_hero_morph::id, [&](int) { return battle_hero_morph{old, h.eid, h.sid, h.stars}; });
+            both([&](int) { return battle_hero_morph{old, h.eid, h.sid, h.stars}; });
             return;
         }
         default:
@@ -891,11 +894,11 @@ void Battle::boss_action(int s, Monster& boss) {
             skill.target_eid = target.eid;
             skill.type = action;
             skill.sufu_time_m = action == 1 ? kSilenceMs : 0;
-            both(battle_boss_doskill_prepare_id, [&skill](int) { return skill; });
+            both<battle_boss_doskill_prepare_id>([&skill](int) { return skill; });
             after(kBossSkillDelay, [this, s, skill] {
                 HeroOnBoard* t = hero(s, skill.target_eid);
                 if (!monster(s, skill.monster_eid) || !t) return;  // the boss died first, or the hero left
-                both(battle_boss_doskill::id, [&skill](int) { return skill; });
+                both([&skill](int) { return skill; });
                 if (skill.type == 0) {
                     t->stars = 0;
                     std::erase_if(sides_[size_t(s)].heroes, [](const HeroOnBoard& h) { return h.stars == 0; });
@@ -906,7 +909,7 @@ void Battle::boss_action(int s, Monster& boss) {
             return;
         }
         case 2: {  // summon: two monsters of the round come out of the boss
-            both(battle_boss_summon::id, [boss_eid](int) { return battle_boss_summon{boss_eid}; });
+            both([boss_eid](int) { return battle_boss_summon{boss_eid}; });
             const auto rec = round_record(std::max<uint32_t>(1, round_));
             for (int i = 0; i < 2; ++i) {
                 Monster m;
@@ -917,7 +920,7 @@ void Battle::boss_action(int s, Monster& boss) {
                 m.speed = rec && rec->speed[k] > 0 ? rec->speed[k] : 1.0f;
                 m.sp_add = rec ? uint32_t(std::max(0, rec->spadd)) : 10;
                 m.dist = std::max(0.0f, boss_dist - 0.5f * float(i + 1));
-                both(battle_monster_summon::id, [&](int r) {
+                both([&](int r) {
                     return battle_monster_summon{0, r == s ? 0u : 1u, m.eid, m.sid, m.hp, m.speed, m.dist, boss_eid};
                 });
                 side.monsters.push_back(m);  // may move `boss`: only its copies are used from here
@@ -936,8 +939,8 @@ void Battle::boss_action(int s, Monster& boss) {
                 h.stars -= 1;
                 chg.heros.push_back({h.eid, h.stars});
             }
-            both(battle_boss_atk::id, [&atk](int) { return atk; });
-            both(battle_boss_chg_star::id, [&chg](int) { return chg; });
+            both([&atk](int) { return atk; });
+            both([&chg](int) { return chg; });
             return;
         }
         default: {  // replaces a hero by another kind on another stand position
@@ -958,8 +961,8 @@ void Battle::boss_action(int s, Monster& boss) {
             battle_boss_chg_hero_and_pos chg;
             chg.boss_eid = boss_eid;
             chg.heros.push_back({old, h.eid, h.stars, h.sid, h.row, h.col});
-            both(battle_boss_atk::id, [&atk](int) { return atk; });
-            both(battle_boss_chg_hero_and_pos::id, [&chg](int) { return chg; });
+            both([&atk](int) { return atk; });
+            both([&chg](int) { return chg; });
             return;
         }
     }
@@ -994,7 +997,7 @@ void Battle::sync_positions() {
     for (const Side& side : sides_)
         for (const Monster& m : side.monsters) sync.monsters.push_back({m.eid, idist(m.dist)});
     if (sync.monsters.empty()) return;
-    both(battle_monster_sync_pos::id, [&sync](int) { return sync; });
+    both([&sync](int) { return sync; });
 }
 
 // ---- requests ----
@@ -1006,7 +1009,7 @@ void Battle::summon(int s) {
     if (over()) res.error = 3;
     else if (!pos) res.error = 2;
     else if (side.sp < side.summon_cost) res.error = 1;
-    if (res.error != 0) return send(s, battle_rand_hero_req::res::id, res);
+    if (res.error != 0) return send(s, res);
 
     HeroOnBoard hero;
     hero.eid = next_eid_++;
@@ -1025,7 +1028,7 @@ void Battle::summon(int s) {
     res.col = hero.col;
     res.sp = side.sp;
     res.rand_hero_spneed = side.summon_cost;
-    both(battle_rand_hero_req::res::id, [&res](int) { return res; });
+    both([&res](int) { return res; });
 }
 
 void Battle::level_up(int s, uint32_t hero_sid) {
@@ -1037,13 +1040,13 @@ void Battle::level_up(int s, uint32_t hero_sid) {
     else if (i < 0) res.error = 3;
     else if (side.blvl[size_t(i)] >= kMaxBattleLvl) res.error = 2;
     else if (side.sp < (cost = data_.rules().lvlup_cost[side.blvl[size_t(i)] + 1])) res.error = 1;
-    if (res.error != 0) return send(s, battle_hero_lvlup_req::res::id, res);
+    if (res.error != 0) return send(s, res);
 
     side.sp -= cost;
     res.hero_sid = hero_sid;
     res.lvl = ++side.blvl[size_t(i)];
     res.sp = side.sp;
-    both(battle_hero_lvlup_req::res::id, [&res, s](int r) {
+    both([&res, s](int r) {
         auto view = res;
         view.who = r == s ? 1 : 0;
         // The other side learns the level, not this side's SP.
@@ -1062,7 +1065,7 @@ void Battle::merge(int s, uint32_t from, uint32_t to) {
              (a->sid != b->sid && !merges_any(a->sid, a->stars) && !merges_any(b->sid, b->stars)))
         res.error = 1;
     else if (b->stars >= kMaxStars) res.error = 2;
-    if (res.error != 0) return send(s, battle_hero_merge_req::res::id, res);
+    if (res.error != 0) return send(s, res);
 
     HeroOnBoard merged;
     merged.eid = next_eid_++;
@@ -1088,14 +1091,14 @@ void Battle::merge(int s, uint32_t from, uint32_t to) {
     res.to = to;
     res.mcount = di >= 0 ? side.mcount[size_t(di)] : 0;
     res.mcount_hero_sid = kind;
-    both(battle_hero_merge_req::res::id, [&res](int) { return res; });
+    both([&res](int) { return res; });
     // A kind that transforms on merging turns the new hero into another kind at once.
     if (transforms) {
         HeroOnBoard& h = side.heroes.back();
         const uint32_t into = random_kind(side, h.sid);
         if (into != h.sid) {
             h.sid = into;
-            both(battle_hero_transform::id, [&h](int) { return battle_hero_transform{h.eid, h.sid}; });
+            both([&h](int) { return battle_hero_transform{h.eid, h.sid}; });
         }
     }
 }
@@ -1104,20 +1107,20 @@ void Battle::emote(int s, uint32_t emoji_sid) {
     battle_emoji_req::res res;
     res.error = over() ? 1 : 0;
     res.emoji_sid = emoji_sid;
-    send(s, battle_emoji_req::res::id, res);
-    if (res.error == 0) send(1 - s, battle_emoji_req::nt::id, battle_emoji_req::nt{emoji_sid});
+    send(s, res);
+    if (res.error == 0) send(1 - s, battle_emoji_req::nt{emoji_sid});
 }
 
 void Battle::chat(int s, const std::string& content) {
     battle_conv_req::res res;
     res.error = over() ? 1 : 0;
     res.content = content;
-    send(s, battle_conv_req::res::id, res);
+    send(s, res);
     if (res.error != 0) return;
-    send(1 - s, battle_conv_req::nt::id, battle_conv_req::nt{content});
+    send(1 - s, battle_conv_req::nt{content});
     // A bot partner in co-op answers a line after a moment.
     if (mode_ == 1 && sides_[size_t(1 - s)].setup.bot)
-        after(kBotReplyDelay, [this, s] { send(s, battle_conv_req::nt::id, battle_conv_req::nt{std::string(kBotReply)}); });
+        after(kBotReplyDelay, [this, s] { send(s, battle_conv_req::nt{std::string(kBotReply)}); });
 }
 
 void Battle::exit(int side) {
