@@ -38,6 +38,13 @@ void inset(GameObject* o, float left, float right, float top, float bottom) {
     r->set_offset_max({-right, -top});
 }
 
+// Keeps o at offset from a point of its parent's rectangle (its anchor), so the parent may change size.
+void top_anchored(GameObject* o, Vec2 anchor, Vec2 offset) {
+    auto* r = o->get_component<RectTransform>();
+    r->set_anchors(anchor, anchor);
+    r->set_anchored_position(offset);
+}
+
 Text* fitted(Text* t, int max_size) {
     auto* fit = t->game_object()->add_component<FitText>();
     fit->max_size = max_size;
@@ -145,20 +152,23 @@ Panel panel(GameObject* parent, std::string name, std::string_view title, Vec2 s
     p.root = p.body->game_object();
     float top = 36;
     if (!title.empty()) {
-        Image* ribbon = widgets::image(p.root, "titlebar", {size.x - 60, 104}, {0, size.y / 2 - 78}, palette::kSoil);
+        Image* ribbon = widgets::image(p.root, "titlebar", {size.x - 60, 104}, {}, palette::kSoil);
         ribbon->set_raycast_target(false);
+        top_anchored(ribbon->game_object(), {0.5f, 1}, {0, -78});
         p.title = label(ribbon->game_object(), "title", title, {size.x - 300, 96}, {}, kTitleSize, options.translate_title);
         p.title->set_color(Color::white());
         top = 150;
     }
     if (options.closable) {
-        IconButton x = icon_button(p.root, "close", "", {96, 96}, {size.x / 2 - 70, size.y / 2 - 78});
+        IconButton x = icon_button(p.root, "close", "", {96, 96});
         x.icon->set_sprite(picture(p.root, pictures::kClose));
+        top_anchored(x.button->game_object(), {1, 1}, {-70, -78});
         p.close = x.button;
         GameObject* root = p.root;
-        p.close->on_click().add_listener([root] {
-            if (root->alive()) root->set_active(false);
-        });
+        if (options.close_hides)
+            p.close->on_click().add_listener([root] {
+                if (root->alive()) root->set_active(false);
+            });
     }
     p.content = widgets::stretch(p.root, "content");
     inset(p.content, 40, 40, top, 40);
@@ -171,9 +181,7 @@ IconButton icon_button(GameObject* parent, std::string name, std::string_view ic
     const float label_height = text.empty() ? 0 : std::max(34.0f, size.y * 0.26f);
     GameObject* root = widgets::rect(parent, std::move(name), size, pos);
     const float side = std::min(size.x, size.y - label_height);
-    b.icon = picture_image(root, "icon", icon.empty() ? std::string_view{} : std::string_view(icon_path(icon)),
-                           {side, side}, {0, label_height / 2});
-    if (!icon.empty()) b.icon->set_sprite(picture(root, icon_path(icon)));
+    b.icon = picture_image(root, "icon", icon.empty() ? std::string() : icon_path(icon), {side, side}, {0, label_height / 2});
     b.icon->set_preserve_aspect(true);
     // The whole rectangle takes the taps; the icon shows the pressed tint.
     auto* hit = root->add_component<Image>();
@@ -194,16 +202,15 @@ LabelButton labelled_button(GameObject* parent, std::string name, std::string_vi
     b.background = picture_image(parent, std::move(name), button_picture(tone), size, pos);
     GameObject* root = b.background->game_object();
     b.button = root->add_component<engine::ui::Button>();
-    float left = 24;
+    const float side = size.y * 0.7f;
+    const float left = icon.empty() ? 24 : 30 + side;
+    const int font = size.y >= 90 ? kBodySize : kSmallSize;
+    b.label = label(root, "label", text, {size.x - left - 24, size.y - 24}, {(left - 24) / 2, 3}, font);
     if (!icon.empty()) {
-        const float side = size.y * 0.7f;
         b.icon = picture_image(root, "icon", icon_path(icon), {side, side}, {-size.x / 2 + 18 + side / 2, 3});
         b.icon->set_preserve_aspect(true);
         b.icon->set_raycast_target(false);
-        left = 30 + side;
     }
-    const int font = size.y >= 90 ? kBodySize : kSmallSize;
-    b.label = label(root, "label", text, {size.x - left - 24, size.y - 24}, {(left - 24) / 2, 3}, font);
     b.label->set_color(Color::white());
     return b;
 }

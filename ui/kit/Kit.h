@@ -103,7 +103,9 @@ private:
 // ---- widgets ----
 
 // A panel: the cream body with its rim, a title at the top, a close button (an X) at the top right and a
-// content area below the title. Closing hides the panel's `root` unless on_close is given other work.
+// content area below the title. The close button hides the panel's `root` unless close_hides is false
+// (the page then wires it to its own work). The title and the close button keep to the top edge, so a
+// page may resize the panel's root.
 struct Panel {
     GameObject* root = nullptr;
     engine::ui::Image* body = nullptr;
@@ -113,6 +115,7 @@ struct Panel {
 };
 struct PanelOptions {
     bool closable = true;
+    bool close_hides = true;
     bool translate_title = true;
 };
 Panel panel(GameObject* parent, std::string name, std::string_view title, Vec2 size, Vec2 pos = {},
@@ -127,8 +130,8 @@ struct IconButton {
 IconButton icon_button(GameObject* parent, std::string name, std::string_view icon, Vec2 size, Vec2 pos = {},
                        std::string_view label = {});
 
-// A labelled button: the rounded button picture of its tone with a fitted label; an icon at its left when
-// icon is not empty.
+// A labelled button: the rounded button picture of its tone with a fitted label (its first child); an icon
+// at its left when icon is not empty.
 struct LabelButton {
     engine::ui::Button* button = nullptr;
     engine::ui::Image* background = nullptr;
