@@ -109,9 +109,8 @@ void TipsAlert::awake() {
     // The tip line below the level background, over nothing else.
     mShow = kit::label(mPipeiBg, "mShow", "", {760, 64}, {0, kTipLineY - kPipeiBgY}, kit::kSmallSize, false);
 
-    mRotationflower = kit::busy_spinner(panel, "mRotationflower", kSpinnerSize, {0, kSpinnerAloneY}).root;
-    // The box turns the spinner itself.
-    if (auto* spin = mRotationflower->get_component<kit::Spin>()) spin->set_enabled(false);
+    // The box turns the spinner itself (see update).
+    mRotationflower = kit::busy_spinner(panel, "mRotationflower", kSpinnerSize, {0, kSpinnerAloneY}, false).root;
 
     mBtnTips1 = kit::labelled_button(panel, "mBtnTips1", "确定", {280, 100}, {-170, -280}).button;
     mBtnTips2 = kit::labelled_button(panel, "mBtnTips2", "取消", {280, 100}, {170, -280}, kit::Tone::Info).button;

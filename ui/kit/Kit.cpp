@@ -132,16 +132,16 @@ void FitText::fit() {
     auto* t = game_object()->get_component<Text>();
     auto* r = game_object()->get_component<RectTransform>();
     if (!t || !r) return;
-    fitted_ = t->plain_text();
+    fitted_ = t->text();
     box_ = {r->width(), r->height()};
-    t->set_font_size(size_for(fitted_, box_, max_size, min_size, t->line_spacing()));
+    t->set_font_size(size_for(t->plain_text(), box_, max_size, min_size, t->line_spacing()));
 }
 
 void FitText::update() {
     auto* t = game_object()->get_component<Text>();
     auto* r = game_object()->get_component<RectTransform>();
     if (!t || !r) return;
-    if (t->plain_text() != fitted_ || r->width() != box_.x || r->height() != box_.y) fit();
+    if (t->text() != fitted_ || r->width() != box_.x || r->height() != box_.y) fit();
 }
 
 // ---- widgets ----
@@ -435,12 +435,12 @@ ToastBand toast_band(GameObject* parent, std::string name, float width, float y)
     return b;
 }
 
-Spinner busy_spinner(GameObject* parent, std::string name, float size, Vec2 pos) {
+Spinner busy_spinner(GameObject* parent, std::string name, float size, Vec2 pos, bool turns) {
     Spinner s;
     s.image = picture_image(parent, std::move(name), pictures::kSpinner, {size, size}, pos);
     s.image->set_raycast_target(false);
     s.root = s.image->game_object();
-    s.root->add_component<Spin>();
+    if (turns) s.root->add_component<Spin>();
     return s;
 }
 

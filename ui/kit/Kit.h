@@ -96,7 +96,7 @@ protected:
     void update() override;
 
 private:
-    std::string fitted_;
+    std::string fitted_;  // the text as it was set when last fitted
     Vec2 box_{};
 };
 
@@ -262,12 +262,12 @@ struct ToastBand {
 inline constexpr float kToastY = -520;
 ToastBand toast_band(GameObject* parent, std::string name, float width = 900, float y = kToastY);
 
-// The busy spinner: a flower of leaves that turns while shown.
+// The busy spinner: a flower of leaves that turns while shown (unless turns is false: its page turns it).
 struct Spinner {
     GameObject* root = nullptr;
     engine::ui::Image* image = nullptr;
 };
-Spinner busy_spinner(GameObject* parent, std::string name, float size, Vec2 pos = {});
+Spinner busy_spinner(GameObject* parent, std::string name, float size, Vec2 pos = {}, bool turns = true);
 class Spin : public engine::Component {
 public:
     static constexpr float kDegreesPerSecond = 240;
