@@ -15,6 +15,7 @@
 #include "heroes/UIHeroPopup2.h"
 #include "heroes/UIheromainpage.h"
 #include "match/AlertFightType.h"
+#include "match/BattleEnd.h"
 #include "match/BattleReview.h"
 #include "match/Manhua.h"
 #include "match/UIfightmainpage.h"
@@ -238,9 +239,35 @@ void connect_pages() {
     };
 }
 
+// The HUD's emote button and the lobby it hides.
+class HudPages final : public UIatking::Pages {
+public:
+    void OpenEmotes() override {
+        if (EmojiPage* page = EmojiPage::inst) page->OpenSelectPage();
+    }
+    void HideLobby() override {
+        if (UIfightmainpage* lobby = UIfightmainpage::inst) page::hide(lobby);
+    }
+};
+
+class HeroPages final : public UIheromainpage::Pages {
+public:
+    void HideSettlement() override { page::hide(UIjiesuan::inst); }
+};
+
+void connect_battle() {
+    static BattleEnd outcome;
+    static HudPages hud;
+    static HeroPages heroes;
+    scenesManager::outcome.fill(outcome);
+    UIatking::pages.fill(hud);
+    UIheromainpage::pages.fill(heroes);
+}
+
 }  // namespace
 
 void Connect() {
+    connect_battle();
     connect_servers();
     connect_channel();
     connect_game_main();

@@ -24,8 +24,6 @@
 #include "heroes/UIHeroDetail.h"
 #include "heroes/UIHeroSlot.h"
 #include "heroes/UIheromainpage.h"
-#include "match/UIfightmainpage.h"
-#include "social/EmojiPage.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/MessageAlert.h"
 #include "ui/common/TipsAlert.h"
@@ -33,6 +31,8 @@
 
 using engine::GameObject;
 using engine::Log;
+
+engine::Seam<UIatking::Pages> UIatking::pages("battle HUD pages (UIatking::Pages)");
 
 namespace {
 
@@ -94,7 +94,7 @@ void UIatking::start() {
     if (engine::ui::Button* b = btnConversation.get())
         b->on_click().add_listener([] {
             Click();
-            if (EmojiPage* page = EmojiPage::inst) page->OpenSelectPage();
+            if (Pages* p = pages.get()) p->OpenEmotes();
         });
     for (size_t i = 0; i < myHeroSlot.size(); ++i) {
         if (GameObject* card = myHeroSlot[i].get())
@@ -119,7 +119,7 @@ void UIatking::start() {
 void UIatking::on_enable() {
     SetText(dashidfjf, "0");
     SetText(dashiwfjf, "0");
-    if (UIfightmainpage* lobby = UIfightmainpage::inst) page::hide(lobby);
+    if (Pages* p = pages.get()) p->HideLobby();
     for (const auto& h : mybloodHeart) SetShown(h, true);
     for (const auto& h : enemybloodHeart) SetShown(h, true);
     mask_Fast_fir = mask_Fast_sec = false;

@@ -21,6 +21,7 @@
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/BattleMsg.h"
 #include "engine/object.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
@@ -40,6 +41,20 @@ public:
     using EnterRes = Protocal::battle_enter_req::res;
     using RestoreRes = Protocal::battle_restore_req::res;
     using DataRes = Protocal::fight_enter_data_req::res;
+
+    // What the HUD opens and hides in the pages above it: the emote page (social/) and the lobby (match/).
+    // app/ registers it at start-up.
+    class Pages {
+    public:
+        // The emote button: the emote page's selection opens.
+        virtual void OpenEmotes() = 0;
+        // The HUD is shown: the lobby hides.
+        virtual void HideLobby() = 0;
+
+    protected:
+        ~Pages() = default;
+    };
+    static engine::Seam<Pages> pages;
 
     static constexpr int kDeck = 5;
     static constexpr int kMaxLvl = 5;

@@ -26,6 +26,7 @@
 #include "core/protocol/BattleNoticeMsg.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 
 namespace engine {
@@ -63,6 +64,23 @@ public:
 
     // Boss ids: 3001..3005 and 3101..3104 on both sides, 3105 on the own side only.
     static bool IsBossId(int sid, int side);
+
+    // What the board reports at a battle's end to the pages above it, which decide what the settlement,
+    // the history, the replay store, the profile, the lobby and the trophy road do with it. match/
+    // implements it; app/ registers it at start-up.
+    class Outcome {
+    public:
+        // The result 50 while the board still stands (it is cleared right after); live when it came on a
+        // session, replayed when ns is null.
+        virtual void Result(scenesManager& board, const Protocal::battle_result_nt& res, NetSession* ns) = 0;
+        // The chest won (63) and the co-op tries of the day (165), with or without a board.
+        virtual void ChestGranted(const Protocal::fight_result_save::res& res) = 0;
+        virtual void PveDayTimes(const Protocal::fight_result_save::res_pve_day_times_chg& res) = 0;
+
+    protected:
+        ~Outcome() = default;
+    };
+    static engine::Seam<Outcome> outcome;
 
     class Entity;
     class Hero;
