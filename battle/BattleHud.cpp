@@ -1,4 +1,4 @@
-#include "app/BattleHud.h"
+#include "battle/BattleHud.h"
 
 #include <string>
 
