@@ -47,7 +47,8 @@ public:
         if (!impl_) report_unfilled();
         return impl_;
     }
-    Interface* operator->() const { return get(); }
+    // The implementation without a report (null when unfilled), to put it back after replacing it.
+    [[nodiscard]] Interface* current() const noexcept { return impl_; }
 
 private:
     Interface* impl_ = nullptr;
