@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/BoardPath.h"
 #include "core/data/HeroSD.h"
 #include "core/data/MonsterSD.h"
 #include "core/net/NetSession.h"
@@ -214,13 +215,8 @@ public:
     };
 
     // A side's path with its piece lengths, built from the waypoints' positions.
-    struct ScenePath {
-        std::vector<engine::Vec3> points;
-        std::vector<float> lengths;  // piece i: points[i] -> points[i + 1]
-        float total = 0;
-
-        void Build(const Points& waypoints);
-    };
+    using ScenePath = BoardPath;
+    static void BuildPath(ScenePath& path, const Points& waypoints);
 
     // ---- fields ----
     std::array<path_segment, path_segment_max> mSegments1{};
