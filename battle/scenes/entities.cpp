@@ -225,8 +225,7 @@ void scenesManager::RefreshHeroStars(int sid) {
         int sum = 0;
         for (const auto& e : mAllEntities)
             if (e->IsHero() && e->myteam == &mTeam1 && e->sid == sid && e->go) sum += static_cast<Hero*>(e.get())->stars;
-        if (c->child_count() < 6 || c->child(5)->child_count() < 1) continue;
-        if (auto* text = c->child(5)->child(0)->get_component<engine::ui::Text>()) text->set_text(std::to_string(sum));
+        if (engine::ui::Text* text = card.count.get()) text->set_text(std::to_string(sum));
     }
 }
 
