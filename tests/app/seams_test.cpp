@@ -16,13 +16,6 @@
 namespace app_test {
 namespace {
 
-// A bridge whose SDK starts and logs in at once and names no logic server, so nothing connects.
-class OfflineBridge : public channel {
-public:
-    void init() override { mbInitCmpt = true; }
-    void login() override { uid("1234"); }
-};
-
 class SeamsTest : public AppTest {
 protected:
     // Starts as td-client does: the scenes registered, the splash loaded, the main object started.
