@@ -1,0 +1,4 @@
+#include "core/protocol/PageMsg58.h"
+#include "fuzz/records/record_lines.h"
+
+TD_RECORD_LINES(page58, 0, 1)
