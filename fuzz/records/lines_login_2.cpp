@@ -1,4 +1,4 @@
 #include "core/protocol/LoginMsg.h"
 #include "fuzz/records/record_lines.h"
 
-TD_RECORD_LINES(login, 2, 3)
+TD_RECORD_LINES(login, 2, 5)

@@ -28,8 +28,9 @@ void add_family(std::vector<Line>& out, std::initializer_list<Part> parts) {
 std::vector<Line> all() {
     std::vector<Line> out;
     add_family(out, {add_servers_0});
-    add_family(out, {add_login_0, add_login_1, add_login_2});
-    add_family(out, {add_battle_entry_0, add_battle_entry_1, add_battle_entry_2, add_battle_entry_3});
+    add_family(out, {add_login_0, add_login_1, add_login_2, add_login_3, add_login_4});
+    add_family(out, {add_battle_entry_0, add_battle_entry_1, add_battle_entry_2, add_battle_entry_3, add_battle_entry_4,
+                     add_battle_entry_5, add_battle_entry_6});
     add_family(out, {add_battle_0, add_battle_1, add_battle_2});
     add_family(out, {add_battle_notice_0});
     add_family(out, {add_hero_0});
