@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 #include "bench/battle_fixture.h"
+#include "bench/count.h"
 #include "app/StartScenes.h"
 #include "core/app/UILogin.h"
 #include "core/net/ByteStream.h"
@@ -72,17 +74,15 @@ private:
     engine::render::Offscreen screen_;
 };
 
-void BM_DrawLoginFrame(benchmark::State& state) {
-    MainScene main;
+// The login screen with the connecting box open.
+void ShowLogin(MainScene& main) {
     TipsAlert::TipsText("服务器连接中...", false);
     main.step(10);
-    Measure(state, main.screen(), [&] { main.step(); });
 }
 
 // The main scene's login controller handed the login answer of a player with a team as the logic session
-// would, the tips box closed and the login screen tapped away: the lobby.
-void BM_DrawLobbyFrame(benchmark::State& state) {
-    MainScene main;
+// would, the tips box closed and the login screen tapped away: the lobby. False when it did not get there.
+bool EnterLobby(MainScene& main) {
     // The login controller as the server manager makes it once connected.
     if (Servers::inst) Servers::inst->game_object()->get_or_add_component<UILogin>();
     main.step();
@@ -100,31 +100,89 @@ void BM_DrawLobbyFrame(benchmark::State& state) {
     TipsAlert::Close();
     if (UILogin::inst) UILogin::inst->OnLoginBgClick();
     main.step(20);
-    if (!UILogin::LoginCmpt) {
+    return UILogin::LoginCmpt;
+}
+
+void BM_DrawLoginFrame(benchmark::State& state) {
+    MainScene main;
+    ShowLogin(main);
+    Measure(state, main.screen(), [&] { main.step(); });
+}
+
+void BM_DrawLobbyFrame(benchmark::State& state) {
+    MainScene main;
+    if (!EnterLobby(main)) {
         state.SkipWithError("the login answer did not reach the lobby");
         return;
     }
     Measure(state, main.screen(), [&] { main.step(); });
 }
 
+// The battle board of the battle benchmarks seen through a battle camera.
+class BattleView {
+public:
+    explicit BattleView(int monsters) : battle_(monsters, 8, 1.0) {
+        if (!battle_.ok()) return;
+        engine::GameObject* eye = battle_.world().create("BattleCamera");
+        auto* camera = eye->add_component<engine::Camera>();
+        camera->field_of_view = 60;
+        camera->far_clip_plane = 300;
+        camera->clear_flags = engine::CameraClearFlags::SolidColor;
+        eye->set_position({12, 70, -60});
+        eye->set_forward(engine::Vec3{12, 0, 0} - eye->position());
+        screen_ = std::make_unique<engine::render::Offscreen>(battle_.world(), 540, 960);
+    }
+    bool ok() const { return screen_ != nullptr; }
+    bench_battle::Battle& battle() { return battle_; }
+    engine::render::Offscreen& screen() { return *screen_; }
+
+private:
+    bench_battle::Battle battle_;
+    std::unique_ptr<engine::render::Offscreen> screen_;
+};
+
 void BM_DrawBattleFrame(benchmark::State& state) {
-    bench_battle::Battle battle(int(state.range(0)), 8, 1.0);
-    if (!battle.ok()) {
+    BattleView view(int(state.range(0)));
+    if (!view.ok()) {
         state.SkipWithError("the battle board could not be built");
         return;
     }
-    engine::World& world = battle.world();
-    engine::GameObject* eye = world.create("BattleCamera");
-    auto* camera = eye->add_component<engine::Camera>();
-    camera->field_of_view = 60;
-    camera->far_clip_plane = 300;
-    camera->clear_flags = engine::CameraClearFlags::SolidColor;
-    eye->set_position({12, 70, -60});
-    eye->set_forward(engine::Vec3{12, 0, 0} - eye->position());
-    engine::render::Offscreen screen(world, 540, 960);
-    Measure(state, screen, [&] { battle.Frame(); });
-    state.counters["drawn"] = double(screen.renderer().stats().renderers + screen.renderer().stats().particles);
+    Measure(state, view.screen(), [&] { view.battle().Frame(); });
+    const auto& stats = view.screen().renderer().stats();
+    state.counters["drawn"] = double(stats.renderers + stats.particles);
 }
+
+// Counted: 20 frames drawn after the first (which makes the pictures and texts), the game stepped between
+// them outside the count.
+constexpr int kCountedFrames = 20;
+
+template <typename StepFn>
+int CountDraws(engine::render::Offscreen& screen, StepFn step) {
+    if (!screen.ok()) return 1;
+    screen.draw();
+    bench::count_runs(kCountedFrames, [&] { screen.draw(); }, step);
+    return 0;
+}
+
+const bool kCounts = [] {
+    bench::add_count("draw_login", [] {
+        MainScene main;
+        ShowLogin(main);
+        return CountDraws(main.screen(), [&] { main.step(); });
+    });
+    bench::add_count("draw_lobby", [] {
+        MainScene main;
+        if (!EnterLobby(main)) return 1;
+        return CountDraws(main.screen(), [&] { main.step(); });
+    });
+    for (int m : {100, 1000})
+        bench::add_count("draw_battle/M:" + std::to_string(m), [m] {
+            BattleView view(m);
+            if (!view.ok()) return 1;
+            return CountDraws(view.screen(), [&] { view.battle().Frame(); });
+        });
+    return true;
+}();
 
 BENCHMARK(BM_DrawLoginFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawLobbyFrame)->Unit(benchmark::kMicrosecond);
