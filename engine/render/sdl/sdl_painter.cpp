@@ -134,8 +134,22 @@ int FontSet::Impl::face_for(char32_t cp) {
 namespace {
 
 SDL_Color to_sdl(Color c) {
-    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    // Rounded to the nearest byte (the clamp keeps it non-negative, so adding a half and cutting rounds).
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// Whether every pixel of a 32-bit surface has its alpha full (true for a format without alpha).
+bool every_alpha_full(const SDL_Surface* s) {
+    const Uint32 mask = s->format->Amask;
+    if (mask == 0) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -264,8 +278,10 @@ bool SdlPainter::copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL
         Stretched made;
         if (SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, picture.pixels->format->format)) {
             SDL_Rect part{sx, sy, sw, sh};
-            if (SDL_SoftStretchLinear(picture.pixels, &part, to, nullptr) == 0)
+            if (SDL_SoftStretchLinear(picture.pixels, &part, to, nullptr) == 0) {
                 made.texture = SDL_CreateTextureFromSurface(renderer_, to);
+                made.opaque = every_alpha_full(to);
+            }
             SDL_FreeSurface(to);
         }
         it = stretched_.emplace(key, made).first;
@@ -278,7 +294,9 @@ bool SdlPainter::copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL
         w.tex_coord.x = w.tex_coord.x == a.tex_coord.x ? 0.0f : 1.0f;
         w.tex_coord.y = w.tex_coord.y == a.tex_coord.y ? 0.0f : 1.0f;
     }
-    SDL_SetTextureBlendMode(it->second.texture, mode);
+    // Blending an opaque picture untinted replaces what is under it: copied without blending.
+    const bool plain = it->second.opaque && mode == SDL_BLENDMODE_BLEND && same(a.color, SDL_Color{255, 255, 255, 255});
+    SDL_SetTextureBlendMode(it->second.texture, plain ? SDL_BLENDMODE_NONE : mode);
     SDL_RenderGeometry(renderer_, it->second.texture, whole, 6, nullptr, 0);
     return true;
 }

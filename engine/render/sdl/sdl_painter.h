@@ -82,6 +82,7 @@ private:
     };
     struct Stretched {
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel's alpha full
         uint64_t last_frame = 0;
     };
 
