@@ -36,10 +36,10 @@ std::vector<Line> all() {
     add_family(out, {add_hero_0});
     add_family(out, {add_progression_0, add_progression_1, add_progression_2});
     add_family(out, {add_shop_0, add_shop_1, add_shop_2});
-    add_family(out, {add_page67_0});
+    add_family(out, {add_reward_shop_0});
     add_family(out, {add_social_0, add_social_1, add_social_2});
     add_family(out, {add_rank_0, add_rank_1, add_rank_2});
-    add_family(out, {add_page58_0});
+    add_family(out, {add_replay_social_0});
     return out;
 }
 

@@ -53,13 +53,13 @@ void add_progression_2(std::vector<Line>& out);
 void add_shop_0(std::vector<Line>& out);
 void add_shop_1(std::vector<Line>& out);
 void add_shop_2(std::vector<Line>& out);
-void add_page67_0(std::vector<Line>& out);
+void add_reward_shop_0(std::vector<Line>& out);
 void add_social_0(std::vector<Line>& out);
 void add_social_1(std::vector<Line>& out);
 void add_social_2(std::vector<Line>& out);
 void add_rank_0(std::vector<Line>& out);
 void add_rank_1(std::vector<Line>& out);
 void add_rank_2(std::vector<Line>& out);
-void add_page58_0(std::vector<Line>& out);
+void add_replay_social_0(std::vector<Line>& out);
 
 }  // namespace record_table
