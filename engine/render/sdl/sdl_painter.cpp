@@ -141,6 +141,7 @@ SDL_Color to_sdl(Color c) {
 
 // Whether every pixel of a 32-bit surface has its alpha full (true for a format without alpha).
 bool every_alpha_full(const SDL_Surface* s) {
+    if (SDL_ISPIXELFORMAT_INDEXED(s->format->format)) return false;  // a palette may hold clear colours
     const Uint32 mask = s->format->Amask;
     if (mask == 0) return true;
     if (s->format->BytesPerPixel != 4) return false;
@@ -218,12 +219,16 @@ SDL_Texture* SdlPainter::placeholder() {
 }
 
 const SdlPainter::Picture& SdlPainter::picture(const Sprite* sprite) {
+    const Picture*& known = by_sprite_[sprite];
+    if (known && known->file == sprite->file) return *known;
     const std::string key = sprite->file.string();
-    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+    if (auto it = pictures_.find(key); it != pictures_.end()) return *(known = &it->second);
     Picture made;
+    made.file = sprite->file;
     if (!key.empty()) {
         if (SDL_Surface* s = IMG_Load(key.c_str())) {
             made.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            made.opaque = made.texture && every_alpha_full(s);
             Uint32 format = 0;
             if (made.texture && software_ && SDL_QueryTexture(made.texture, &format, nullptr, nullptr, nullptr) == 0)
                 made.pixels = SDL_ConvertSurfaceFormat(s, format, 0);
@@ -234,8 +239,10 @@ const SdlPainter::Picture& SdlPainter::picture(const Sprite* sprite) {
         Log::error("render: no picture for sprite '", sprite->path, "'", key.empty() ? "" : " (" + key + ")");
         made.texture = placeholder();
     }
-    return pictures_.emplace(key, made).first->second;
+    return *(known = &pictures_.emplace(key, made).first->second);
 }
+
+bool SdlPainter::opaque(const Sprite& sprite) { return picture(&sprite).opaque; }
 
 size_t SdlPainter::StretchHash::operator()(const StretchKey& k) const {
     size_t h = std::hash<const void*>{}(k.texture);

@@ -45,6 +45,7 @@ public:
     void triangles(const std::vector<Vertex>& vertices, const Sprite* sprite, bool additive) override;
     void line(Vec2 from, Vec2 to, float width, Color from_color, Color to_color) override;
     void text(const TextBlock& block, const PixelRect& box, float opacity) override;
+    bool opaque(const Sprite& sprite) override;
 
     // Drops the texts that were not drawn for a while; once per frame.
     void end_frame();
@@ -69,6 +70,8 @@ private:
     struct Picture {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  // in the texture's format; software renderer only
+        bool opaque = false;            // every pixel's alpha full
+        std::filesystem::path file;
     };
     // A part of a picture stretched to a size, as the software renderer stretches it for every copy.
     struct StretchKey {
@@ -97,6 +100,8 @@ private:
     SDL_Renderer* renderer_;
     const FontSet* fonts_;
     std::unordered_map<std::string, Picture> pictures_;
+    // The pictures by the sprite last seen with them, checked by file (a sprite's address may be reused).
+    std::unordered_map<const Sprite*, const Picture*> by_sprite_;
     std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
     bool software_ = false;
     SDL_Texture* placeholder_ = nullptr;
