@@ -1,14 +1,19 @@
 // The cost of drawing one frame with the software renderer into a 540 x 960 picture, as a share of the
 // 22.2 ms budget of a 45 fps frame: the login screen over the lobby (the main scene as start-up builds it,
-// the connecting box open), the lobby once a login answer has filled it, and the battle board of the battle benchmarks at 100 and 1,000 monsters seen
-// through a battle camera. Only the drawing is timed: the frames of the game are stepped outside the clock.
+// the connecting box open), the lobby once a login answer has filled it, and the battle board of the
+// battle benchmarks at 100 and 1,000 monsters seen through a battle camera. Only the drawing is timed: the
+// frames of the game are stepped outside the clock. The summary prints each beside its goal (login and
+// lobby at most 1.5 ms, the battle at most 2 ms at 100 monsters and 5.5 ms at 1,000); the same frames are
+// counted (bench/count.h, `./dev bench --count`) against their counts before the drawing was made cheaper.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "bench/battle_fixture.h"
 #include "bench/count.h"
+#include "bench/summary.h"
 #include "app/StartScenes.h"
 #include "core/app/UILogin.h"
 #include "core/net/ByteStream.h"
@@ -183,6 +188,26 @@ const bool kCounts = [] {
         });
     return true;
 }();
+
+const bool kSummary = bench::add_summary(2, [](const bench::Results& results) {
+    struct Goal {
+        const char* benchmark;
+        const char* frame;
+        double ms;
+    } goals[] = {{"BM_DrawLoginFrame", "login", 1.5},
+                 {"BM_DrawLobbyFrame", "lobby", 1.5},
+                 {"BM_DrawBattleFrame/M:100", "battle, 100 monsters", 2.0},
+                 {"BM_DrawBattleFrame/M:1000", "battle, 1,000 monsters", 5.5}};
+    bool header = false;
+    for (const Goal& g : goals) {
+        const double ms = bench::counter_of(results, g.benchmark, "draw_ms");
+        if (ms <= 0) continue;
+        if (!header) std::printf("\ndrawing one frame, software renderer at 540 x 960 (budget %.1f ms)\n", kBudgetMs);
+        header = true;
+        std::printf("%-24s %8.3f ms %6.2f%% of the budget (goal at most %.1f ms: %s)\n", g.frame, ms, ms / kBudgetMs * 100,
+                    g.ms, bench::verdict(ms <= g.ms));
+    }
+});
 
 BENCHMARK(BM_DrawLoginFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawLobbyFrame)->Unit(benchmark::kMicrosecond);
