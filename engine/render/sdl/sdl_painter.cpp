@@ -483,22 +483,15 @@ void SdlPainter::text(const TextBlock& block, const PixelRect& box, float opacit
 void SdlPainter::end_frame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.last_frame + 120 < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = stretched_.begin(); it != stretched_.end();) {
-        if (it->second.last_frame + 120 < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = stretched_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto drop_unused = [this](auto& kept) {
+        std::erase_if(kept, [this](auto& entry) {
+            if (entry.second.last_frame + 120 >= frame_) return false;
+            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+    };
+    drop_unused(texts_);
+    drop_unused(stretched_);
 }
 
 }  // namespace engine::render

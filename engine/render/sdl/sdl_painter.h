@@ -47,7 +47,7 @@ public:
     void text(const TextBlock& block, const PixelRect& box, float opacity) override;
     bool opaque(const Sprite& sprite) override;
 
-    // Drops the texts that were not drawn for a while; once per frame.
+    // Drops the texts and stretched pictures that were not drawn for a while; once per frame.
     void end_frame();
 
     struct Stats {
