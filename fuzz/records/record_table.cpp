@@ -31,7 +31,7 @@ std::vector<Line> all() {
     add_family(out, {add_login_0, add_login_1, add_login_2, add_login_3, add_login_4});
     add_family(out, {add_battle_entry_0, add_battle_entry_1, add_battle_entry_2, add_battle_entry_3, add_battle_entry_4,
                      add_battle_entry_5, add_battle_entry_6});
-    add_family(out, {add_battle_0, add_battle_1, add_battle_2});
+    add_family(out, {add_battle_0, add_battle_1, add_battle_2, add_battle_3, add_battle_4});
     add_family(out, {add_battle_notice_0});
     add_family(out, {add_hero_0});
     add_family(out, {add_progression_0, add_progression_1, add_progression_2});

@@ -45,6 +45,8 @@ void add_battle_entry_6(std::vector<Line>& out);
 void add_battle_0(std::vector<Line>& out);
 void add_battle_1(std::vector<Line>& out);
 void add_battle_2(std::vector<Line>& out);
+void add_battle_3(std::vector<Line>& out);
+void add_battle_4(std::vector<Line>& out);
 void add_battle_notice_0(std::vector<Line>& out);
 void add_hero_0(std::vector<Line>& out);
 void add_progression_0(std::vector<Line>& out);
