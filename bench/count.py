@@ -48,7 +48,8 @@ def count(build, results, program, name):
     run = subprocess.run(cmd, capture_output=True, text=True)
     runs = re.search(r"^runs (\d+)$", run.stdout, re.M)
     if run.returncode != 0 or not runs or not out_file.exists():
-        return f"failed (exit {run.returncode}): {run.stderr.strip().splitlines()[-1:] or ''}"
+        last = run.stderr.strip().splitlines()[-1:]
+        return f"failed (exit {run.returncode}){': ' + last[0] if last else ''}"
     totals = re.search(r"^(?:totals|summary): (\d+)", out_file.read_text(), re.M)
     if not totals:
         return "no totals in the callgrind output"
