@@ -5,6 +5,7 @@
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
+#include "core/app/CoreLinks.h"
 #include "core/app/GameMain.h"
 #include "core/app/Servers.h"
 #include "core/platform/channel.h"
@@ -241,6 +242,7 @@ void connect_pages() {
 }  // namespace
 
 void Connect() {
+    CoreLinks::Connect();
     connect_servers();
     connect_channel();
     connect_game_main();

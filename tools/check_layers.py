@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
 """Checks that every source file includes only its own layer and the layers below it.
 
-    engine  <  core  <  ui  <  pages (heroes battle match progression shop social)  <  app
+    engine  <  wire, data  <  core  <  ui  <  pages (heroes battle match progression shop social)  <  app
 
-The stand-in server, the fuzz targets and the codec and dispatch benchmarks sit on the core; the battle
-benchmark on the pages, the drawing benchmark on the app, the fuzz targets of the client's pages and
-templates on the app, those of the stand-in on the stand-in; the tests may include anything. Prints every
-include that reaches up and exits with 1 when there is one.
+The wire (core/net, core/protocol) and the data (core/data, core/text) sit side by side on the engine and
+include neither each other nor the rest of the core. Inside the rest of the core the order is: the shared
+state (core/app), the platform bridge (core/platform), the server manager (core/app/Servers), then the
+main object, the login controller and what connects the lower parts' links to them; a lower part reaches
+up only through its link (core/app/MainLink.h, LocalLanguage::Sdk).
+
+The stand-in server, the fuzz targets and the codec and dispatch benchmarks sit on the wire and the data;
+the fuzz targets of the replay file, the unzip and the bridge's config on the core; the battle benchmark
+on the pages, the drawing benchmark on the app, the fuzz targets of the client's pages and templates on
+the app, those of the stand-in on the stand-in; the tests may include anything. Prints every include that
+reaches up and exits with 1 when there is one.
 
 usage: check_layers.py [source root]
 """
@@ -14,10 +21,36 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["engine", "core", "ui", "pages", "app"]
-FOLDER_LAYER = {
+# Each layer and the layers directly below it; a layer may include itself and everything below it.
+BELOW = {
+    "engine": [],
+    "wire": ["engine"],
+    "data": ["engine"],
+    "core state": ["wire", "data"],
+    "core bridge": ["core state"],
+    "core servers": ["core bridge"],
+    "core": ["core servers"],
+    "ui": ["core"],
+    "pages": ["ui"],
+    "app": ["pages"],
+}
+# The layer of a path: the longest prefix listed here that names the path or one of its folders.
+PATH_LAYER = {
     "engine": "engine",
-    "core": "core",
+    "core/net": "wire",
+    "core/protocol": "wire",
+    "core/data": "data",
+    "core/text": "data",
+    "core/app": "core state",
+    "core/platform": "core bridge",
+    "core/app/Servers.h": "core servers",
+    "core/app/Servers.cpp": "core servers",
+    "core/app/GameMain.h": "core",
+    "core/app/GameMain.cpp": "core",
+    "core/app/UILogin.h": "core",
+    "core/app/UILogin.cpp": "core",
+    "core/app/CoreLinks.h": "core",
+    "core/app/CoreLinks.cpp": "core",
     "ui": "ui",
     "heroes": "pages",
     "battle": "pages",
@@ -27,13 +60,16 @@ FOLDER_LAYER = {
     "social": "pages",
     "app": "app",
 }
-# Folders outside the layers: the layers they may reach, and files with their own rule.
+# Folders outside the layers: the layer they may reach, and files with their own rule. "wire+data" is
+# the two side by side with the engine below.
+BELOW["wire+data"] = ["wire", "data"]
 OUTSIDE = {
-    "server": ("core", {}),
-    "fuzz": ("core", {"client_fixture.h": "app", "fuzz_client_lobby.cpp": "app", "fuzz_client_battle.cpp": "app",
-                      "fuzz_prefabs.cpp": "app"}),
-    "bench": ("core", {"bench_battle.cpp": "pages", "battle_fixture.h": "pages", "bench_render.cpp": "app",
-              "bench_replay.cpp": "pages"}),
+    "server": ("wire+data", {}),
+    "fuzz": ("wire+data", {"client_fixture.h": "app", "fuzz_client_lobby.cpp": "app", "fuzz_client_battle.cpp": "app",
+                           "fuzz_prefabs.cpp": "app", "fuzz_channel_config.cpp": "core", "fuzz_replay_file.cpp": "core",
+                           "fuzz_unzip.cpp": "core"}),
+    "bench": ("wire+data", {"bench_battle.cpp": "pages", "battle_fixture.h": "pages", "bench_render.cpp": "app",
+                            "bench_replay.cpp": "pages"}),
 }
 # Files that may include another folder outside the layers: the stand-in's fuzz targets, and the client
 # fixture of the fuzz targets, which resets the client's statics as the tests do.
@@ -49,10 +85,36 @@ def top_folder(path):
     return path.parts[0] if len(path.parts) > 1 else ""
 
 
+def layer_of(path):
+    """The layer of a path inside the layers, or None."""
+    parts = path.parts
+    if len(parts) < 2:
+        return None
+    for n in range(len(parts), 0, -1):
+        layer = PATH_LAYER.get("/".join(parts[:n]))
+        if layer is not None:
+            return layer
+    return None
+
+
+def reachable(layer):
+    """The layer and every layer below it."""
+    seen = {layer}
+    todo = [layer]
+    while todo:
+        for below in BELOW[todo.pop()]:
+            if below not in seen:
+                seen.add(below)
+                todo.append(below)
+    return seen
+
+
 def allowed_layer(rel):
+    """The layer a file may reach and the folders outside the layers it may include."""
+    layer = layer_of(rel)
+    if layer is not None:
+        return layer, set()
     folder = top_folder(rel)
-    if folder in FOLDER_LAYER:
-        return FOLDER_LAYER[folder], {folder}
     if folder in OUTSIDE:
         layer, files = OUTSIDE[folder]
         return files.get(rel.name, layer), {folder} | REACHES.get(rel.as_posix(), set())
@@ -73,7 +135,7 @@ def main():
         if layer is None:
             continue
         checked += 1
-        limit = LAYERS.index(layer)
+        allowed = reachable(layer)
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             m = INCLUDE.match(line)
             if not m:
@@ -82,12 +144,12 @@ def main():
             folder = top_folder(target)
             if folder in own:
                 continue
-            target_layer = FOLDER_LAYER.get(folder)
+            target_layer = layer_of(target)
             if target_layer is None:
                 if folder in OUTSIDE or folder == "tests":
                     bad.append(f"{rel}:{number}: includes {target} (outside the layers)")
                 continue
-            if LAYERS.index(target_layer) > limit:
+            if target_layer not in allowed:
                 bad.append(f"{rel}:{number}: {layer} includes {target} ({target_layer})")
     for line in bad:
         print(line)

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/app/CoreLinks.h"
 #include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/data/AccountLvl.h"
@@ -22,6 +23,7 @@ bool GameMain::mSecPage = false;
 GameMain::Hooks GameMain::hooks;
 
 void GameMain::start() {
+    if (!CoreLinks::Connected()) Log::error("start-up: the links of the core's lower parts are not connected");
     engine::World& w = world();
     w.service<engine::Platform>().set_target_frame_rate(kFrameRate);
 

@@ -4,6 +4,7 @@
 // 4 Korean. The choice is stored under "mLocalLanguageType_locallanguage" and told to the platform SDK.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,33 @@ public:
     // greater types are given as English.
     static int SdkIndex(int type) { return type <= 2 ? type + 1 : 2; }
 
+    // The platform SDK as the texts see it. The texts sit below the bridge: the bridge's side fills this
+    // at start-up (CoreLinks::Connect); asking before that logs an error (once until it is filled) and
+    // gets nothing.
+    class Sdk {
+    public:
+        // A new choice, as the SDK's language index (the bridge's changelanguage), and the stored choice
+        // at start, as the SDK's language number (the bridge's Locallanguage); nothing without a bridge.
+        virtual void ChangeLanguage(int index) = 0;
+        virtual void RestoreLanguage(int number) = 0;
+        // The channel the game runs on (channel::channelId).
+        virtual uint32_t ChannelId() const = 0;
+
+    protected:
+        ~Sdk() = default;
+    };
+    static Sdk* sdk(std::string_view asking);
+    static void FillSdk(Sdk* sdk) {
+        sdk_ = sdk;
+        sdk_reported_ = false;
+    }
+    static bool SdkFilled() { return sdk_ != nullptr; }
+
 protected:
     // Restores the stored choice, tells the bridge and refreshes every shown text.
     void start() override;
+
+private:
+    static inline Sdk* sdk_ = nullptr;
+    static inline bool sdk_reported_ = false;
 };
