@@ -12,7 +12,7 @@
 #include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/app/Util.h"
-#include "core/protocol/PageMsg58.h"
+#include "core/protocol/ReplaySocialMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/world.h"

@@ -2,7 +2,7 @@
 
 #include "core/app/PageListen.h"
 #include "core/app/Servers.h"
-#include "core/protocol/PageMsg67.h"
+#include "core/protocol/RewardShopMsg.h"
 #include "core/protocol/ShopMsg.h"
 
 void FirstPayPage::login_init() {
