@@ -7,7 +7,7 @@ The wire (core/net, core/protocol) and the data (core/data, core/text) sit side 
 include neither each other nor the rest of the core. Inside the rest of the core the order is: the shared
 state (core/app), the platform bridge (core/platform), the server manager (core/app/Servers), then the
 main object, the login controller and what connects the lower parts' links to them; a lower part reaches
-up only through its link (core/app/MainLink.h, LocalLanguage::Sdk).
+up only through its seam (core/app/MainLink.h, LocalLanguage::Sdk).
 
 The stand-in server, the fuzz targets and the codec and dispatch benchmarks sit on the wire and the data;
 the fuzz targets of the replay file, the unzip and the bridge's config on the core; the battle benchmark

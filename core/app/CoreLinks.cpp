@@ -62,10 +62,8 @@ void Connect() {
     // Neither holds state: one of each serves every world of the process.
     static BridgeLanguage bridge_language;
     static Main main_link;
-    LocalLanguage::FillSdk(&bridge_language);
-    MainLink::Fill(&main_link);
+    LocalLanguage::sdk.fill(bridge_language);
+    MainLink::seam.fill(main_link);
 }
-
-bool Connected() { return MainLink::Filled() && LocalLanguage::SdkFilled(); }
 
 }  // namespace CoreLinks

@@ -3,13 +3,13 @@
 #include <initializer_list>
 #include <utility>
 
-#include "core/app/CoreLinks.h"
 #include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/data/AccountLvl.h"
 #include "core/platform/channel.h"
 #include "core/protocol/LoginMsg.h"
 #include "engine/log.h"
+#include "engine/seam.h"
 #include "engine/platform.h"
 #include "engine/ui/input.h"
 #include "engine/ui/slider.h"
@@ -23,7 +23,6 @@ bool GameMain::mSecPage = false;
 GameMain::Hooks GameMain::hooks;
 
 void GameMain::start() {
-    if (!CoreLinks::Connected()) Log::error("start-up: the links of the core's lower parts are not connected");
     engine::World& w = world();
     w.service<engine::Platform>().set_target_frame_rate(kFrameRate);
 
@@ -36,6 +35,8 @@ void GameMain::start() {
     }
 
     w.service<engine::Platform>().set_screen_never_sleeps(true);
+    // Every seam the layers above must fill: a missing one is an error in the log.
+    engine::Seams::Check();
     if (hooks.starting) hooks.starting();
     game_object()->add_component<Servers>();
     if (hooks.started) hooks.started();

@@ -1,7 +1,7 @@
 // What the layers below the main object and the login controller (the platform bridge and the server
 // manager) ask of them. Those two include neither GameMain nor UILogin: the upper part of the core fills
-// this link at start-up (CoreLinks::Connect) and the lower files call through it. Asking before it is
-// filled logs an error and gets nothing, so a start-up that forgot it shows in the log.
+// the seam at start-up (CoreLinks::Connect) and the lower files call through it. Asking before it is
+// filled logs an error and gets nothing, and the main object's start checks it.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/seam.h"
 
 namespace engine {
 class GameObject;
@@ -46,19 +47,8 @@ public:
     virtual void ReportAd(const std::string& type, const std::string& rewards, const std::string& result) = 0;
     virtual void BundledAccount() = 0;
 
-    // The link that the upper part filled; null when none was, with an error naming who asked (once
-    // until it is filled, so that a routine asking every frame does not flood the log).
-    static MainLink* Get(std::string_view asking);
-    static void Fill(MainLink* link) {
-        filled_ = link;
-        reported_ = false;
-    }
-    static bool Filled() { return filled_ != nullptr; }
+    static engine::Seam<MainLink> seam;
 
 protected:
     ~MainLink() = default;
-
-private:
-    static inline MainLink* filled_ = nullptr;
-    static inline bool reported_ = false;
 };

@@ -177,7 +177,7 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     }
     Log::info("battle session ", mCurBattleServer->mHost, ":", mCurBattleServer->mPort, " ready");
 
-    MainLink* main = MainLink::Get("login");
+    MainLink* main = MainLink::seam.get();
     if (!main) co_return;
     main->AddLogin(*game_object());
     // A logic session that broke since its error callback was armed is being reconnected, and that
@@ -192,7 +192,7 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     status_done();
     if (hooks.logged_in) hooks.logged_in();
     NetSession::On<Protocal::battle_restore_req::res>([](NetSession*, Protocal::battle_restore_req::res res) {
-        if (MainLink* link = MainLink::Get("battle restore answer")) link->RestoreBattle(std::move(res));
+        if (MainLink* link = MainLink::seam.get()) link->RestoreBattle(std::move(res));
     });
 }
 
@@ -403,7 +403,7 @@ engine::Routine Servers::ReConnect(NetSession* ns) {
     if (ns == mLogicServer) {
         // The logic server knows the player on the new connection only after a login, also when the
         // session doubles as the battle session (no battle servers listed).
-        if (MainLink* main = MainLink::Get("reconnect")) {
+        if (MainLink* main = MainLink::seam.get()) {
             if (!(hooks.battle_scene && hooks.battle_scene())) main->CleanLobby();
             main->LoginRequest();
         }
@@ -411,7 +411,7 @@ engine::Routine Servers::ReConnect(NetSession* ns) {
     }
     if (live) {
         Protocal::battle_restore_req msg;
-        if (MainLink* main = MainLink::Get("battle restore request")) {
+        if (MainLink* main = MainLink::seam.get()) {
             msg.pid = main->LoginAnswer().pid;
             msg.token = main->LoginAnswer().token;
         }

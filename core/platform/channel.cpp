@@ -53,7 +53,7 @@ void channel::awake() {
 }
 
 void channel::status(std::string_view text) {
-    if (MainLink* main = MainLink::Get("bridge status")) main->Status(text);
+    if (MainLink* main = MainLink::seam.get()) main->Status(text);
 }
 
 engine::Routine channel::load_scene(std::string name, bool once) {
@@ -109,7 +109,7 @@ void channel::Locallanguage(int value) {
 
 channel::roleinfo channel::getinfo() const {
     roleinfo info;
-    const MainLink* main = MainLink::Get("role report");
+    const MainLink* main = MainLink::seam.get();
     if (!main) return info;
     const Protocal::login::res& res = main->LoginAnswer();
     info.roleid = static_cast<uint32_t>(res.pid & 0xFFFFFFFFu);
@@ -127,7 +127,7 @@ channel::roleinfo channel::getinfo() const {
 void channel::ShowAd(AdCallBack onGetReward, std::string adfrom, std::string adrewards) {
     if (channelId == 1 && cur_config.adBtn == 1) {
         if (onGetReward) onGetReward();
-        if (MainLink* main = MainLink::Get("ad watched")) main->AdWatched();
+        if (MainLink* main = MainLink::seam.get()) main->AdWatched();
         return;
     }
     ad_from = std::move(adfrom);
@@ -139,13 +139,13 @@ void channel::ShowAd(AdCallBack onGetReward, std::string adfrom, std::string adr
     ShowAdImplement(
         [onGetReward] {
             if (onGetReward) onGetReward();
-            if (MainLink* main = MainLink::Get("ad watched")) main->AdWatched();
+            if (MainLink* main = MainLink::seam.get()) main->AdWatched();
         },
         close_tip, close_tip);
 }
 
 void channel::ShowAdDefault() {
-    if (MainLink* main = MainLink::Get("ad report")) main->ReportAd(ad_from.value_or(""), ad_rewards.value_or(""), "失败");
+    if (MainLink* main = MainLink::seam.get()) main->ReportAd(ad_from.value_or(""), ad_rewards.value_or(""), "失败");
     Log::info("look ad default");
 }
 
@@ -173,7 +173,7 @@ bool channel::Config(std::string_view message) {
 }
 
 void channel::exitAccount() {
-    MainLink* main = MainLink::Get("account logout");
+    MainLink* main = MainLink::seam.get();
     engine::GameObject* login_bg = main ? main->LoginBackground() : nullptr;
     if (hooks.account_exit) hooks.account_exit(login_bg);
     if (login_bg) {
@@ -195,7 +195,7 @@ engine::Routine channel::logout() {
     login();
     while (uid().empty()) co_await engine::next_frame();
     Log::info("logout uid : ", uid());
-    if (MainLink* main = MainLink::Get("account login")) {
+    if (MainLink* main = MainLink::seam.get()) {
         main->SetLoggingOut(false);
         if (engine::GameObject* login_bg = main->LoginBackground()) login_bg->set_active(false);
     }
@@ -208,5 +208,5 @@ void channel::use_game_exit() {
 
 void channel::bundled_account(bool isOnce) {
     if (!isOnce) return;
-    if (MainLink* main = MainLink::Get("account binding")) main->BundledAccount();
+    if (MainLink* main = MainLink::seam.get()) main->BundledAccount();
 }

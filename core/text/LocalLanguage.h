@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 
 // LocalLanguage::inst is the live component.
@@ -29,9 +30,8 @@ public:
     // greater types are given as English.
     static int SdkIndex(int type) { return type <= 2 ? type + 1 : 2; }
 
-    // The platform SDK as the texts see it. The texts sit below the bridge: the bridge's side fills this
-    // at start-up (CoreLinks::Connect); asking before that logs an error (once until it is filled) and
-    // gets nothing.
+    // The platform SDK as the texts see it. The texts sit below the bridge: the bridge's side fills the
+    // seam at start-up (CoreLinks::Connect).
     class Sdk {
     public:
         // A new choice, as the SDK's language index (the bridge's changelanguage), and the stored choice
@@ -44,18 +44,9 @@ public:
     protected:
         ~Sdk() = default;
     };
-    static Sdk* sdk(std::string_view asking);
-    static void FillSdk(Sdk* sdk) {
-        sdk_ = sdk;
-        sdk_reported_ = false;
-    }
-    static bool SdkFilled() { return sdk_ != nullptr; }
+    static engine::Seam<Sdk> sdk;
 
 protected:
     // Restores the stored choice, tells the bridge and refreshes every shown text.
     void start() override;
-
-private:
-    static inline Sdk* sdk_ = nullptr;
-    static inline bool sdk_reported_ = false;
 };

@@ -21,7 +21,7 @@ std::optional<int> type_of(engine::SystemLanguage language) {
         case engine::SystemLanguage::Unknown: break;
     }
     // Any other language: English on channel 2, no choice elsewhere.
-    const LocalLanguage::Sdk* sdk = LocalLanguage::sdk("system language");
+    const LocalLanguage::Sdk* sdk = LocalLanguage::sdk.get();
     if (sdk && sdk->ChannelId() == 2) return 1;
     return std::nullopt;
 }

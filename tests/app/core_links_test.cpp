@@ -1,6 +1,6 @@
-// The links through which the bridge, the server manager and the texts reach the main object, the login
-// and the bridge above them: unconnected, the start-up says so and every ask answers nothing with one
-// error; connected, the asks go through.
+// The seams through which the bridge, the server manager and the texts reach the main object, the login
+// and the bridge above them: unfilled, the start-up says so and every ask answers nothing with an error;
+// filled, the asks go through.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,8 +19,8 @@ class CoreLinksTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        MainLink::Fill(nullptr);
-        LocalLanguage::FillSdk(nullptr);
+        MainLink::seam.clear();
+        LocalLanguage::sdk.clear();
     }
     void TearDown() override {
         CoreLinks::Connect();
@@ -29,17 +29,18 @@ protected:
     }
 };
 
-TEST_F(CoreLinksTest, StartUpReportsTheUnconnectedLinks) {
-    EXPECT_FALSE(CoreLinks::Connected());
+TEST_F(CoreLinksTest, StartUpReportsTheUnfilledSeams) {
     world.create("main")->add_component<GameMain>();
     step();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "the links of the core's lower parts are not connected"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "start-up: seam not filled: main object and login (MainLink)"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "start-up: seam not filled: texts' platform SDK"));
 
     CoreLinks::Connect();
-    EXPECT_TRUE(CoreLinks::Connected());
+    EXPECT_TRUE(MainLink::seam.filled());
+    EXPECT_TRUE(LocalLanguage::sdk.filled());
 }
 
-TEST_F(CoreLinksTest, EveryAskOfAnUnconnectedLinkAnswersNothingWithOneError) {
+TEST_F(CoreLinksTest, EveryAskOfAnUnfilledSeamAnswersNothingWithAnError) {
     channel* bridge = world.create("channel")->add_component<channel>();
     GameMain* main = world.create("main")->add_component<GameMain>();
     main->mStat_tip = "before";
@@ -49,18 +50,15 @@ TEST_F(CoreLinksTest, EveryAskOfAnUnconnectedLinkAnswersNothingWithOneError) {
         const char* error;
     };
     const Case cases[] = {
-        {"the bridge's ad report", [&] { bridge->ShowAdDefault(); }, "ad report: the link to the main object"},
-        {"the role report", [&] { EXPECT_EQ(bridge->getinfo().roleid, 0u); }, "role report: the link"},
-        {"a language choice", [] { LocalLanguage::ModifyStaticText(1); }, "language choice: the texts' link"},
+        {"the bridge's ad report", [&] { bridge->ShowAdDefault(); }, "seam not filled: main object and login"},
+        {"the role report", [&] { EXPECT_EQ(bridge->getinfo().roleid, 0u); }, "seam not filled: main object and login"},
+        {"a language choice", [] { LocalLanguage::ModifyStaticText(1); }, "seam not filled: texts' platform SDK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MainLink::Fill(nullptr);
-        LocalLanguage::FillSdk(nullptr);
         log.clear();
         c.ask();
-        c.ask();  // asked again: no second error
-        EXPECT_EQ(log.count(c.error), 1u);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.error));
     }
     EXPECT_EQ(main->mStat_tip, "before");
     EXPECT_EQ(bridge->Locallanguage(), 0);
@@ -69,7 +67,7 @@ TEST_F(CoreLinksTest, EveryAskOfAnUnconnectedLinkAnswersNothingWithOneError) {
     log.clear();
     LocalLanguage::ModifyStaticText(1);
     EXPECT_EQ(bridge->Locallanguage(), LocalLanguage::SdkIndex(1));
-    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "not connected"));
+    EXPECT_FALSE(log.contains(engine::LogLevel::Error, "seam not filled"));
 }
 
 }  // namespace
