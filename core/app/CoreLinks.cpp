@@ -7,6 +7,7 @@
 #include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/platform/channel.h"
+#include "core/protocol/ServerMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/object.h"
 
@@ -49,7 +50,7 @@ public:
     void ClearLogin() override {
         if (GameMain::inst) GameMain::inst->ClearDataLogin();
     }
-    void AdWatched() override { Servers::SendMsg(189); }
+    void AdWatched() override { Servers::SendMsg<ad_watched>(); }
     void ReportAd(const std::string& type, const std::string& rewards, const std::string& result) override {
         if (GameMain::inst) GameMain::inst->ReportAd(type, rewards, result);
     }
