@@ -169,6 +169,11 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
             if (!v) return std::nullopt;
             if (v->empty()) return bad(*v, "a folder");
             options.data_dir = std::string(*v);
+        } else if (name == "--assets") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) return bad(*v, "a folder");
+            options.assets = std::string(*v);
         } else {
             error = "unknown option: '" + std::string(args[i]) + "'";
             return std::nullopt;

@@ -12,6 +12,7 @@
 struct ClientOptions {
     static constexpr std::string_view kUsage =
         "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
+        "                 [--assets DIR]\n"
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR]\n"
@@ -22,6 +23,8 @@ struct ClientOptions {
         "  --lang N      language: 0 Simplified Chinese, 1 English, 2 Traditional Chinese, 3 Japanese,\n"
         "                4 Korean (default: the system's)\n"
         "  --data-dir D  the app's data folder\n"
+        "  --assets DIR  read the tables, texts, sounds and templates from DIR (default: $TD_ASSETS, else\n"
+        "                the folder installed beside the program, else the source tree's assets/)\n"
         "  --headless    run without a window (without a display the client runs headless anyway); the\n"
         "                headless player plays one quick match: summons while SP allows, leaves the battle\n"
         "                and the settlement\n"
@@ -62,6 +65,7 @@ struct ClientOptions {
     std::optional<double> seconds;
     std::optional<int> lang;
     std::optional<std::string> data_dir;
+    std::optional<std::string> assets;
     bool headless = false;
     bool stay_in_battle = false;
     bool hero_tour = false;

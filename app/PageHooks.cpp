@@ -5,6 +5,7 @@
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
+#include "core/app/CoreLinks.h"
 #include "core/app/GameMain.h"
 #include "core/app/Servers.h"
 #include "core/platform/channel.h"
@@ -301,6 +302,7 @@ void connect_battle() {
 }  // namespace
 
 void Connect() {
+    CoreLinks::Connect();
     connect_lower_layers();
     connect_battle();
     LoginFanOut::Connect();

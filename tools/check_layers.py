@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """Checks that every source file includes only its own layer and the layers below it.
 
-    engine  <  core  <  ui  <  pages  <  app
+    engine  <  wire, data  <  core  <  ui  <  pages  <  app
 
 and, inside the pages, each page folder includes only itself and the folders it sits on:
 
     heroes  <  battle  <  progression, shop, social (side by side)  <  match
 
-The stand-in server, the fuzz targets and the codec and dispatch benchmarks sit on the core; the battle
-benchmark on the pages, the drawing benchmark on the app, the fuzz targets of the client's pages and
-templates on the app, those of the stand-in on the stand-in; the tests may include anything. Prints every
-include that reaches up and exits with 1 when there is one.
+The wire (core/net, core/protocol) and the data (core/data, core/text) sit side by side on the engine and
+include neither each other nor the rest of the core. Inside the rest of the core the order is: the shared
+state (core/app), the platform bridge (core/platform), the server manager (core/app/Servers), then the
+main object, the login controller and what connects the lower parts' links to them; a lower part reaches
+up only through its seam (core/app/MainLink.h, LocalLanguage::Sdk).
+
+The stand-in server, the fuzz targets and the codec and dispatch benchmarks sit on the wire and the data;
+the fuzz targets of the replay file, the unzip and the bridge's config on the core; the battle benchmark
+on the pages, the drawing benchmark on the app, the fuzz targets of the client's pages and templates on
+the app, those of the stand-in on the stand-in; the tests may include anything. Prints every include that
+reaches up and exits with 1 when there is one.
 
 usage: check_layers.py [source root]
        check_layers.py --self-test    (the rules on a table of includes)
@@ -19,35 +26,61 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["engine", "core", "ui", "pages", "app"]
-FOLDER_LAYER = {
+# Each layer and the layers directly below it; a layer may include itself and everything below it.
+BELOW = {
+    "engine": [],
+    "wire": ["engine"],
+    "data": ["engine"],
+    "core state": ["wire", "data"],
+    "core bridge": ["core state"],
+    "core servers": ["core bridge"],
+    "core": ["core servers"],
+    "ui": ["core"],
+    "heroes": ["ui"],
+    "battle": ["heroes"],
+    "progression": ["battle"],
+    "shop": ["battle"],
+    "social": ["battle"],
+    "match": ["progression", "shop", "social"],
+    "pages": ["match"],
+    "app": ["pages"],
+}
+# The layer of a path: the longest prefix listed here that names the path or one of its folders.
+PATH_LAYER = {
     "engine": "engine",
-    "core": "core",
+    "core/net": "wire",
+    "core/protocol": "wire",
+    "core/data": "data",
+    "core/text": "data",
+    "core/app": "core state",
+    "core/platform": "core bridge",
+    "core/app/Servers.h": "core servers",
+    "core/app/Servers.cpp": "core servers",
+    "core/app/GameMain.h": "core",
+    "core/app/GameMain.cpp": "core",
+    "core/app/UILogin.h": "core",
+    "core/app/UILogin.cpp": "core",
+    "core/app/CoreLinks.h": "core",
+    "core/app/CoreLinks.cpp": "core",
     "ui": "ui",
-    "heroes": "pages",
-    "battle": "pages",
-    "match": "pages",
-    "progression": "pages",
-    "shop": "pages",
-    "social": "pages",
+    "heroes": "heroes",
+    "battle": "battle",
+    "match": "match",
+    "progression": "progression",
+    "shop": "shop",
+    "social": "social",
     "app": "app",
 }
-# The page folders below each page folder.
-PAGES_BELOW = {
-    "heroes": set(),
-    "battle": {"heroes"},
-    "progression": {"heroes", "battle"},
-    "shop": {"heroes", "battle"},
-    "social": {"heroes", "battle"},
-    "match": {"heroes", "battle", "progression", "shop", "social"},
-}
-# Folders outside the layers: the layers they may reach, and files with their own rule.
+# Folders outside the layers: the layer they may reach, and files with their own rule. "wire+data" is
+# the two side by side with the engine below.
+BELOW["wire+data"] = ["wire", "data"]
 OUTSIDE = {
-    "server": ("core", {}),
-    "fuzz": ("core", {"client_fixture.h": "app", "fuzz_client_lobby.cpp": "app", "fuzz_client_battle.cpp": "app",
-                      "fuzz_prefabs.cpp": "app"}),
-    "bench": ("core", {"bench_battle.cpp": "pages", "battle_fixture.h": "pages", "bench_render.cpp": "app",
-              "bench_replay.cpp": "pages"}),
+    "server": ("wire+data", {}),
+    "fuzz": ("wire+data", {"client_fixture.h": "app", "fuzz_client_lobby.cpp": "app", "fuzz_client_battle.cpp": "app",
+                           "fuzz_prefabs.cpp": "app", "fuzz_channel_config.cpp": "core", "fuzz_replay_file.cpp": "core",
+                           "fuzz_unzip.cpp": "core"}),
+    "bench": ("wire+data", {"bench_battle.cpp": "pages", "battle_fixture.h": "pages", "bench_render.cpp": "app",
+                            "bench_replay.cpp": "pages"}),
 }
 # Files that may include another folder outside the layers: the stand-in's fuzz targets, and the client
 # fixture of the fuzz targets, which resets the client's statics as the tests do.
@@ -63,31 +96,54 @@ def top_folder(path):
     return path.parts[0] if len(path.parts) > 1 else ""
 
 
+def layer_of(path):
+    """The layer of a path inside the layers, or None."""
+    parts = path.parts
+    if len(parts) < 2:
+        return None
+    for n in range(len(parts), 0, -1):
+        layer = PATH_LAYER.get("/".join(parts[:n]))
+        if layer is not None:
+            return layer
+    return None
+
+
+def reachable(layer):
+    """The layer and every layer below it."""
+    seen = {layer}
+    todo = [layer]
+    while todo:
+        for below in BELOW[todo.pop()]:
+            if below not in seen:
+                seen.add(below)
+                todo.append(below)
+    return seen
+
+
 def allowed_layer(rel):
+    """The layer a file may reach and the folders outside the layers it may include."""
+    layer = layer_of(rel)
+    if layer is not None:
+        return layer, set()
     folder = top_folder(rel)
-    if folder in FOLDER_LAYER:
-        return FOLDER_LAYER[folder], {folder}
     if folder in OUTSIDE:
         layer, files = OUTSIDE[folder]
         return files.get(rel.name, layer), {folder} | REACHES.get(rel.as_posix(), set())
     return None, set()
 
 
-def include_fault(rel, layer, own, target):
-    """What is wrong with file rel (of layer, reaching the folders own) including target; None when allowed."""
+def include_fault(layer, own, target):
+    """What is wrong with a file of layer (reaching the folders own) including target; None when allowed."""
     folder = top_folder(target)
     if folder in own:
         return None
-    target_layer = FOLDER_LAYER.get(folder)
+    target_layer = layer_of(target)
     if target_layer is None:
         if folder in OUTSIDE or folder == "tests":
             return f"includes {target} (outside the layers)"
         return None
-    if LAYERS.index(target_layer) > LAYERS.index(layer):
+    if target_layer not in reachable(layer):
         return f"{layer} includes {target} ({target_layer})"
-    source = top_folder(rel)
-    if source in PAGES_BELOW and folder in PAGES_BELOW and folder not in PAGES_BELOW[source]:
-        return f"{source} includes {target} (a page folder not below it)"
     return None
 
 
@@ -106,17 +162,22 @@ SELF_TEST = [
     ("match/UIfightmainpage.cpp", "app/LoginPages.h", False),
     ("ui/common/TipsAlert.cpp", "match/XSYD.h", False),
     ("core/app/GameMain.cpp", "engine/seam.h", True),
+    ("core/app/Servers.cpp", "core/app/GameMain.h", False),
+    ("core/platform/channel.cpp", "core/app/Servers.h", False),
+    ("core/net/NetSession.cpp", "core/data/Ctt.h", False),
+    ("core/data/HeroSD.h", "core/protocol/Record.h", False),
     ("bench/bench_battle.cpp", "match/BoardDigest.h", True),
     ("server/Battle.cpp", "battle/scenesManager.h", False),
+    ("server/Battle.cpp", "core/app/Servers.h", False),
+    ("server/Battle.cpp", "core/protocol/BattleMsg.h", True),
 ]
 
 
 def self_test():
     failed = 0
     for file, target, allowed in SELF_TEST:
-        rel = pathlib.PurePosixPath(file)
-        layer, own = allowed_layer(rel)
-        fault = include_fault(rel, layer, own, pathlib.PurePosixPath(target))
+        layer, own = allowed_layer(pathlib.PurePosixPath(file))
+        fault = include_fault(layer, own, pathlib.PurePosixPath(target))
         if (fault is None) != allowed:
             failed += 1
             print(f"{file} including {target}: expected {'allowed' if allowed else 'refused'}, got {fault or 'allowed'}")
@@ -144,7 +205,7 @@ def main():
             m = INCLUDE.match(line)
             if not m:
                 continue
-            fault = include_fault(rel, layer, own, pathlib.PurePosixPath(m.group(1)))
+            fault = include_fault(layer, own, pathlib.PurePosixPath(m.group(1)))
             if fault:
                 bad.append(f"{rel}:{number}: {fault}")
     for line in bad:

@@ -1,7 +1,6 @@
 #include "core/app/Servers.h"
 
-#include "core/app/GameMain.h"
-#include "core/app/UILogin.h"
+#include "core/app/MainLink.h"
 #include "core/data/Ctt.h"
 #include "core/platform/channel.h"
 #include "core/protocol/BattleEntryMsg.h"
@@ -188,20 +187,22 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     }
     Log::info("battle session ", mCurBattleServer->mHost, ":", mCurBattleServer->mPort, " ready");
 
-    UILogin* login = game_object()->get_or_add_component<UILogin>();
+    MainLink* main = MainLink::seam.get();
+    if (!main) co_return;
+    main->AddLogin(*game_object());
     // A logic session that broke since its error callback was armed is being reconnected, and that
     // reconnect logs in once the session is back: one login, not one lost on the broken session.
-    if (logic->mStat == NetStat::allright) login->LoginRequest();
+    if (logic->mStat == NetStat::allright) main->LoginRequest();
     else Log::info("login: once the logic session is reconnected");
     status(LocalLanguage::L("登陆中") + "...");
 
-    co_await engine::wait_until([] { return UILogin::LoginCmpt; });
+    co_await engine::wait_until([main] { return main->LoginComplete(); });
 
     status("登陆成功");
     status_done();
     if (Pages* p = pages.get()) p->logged_in();
     NetSession::On<Protocal::battle_restore_req::res>([](NetSession*, Protocal::battle_restore_req::res res) {
-        if (GameMain::inst) GameMain::inst->start_routine(GameMain::inst->OnAutoRestoreReq(std::move(res)));
+        if (MainLink* link = MainLink::seam.get()) link->RestoreBattle(std::move(res));
     });
 }
 
@@ -412,14 +413,18 @@ engine::Routine Servers::ReConnect(NetSession* ns) {
     if (ns == mLogicServer) {
         // The logic server knows the player on the new connection only after a login, also when the
         // session doubles as the battle session (no battle servers listed).
-        if (!(BattleScene()) && GameMain::inst) GameMain::inst->CleanData();
-        if (UILogin::inst) UILogin::inst->LoginRequest();
+        if (MainLink* main = MainLink::seam.get()) {
+            if (!BattleScene()) main->CleanLobby();
+            main->LoginRequest();
+        }
         if (!live) status_done();
     }
     if (live) {
         Protocal::battle_restore_req msg;
-        msg.pid = UILogin::loginRes.pid;
-        msg.token = UILogin::loginRes.token;
+        if (MainLink* main = MainLink::seam.get()) {
+            msg.pid = main->LoginAnswer().pid;
+            msg.token = main->LoginAnswer().token;
+        }
         // On this session itself: it is the battle's, whatever the routing says.
         ns->Send_Msg(msg);
         GameMainReConnet = true;

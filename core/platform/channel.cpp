@@ -3,12 +3,9 @@
 #include <charconv>
 #include <vector>
 
-#include "core/app/GameMain.h"
+#include "core/app/MainLink.h"
 #include "core/app/Playerdata.h"
-#include "core/app/Servers.h"
-#include "core/app/UILogin.h"
 #include "core/data/AccountLvl.h"
-#include "core/protocol/ServerMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -56,7 +53,7 @@ void channel::awake() {
 }
 
 void channel::status(std::string_view text) {
-    if (GameMain::inst) GameMain::inst->mStat_tip = std::string(text);
+    if (MainLink* main = MainLink::seam.get()) main->Status(text);
 }
 
 engine::Routine channel::load_scene(std::string name, bool once) {
@@ -111,8 +108,10 @@ void channel::Locallanguage(int value) {
 }
 
 channel::roleinfo channel::getinfo() const {
-    const auto& res = UILogin::loginRes;
     roleinfo info;
+    const MainLink* main = MainLink::seam.get();
+    if (!main) return info;
+    const Protocal::login::res& res = main->LoginAnswer();
     info.roleid = static_cast<uint32_t>(res.pid & 0xFFFFFFFFu);
     info.rolename = res.nick;
     const AccountLvl::Record* level = AccountLvl::GetRecordByExp(Playerdata::Exp);
@@ -128,7 +127,7 @@ channel::roleinfo channel::getinfo() const {
 void channel::ShowAd(AdCallBack onGetReward, std::string adfrom, std::string adrewards) {
     if (channelId == 1 && cur_config.adBtn == 1) {
         if (onGetReward) onGetReward();
-        Servers::SendMsg<ad_watched>();
+        if (MainLink* main = MainLink::seam.get()) main->AdWatched();
         return;
     }
     ad_from = std::move(adfrom);
@@ -140,13 +139,13 @@ void channel::ShowAd(AdCallBack onGetReward, std::string adfrom, std::string adr
     ShowAdImplement(
         [onGetReward] {
             if (onGetReward) onGetReward();
-            Servers::SendMsg<ad_watched>();
+            if (MainLink* main = MainLink::seam.get()) main->AdWatched();
         },
         close_tip, close_tip);
 }
 
 void channel::ShowAdDefault() {
-    if (GameMain::inst) GameMain::inst->ReportAd(ad_from.value_or(""), ad_rewards.value_or(""), "失败");
+    if (MainLink* main = MainLink::seam.get()) main->ReportAd(ad_from.value_or(""), ad_rewards.value_or(""), "失败");
     Log::info("look ad default");
 }
 
@@ -174,16 +173,16 @@ bool channel::Config(std::string_view message) {
 }
 
 void channel::exitAccount() {
-    GameMain* main = GameMain::inst;
-    engine::GameObject* login_bg = main ? main->Login_bg : nullptr;
+    MainLink* main = MainLink::seam.get();
+    engine::GameObject* login_bg = main ? main->LoginBackground() : nullptr;
     if (Pages* p = pages.get()) p->account_exit(login_bg);
     if (login_bg) {
         if (login_bg->child_count() > 0) login_bg->child(0)->set_active(false);
         login_bg->set_active(true);
     }
-    if (UILogin::inst) UILogin::inst->logOut_ = true;
+    if (main) main->SetLoggingOut(true);
     uid("");
-    if (main) main->ClearDataLogin();
+    if (main) main->ClearLogin();
     // A second logout while one runs starts over.
     stop_routine(logout_routine_);
     logout_routine_ = start_routine(logout());
@@ -196,8 +195,10 @@ engine::Routine channel::logout() {
     login();
     while (uid().empty()) co_await engine::next_frame();
     Log::info("logout uid : ", uid());
-    if (UILogin::inst) UILogin::inst->logOut_ = false;
-    if (GameMain::inst && GameMain::inst->Login_bg) GameMain::inst->Login_bg->set_active(false);
+    if (MainLink* main = MainLink::seam.get()) {
+        main->SetLoggingOut(false);
+        if (engine::GameObject* login_bg = main->LoginBackground()) login_bg->set_active(false);
+    }
     if (Pages* p = pages.get()) p->quit_tip();
 }
 
@@ -206,5 +207,6 @@ void channel::use_game_exit() {
 }
 
 void channel::bundled_account(bool isOnce) {
-    if (isOnce) GameMain::Bundled_account();
+    if (!isOnce) return;
+    if (MainLink* main = MainLink::seam.get()) main->BundledAccount();
 }
