@@ -1,5 +1,5 @@
 // End to end, sessions that break and come back: a battle session lost mid-battle (closed by the server,
-// broken by a bad frame, broken by a pause of the app, stalled and then broken by a pause) is reconnected
+// broken by a bad frame, broken by a pause of the app, stalled and so silent) is reconnected
 // and the battle restored where the server has it, and played to its end; a long pause in the lobby logs
 // the player in again, a short one changes nothing; a full battle server is replaced by the reselection,
 // and with every server full the player is told and the entry is given back; a server gone for good ends
@@ -87,13 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                         std::vector<std::string>{"headless player: summon", "master settlement: ",
                                                  "headless player: back in the lobby"},
                     "3"},
-        // A session that takes bytes and answers nothing is not seen by the client; the pause that follows
-        // breaks it, and the battle comes back on a new connection.
-        RestoreCase{"StalledThenPaused",
+        // A session that takes bytes and answers nothing falls silent; the client takes it as broken, and
+        // the battle comes back on a new connection.
+        RestoreCase{"Stalled",
                     {"--fault", "battle:stall"},
-                    {"--play", "master", "--pause", "battle:3"},
-                    std::vector<std::string>{"headless player: in battle", "headless player: pause 3 s in the battle",
-                                             "pause: the battle session is broken"} +
+                    {"--play", "master"},
+                    std::vector<std::string>{"headless player: in battle", "battle session silent for "} +
                         restored("3", "gpvp_colosseum") +
                         std::vector<std::string>{"headless player: summon", "master settlement: ",
                                                  "headless player: back in the lobby"},
