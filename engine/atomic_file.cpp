@@ -38,16 +38,10 @@ std::filesystem::path temporary_of(const std::filesystem::path& path) {
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        error = "cannot create " + dir.string() + ": " + ec.message();
-        return false;
-    }
     const std::filesystem::path temp = temporary_of(path);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = "cannot write " + temp.string() + ": " + errno_text(errno);
+        error = "cannot save " + path.string() + ": " + errno_text(errno);
         return false;
     }
     bool ok = write_all(fd, bytes) && ::fsync(fd) == 0;

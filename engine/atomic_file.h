@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// Replaces `path` with `bytes`, creating its folder when missing. False, with `error` set, when any step
+// Replaces `path` with `bytes`; its folder must exist. False, with `error` set, when any step
 // failed; the old file is then untouched and no temporary file is left.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 

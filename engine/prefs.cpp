@@ -402,8 +402,11 @@ bool Prefs::save() {
         Log::error("Prefs: no file to save to");
         return false;
     }
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     std::string error;
-    if (!write_file_atomically(file_, serialize(values_), error)) {
+    if (ec) error = "cannot create " + file_.parent_path().string() + ": " + ec.message();
+    if (ec || !write_file_atomically(file_, serialize(values_), error)) {
         Log::error("Prefs: ", error);
         return false;
     }

@@ -129,7 +129,7 @@ Account from_json(const json& j) {
 bool write_atomically(const std::filesystem::path& path, const std::string& text) {
     std::string error;
     if (engine::write_file_atomically(path, text, error)) return true;
-    Log::error("accounts: ", error);
+    Log::error("accounts: cannot write the state file: ", error);
     return false;
 }
 
