@@ -10,7 +10,7 @@
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "engine/log.h"
 #include "engine/platform.h"

@@ -182,10 +182,10 @@ TEST_P(FaultTable, TheClientRecoversAsFarAsTheFaultLetsIt) {
     const e2e::Keepsakes kept(dir_.path() / "client-6001");
     // The client runs until it is asked to leave; the bounds below are a last stop for a client that
     // hangs, far above what a loaded machine needs.
-    auto player = client("6001", 600, {"--answer-wait", "3"});
-    EXPECT_TRUE(server_logged(std::string("server: fault ") + server::name(c.fault.kind) + " on connection", 120s))
+    auto player = client("6001", {"--answer-wait", "3"});
+    EXPECT_TRUE(server_logged(std::string("server: fault ") + server::name(c.fault.kind) + " on connection", 60s))
         << logs(*player);
-    EXPECT_EQ(follow(*player, c.steps, 240s), "") << logs(*player);
+    EXPECT_EQ(follow(*player, c.steps, 180s), "") << logs(*player);
     linger(*player, 2s);  // whatever the fault left behind has its time to go wrong
     EXPECT_EQ(leave(*player), 0) << logs(*player);
 
