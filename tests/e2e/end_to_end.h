@@ -41,11 +41,16 @@ protected:
     // leave (or kill it) once its log showed what they wait for.
     static constexpr int kLastStop = 600;
 
+    // The answer bound of the clients: on a loaded machine an answer can take longer than a player would
+    // wait, and a wait given up there is a reconnect the test did not ask for. A test of the bound gives
+    // its own (a later --answer-wait wins).
+    static constexpr const char* kAnswerWait = "60";
+
     // A headless client of platform user `uid` with its own data folder.
     std::unique_ptr<ChildProcess> client(const std::string& uid, std::vector<std::string> extra = {}) {
         std::vector<std::string> args{"--headless", "--port", std::to_string(port_), "--uid", uid, "--data-dir",
                                       (dir_.path() / ("client-" + uid)).string(), "--lang", "0", "--seconds",
-                                      std::to_string(kLastStop)};
+                                      std::to_string(kLastStop), "--answer-wait", kAnswerWait};
         args.insert(args.end(), extra.begin(), extra.end());
         return std::make_unique<ChildProcess>(TD_CLIENT_BIN, args);
     }

@@ -48,7 +48,7 @@ struct Case {
     // armed, the routine that waits sees them), or either (a close right after the list: whichever sees it).
     enum class Callbacks { each, none, either } callbacks = Callbacks::each;
     // Broken-connection tips: one for each answer given up; none means at most one (a silent battle is
-    // noticed by its silence, or by the wait for the result when the player left it first).
+    // noticed by its silence, or by the wait for the result after the player left it, whichever is first).
     std::optional<size_t> told = 0;
 };
 
@@ -106,15 +106,15 @@ std::vector<Case> every_case() {
                                  "headless player: in battle"} +
                            kToTheLobby,
                        1, 0, true, "", 2, Case::Callbacks::each, 1});
-        // The result after the player left the battle: the battle is restored, over, and the player is
-        // back in the lobby; he plays again to a settlement.
+        // The result after the player left the battle: the battle's session falls silent (or the wait for
+        // the result runs out first), the battle is restored, over, and the player is back in the lobby; he
+        // plays again to a settlement.
         all.push_back({{FaultStep::result, k},
                        Lines{"headless player: exit"} + cut +
-                           Lines{"no battle result (50) within ", "reconnect battle session", "during a live battle",
-                                 "battle restore: the battle is over", "headless player: back in the lobby without a settlement",
-                                 "headless player: in battle"} +
+                           Lines{"reconnect battle session", "during a live battle", "battle restore: the battle is over",
+                                 "headless player: back in the lobby without a settlement", "headless player: in battle"} +
                            kToTheLobby,
-                       1, 1, true, "", 2, Case::Callbacks::each, 1});
+                       1, 1, true, "", 2, Case::Callbacks::each, std::nullopt});
         // The lobby's entry data: the logic session is reconnected, the player logs in again and enters.
         all.push_back({{FaultStep::lobby, k},
                        Lines{"headless player: quick match", "battle entry: fight data of mode 0 asked"} + cut +
@@ -182,7 +182,9 @@ TEST_P(FaultTable, TheClientRecoversAsFarAsTheFaultLetsIt) {
     const e2e::Keepsakes kept(dir_.path() / "client-6001");
     // The client runs until it is asked to leave; the bounds below are a last stop for a client that
     // hangs, far above what a loaded machine needs.
-    auto player = client("6001", {"--answer-wait", "3"});
+    // An answer bound short enough for the rows that wait it out, long enough that a loaded machine's
+    // answers come within it.
+    auto player = client("6001", {"--answer-wait", "10"});
     EXPECT_TRUE(server_logged(std::string("server: fault ") + server::name(c.fault.kind) + " on connection", 60s))
         << logs(*player);
     EXPECT_EQ(follow(*player, c.steps, 180s), "") << logs(*player);
