@@ -15,7 +15,7 @@ struct ClientOptions {
         "                 [--assets DIR]\n"
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
-        "                 [--screenshot FILE [--after S]] [--gallery DIR]\n"
+        "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -46,6 +46,8 @@ struct ClientOptions {
         "  --room R      versus or co-op with a friend: create a room, or join room number R\n"
         "  --review      after the battle the headless player replays it from the battle history, then\n"
         "                opens the chest it won once the chest's timer has run out\n"
+        "  --answer-wait S  seconds the player waits behind a busy box for an answer before the session\n"
+        "                counts as broken and is reconnected (default 15)\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -83,6 +85,7 @@ struct ClientOptions {
     std::optional<std::string> screenshot;
     double after = 1;
     std::optional<std::string> gallery;
+    std::optional<double> answer_wait;
 
     // The options of the arguments (the program name left out); nullopt with error set for an unknown
     // option, a missing value or a bad one. "--name value" and "--name=value" are both accepted.

@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     engine::Log::set_min_level(options->log_level);
     engine::Log::set_verbose(options->verbose);
     if (!engine::AssetsDir::choose(options->assets)) return 2;
+    if (options->answer_wait) Servers::AnswerWait = *options->answer_wait;
 
     std::vector<std::string_view> dir_args;
     if (options->data_dir) dir_args = {engine::DataDir::kOption, *options->data_dir};

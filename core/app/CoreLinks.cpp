@@ -39,6 +39,7 @@ public:
     void RestoreBattle(Protocal::battle_restore_req::res res) override {
         if (GameMain::inst) GameMain::inst->start_routine(GameMain::inst->OnAutoRestoreReq(std::move(res)));
     }
+    bool BattleLoading() const override { return GameMain::inst && GameMain::inst->battle_routine_running(); }
 
     void Status(std::string_view text) override {
         if (GameMain::inst) GameMain::inst->mStat_tip = std::string(text);

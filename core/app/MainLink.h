@@ -30,6 +30,8 @@ public:
     // a restore answer (GameMain::OnAutoRestoreReq); nothing without a main object.
     virtual void CleanLobby() = 0;
     virtual void RestoreBattle(Protocal::battle_restore_req::res res) = 0;
+    // A battle's map is loading (GameMain::battle_routine_running): its session is held meanwhile.
+    virtual bool BattleLoading() const = 0;
 
     // ---- for the platform bridge ----
 

@@ -1,5 +1,7 @@
 #include "core/app/Servers.h"
 
+#include <algorithm>
+
 #include "core/app/MainLink.h"
 #include "core/data/Ctt.h"
 #include "core/platform/channel.h"
@@ -20,6 +22,8 @@ int Servers::LogicServerPort = 0;
 std::optional<std::vector<Servers::battle_info>> Servers::mBattleServers;
 bool Servers::GameMainReConnet = false;
 engine::Seam<Servers::Pages> Servers::pages("server manager pages (Servers::Pages)");
+double Servers::AnswerWait = Servers::kAnswerWait;
+double Servers::BattleSilence = Servers::kBattleSilence;
 
 namespace {
 
@@ -55,6 +59,7 @@ size_t utf8_length(const std::string& s) {
 void Servers::awake() {
     engine::SingleInstance<Servers>::awake();
     world().service<engine::Platform>().add_pause_listener(*this, [this](bool pause) { OnApplicationPause(pause); });
+    NetSession::mAnswerGate = [](NetSession* ns, uint32_t msgid) { return !inst || inst->Admit(ns, msgid); };
     start_routine(ConnectServersAndLogin(false));
 }
 
@@ -394,9 +399,99 @@ void Servers::OnQueryBattlePlayersNumberRes(NetSession* ns, const battle_players
     if (ns != mCurBattleServer) retire(ns);
 }
 
+// ---- answers the player waits for ----
+
+void Servers::Await(int request_id, uint32_t answer_id, std::string_view what) {
+    Servers* self = inst;
+    NetSession* ns = self ? self->WhichServer(request_id) : nullptr;
+    if (!ns) return;
+    std::erase_if(self->waits_, [answer_id](const Wait& w) { return w.answer == answer_id; });
+    std::erase_if(self->given_up_, [answer_id](const GivenUp& g) { return g.answer == answer_id; });
+    self->waits_.push_back({ns, answer_id, std::string(what), now(*self) + AnswerWait});
+}
+
+void Servers::Forget(uint32_t answer_id) {
+    if (Servers* self = inst) std::erase_if(self->waits_, [answer_id](const Wait& w) { return w.answer == answer_id; });
+}
+
+bool Servers::Awaiting(uint32_t answer_id) {
+    const Servers* self = inst;
+    return self && std::any_of(self->waits_.begin(), self->waits_.end(), [answer_id](const Wait& w) { return w.answer == answer_id; });
+}
+
+bool Servers::Admit(NetSession* ns, uint32_t msgid) {
+    // An answer ends its wait on whichever session it comes (a reselection may have moved the battle).
+    std::erase_if(waits_, [msgid](const Wait& w) { return w.answer == msgid; });
+    const auto late = std::find_if(given_up_.begin(), given_up_.end(), [ns, msgid](const GivenUp& g) {
+        return g.ns == ns && g.attempt == ns->attempt() && g.answer == msgid;
+    });
+    if (late == given_up_.end()) return true;
+    given_up_.erase(late);
+    Log::error("late answer ", msgid, " to a request that was given up: dropped");
+    return false;
+}
+
+void Servers::update() {
+    const double t = now(*this);
+    for (size_t i = 0; i < waits_.size(); ++i) {
+        if (t < waits_[i].until) continue;
+        GiveUp(i);
+        return;  // the rest waits for the next frame: the break may have ended them
+    }
+    WatchBattleSilence();
+}
+
+void Servers::GiveUp(size_t i) {
+    const Wait w = waits_[i];
+    waits_.erase(waits_.begin() + static_cast<std::ptrdiff_t>(i));
+    NetSession* ns = w.ns;
+    const bool ours = ns == mLogicServer || ns == mCurBattleServer;
+    Log::error("no ", w.what, " (", w.answer, ") within ", AnswerWait, " s: ",
+               ours && ns->mStat == NetStat::allright ? "the session is taken as broken" : "given up");
+    given_up_.push_back({ns, ns->attempt(), w.answer});
+    // Every other wait on that session goes with it.
+    std::erase_if(waits_, [ns](const Wait& o) { return o.ns == ns; });
+    status_done();
+    status(kBrokenTip);
+    if (ours && ns->mStat == NetStat::allright) {
+        told_.push_back(ns);
+        ns->OnNetError(NetStat::err_break);
+    } else if (!ours || ns->mStat == NetStat::none) {
+        // Nothing to reconnect: the tip has been seen, the player is free again.
+        status_done();
+    }
+}
+
+void Servers::WatchBattleSilence() {
+    NetSession* ns = mCurBattleServer;
+    if (!ns || ns->mStat != NetStat::allright || !LiveBattle(ns)) return;
+    // While a map loads the session is held (its frames wait) and nothing is heard by design.
+    MainLink* main = MainLink::seam.get();
+    if (!ns->enabled() || (main && main->BattleLoading())) return;
+    const double quiet = now(*this) - ns->last_heard();
+    if (quiet < BattleSilence) return;
+    Log::error("battle session silent for ", quiet, " s: taken as broken");
+    ns->OnNetError(NetStat::err_break);
+}
+
+void Servers::AskRestore(NetSession* on) {
+    Protocal::battle_restore_req msg;
+    if (MainLink* main = MainLink::seam.get()) {
+        msg.pid = main->LoginAnswer().pid;
+        msg.token = main->LoginAnswer().token;
+    }
+    if (on) on->Send_Msg(msg);
+    else SendMsg(msg);
+    Await<Protocal::battle_restore_req, Protocal::battle_restore_req::res>("battle restore answer");
+}
+
 // ---- errors, pauses, quit ----
 
-void Servers::OnNetError(NetSession* ns) { track_connect(ns, start_routine(ReConnect(ns))); }
+void Servers::OnNetError(NetSession* ns) {
+    // What the player waited for on that session is lost with it; the reconnect takes over.
+    std::erase_if(waits_, [ns](const Wait& w) { return w.ns == ns; });
+    track_connect(ns, start_routine(ReConnect(ns)));
+}
 
 bool Servers::LiveBattle(const NetSession* ns) const {
     const bool scene = BattleScene();
@@ -419,14 +514,14 @@ engine::Routine Servers::ReConnect(NetSession* ns) {
         }
         if (!live) status_done();
     }
+    if (const auto told = std::find(told_.begin(), told_.end(), ns); told != told_.end()) {
+        // A request given up on it broke it: the tip goes once it is back, unless a restore follows.
+        told_.erase(told);
+        if (!live) status_done();
+    }
     if (live) {
-        Protocal::battle_restore_req msg;
-        if (MainLink* main = MainLink::seam.get()) {
-            msg.pid = main->LoginAnswer().pid;
-            msg.token = main->LoginAnswer().token;
-        }
         // On this session itself: it is the battle's, whatever the routing says.
-        ns->Send_Msg(msg);
+        AskRestore(ns);
         GameMainReConnet = true;
         Log::info("reconnected: battle restore requested");
     }

@@ -92,6 +92,7 @@ engine::Routine UILogin::sendLogin() {
     Protocal::login msg = BuildLoginRequest();
     Log::info("login site ", msg.site);
     Servers::SendMsg(msg);
+    Servers::Await<Protocal::login, Protocal::login::res>("login answer");
 }
 
 std::string UILogin::get_ip() {

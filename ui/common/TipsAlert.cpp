@@ -160,8 +160,12 @@ void TipsAlert::awake() {
 void TipsAlert::start() {
     mBtnTips1->on_click().add_listener([this] {
         AudioMgr::Click();
-        if (playView) leave_replay();
-        else Servers::SendMsg<Protocal::battle_exit_req>();
+        if (playView) {
+            leave_replay();
+        } else {
+            Servers::SendMsg<Protocal::battle_exit_req>();
+            Servers::Await<Protocal::battle_exit_req, Protocal::battle_result_nt>("battle result");
+        }
         hide_box();
     });
     mBtnTips2->on_click().add_listener([] {
@@ -172,7 +176,10 @@ void TipsAlert::start() {
         AudioMgr::Click();
         // The box stays until the answer 62.
         Pages* p = pages.get();
-        if (!(p && p->tutorial_running())) Servers::SendMsg(static_cast<int>(Protocal::battle_enter_cancel_id));
+        if (p && p->tutorial_running()) return;
+        Servers::SendMsg(static_cast<int>(Protocal::battle_enter_cancel_id));
+        Servers::Await(static_cast<int>(Protocal::battle_enter_cancel_id), Protocal::battle_enter_cancel_response::id,
+                       "matchmaking cancel answer");
     });
     mFiveStarBtn->on_click().add_listener([] {
         if (channel::channelId == 2) openAPPinMarket(kAppId);
@@ -413,7 +420,21 @@ void TipsAlert::OnCancelAnswer(NetSession*, const Protocal::battle_enter_cancel_
             MessageAlert::Show(LocalLanguage::L("不在房间了"));
             hide_box();
             break;
-        case 2: MessageAlert::Show(LocalLanguage::L("战斗已经开始")); break;
+        case 2:
+            MessageAlert::Show(LocalLanguage::L("战斗已经开始"));
+            RestoreUnstartedBattle();
+            break;
         default: break;
     }
+}
+
+void TipsAlert::RestoreUnstartedBattle() {
+    Servers::Pages* pages = Servers::pages.get();
+    const bool scene = pages && pages->battle_scene();
+    const bool starting = GameMain::inst && GameMain::inst->battle_routine_running();
+    if (scene || starting || !Servers::inst) return;
+    // The battle began on the battle server but the answer that starts it here never came: without
+    // this the box would wait for good. It is restored as a battle still running at entry is.
+    engine::Log::error("matchmaking: the battle began without its start answer; restoring it");
+    Servers::AskRestore();
 }

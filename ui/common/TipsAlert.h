@@ -98,6 +98,9 @@ public:
     static void TipsText(std::string_view text, bool noF);
     // Busy box that hides itself 15 s of game time later.
     static void LGTipsText(std::string_view text);
+    // The cancel answer said the battle has begun, but none is loaded or loading: its start answer was
+    // lost. Asks for the restore of the running battle.
+    static void RestoreUnstartedBattle();
     // The level background of the player's account level, here and in both battle-entry dialogs.
     static void RefreshMiddleBgIcon();
     // The rate-us prompt; marks it shown for the current player.
