@@ -23,6 +23,8 @@
 #include "app/HeadlessPlayer.h"
 #include "app/HeroTour.h"
 #include "app/PauseSignals.h"
+#include "app/PayConfirmDialog.h"
+#include "app/ShopTour.h"
 #include "app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/net/Servers.h"
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
 
     qweqwe::TestHost = options->host;
     qweqwe::FixedUid = options->uid;
+    qweqwe::HeadlessPay = options->pay;
     if (options->lang) engine::Log::info("td-client: language ", *options->lang);
     const int port = options->port;
     StartScenes::Register(world, [port](engine::GameObject& o) { o.add_component<ClientBridge>(port); });
@@ -153,6 +156,10 @@ int main(int argc, char** argv) {
             engine::Log::info("td-client: no display: running headless");
     }
     if (window) {
+        // In a window a payment asks the person.
+        engine::GameObject* dialog = world.create("PayConfirmDialog");
+        world.keep_across_loads(dialog);
+        dialog->add_component<PayConfirmDialog>();
         if (auto audio = backend->open_audio()) world.service<engine::Audio>().set_backend(std::move(audio));
     } else if (options->screenshot && backend) {
         offscreen = backend->open_offscreen(world, options->width, options->height);
@@ -163,7 +170,9 @@ int main(int argc, char** argv) {
     // Without a window the headless player (or the hero tour) stands in for the person.
     std::optional<HeadlessPlayer> player;
     std::optional<HeroTour> tour;
+    std::optional<ShopTour> shop_tour;
     if (!window && options->hero_tour) tour.emplace(world);
+    else if (!window && options->shop_tour) shop_tour.emplace(world);
     else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
     std::optional<bool> shot;
     PauseSignals pause_signals;
@@ -175,6 +184,7 @@ int main(int argc, char** argv) {
             pause_signals.poll(platform);
             if (player) player->frame();
             if (tour) tour->frame();
+            if (shop_tour) shop_tour->frame();
             const bool shoot = options->screenshot && world.clock().time() >= options->after;
             if (window) {
                 window->pump();
