@@ -6,7 +6,7 @@
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/platform/channel.h"
 #include "engine/single_instance.h"
 #include "engine/world.h"

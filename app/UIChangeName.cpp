@@ -1,11 +1,11 @@
 #include "app/UIChangeName.h"
 
 #include "app/Login_bg.h"
+#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/app/Util.h"
 #include "core/data/RobotnameSD.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "core/protocol/LoginMsg.h"
 #include "core/text/FilterText.h"

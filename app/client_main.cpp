@@ -27,7 +27,7 @@
 #include "app/ShopTour.h"
 #include "app/StartScenes.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/platform/qweqwe.h"
 #include "engine/data_dir.h"
 #include "engine/log.h"

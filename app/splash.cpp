@@ -1,6 +1,6 @@
 #include "app/splash.h"
 
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/platform/channel.h"
 #include "engine/scene.h"
 #include "engine/world.h"

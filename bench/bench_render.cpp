@@ -11,7 +11,7 @@
 #include "core/app/UILogin.h"
 #include "core/net/ByteStream.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/LoginMsg.h"
 #include "engine/camera.h"
 #include "engine/log.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "core/app/GameMain.h"
+#include "core/app/Servers.h"
 #include "core/data/CritsGlobalSD.h"
 #include "core/data/HeroUpSD.h"
-#include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "core/text/LocalLanguage.h"
 #include "core/text/ModifyLanguage.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/data/CritsGlobalSD.h"
 #include "core/data/HeroSD.h"
-#include "core/net/Servers.h"
 #include "core/protocol/HeroMsg.h"
 #include "core/protocol/LoginMsg.h"
 #include "engine/log.h"

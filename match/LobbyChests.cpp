@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/app/GameMain.h"
+#include "core/app/Servers.h"
 #include "core/data/TboxSD.h"
-#include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"

@@ -10,7 +10,7 @@
 #include "core/net/NetSession.h"
 #include "progression/SmallRedPoint.h"
 #include "core/data/AccountLvl.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/HeroMsg.h"
 #include "core/protocol/ProgressionMsg.h"
 #include "core/protocol/RankMsg.h"

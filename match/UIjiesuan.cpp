@@ -5,7 +5,7 @@
 #include "core/app/UILogin.h"
 #include "core/data/HeroSD.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/platform/channel.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/RankMsg.h"

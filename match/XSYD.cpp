@@ -1,6 +1,6 @@
 #include "match/XSYD.h"
 
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "engine/log.h"
 #include "engine/world.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "core/app/Playerdata.h"
+#include "core/app/Servers.h"
 #include "core/app/Util.h"
 #include "core/data/AccountLvl.h"
 #include "core/data/TboxSD.h"
-#include "core/net/Servers.h"
 #include "core/protocol/HeroMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"

@@ -1,7 +1,7 @@
 #include "progression/GrowthplanPage.h"
 
 #include "core/app/PageListen.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/ProgressionMsg.h"
 
 void GrowthplanPage::Login_Init() {

@@ -1,8 +1,8 @@
 #include "progression/flower_page.h"
 
 #include "core/app/PageListen.h"
-#include "core/net/Servers.h"
-#include "core/protocol/PageMsg67.h"
+#include "core/app/Servers.h"
+#include "core/protocol/RewardShopMsg.h"
 #include "core/protocol/ProgressionMsg.h"
 
 void flower_page::login() {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/protocol/PageMsg58.h"
+#include "core/protocol/ReplaySocialMsg.h"
 #include "server/Accounts.h"
 #include "server/Server.h"
 

@@ -1,7 +1,7 @@
 #include "shop/CumelativePay.h"
 
 #include "core/app/PageListen.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/ProgressionMsg.h"
 #include "core/protocol/ShopMsg.h"
 

@@ -1,8 +1,8 @@
 #include "shop/FirstPayPage.h"
 
 #include "core/app/PageListen.h"
-#include "core/net/Servers.h"
-#include "core/protocol/PageMsg67.h"
+#include "core/app/Servers.h"
+#include "core/protocol/RewardShopMsg.h"
 #include "core/protocol/ShopMsg.h"
 
 void FirstPayPage::login_init() {

@@ -1,7 +1,7 @@
 #include "shop/New_CumelativePay.h"
 
 #include "core/app/PageListen.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/ShopMsg.h"
 
 void New_CumelativePay::Init() {

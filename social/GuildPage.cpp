@@ -1,7 +1,7 @@
 #include "social/GuildPage.h"
 
 #include "core/app/PageListen.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/SocialMsg.h"
 
 void GuildPage::LoginInit() {

@@ -1,7 +1,7 @@
 #include "social/UIdashiMain.h"
 
 #include "core/app/PageListen.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/RankMsg.h"
 #include "engine/log.h"

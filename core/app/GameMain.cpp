@@ -3,9 +3,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/data/AccountLvl.h"
-#include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "core/protocol/LoginMsg.h"
 #include "engine/log.h"

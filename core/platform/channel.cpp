@@ -5,9 +5,9 @@
 
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
+#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/data/AccountLvl.h"
-#include "core/net/Servers.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/scene.h"

@@ -7,10 +7,10 @@
 #include "core/protocol/Catalogue.h"
 #include "core/protocol/HeroMsg.h"
 #include "core/protocol/LoginMsg.h"
-#include "core/protocol/PageMsg58.h"
-#include "core/protocol/PageMsg67.h"
 #include "core/protocol/ProgressionMsg.h"
 #include "core/protocol/RankMsg.h"
+#include "core/protocol/ReplaySocialMsg.h"
+#include "core/protocol/RewardShopMsg.h"
 #include "core/protocol/ServerMsg.h"
 #include "core/protocol/ShopMsg.h"
 #include "core/protocol/SocialMsg.h"
@@ -28,10 +28,10 @@ void for_each_message(F&& f) {
     for_each_hero_message(f);
     for_each_progression_message(f);
     for_each_shop_message(f);
-    for_each_page67_message(f);
+    for_each_reward_shop_message(f);
     for_each_social_message(f);
     for_each_rank_message(f);
-    for_each_page58_message(f);
+    for_each_replay_social_message(f);
 }
 
 }  // namespace proto

@@ -15,7 +15,7 @@
 #include "app/StartScenes.h"
 #include "core/app/UILogin.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/platform/channel.h"
 #include "engine/log.h"
 #include "engine/world.h"

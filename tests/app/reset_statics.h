@@ -5,9 +5,9 @@
 #include "core/app/GameDatas.h"
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
+#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "ui/common/TipsAlert.h"
 

@@ -14,7 +14,7 @@
 #include "app/StartScenes.h"
 #include "app/UIChangeName.h"
 #include "core/app/UILogin.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/platform/channel.h"
 #include "engine/log.h"
 #include "engine/resources.h"

@@ -13,12 +13,14 @@
 #include <zlib.h>
 
 #include "core/app/ReplayFormat.h"
+#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/app/Util.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
-#include "core/protocol/PageMsg58.h"
+#include "core/app/Servers.h"
+#include "core/protocol/ReplaySocialMsg.h"
 #include "core/protocol/Record.h"
+#include "core/protocol/ReplaySocialMsg.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "match/BattleReview.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/app/Servers.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
 #include "tests/net/net_util.h"
 #include "ui/common/TipsAlert.h"
 

@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Login_bg.h"
+#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
-#include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "engine/log.h"
 #include "engine/world.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/app/Servers.h"
 #include "core/data/Ctt.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
 #include "core/protocol/AllMessages.h"
 #include "engine/log.h"
 #include "engine/world.h"

@@ -11,9 +11,9 @@
 
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
+#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "core/platform/qweqwe.h"
 #include "engine/log.h"

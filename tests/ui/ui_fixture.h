@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/app/Playerdata.h"
+#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "engine/audio.h"
 #include "engine/log.h"

@@ -1,8 +1,8 @@
 #include "ui/common/Menupage.h"
 
 #include "core/app/Playerdata.h"
+#include "core/app/Servers.h"
 #include "core/data/AccountLvl.h"
-#include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "core/protocol/RankMsg.h"
 #include "engine/ui/input.h"

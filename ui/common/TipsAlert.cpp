@@ -2,11 +2,11 @@
 
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
+#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/data/AccountLvl.h"
 #include "core/data/TipsSD.h"
 #include "core/net/NetSession.h"
-#include "core/net/Servers.h"
 #include "core/platform/channel.h"
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/Record.h"

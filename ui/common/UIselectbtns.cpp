@@ -8,7 +8,7 @@
 
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/ShopMsg.h"
 #include "core/text/ModifyLanguage.h"
 #include "engine/log.h"

@@ -1,6 +1,6 @@
 // Replay pieces, the guild leave answer, the month-card co-op try and the operator's marquee
 // text: body layouts both ways.
-#include "core/protocol/PageMsg58.h"
+#include "core/protocol/ReplaySocialMsg.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ transfer_video_res piece_answer(std::vector<uint8_t> data) {
     return r;
 }
 
-std::vector<wire::Case> page58_cases() {
+std::vector<wire::Case> replay_social_cases() {
     return {
         layout("download_video_req", next_piece(), "80 80 80 80 10 | 03 | A0 9C 01 | 00"),
         // The piece bytes are raw, not varints.
@@ -60,11 +60,11 @@ std::vector<wire::Case> page58_cases() {
     };
 }
 
-class Page58Layout : public wire::LayoutTest {};
-TEST_P(Page58Layout, WritesAndReadsTheBody) { check(); }
-INSTANTIATE_TEST_SUITE_P(Page58, Page58Layout, testing::ValuesIn(page58_cases()), wire::case_name);
+class ReplaySocialLayout : public wire::LayoutTest {};
+TEST_P(ReplaySocialLayout, WritesAndReadsTheBody) { check(); }
+INSTANTIATE_TEST_SUITE_P(ReplaySocial, ReplaySocialLayout, testing::ValuesIn(replay_social_cases()), wire::case_name);
 
-TEST(Page58Records, OversizedPiecesAreRefused) {
+TEST(ReplaySocialRecords, OversizedPiecesAreRefused) {
     wire::check_oversized({
         wire::oversized<download_video_res>("download piece", "00 | 00 | 88 27 | 00 | FF FF FF FF 0F | 01"),
         wire::oversized<download_video_res>("download piece one byte short", "00 | 00 | 88 27 | 00 | 03 01 02"),
@@ -72,6 +72,6 @@ TEST(Page58Records, OversizedPiecesAreRefused) {
     });
 }
 
-TEST(Page58Records, Catalogue) { wire::check_catalogue([](auto&& f) { for_each_page58_message(f); }); }
+TEST(ReplaySocialRecords, Catalogue) { wire::check_catalogue([](auto&& f) { for_each_replay_social_message(f); }); }
 
 }  // namespace

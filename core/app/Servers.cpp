@@ -1,4 +1,4 @@
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 
 #include "core/app/GameMain.h"
 #include "core/app/UILogin.h"

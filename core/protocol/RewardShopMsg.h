@@ -92,7 +92,7 @@ struct pay_active_box_counts {
 
 // One call per message: the record type (via a tag), its id, its name, and who sends it.
 template <typename F>
-void for_each_page67_message(F&& f) {
+void for_each_reward_shop_message(F&& f) {
     TD_MESSAGE(f, first_pay_nt, to_client);
     TD_MESSAGE(f, FPget_data_list, to_client);
     TD_MESSAGE(f, restricted_refresh_res, to_client);

@@ -140,7 +140,7 @@ struct admin_horserace_text {
 
 // One call per message: the record type (via a tag), its id, its name, and who sends it.
 template <typename F>
-void for_each_page58_message(F&& f) {
+void for_each_replay_social_message(F&& f) {
     using proto::Dir;
     using proto::tag;
     TD_MESSAGE(f, transfer_video_req, to_client);

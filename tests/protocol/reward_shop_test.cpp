@@ -12,7 +12,7 @@
 
 #include "core/net/ByteStream.h"
 #include "tests/protocol/record_case.h"
-#include "core/protocol/PageMsg67.h"
+#include "core/protocol/RewardShopMsg.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::vector<Case> page_cases() {
     };
 }
 
-TEST(Page67Bodies, LayoutsBothWays) {
+TEST(RewardShopBodies, LayoutsBothWays) {
     for (const auto& c : page_cases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.write(), c.bytes);
@@ -41,7 +41,7 @@ TEST(Page67Bodies, LayoutsBothWays) {
 }
 
 // Every body cut short throws instead of reading past its end.
-TEST(Page67Bodies, TruncatedBodiesThrow) {
+TEST(RewardShopBodies, TruncatedBodiesThrow) {
     for (const auto& c : page_cases()) {
         for (size_t len = 0; len < c.bytes.size(); ++len) {
             SCOPED_TRACE(c.name + " cut to " + std::to_string(len));
@@ -50,9 +50,9 @@ TEST(Page67Bodies, TruncatedBodiesThrow) {
     }
 }
 
-TEST(Page67Bodies, CatalogueListsEveryPageBody) {
+TEST(RewardShopBodies, CatalogueListsEveryPageBody) {
     std::map<uint32_t, std::string> seen;
-    for_each_page67_message([&](auto, uint32_t id, const char* name, proto::Dir dir) {
+    for_each_reward_shop_message([&](auto, uint32_t id, const char* name, proto::Dir dir) {
         EXPECT_EQ(dir, proto::Dir::to_client) << id;
         EXPECT_TRUE(seen.emplace(id, name).second) << id << " listed twice";
     });
