@@ -2,7 +2,7 @@
 
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
-#include "core/net/Servers.h"
+#include "core/app/Servers.h"
 #include "core/protocol/ShopMsg.h"
 #include "engine/log.h"
 #include "match/UIfightmainpage.h"

@@ -21,7 +21,7 @@
 #include "core/data/HeroSD.h"
 #include "core/data/SmallTables.h"
 #include "core/protocol/HeroMsg.h"
-#include "core/protocol/PageMsg67.h"
+#include "core/protocol/RewardShopMsg.h"
 #include "core/protocol/ShopMsg.h"
 #include "server/Accounts.h"
 #include "server/Faults.h"
