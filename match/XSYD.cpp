@@ -1,12 +1,13 @@
 #include "match/XSYD.h"
 
 #include "core/app/Servers.h"
+#include "core/protocol/ServerMsg.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
 void XSYD::Start_XSYD(const Protocal::login::res& answer) {
     if (answer.novice_guild == 1) {
-        Servers::SendMsg(338);
+        Servers::SendMsg<first_tutorial_done>();
         world().destroy(game_object());
         engine::Log::info("XSYD: tutorial done before");
         return;

@@ -82,7 +82,7 @@ void ShopService::install(Server& logic) {
     logic.on<on_shop_coin>([this, &logic, player](Connection& conn, on_shop_coin req) {
         logic.send(conn, buy_coins(player(conn), req.sid));
     });
-    logic.on(kOfferRefreshId, [this, &logic, player](Connection& conn, ByteStream&, uint32_t) {
+    logic.on<restricted_refresh_req>([this, &logic, player](Connection& conn, restricted_refresh_req) {
         logic.send(conn, refresh_offer(player(conn)));
     });
     logic.on<rec_mc>([this, &logic, player](Connection& conn, rec_mc) { logic.send(conn, claim_month_card(player(conn))); });

@@ -44,8 +44,6 @@ public:
     static constexpr uint32_t kFirstPayDiamonds = 300;
     static constexpr uint32_t kFirstPayHero = 39;
     static constexpr uint32_t kFirstPayCards = 10;
-    // The offer-refresh request has no body and no record of its own.
-    static constexpr uint32_t kOfferRefreshId = 277;
 
     // The kinds of product a pay order names.
     enum Kind : int32_t { diamond_pack = 1, month_card = 2, vip = 3, limited_offer = 4, first_pack = 5, card_pool = 6 };
