@@ -65,6 +65,15 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--hero-tour") {
             if (!flag()) return std::nullopt;
             options.hero_tour = true;
+        } else if (name == "--shop-tour") {
+            if (!flag()) return std::nullopt;
+            options.shop_tour = true;
+        } else if (name == "--pay") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            const auto outcome = qweqwe::ParsePayOutcome(*v);
+            if (!outcome) return bad(*v, "success, failure or cancel");
+            options.pay = *outcome;
         } else if (name == "--review") {
             if (!flag()) return std::nullopt;
             options.review = true;

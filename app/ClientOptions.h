@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/platform/qweqwe.h"
 #include "engine/log.h"
 
 struct ClientOptions {
@@ -16,6 +17,7 @@ struct ClientOptions {
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
+        "                 [--pay success|failure|cancel] [--shop-tour]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -48,6 +50,10 @@ struct ClientOptions {
         "                opens the chest it won once the chest's timer has run out\n"
         "  --answer-wait S  seconds the player waits behind a busy box for an answer before the session\n"
         "                counts as broken and is reconnected (default 15)\n"
+        "  --pay OUTCOME how a payment ends without a window: success (default), failure or cancel (in a\n"
+        "                window a dialog asks); no money is taken either way\n"
+        "  --shop-tour   the headless player buys in the shop instead: a diamond pack and the month card\n"
+        "                through pay orders, then claims the card's first day\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -71,6 +77,8 @@ struct ClientOptions {
     bool headless = false;
     bool stay_in_battle = false;
     bool hero_tour = false;
+    bool shop_tour = false;
+    qweqwe::PayOutcome pay = qweqwe::PayOutcome::success;
     bool review = false;
     std::optional<Pause> pause;
     // The headless player's game: 0 versus, 1 co-op, 3 master tournament; and a room to create or join.

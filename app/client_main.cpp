@@ -24,6 +24,8 @@
 #include "app/HeadlessPlayer.h"
 #include "app/HeroTour.h"
 #include "app/PauseSignals.h"
+#include "app/PayConfirmDialog.h"
+#include "app/ShopTour.h"
 #include "app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/app/Servers.h"
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
 
     qweqwe::TestHost = options->host;
     qweqwe::FixedUid = options->uid;
+    qweqwe::HeadlessPay = options->pay;
     if (options->lang) {
         // The language of the command line is the player's choice, as if made in the settings.
         engine::Log::info("td-client: language ", *options->lang);
@@ -165,6 +168,10 @@ int main(int argc, char** argv) {
             engine::Log::info("td-client: no display: running headless");
     }
     if (window) {
+        // In a window a payment asks the person.
+        engine::GameObject* dialog = world.create("PayConfirmDialog");
+        world.keep_across_loads(dialog);
+        dialog->add_component<PayConfirmDialog>();
         if (auto audio = backend->open_audio()) world.service<engine::Audio>().set_backend(std::move(audio));
     } else if ((options->screenshot || options->gallery) && backend) {
         offscreen = backend->open_offscreen(world, options->width, options->height);
@@ -175,12 +182,14 @@ int main(int argc, char** argv) {
     // Without a window the headless player (or the hero tour) stands in for the person.
     std::optional<HeadlessPlayer> player;
     std::optional<HeroTour> tour;
+    std::optional<ShopTour> shop_tour;
     std::optional<Gallery> gallery;
     std::optional<bool> gallery_done;
     if (options->gallery) {
         if (offscreen) gallery.emplace(world, *offscreen, *options->gallery, options->lang.value_or(0));
         else gallery_done = false;
     } else if (!window && options->hero_tour) tour.emplace(world);
+    else if (!window && options->shop_tour) shop_tour.emplace(world);
     else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
     std::optional<bool> shot;
     PauseSignals pause_signals;
@@ -192,6 +201,7 @@ int main(int argc, char** argv) {
             pause_signals.poll(platform);
             if (player) player->frame();
             if (tour) tour->frame();
+            if (shop_tour) shop_tour->frame();
             if (gallery && !gallery_done && gallery->frame()) gallery_done = gallery->missing() == 0;
             const bool shoot = options->screenshot && world.clock().time() >= options->after;
             if (window) {

@@ -63,6 +63,52 @@ bool utf8_ok(std::string_view text) {
     return true;
 }
 
+// The shop's part of an account (emotes, offers, the daily list).
+json shop_to_json(const Account& a) {
+    json slots = json::array();
+    for (const auto& s : a.shop_slots) slots.push_back({s.item_type, s.item_sid, s.item_count, s.price, s.buy_count});
+    return {{"emojis", a.emojis},
+            {"is_vip", a.is_vip},
+            {"first_pay", a.first_pay},
+            {"mc_active", a.mc_active},
+            {"mc_days", a.mc_days},
+            {"mc_claim_day", a.mc_claim_day},
+            {"shop_day", a.shop_day},
+            {"shop_version", a.shop_version},
+            {"shop_slots", slots},
+            {"shop_refresh_at", a.shop_refresh_at},
+            {"shop_refreshes", a.shop_refreshes},
+            {"key_day", a.key_day},
+            {"key_tries", a.key_tries},
+            {"offer_day", a.offer_day},
+            {"offer_id", a.offer_id},
+            {"offer_bought_day", a.offer_bought_day},
+            {"offer_refreshes", a.offer_refreshes}};
+}
+
+// Throws json exceptions on a value of the wrong shape.
+void shop_from_json(const json& j, Account& a) {
+    a.emojis = j.at("emojis").get<std::vector<uint32_t>>();
+    a.is_vip = j.at("is_vip").get<uint32_t>();
+    a.first_pay = j.at("first_pay").get<uint32_t>();
+    a.mc_active = j.at("mc_active").get<uint32_t>();
+    a.mc_days = j.at("mc_days").get<uint32_t>();
+    a.mc_claim_day = j.at("mc_claim_day").get<uint64_t>();
+    a.shop_day = j.at("shop_day").get<uint64_t>();
+    a.shop_version = j.at("shop_version").get<uint32_t>();
+    for (const auto& s : j.at("shop_slots"))
+        a.shop_slots.push_back({s.at(0).get<uint32_t>(), s.at(1).get<uint32_t>(), s.at(2).get<uint32_t>(),
+                                s.at(3).get<uint32_t>(), s.at(4).get<uint32_t>()});
+    a.shop_refresh_at = j.at("shop_refresh_at").get<uint64_t>();
+    a.shop_refreshes = j.at("shop_refreshes").get<uint32_t>();
+    a.key_day = j.at("key_day").get<uint64_t>();
+    a.key_tries = j.at("key_tries").get<uint32_t>();
+    a.offer_day = j.at("offer_day").get<uint64_t>();
+    a.offer_id = j.at("offer_id").get<uint32_t>();
+    a.offer_bought_day = j.at("offer_bought_day").get<uint64_t>();
+    a.offer_refreshes = j.at("offer_refreshes").get<uint32_t>();
+}
+
 json to_json(const Account& a) {
     json heros = json::array();
     for (const auto& h : a.heros) heros.push_back({h.sid, h.lvl, h.cards});
@@ -91,7 +137,9 @@ json to_json(const Account& a) {
             {"pvp_rounds_max", a.pvp_rounds_max},
             {"ra_win_times", a.ra_win_times},
             {"pve_day_times", a.pve_day_times},
-            {"pve_day", a.pve_day}};
+            {"pve_day", a.pve_day},
+            {"dashicoin", a.dashicoin},
+            {"shop", shop_to_json(a)}};
 }
 
 // Throws json exceptions on a value of the wrong shape.
@@ -122,6 +170,9 @@ Account from_json(const json& j) {
     a.ra_win_times = j.value("ra_win_times", 0u);
     a.pve_day_times = j.value("pve_day_times", 0u);
     a.pve_day = j.value("pve_day", uint64_t{0});
+    // So did the master coins and the shop.
+    a.dashicoin = j.value("dashicoin", 0u);
+    if (const auto it = j.find("shop"); it != j.end()) shop_from_json(*it, a);
     if (a.uid.empty()) throw std::invalid_argument("account without a user id");
     return a;
 }
@@ -407,8 +458,14 @@ Protocal::login::res Accounts::login(std::string_view uid) {
     std::random_device rd;
     for (auto& b : res.token) b = uint8_t(rd());
     tokens_[a.pid] = res.token;
-    res.mc_buy = 31;  // no month card
-    res.maxcount = kCoopPerDay;
+    res.dashicoin = a.dashicoin;
+    res.emojis = a.emojis;
+    res.is_vip = a.is_vip;
+    res.firstPay = a.first_pay;
+    res.mc_buy = a.mc_active ? a.mc_days : kNoMonthCard;
+    res.mc_rewards_today = a.mc_active && a.mc_claim_day == day ? 1 : 0;
+    res.shop_xg_count = a.offer_day == day ? a.offer_refreshes : 0;
+    res.maxcount = coop_limit(a);
     res.serverid = 1;
     res.logindays = a.logindays;
     res.season_end_time = (t / kSeasonSeconds + 1) * kSeasonSeconds;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/protocol/LoginMsg.h"
+#include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
 #include "server/Server.h"
 
@@ -63,6 +64,27 @@ struct Account {
     uint32_t ra_win_times = 0;     // random-arena battles won
     uint32_t pve_day_times = 0;    // co-op battles on the day pve_day
     uint64_t pve_day = 0;          // UTC day number of pve_day_times
+    uint32_t dashicoin = 0;        // master-tournament coins
+    // Shop and offers (kept by the shop service).
+    std::vector<uint32_t> emojis;  // paid emotes owned
+    uint32_t is_vip = 0;
+    uint32_t first_pay = 0;    // the first-purchase pack was bought
+    uint32_t mc_active = 0;    // the month card runs
+    uint32_t mc_days = 0;      // its days claimed (30 - mc_days remain)
+    uint64_t mc_claim_day = 0;  // UTC day of the latest claim
+    // The daily list of the UTC day shop_day (made anew on another day), its version and what was bought.
+    uint64_t shop_day = 0;
+    uint32_t shop_version = 0;
+    std::vector<shoplist_req::res::shopitem> shop_slots;
+    uint64_t shop_refresh_at = 0;  // UTC seconds from which the ad refresh works again
+    uint32_t shop_refreshes = 0;   // ad refreshes of the list so far (varies the next list)
+    uint64_t key_day = 0;          // UTC day of key_tries
+    uint32_t key_tries = 0;        // free-diamond ads taken that day
+    // The limited offer of the day offer_day, bought on offer_bought_day, refreshed offer_refreshes times.
+    uint64_t offer_day = 0;
+    uint32_t offer_id = 0;
+    uint64_t offer_bought_day = 0;
+    uint32_t offer_refreshes = 0;
 
     friend bool operator==(const Account&, const Account&) = default;
 };
@@ -88,6 +110,11 @@ public:
     static constexpr uint64_t kFirstPid = 10001;
     static constexpr size_t kChestSlots = 4;
     static constexpr uint32_t kCoopPerDay = 10;
+    // Extra co-op battles a day while the month card runs, and its length in claimed days.
+    static constexpr uint32_t kMonthCardCoop = 5;
+    static constexpr uint32_t kMonthCardDays = 30;
+    // The login answer's month-card count without a card.
+    static constexpr uint32_t kNoMonthCard = 31;
     static constexpr uint64_t kSeasonSeconds = 30ull * 86400;
     // Used when the hero table is missing or too small.
     static constexpr std::array<uint32_t, 5> kFallbackStarters = {1, 2, 3, 4, 5};
@@ -120,6 +147,8 @@ public:
     bool update(uint64_t pid, const std::function<void(Account&)>& change);
     // Co-op battles the player played today (0 once the day has changed).
     uint32_t pve_times_today(const Account& a) const;
+    // Co-op battles the player may play a day (more with the month card).
+    static uint32_t coop_limit(const Account& a) { return kCoopPerDay + (a.mc_active ? kMonthCardCoop : 0); }
     uint64_t today() const { return now() / 86400; }
     // Whether token is the one the player's latest login answer carried.
     bool token_ok(uint64_t pid, const proto::Token& token) const;

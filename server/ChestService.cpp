@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
+#include "core/data/Ctt.h"
 #include "core/data/dbtable.h"
 #include "core/protocol/Record.h"
 #include "engine/log.h"
@@ -18,6 +20,11 @@ ChestService::ChestService(Accounts& accounts, const std::filesystem::path& data
         Log::info("chests: no ", TboxSD::kName, "; no chest opens");
     if (!dbdata::LoadRecords<AccountLvl>(data_dir / (std::string(AccountLvl::kName) + ".json"), levels_))
         Log::info("chests: no ", AccountLvl::kName, "; level 1 rewards");
+    std::vector<Ctt_Record> constants;
+    dbdata::LoadRecords<Ctt>(data_dir / (std::string(Ctt::kName) + ".json"), constants);
+    for (const auto& c : constants)
+        if (c.id == kSpeedUpPriceId) speed_up_price_ = uint32_t(std::max(c.v, 0.0f));
+    if (speed_up_price_ == 0) Log::info("chests: no speed-up price; the diamond speed-up is free");
 }
 
 uint64_t ChestService::now() const {
@@ -45,6 +52,77 @@ void ChestService::install(Server& logic) {
     });
     logic.on<Protocal::tbox_open_new_req>([this, &logic](Connection& conn, Protocal::tbox_open_new_req req) {
         logic.send(conn, open(accounts_.player_of(conn.id()), req.from, req.boxidx));
+    });
+    logic.on<Protocal::ad_dec_opentime_req>([this, &logic](Connection& conn, Protocal::ad_dec_opentime_req req) {
+        logic.send(conn, speed_up(accounts_.player_of(conn.id()), req.boxidx, false));
+    });
+    logic.on<Protocal::ad_dec_opentime_req, Protocal::ad_dec_opentime_req::diamond_id>(
+        [this, &logic](Connection& conn, Protocal::ad_dec_opentime_req req) {
+            logic.send(conn, speed_up(accounts_.player_of(conn.id()), req.boxidx, true));
+        });
+}
+
+Protocal::ad_dec_opentime_req::res ChestService::speed_up(uint64_t pid, uint32_t boxidx, bool paid) {
+    Protocal::ad_dec_opentime_req::res res;
+    const Account* a = pid ? accounts_.find(pid) : nullptr;
+    const TboxSD_Record* kind = a && boxidx < a->tboxs.size() ? chest(a->tboxs[boxidx].sid) : nullptr;
+    // A slot without a chest, or with one that has no timer.
+    if (!kind || kind->openc != 1) res.error = 1;
+    else if (paid && a->diamond < speed_up_price_) res.error = 2;
+    if (res.error != 0) {
+        Log::info("chest speed-up of slot ", boxidx, " refused: error ", res.error);
+        return res;
+    }
+    const uint64_t t = now();
+    const uint64_t duration = uint64_t(std::max(kind->opent, 0));
+    accounts_.update(pid, [&](Account& acc) {
+        if (paid) acc.diamond -= speed_up_price_;
+        uint64_t start = acc.tboxs[boxidx].opentime;
+        if (start == 0) start = t;  // a timer not started yet starts now
+        // Never earlier than makes the chest ready now (and never 0, which reads as not started).
+        const uint64_t earliest = std::max<uint64_t>(t > duration ? t - duration : 1, 1);
+        start = std::max(earliest, start > kSpeedUpSeconds ? start - kSpeedUpSeconds : 1);
+        acc.tboxs[boxidx].opentime = start;
+        res.unlock_t = start;
+        res.diamond = acc.diamond;
+    });
+    Log::info("chest in slot ", boxidx, " of ", pid, " sped up: unlocks from ", res.unlock_t);
+    return res;
+}
+
+void ChestService::open_paid(uint64_t pid, const Account& a, uint32_t from, uint32_t boxidx,
+                             Protocal::tbox_open_new_req::res& res) {
+    const bool slot = from == 3 && boxidx < a.tboxs.size();
+    const TboxSD_Record* kind = chest(slot ? a.tboxs[boxidx].sid : boxidx);
+    uint32_t price = 0;
+    if (slot && a.tboxs[boxidx].sid == 0) res.error = 3;
+    else if (!kind) res.error = 5;
+    else if (from == 3 && (slot ? kind->openc != 1 : kind->openc != 3)) res.error = 9;
+    else if (from == 6 && kind->openc != 6) res.error = 9;
+    if (res.error == 0 && slot) {
+        // A slot chest opened at once costs the speed-up price for every hour (begun) it still has to run.
+        const uint64_t start = a.tboxs[boxidx].opentime, t = now(), duration = uint64_t(std::max(kind->opent, 0));
+        const uint64_t ran = start == 0 || t < start ? 0 : t - start;
+        const uint64_t left = ran >= duration ? 0 : duration - ran;
+        price = uint32_t(std::min<uint64_t>((left + kSpeedUpSeconds - 1) / kSpeedUpSeconds * speed_up_price_, UINT32_MAX));
+    } else if (res.error == 0) {
+        price = uint32_t(std::max(kind->dcount, 0));
+    }
+    if (res.error == 0 && from == 3 && a.diamond < price) res.error = 6;
+    if (res.error == 0 && from == 6 && a.dashicoin < price) res.error = 8;
+    if (res.error != 0) {
+        Log::info("chest open (from ", from, ", ", boxidx, ") refused: error ", res.error);
+        return;
+    }
+    accounts_.update(pid, [&](Account& acc) {
+        uint32_t& wallet = from == 3 ? acc.diamond : acc.dashicoin;
+        wallet -= price;
+        res.rewards = grant(acc, *kind);
+        if (slot) acc.tboxs[boxidx] = {};
+        res.consumeType = from == 3 ? 2 : 3;
+        res.consumeCount = price;
+        res.curCount = wallet;
+        res.rewards.curDiamond = acc.diamond;
     });
 }
 
@@ -124,6 +202,9 @@ Protocal::tbox_open_new_req::res ChestService::open(uint64_t pid, uint32_t from,
             res.rewards = grant(acc, *kind);
             res.curCount = acc.pve_points;
         });
+    } else if (from == 3 || from == 6) {
+        open_paid(pid, *a, from, boxidx, res);
+        if (res.error != 0) return res;
     } else {
         res.error = 9;
         return res;

@@ -11,6 +11,7 @@ const char* name(FaultStep step) {
         case FaultStep::entry: return "entry";
         case FaultStep::battle: return "battle";
         case FaultStep::result: return "result";
+        case FaultStep::goods: return "goods";
     }
     return "?";
 }
@@ -48,7 +49,7 @@ std::optional<Fault> parse_fault(std::string_view text, std::string& error) {
         }
     if (!step_ok || !kind_ok) {
         error = "bad fault: '" + std::string(text) +
-                "' (expected STEP:FAULT, STEP one of version, list, login, lobby, entry, battle, result and FAULT one of "
+                "' (expected STEP:FAULT, STEP one of version, list, login, lobby, entry, battle, result, goods and FAULT one of "
                 "close, stall, id5000, oversize, truncated, count, drop)";
         return std::nullopt;
     }

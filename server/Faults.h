@@ -8,6 +8,8 @@
 //           entry    the battle entry answer that starts a battle (23, result 0)
 //           battle   mid-battle: the next battle notice after kMidBattle seconds of the battle
 //           result   the battle's result (50)
+//           goods    the answer that brings what a pay order (106) sold; "goods:drop" withholds the goods
+//                    themselves (nothing is granted), any other fault plays on that answer
 //   faults  close      the answer goes out, then the session is closed
 //           stall      the session takes bytes and answers nothing any more (the answer included)
 //           id5000     the answer, then a header-only frame with message id 5000
@@ -27,7 +29,7 @@
 
 namespace server {
 
-enum class FaultStep { version, list, login, lobby, entry, battle, result };
+enum class FaultStep { version, list, login, lobby, entry, battle, result, goods };
 enum class FaultKind { close, stall, id5000, oversize, truncated, count, drop };
 
 struct Fault {
@@ -37,7 +39,8 @@ struct Fault {
 };
 
 inline constexpr FaultStep kFaultSteps[] = {FaultStep::version, FaultStep::list,   FaultStep::login, FaultStep::lobby,
-                                            FaultStep::entry,   FaultStep::battle, FaultStep::result};
+                                            FaultStep::entry,   FaultStep::battle, FaultStep::result,
+                                            FaultStep::goods};
 inline constexpr FaultKind kFaultKinds[] = {FaultKind::close,     FaultKind::stall, FaultKind::id5000, FaultKind::oversize,
                                             FaultKind::truncated, FaultKind::count, FaultKind::drop};
 

@@ -74,7 +74,7 @@ void BattleService::install_logic(Server& logic) {
             d.heros[i] = {owned->sid, owned->lvl};
         }
         if (res.error == 0 && req.type > 3) res.error = 4;
-        if (res.error == 0 && req.type == 1 && accounts_.pve_times_today(*a) >= Accounts::kCoopPerDay) res.error = 2;
+        if (res.error == 0 && req.type == 1 && accounts_.pve_times_today(*a) >= Accounts::coop_limit(*a)) res.error = 2;
         if (res.error == 0) {
             d.type = req.type;
             d.is_ad = req.is_ad;
@@ -592,7 +592,7 @@ void BattleService::settle(Running& r) {
         if (options_.on_result) options_.on_result(human->pid, res.sd.fight_times_all, res.sd.type);
         if (res.sd.type == 1)
             if (const Account* a = accounts_.find(human->pid)) {
-                const fight_result_save::res_pve_day_times_chg times{accounts_.pve_times_today(*a), Accounts::kCoopPerDay};
+                const fight_result_save::res_pve_day_times_chg times{accounts_.pve_times_today(*a), Accounts::coop_limit(*a)};
                 server.send(*c, times);
             }
     }

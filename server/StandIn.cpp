@@ -25,6 +25,7 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     battles_ = std::make_unique<BattleService>(*accounts_, *battle_data_, options_.match);
     chests_ = std::make_unique<ChestService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{},
                                              options_.chest_unlock);
+    shop_ = std::make_unique<ShopService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{}, &faults_);
     replays_ = std::make_unique<ReplayService>(*accounts_);
 }
 
@@ -82,6 +83,7 @@ void StandIn::install_logic_handlers() {
     (heroes_ = std::make_unique<HeroService>(*accounts_, dbconfig::DefaultDir()))->install(logic_);
     battles_->install_logic(logic_);
     chests_->install(logic_);
+    shop_->install(logic_);
     replays_->install(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);

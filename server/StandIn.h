@@ -18,6 +18,7 @@
 #include "server/Match.h"
 #include "server/ReplayService.h"
 #include "server/Server.h"
+#include "server/ShopService.h"
 
 namespace server {
 
@@ -61,6 +62,7 @@ public:
     Accounts& accounts() { return *accounts_; }
     BattleService& battles() { return *battles_; }
     ChestService& chests() { return *chests_; }
+    ShopService& shop() { return *shop_; }
     ReplayService& replays() { return *replays_; }
     const engine::FrameClock& clock() const { return clock_; }
     FaultPlan& faults() { return faults_; }
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<BattleService> battles_;
     std::unique_ptr<HeroService> heroes_;
     std::unique_ptr<ChestService> chests_;
+    std::unique_ptr<ShopService> shop_;
     std::unique_ptr<ReplayService> replays_;
     engine::FrameClock clock_;
 };

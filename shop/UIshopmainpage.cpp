@@ -1,5 +1,20 @@
 #include "shop/UIshopmainpage.h"
 
+#include "core/net/NetSession.h"
+
+void UIshopmainpage::awake() {
+    engine::SingleInstance<UIshopmainpage>::awake();
+    NetSession::On<shoplist_req::res>([](NetSession*, const shoplist_req::res& answer) {
+        if (UIshopmainpage::inst) UIshopmainpage::inst->OnShopList(answer);
+    });
+}
+
+void UIshopmainpage::OnShopList(const shoplist_req::res& answer) {
+    if (answer.error != 0) return;
+    version = answer.version;
+    mList = answer;
+}
+
 void UIshopmainpage::SetEmoji(const Protocal::login::res& answer) {
     mOwnedEmojis = answer.emojis;
     mVipGrey = answer.is_vip == 1;

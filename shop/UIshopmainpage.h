@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/protocol/LoginMsg.h"
+#include "core/protocol/ShopMsg.h"
 #include "engine/single_instance.h"
 
 class UIshopmainpage : public engine::SingleInstance<UIshopmainpage> {
@@ -22,5 +23,15 @@ public:
     bool mMonthCardTaken = false;
     bool mRefreshEnabled = false;
 
+    // The latest daily list (135) without an error: its slots, cooldowns and limited offer, for the page
+    // to show.
+    shoplist_req::res mList;
+
     void SetEmoji(const Protocal::login::res& answer);
+    // The list answer (135): an answer without an error gives the version and the list.
+    void OnShopList(const shoplist_req::res& answer);
+
+protected:
+    // Registers the page's answer handlers.
+    void awake() override;
 };

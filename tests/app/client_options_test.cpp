@@ -90,6 +90,10 @@ TEST(ClientOptionsTest, AcceptsEveryOptionInBothSpellings) {
     EXPECT_EQ(parse({"--pause", "lobby:300"})->pause, (Pause{Pause::Where::lobby, 300}));
     EXPECT_EQ(parse({"--pause=battle:2.5"})->pause, (Pause{Pause::Where::battle, 2.5}));
     EXPECT_FALSE(parse({})->pause);
+    EXPECT_EQ(parse({})->pay, qweqwe::PayOutcome::success);
+    EXPECT_EQ(parse({"--pay", "cancel"})->pay, qweqwe::PayOutcome::cancel);
+    EXPECT_EQ(parse({"--pay=failure"})->pay, qweqwe::PayOutcome::failure);
+    EXPECT_TRUE(parse({"--shop-tour"})->shop_tour);
 }
 
 TEST(ClientOptionsTest, RefusesUnknownOptionsAndBadValues) {
@@ -102,6 +106,8 @@ TEST(ClientOptionsTest, RefusesUnknownOptionsAndBadValues) {
         {{"--headless", "extra"}, "unknown option: 'extra'"},
         {{"-x"}, "unknown option"},
         {{"--port"}, "--port needs a value"},
+        {{"--pay", "refund"}, "bad value for --pay"},
+        {{"--shop-tour=1"}, "--shop-tour takes no value"},
         {{"--port", "0"}, "bad value for --port"},
         {{"--port", "65536"}, "bad value for --port"},
         {{"--port", "12ab"}, "bad value for --port"},

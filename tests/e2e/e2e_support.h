@@ -9,8 +9,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "td_build_paths.h"
 
 #include "core/data/dbconfig.h"
 #include "engine/log.h"
@@ -31,6 +34,28 @@ inline void seed_player(const std::filesystem::path& state_file, const std::stri
     ASSERT_TRUE(accounts.load());
     ASSERT_EQ(accounts.create(uid, name), 0u);
     accounts.update(accounts.find(uid)->pid, edit);
+}
+
+// Starts td-server with one battle server on a free port, keeping its players in state_file; its port
+// goes to `port`. Check with ASSERT_NO_FATAL_FAILURE.
+inline void start_server(const std::filesystem::path& state_file, std::unique_ptr<testsupport::ChildProcess>& server,
+                         uint16_t& port) {
+    server = std::make_unique<testsupport::ChildProcess>(
+        TD_SERVER_BIN, std::vector<std::string>{"--port", "0", "--battle-servers", "1", "--state", state_file.string()});
+    const auto line = server->first_line();
+    ASSERT_TRUE(line) << server->stderr_text();
+    port = testsupport::port_of(*line);
+    ASSERT_NE(port, 0) << *line;
+}
+
+// A headless td-client of player uid on that port for `seconds`, in Chinese, with its data in data_dir and
+// the tour option (--hero-tour, --shop-tour) given.
+inline std::unique_ptr<testsupport::ChildProcess> headless_client(uint16_t port, const std::string& uid,
+                                                                  const std::filesystem::path& data_dir, int seconds,
+                                                                  const std::string& tour) {
+    return std::make_unique<testsupport::ChildProcess>(
+        TD_CLIENT_BIN, std::vector<std::string>{"--headless", "--port", std::to_string(port), "--uid", uid, "--data-dir",
+                                                data_dir.string(), "--lang", "0", "--seconds", std::to_string(seconds), tour});
 }
 
 // The first line of `steps` missing from the client's log after `limit` (each one found after the

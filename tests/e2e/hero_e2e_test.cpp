@@ -35,21 +35,13 @@ protected:
             a.teams[0] = {1, 2, 3, 4, 7};
         }));
 
-        server_ = std::make_unique<ChildProcess>(
-            TD_SERVER_BIN, std::vector<std::string>{"--port", "0", "--battle-servers", "1", "--state", state_file().string()});
-        const auto line = server_->first_line();
-        ASSERT_TRUE(line) << server_->stderr_text();
-        port_ = testsupport::port_of(*line);
-        ASSERT_NE(port_, 0) << *line;
+        ASSERT_NO_FATAL_FAILURE(e2e::start_server(state_file(), server_, port_));
     }
 
     std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
 
     std::unique_ptr<ChildProcess> client(int seconds) {
-        return std::make_unique<ChildProcess>(
-            TD_CLIENT_BIN, std::vector<std::string>{"--headless", "--port", std::to_string(port_), "--uid", kUid,
-                                                    "--data-dir", (dir_.path() / "client").string(), "--lang", "0",
-                                                    "--seconds", std::to_string(seconds), "--hero-tour"});
+        return e2e::headless_client(port_, kUid, dir_.path() / "client", seconds, "--hero-tour");
     }
 
     std::string follow(ChildProcess& c, const std::vector<std::string>& steps, std::chrono::seconds limit) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,80 @@ TEST_F(BridgeTest, TestBridgeLogsTheRoleString) {
     info.coin = 100;
     bridge->login_data(info);
     EXPECT_TRUE(log.contains("_______7,a,3,1,1,0,100,0"));
+}
+
+}  // namespace
+
+namespace {
+
+// A prompt that keeps what it was asked and its answer.
+struct KeptPrompt : qweqwe::PayPrompt {
+    std::vector<qweqwe::PayRequest> asked;
+    std::function<void(bool)> answer;
+    void Ask(const qweqwe::PayRequest& request, std::function<void(bool)> a) override {
+        asked.push_back(request);
+        answer = std::move(a);
+    }
+};
+
+class TestBridgePay : public BridgeTest {
+protected:
+    void TearDown() override {
+        qweqwe::HeadlessPay = qweqwe::PayOutcome::success;
+        qweqwe::Prompt = nullptr;
+        BridgeTest::TearDown();
+    }
+    // Pays once; the callbacks write "paid" or "failed" into `ended`.
+    void pay(qweqwe& bridge) {
+        bridge.pay({}, "pid", "name", "desc", 650, 1, "order", "site", "sign", "server", "url", "pname",
+                   [this] { ended.push_back("paid"); }, [this] { ended.push_back("failed"); });
+    }
+    std::vector<std::string> ended;
+};
+
+TEST_F(TestBridgePay, HeadlessThePaymentEndsAsTheSettingSaysOneFrameLater) {
+    auto* bridge = make_bridge<qweqwe>();
+    const std::pair<qweqwe::PayOutcome, const char*> cases[] = {
+        {qweqwe::PayOutcome::success, "paid"},
+        {qweqwe::PayOutcome::failure, "failed"},
+        {qweqwe::PayOutcome::cancel, "failed"},
+    };
+    for (const auto& [outcome, expected] : cases) {
+        ended.clear();
+        qweqwe::HeadlessPay = outcome;
+        pay(*bridge);
+        EXPECT_TRUE(ended.empty()) << qweqwe::Name(outcome) << ": never inside the call";
+        step(2);
+        EXPECT_EQ(ended, std::vector<std::string>{expected}) << qweqwe::Name(outcome);
+    }
+    EXPECT_EQ(qweqwe::ParsePayOutcome("cancel"), qweqwe::PayOutcome::cancel);
+    EXPECT_FALSE(qweqwe::ParsePayOutcome("refund"));
+}
+
+TEST_F(TestBridgePay, InAWindowThePromptDecidesAndOnlyTheLatestPaymentsAnswerCounts) {
+    auto* bridge = make_bridge<qweqwe>();
+    KeptPrompt prompt;
+    qweqwe::Prompt = &prompt;
+    pay(*bridge);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0].productname, "name");
+    EXPECT_EQ(prompt.asked[0].amount, 650);
+    step(3);
+    EXPECT_TRUE(ended.empty()) << "waits for the person";
+    prompt.answer(false);
+    step();
+    EXPECT_EQ(ended, std::vector<std::string>{"failed"}) << "cancel";
+
+    ended.clear();
+    pay(*bridge);
+    auto first = prompt.answer;
+    pay(*bridge);
+    first(true);  // the replaced prompt's answer
+    step();
+    EXPECT_TRUE(ended.empty());
+    prompt.answer(true);
+    step();
+    EXPECT_EQ(ended, std::vector<std::string>{"paid"});
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(ChestServiceTest, TheSeedChestCostsFortyPoints) {
     EXPECT_EQ(res.error, 0u);
     EXPECT_EQ(res.curCount, 5u);
     EXPECT_EQ(account().pve_points, 5u);
-    EXPECT_EQ(chests.open(pid, 3, 0).error, 9u) << "shop chests are not sold here";
+    EXPECT_EQ(chests.open(pid, 4, 0).error, 9u) << "a source that is never sent opens nothing";
 }
 
 TEST_F(ChestServiceTest, AShortenedTimerStartsEarlySoThatTheClientsCountdownEndsWithIt) {
