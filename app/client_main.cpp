@@ -137,9 +137,10 @@ int main(int argc, char** argv) {
     qweqwe::TestHost = options->host;
     qweqwe::FixedUid = options->uid;
     if (options->lang) {
-        // The language of the command line is the player's choice: the localisation restores it at start.
+        // The language of the command line is the player's choice, as if made in the settings.
         engine::Log::info("td-client: language ", *options->lang);
         world.prefs().set_int(LocalLanguage::kPrefKey, *options->lang);
+        LocalLanguage::mLocalLanguageType = *options->lang;
     }
     const int port = options->port;
     StartScenes::Register(world, [port](engine::GameObject& o) { o.add_component<ClientBridge>(port); });
