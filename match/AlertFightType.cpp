@@ -97,9 +97,10 @@ void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Pro
             }
             return;
         default: {
+            // Results without a text of their own (9 and above) start the battle like 0.
             const std::string text = AlertFight::EnterResultText(res.result);
-            if (!text.empty()) MessageAlert::Show(text);
-            else Log::error("battle entry answer: unknown result ", res.result, "; nothing starts");
+            if (text.empty()) break;
+            MessageAlert::Show(text);
             return;
         }
     }
@@ -374,12 +375,13 @@ void AlertFight::EnterBattle(uint32_t type, uint32_t roomNumber) {
 
 void AlertFight::OnFightData(engine::Handle<AlertFight> handle, uint32_t type, uint32_t roomNumber,
                              Protocal::fight_enter_data_req::res res) {
-    if (res.error != 0) {
-        const std::string text = FightDataErrorText(res.error);
-        if (!text.empty()) MessageAlert::Show(LocalLanguage::L(text));
-        else Log::error("fight data answer: error ", res.error, "; no battle entry");
+    // Only the errors with a toast of their own stop the entry; any other value (3, for one) proceeds
+    // like 0.
+    if (const std::string text = FightDataErrorText(res.error); !text.empty()) {
+        MessageAlert::Show(LocalLanguage::L(text));
         return;
     }
+    if (res.error != 0) Log::info("fight data answer: error ", res.error, " proceeds");
     AlertFight* dialog = handle.get();
     Log::info("fight data answer: mode ", res.data.type);
     if (type == kCreateRoom || type == kJoinRoom) {
