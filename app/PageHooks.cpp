@@ -197,8 +197,10 @@ void connect_tab_bar() {
     };
     h.show_profile = [] { page::show(JueseInfromation::inst); };
     h.refresh_lobby_team = [] {
-        if (UIfightmainpage::inst && UIheromainpage::instance)
+        if (UIfightmainpage::inst && UIheromainpage::instance) {
             UIfightmainpage::inst->mTeamShown = UIheromainpage::instance->ReturnCurrentHeros();
+            UIfightmainpage::inst->ShowTeamCards();
+        }
     };
 }
 
