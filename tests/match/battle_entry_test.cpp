@@ -9,6 +9,7 @@
 #include "core/app/GameMain.h"
 #include "core/data/AccountLvl.h"
 #include "engine/scene.h"
+#include "engine/ui/driver.h"
 #include "match/Loading.h"
 #include "tests/match/match_fixture.h"
 #include "ui/common/MessageAlert.h"
@@ -49,6 +50,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, FightDataCodes,
                                          FightDataCase{"Master", 6, false, "大师赛今日次数已用完"},
                                          FightDataCase{"Unknown", 77, true, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EntryTest, TheBackKeyHidesTheDialog) {
+    page::show(versus());
+    step();
+    engine::ui::Driver driver(world);
+    driver.back();
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_FALSE(page::shown(versus()));
+}
 
 TEST_F(EntryTest, TheEntryCarriesTheFightDataAsAnswered) {
     enter(versus());
