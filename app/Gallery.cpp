@@ -27,6 +27,7 @@
 #include "match/UIjiesuanxietong.h"
 #include "match/ZhiwuTVpage.h"
 #include "progression/AchievementPage.h"
+#include "progression/BaoxiangSlot.h"
 #include "progression/DengjiBaoxiang.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
@@ -190,6 +191,15 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          hide_of<ConversationPage>()},
         {"lobby_seed_chest", true, [] { press(UIfightmainpage::inst->mZhongzibaoxiang); }, up_of<baoxiangpage>(),
          hide_of<baoxiangpage>()},
+        {"chest_slot", true,
+         [] {
+             for (size_t i = 0; UIfightmainpage::inst && i < UIfightmainpage::inst->mTboxs.size(); ++i)
+                 if (BaoxiangSlot* slot = UIfightmainpage::inst->Slot(i); slot && slot->mBoxModel) {
+                     slot->OnTap();
+                     return;
+                 }
+         },
+         up_of<baoxiangpage>(), hide_of<baoxiangpage>()},
         {"trophy_road", true, [] { press(UIfightmainpage::inst->mMiddleIcon); }, up_of<DengjiBaoxiang>(),
          [] {
              page::hide(DengjiBaoxiang::inst);
@@ -239,6 +249,8 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"battle_exit", true, [] { press(UIatking::inst->btnExit.get()); },
          [] { return TipsAlert::inst && shown(TipsAlert::inst->mBtnTips1); }},
         {"settlement_versus", true, exit_battle, up_of<UIjiesuan>(), nullptr, 40},
+        {"settlement_rewards", true, [] { press(UIjiesuan::inst ? UIjiesuan::inst->btnFirst : nullptr); },
+         up_of<UIVictory>()},
         {"history", true, [] { if (lobby_up()) from_menu(&Menupage::ZhandouJL_btn); else leave_settlement(); },
          up_of<Combatlog>(), hide_of<Combatlog>()},
         {"coop_dialog", true, [] { press(UIfightmainpage::inst->xietongBtn); }, [] { return page::shown(dialog(1)); }},

@@ -12,6 +12,7 @@
 #include "core/data/SensitivewordSD.h"
 #include "core/net/NetSession.h"
 #include "core/platform/channel.h"
+#include "core/protocol/ServerMsg.h"
 #include "core/protocol/SocialMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "core/text/ModifyLanguage.h"
@@ -479,7 +480,7 @@ void AlertFight::Announce(uint32_t room_num) {
     line.channel = chatmsg::channel_world;
     line.pid = UILogin::loginRes.pid;
     line.type = mPv_type == 0 ? chatmsg::line_versus_invite : chatmsg::line_coop_invite;
-    if (line.type == chatmsg::line_coop_invite) Servers::SendMsg(250);
+    if (line.type == chatmsg::line_coop_invite) Servers::SendMsg<pve_room_created>();
     line.name = UIselectbtns::inst ? UIselectbtns::inst->mNameShown : std::string();
     UIheromainpage* heroes = UIheromainpage::instance;
     line.crittext = std::to_string(heroes ? heroes->GlobalCritsNum : 0) + "%";

@@ -6,6 +6,7 @@
 #include "core/app/Servers.h"
 #include "core/data/TboxSD.h"
 #include "core/platform/channel.h"
+#include "core/protocol/RankMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "match/UIfightmainpage.h"
@@ -137,5 +138,5 @@ void UIfightmainpage::OnAdPveTry(const Protocal::ad_dec_pve_res& res) {
     if (RecRewards* popup = RecRewards::inst) popup->get_pveCount(1);
     refreshPveCount(clamp_int(res.curtime), clamp_int(res.maxcount));
     if (GameMain* game = GameMain::inst) game->ReportAd("协同", "增加次数", "成功");
-    Servers::SendMsg(262);
+    Servers::SendMsg<ps_get_list_req>();
 }

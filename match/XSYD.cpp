@@ -1,6 +1,7 @@
 #include "match/XSYD.h"
 
 #include "core/app/Servers.h"
+#include "core/protocol/ServerMsg.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -41,6 +42,6 @@ void XSYD::ReturnMainPage_nt() {
 }
 
 void XSYD::End(bool close) {
-    Servers::SendMsg(338);
+    Servers::SendMsg<first_tutorial_done>();
     if (close) world().destroy(game_object());
 }

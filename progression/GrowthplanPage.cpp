@@ -6,5 +6,5 @@
 
 void GrowthplanPage::Login_Init() {
     page::listen("GrowthplanPage", {proto::id<get_data_list>(), proto::id<Rec_rewards::res>()});
-    Servers::SendMsg(246);
+    Servers::SendMsg<growthplan_state_req>();
 }

@@ -1,10 +1,11 @@
 #include "progression/Mail.h"
 
 #include "core/net/NetSession.h"
+#include "core/protocol/ProgressionMsg.h"
 #include "engine/log.h"
 
 void Mail::Init() {
-    NetSession::RegisterMsg(240, [](NetSession*, ByteStream&, uint32_t) {
+    NetSession::On<new_mail_nt>([](NetSession*, const new_mail_nt&) {
         if (inst) inst->mNewMail = true;
         engine::Log::info("new mail");
     });

@@ -18,6 +18,7 @@
 
 #include "core/data/HeroSD.h"
 #include "core/data/SensitivewordSD.h"
+#include "core/protocol/ServerMsg.h"
 #include "core/text/FilterText.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
@@ -455,7 +456,7 @@ void Accounts::install(Server& logic) {
         Log::info("accounts: create '", req.nick, "' for ", req.account, ": error ", res.error);
         logic.send(conn, res);
     });
-    logic.on(338, [this](Connection& conn, ByteStream&, uint32_t) {
+    logic.on<first_tutorial_done>([this](Connection& conn, first_tutorial_done) {
         Account* a = find_mut(player_of(conn.id()));
         if (!a || a->novice_guild == 1) return;
         a->novice_guild = 1;

@@ -54,18 +54,6 @@ constexpr double kSlowFor = 3.0;
 constexpr double kRoundHpGrowth = 1.12;  // per round past the end of the table
 constexpr size_t kBotBoard = 6;          // heroes the bot summons before it levels up
 
-// Skills that shape a hero's attack; the first one a hero has is the one it uses.
-bool is_attack_skill(int type) {
-    using namespace SkillType;
-    switch (type) {
-        case Splash: case Chain: case Poison: case Freeze: case Crit: case Pierce: case InstantKill:
-        case Knockback: case ArmorBreak: case DeathBlast: case MultiHit:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Skills that act by themselves every few seconds, with their period.
 double timed_period(int type) {
     using namespace SkillType;
@@ -283,7 +271,7 @@ void Battle::warn_next_boss() {
     }
     if (boss_ == 0) return;
     boss_warned_ = true;
-    both(battle_boss_warning_nt::id, [this](int) { return battle_boss_warning_nt{boss_, boss_countdown()}; });
+    both([this](int) { return battle_boss_warning_nt{boss_, boss_countdown()}; });
 }
 
 void Battle::start_round() {
@@ -311,7 +299,7 @@ void Battle::start_round() {
     }
     next_spawn_ = time_;
     if (mode_ == 1) pve_points_ = (round_ - 1) * 10;
-    both(battle_start_round_nt::id, [this](int) { return battle_start_round_nt{round_, pve_points_}; });
+    both([this](int) { return battle_start_round_nt{round_, pve_points_}; });
     if (boss_ != 0 && boss_round_ == round_) {
         // The countdown of the announced boss runs from the start of its round.
         const double cd = pace_.boss_cd > 0 ? pace_.boss_cd : double(rec ? std::max(0, rec->boss_cd) : 0);
@@ -333,7 +321,7 @@ void Battle::spawn(const Spawn& what, bool boss) {
         m.next_action = time_ + pace_.boss_action_every;
         sides_[size_t(s)].monsters.push_back(m);
     }
-    both(battle_monster_enter::id, [&](int s) {
+    both([&](int s) {
         battle_monster_enter m;
         m.eid = eids[size_t(s)];
         m.eid_o = eids[size_t(1 - s)];
@@ -372,7 +360,7 @@ void Battle::step() {
     }
     if (mode_ == 3 && time_ + 1e-9 >= next_clock_) {
         const uint32_t left = uint32_t(std::max(0.0, std::ceil(pace_.master_length - time_)));
-        both(battle_great_pvp_rtime::id, [left](int) { return battle_great_pvp_rtime{left}; });
+        both([left](int) { return battle_great_pvp_rtime{left}; });
         next_clock_ += 5.0;
     }
 
@@ -436,7 +424,7 @@ void Battle::move_monsters() {
             side.monsters.erase(side.monsters.begin() + std::ptrdiff_t(i));
             side.lifec = side.lifec > cost ? side.lifec - cost : 0;
             const uint32_t lifec = side.lifec;
-            both(battle_monster_toend::id, [eid, lifec](int) { return battle_monster_toend{{}, eid, lifec}; });
+            both([eid, lifec](int) { return battle_monster_toend{{}, eid, lifec}; });
             if (lifec == 0) return finish(End::hearts, mode_ == 1 ? -1 : s);
         }
     }
@@ -458,6 +446,194 @@ uint32_t Battle::hurt(int s, Monster& m, uint32_t damage, uint32_t* sp_add) {
 
 void Battle::remove_dead(int s) {
     std::erase_if(sides_[size_t(s)].monsters, [](const Monster& m) { return m.hp == 0; });
+}
+
+// One attack being resolved: the hero, its target, its attack skill and the hits made so far. Every
+// attack skill type has its handler in the table of handler(); a hero without such a skill strikes
+// plainly. The handlers draw from the battle's generator in a fixed order, so a seeded battle runs
+// the same course every time.
+struct Battle::Strike {
+    using Handler = void (Strike::*)();
+
+    Battle& b;
+    int s;
+    HeroOnBoard& h;
+    const std::vector<Monster*>& alive;
+    Monster* target;
+    double atk;
+    const SkillsSD_Record* skill;  // the first attack skill of the hero's kind, null for none
+    double value;                  // that skill's value for this hero
+    battle_atk notice;
+    std::vector<uint32_t> killed;
+    std::vector<battle_multi_hurt::hit> multi;  // hits sent apart from the attack (battle_multi_hurt)
+
+    // The handler of an attack skill type; null for a type that does not shape an attack.
+    static Handler handler(int type);
+
+    uint32_t damage_to(const Monster& m, double scale) const {
+        double d = atk * scale;
+        if (m.boss)
+            if (const auto* k = b.skill_of(h.sid, SkillType::BossBane))
+                d *= 1.0 + std::clamp(b.skill_value(*k, b.sides_[size_t(s)], h.sid), 0.0, 2.0);
+        return std::max<uint32_t>(1, uint32_t(std::min(1e9, d)));
+    }
+    // A hit of the attack's notice; its index there.
+    size_t hit(Monster& m, uint32_t damage, uint32_t atype) {
+        battle_atk::hurt x;
+        x.eid = m.eid;
+        x.atype = atype;
+        x.hurts = damage;
+        uint32_t sp_add = 0;
+        x.hp = b.hurt(s, m, damage, &sp_add);
+        x.spAdd = sp_add;
+        if (x.hp == 0) killed.push_back(m.eid);
+        notice.hits.push_back(x);
+        return notice.hits.size() - 1;
+    }
+    // A hit sent apart from the attack.
+    void hit_apart(Monster& m, uint32_t damage) {
+        battle_multi_hurt::hit x;
+        x.eid = m.eid;
+        x.hurts = damage;
+        x.hp = b.hurt(s, m, damage, &x.spAdd);
+        multi.push_back(x);
+    }
+    // The other monsters within `reach` of the target, nearest first (`behind`: only those behind it).
+    std::vector<Monster*> around(const Monster& t, double reach, bool behind) const {
+        std::vector<Monster*> out;
+        for (Monster* m : alive)
+            if (m != &t && m->hp > 0 && std::abs(m->dist - t.dist) <= reach && (!behind || m->dist <= t.dist)) out.push_back(m);
+        std::sort(out.begin(), out.end(), [&t](const Monster* a, const Monster* b) {
+            return std::abs(a->dist - t.dist) < std::abs(b->dist - t.dist) || (std::abs(a->dist - t.dist) == std::abs(b->dist - t.dist) && a->eid < b->eid);
+        });
+        return out;
+    }
+
+    void plain() { hit(*target, damage_to(*target, 1.0), kPlain); }
+
+    void crit() {
+        if (b.rng_.chance(std::clamp(value, 0.0, 0.9))) {
+            notice.hurtType = kHurtCrit;
+            hit(*target, damage_to(*target, 2.0), kCrit);
+        } else {
+            plain();
+        }
+    }
+
+    void splash() {
+        const auto others = around(*target, kSplashReach, false);
+        plain();
+        for (Monster* m : others) hit(*m, damage_to(*m, 0.5), kPlain);
+    }
+
+    void pierce() {
+        const auto others = around(*target, kPierceReach, true);
+        for (Monster* m : others) hit(*m, damage_to(*m, 0.7), kPlain);
+        hit(*target, damage_to(*target, 1.0), kPierce);  // the last hit's type picks the projectile
+    }
+
+    void chain() {
+        const auto others = around(*target, 1e9, false);
+        hit(*target, damage_to(*target, 1.0), kLightning);
+        double scale = 0.7;
+        const size_t jumps = size_t(std::clamp(value, 1.0, 5.0));
+        for (size_t i = 0; i < others.size() && i < jumps; ++i, scale *= 0.7) hit(*others[i], damage_to(*others[i], scale), kLightning);
+    }
+
+    void poison() {
+        hit(*target, damage_to(*target, 1.0), kPoisoned);
+        // A poisoned monster stays poisoned for its ticks: further hits do not prolong it.
+        if (target->hp > 0 && target->poison_ticks == 0) {
+            target->poison_ticks = kPoisonTicks;
+            target->poison_damage = std::max<uint32_t>(1, uint32_t(value * double(h.stars)));
+            target->poisoner = h.eid;
+            target->next_poison = b.time_ + kPoisonEvery;
+            b.both([&](int) { return battle_buff_add{{}, h.eid, uint32_t(skill->id), target->eid}; });
+        }
+    }
+
+    void freeze() {
+        if (!target->boss && target->frozen_until <= b.time_ && b.rng_.chance(std::clamp(value, 0.0, 0.9))) {
+            hit(*target, damage_to(*target, 1.0), kFrozen);
+            if (target->hp > 0) {
+                target->frozen_until = b.time_ + kFreezeFor;
+                const uint32_t eid = target->eid;
+                b.both([eid](int) { return battle_monster_movespeed_chg_nt{{}, eid, 0.0f}; });
+                b.after(kFreezeFor, [battle = &b, s = s, eid] {
+                    if (Monster* m = battle->monster(s, eid)) {
+                        const float v = battle->speed_of(s, *m);
+                        battle->both([eid, v](int) { return battle_monster_movespeed_chg_nt{{}, eid, v}; });
+                    }
+                });
+            }
+        } else {
+            plain();
+        }
+    }
+
+    void knockback() {
+        if (!target->boss && b.rng_.chance(std::clamp(value, 0.0, 0.9))) {
+            const size_t i = hit(*target, damage_to(*target, 1.0), kKnockback);
+            if (target->hp > 0) target->dist = std::max(0.0f, target->dist - 1.5f);
+            notice.hits[i].et_arg1 = idist(target->dist);
+        } else {
+            plain();
+        }
+    }
+
+    void instant_kill() {
+        if (!target->boss && b.rng_.chance(std::clamp(value, 0.0, 0.5))) hit(*target, target->hp, kInstantKill);
+        else plain();
+    }
+
+    void armor_break() {
+        hit(*target, damage_to(*target, 1.0), kBroken);
+        if (target->hp > 0 && target->broken_until <= b.time_) {
+            target->broken_until = b.time_ + kBrokenFor;
+            target->broken_by = h.eid;
+            const uint32_t eid = target->eid, caster = h.eid;
+            b.both([&](int) { return battle_buff_add{{}, caster, uint32_t(skill->id), eid}; });
+            b.after(kBrokenFor, [battle = &b, s = s, eid, caster] {
+                if (battle->monster(s, eid))
+                    battle->both([eid, caster](int) { return battle_atype_rmv{{}, caster, kBroken, eid}; });
+            });
+        }
+    }
+
+    void death_blast() {
+        hit(*target, damage_to(*target, 1.0), kBlast);
+        if (target->hp == 0) {
+            const uint32_t blast = std::max<uint32_t>(1, uint32_t(value * double(h.stars)));
+            for (Monster* m : around(*target, kBlastReach, false)) hit_apart(*m, blast);
+        }
+    }
+
+    void multi_hit() {
+        plain();
+        const auto others = around(*target, 1e9, false);
+        const size_t extra = size_t(std::clamp(value, 1.0, 6.0)) - 1;
+        for (size_t i = 0; i < others.size() && i < extra; ++i) hit_apart(*others[i], damage_to(*others[i], 0.6));
+    }
+};
+
+Battle::Strike::Handler Battle::Strike::handler(int type) {
+    using namespace SkillType;
+    static constexpr std::pair<int, Handler> table[] = {
+        {Splash, &Strike::splash},
+        {Chain, &Strike::chain},
+        {Poison, &Strike::poison},
+        {Freeze, &Strike::freeze},
+        {Crit, &Strike::crit},
+        {Pierce, &Strike::pierce},
+        {InstantKill, &Strike::instant_kill},
+        {Knockback, &Strike::knockback},
+        {ArmorBreak, &Strike::armor_break},
+        {DeathBlast, &Strike::death_blast},
+        {MultiHit, &Strike::multi_hit},
+    };
+    for (const auto& [t, run] : table)
+        if (t == type) return run;
+    return nullptr;
 }
 
 void Battle::attack(int s, HeroOnBoard& h) {
@@ -495,169 +671,25 @@ void Battle::attack(int s, HeroOnBoard& h) {
     else if (choice == 3) target = *std::max_element(alive.begin(), alive.end(), [](const Monster* a, const Monster* b) { return a->hp < b->hp; });
     else target = *std::max_element(alive.begin(), alive.end(), [](const Monster* a, const Monster* b) { return a->dist < b->dist; });
 
-    const SkillsSD_Record* skill = nullptr;
+    // The first skill of the kind that has a strike handler shapes the attack.
+    Strike strike{*this, s, h, alive, target, atk, nullptr, 0, {}, {}, {}};
     if (record)
         for (int32_t id : record->skills)
-            if (const SkillsSD_Record* k = data_.skill(id); k && is_attack_skill(k->type)) {
-                skill = k;
+            if (const SkillsSD_Record* k = data_.skill(id); k && Strike::handler(k->type)) {
+                strike.skill = k;
                 break;
             }
-    const int type = skill ? skill->type : Basic;
-    const double value = skill ? skill_value(*skill, side, h.sid) : 0;
-    auto damage_to = [&](const Monster& m, double scale) {
-        double d = atk * scale;
-        if (m.boss)
-            if (const auto* k = skill_of(h.sid, BossBane)) d *= 1.0 + std::clamp(skill_value(*k, side, h.sid), 0.0, 2.0);
-        return std::max<uint32_t>(1, uint32_t(std::min(1e9, d)));
-    };
-
-    battle_atk notice;
-    notice.atker = h.eid;
-    notice.hurtType = kHurtNormal;
-    std::vector<uint32_t> killed;
-    auto hit = [&](Monster& m, uint32_t damage, uint32_t atype) {
-        battle_atk::hurt x;
-        x.eid = m.eid;
-        x.atype = atype;
-        x.hurts = damage;
-        uint32_t sp_add = 0;
-        x.hp = hurt(s, m, damage, &sp_add);
-        x.spAdd = sp_add;
-        if (x.hp == 0) killed.push_back(m.eid);
-        notice.hits.push_back(x);
-        return notice.hits.size() - 1;
-    };
-    // The other monsters within `reach` of the target, nearest first (`behind`: only those behind it).
-    auto around = [&](const Monster& t, double reach, bool behind) {
-        std::vector<Monster*> out;
-        for (Monster* m : alive)
-            if (m != &t && m->hp > 0 && std::abs(m->dist - t.dist) <= reach && (!behind || m->dist <= t.dist)) out.push_back(m);
-        std::sort(out.begin(), out.end(), [&t](const Monster* a, const Monster* b) {
-            return std::abs(a->dist - t.dist) < std::abs(b->dist - t.dist) || (std::abs(a->dist - t.dist) == std::abs(b->dist - t.dist) && a->eid < b->eid);
-        });
-        return out;
-    };
-    std::vector<battle_multi_hurt::hit> multi;
-
-    switch (type) {
-        case Crit:
-            if (rng_.chance(std::clamp(value, 0.0, 0.9))) {
-                notice.hurtType = kHurtCrit;
-                hit(*target, damage_to(*target, 2.0), kCrit);
-            } else {
-                hit(*target, damage_to(*target, 1.0), kPlain);
-            }
-            break;
-        case Splash: {
-            const auto others = around(*target, kSplashReach, false);
-            hit(*target, damage_to(*target, 1.0), kPlain);
-            for (Monster* m : others) hit(*m, damage_to(*m, 0.5), kPlain);
-            break;
-        }
-        case Pierce: {
-            const auto others = around(*target, kPierceReach, true);
-            for (Monster* m : others) hit(*m, damage_to(*m, 0.7), kPlain);
-            hit(*target, damage_to(*target, 1.0), kPierce);  // the last hit's type picks the projectile
-            break;
-        }
-        case Chain: {
-            const auto others = around(*target, 1e9, false);
-            hit(*target, damage_to(*target, 1.0), kLightning);
-            double scale = 0.7;
-            const size_t jumps = size_t(std::clamp(value, 1.0, 5.0));
-            for (size_t i = 0; i < others.size() && i < jumps; ++i, scale *= 0.7) hit(*others[i], damage_to(*others[i], scale), kLightning);
-            break;
-        }
-        case Poison:
-            hit(*target, damage_to(*target, 1.0), kPoisoned);
-            // A poisoned monster stays poisoned for its ticks: further hits do not prolong it.
-            if (target->hp > 0 && target->poison_ticks == 0) {
-                const bool fresh = true;
-                target->poison_ticks = kPoisonTicks;
-                target->poison_damage = std::max<uint32_t>(1, uint32_t(value * double(h.stars)));
-                target->poisoner = h.eid;
-                target->next_poison = time_ + kPoisonEvery;
-                if (fresh) both(battle_buff_add::id, [&](int) { return battle_buff_add{{}, h.eid, uint32_t(skill->id), target->eid}; });
-            }
-            break;
-        case Freeze:
-            if (!target->boss && target->frozen_until <= time_ && rng_.chance(std::clamp(value, 0.0, 0.9))) {
-                hit(*target, damage_to(*target, 1.0), kFrozen);
-                if (target->hp > 0) {
-                    target->frozen_until = time_ + kFreezeFor;
-                    const uint32_t eid = target->eid;
-                    both(battle_monster_movespeed_chg_nt::id, [eid](int) { return battle_monster_movespeed_chg_nt{{}, eid, 0.0f}; });
-                    after(kFreezeFor, [this, s, eid] {
-                        if (Monster* m = monster(s, eid)) {
-                            const float v = speed_of(s, *m);
-                            both(battle_monster_movespeed_chg_nt::id, [eid, v](int) { return battle_monster_movespeed_chg_nt{{}, eid, v}; });
-                        }
-                    });
-                }
-            } else {
-                hit(*target, damage_to(*target, 1.0), kPlain);
-            }
-            break;
-        case Knockback:
-            if (!target->boss && rng_.chance(std::clamp(value, 0.0, 0.9))) {
-                const size_t i = hit(*target, damage_to(*target, 1.0), kKnockback);
-                if (target->hp > 0) target->dist = std::max(0.0f, target->dist - 1.5f);
-                notice.hits[i].et_arg1 = idist(target->dist);
-            } else {
-                hit(*target, damage_to(*target, 1.0), kPlain);
-            }
-            break;
-        case InstantKill:
-            if (!target->boss && rng_.chance(std::clamp(value, 0.0, 0.5))) hit(*target, target->hp, kInstantKill);
-            else hit(*target, damage_to(*target, 1.0), kPlain);
-            break;
-        case ArmorBreak:
-            hit(*target, damage_to(*target, 1.0), kBroken);
-            if (target->hp > 0 && target->broken_until <= time_) {
-                target->broken_until = time_ + kBrokenFor;
-                target->broken_by = h.eid;
-                const uint32_t eid = target->eid, caster = h.eid;
-                both(battle_buff_add::id, [&](int) { return battle_buff_add{{}, caster, uint32_t(skill->id), eid}; });
-                after(kBrokenFor, [this, s, eid, caster] {
-                    if (monster(s, eid))
-                        both(battle_atype_rmv::id, [eid, caster](int) { return battle_atype_rmv{{}, caster, kBroken, eid}; });
-                });
-            }
-            break;
-        case DeathBlast: {
-            hit(*target, damage_to(*target, 1.0), kBlast);
-            if (target->hp == 0) {
-                const uint32_t blast = std::max<uint32_t>(1, uint32_t(value * double(h.stars)));
-                for (Monster* m : around(*target, kBlastReach, false)) {
-                    battle_multi_hurt::hit x;
-                    x.eid = m->eid;
-                    x.hurts = blast;
-                    x.hp = hurt(s, *m, blast, &x.spAdd);
-                    multi.push_back(x);
-                }
-            }
-            break;
-        }
-        case MultiHit: {
-            hit(*target, damage_to(*target, 1.0), kPlain);
-            const auto others = around(*target, 1e9, false);
-            const size_t extra = size_t(std::clamp(value, 1.0, 6.0)) - 1;
-            for (size_t i = 0; i < others.size() && i < extra; ++i) {
-                battle_multi_hurt::hit x;
-                x.eid = others[i]->eid;
-                x.hurts = damage_to(*others[i], 0.6);
-                x.hp = hurt(s, *others[i], x.hurts, &x.spAdd);
-                multi.push_back(x);
-            }
-            break;
-        }
-        default:
-            hit(*target, damage_to(*target, 1.0), kPlain);
-            break;
-    }
+    strike.value = strike.skill ? skill_value(*strike.skill, side, h.sid) : 0;
+    strike.notice.atker = h.eid;
+    strike.notice.hurtType = kHurtNormal;
+    const Strike::Handler run = strike.skill ? Strike::handler(strike.skill->type) : &Strike::plain;
+    (strike.*run)();
+    battle_atk& notice = strike.notice;
+    const std::vector<uint32_t>& killed = strike.killed;
+    const std::vector<battle_multi_hurt::hit>& multi = strike.multi;
 
     notice.hurtc = uint32_t(notice.hits.size());
-    both(battle_atk::id, [&](int r) {
+    both([&](int r) {
         battle_atk a = notice;
         a.sp = sides_[size_t(r)].sp;  // each side's own SP: the client takes it as its own
         return a;
@@ -666,18 +698,18 @@ void Battle::attack(int s, HeroOnBoard& h) {
         battle_multi_hurt m;
         m.hits = multi;
         m.count = uint32_t(multi.size());
-        both(battle_multi_hurt::id, [&m](int) { return m; });
+        both([&m](int) { return m; });
     }
     const bool any_kill = !killed.empty() || std::any_of(multi.begin(), multi.end(), [](const auto& x) { return x.hp == 0; });
     if (any_kill) {
         if (const auto* k = skill_of(h.sid, SpOnKill)) {
             const uint32_t extra = std::max<uint32_t>(1, uint32_t(skill_value(*k, side, h.sid)));
             side.sp += extra;
-            send(s, battle_sp_add_nt::id, battle_sp_add_nt{{}, h.eid, extra, side.sp});
+            send(s, battle_sp_add_nt{{}, h.eid, extra, side.sp});
         }
         if (mode_ == 3) {
-            both(battle_great_pvp_records_self::id, [this](int r) { return battle_great_pvp_records_self{sides_[size_t(r)].score}; });
-            both(battle_great_pvp_records_other::id, [this](int r) { return battle_great_pvp_records_other{sides_[size_t(1 - r)].score}; });
+            both([this](int r) { return battle_great_pvp_records_self{sides_[size_t(r)].score}; });
+            both([this](int r) { return battle_great_pvp_records_other{sides_[size_t(1 - r)].score}; });
         }
     }
 }
@@ -693,13 +725,13 @@ void Battle::apply_poison(int s) {
         tick.type = kPoisoned;
         tick.hurts = m.poison_damage;
         tick.hp = hurt(s, m, m.poison_damage, &tick.spAdd);
-        both(battle_buff_hp::id, [&](int r) {
+        both([&](int r) {
             battle_buff_hp t = tick;
             t.sp = sides_[size_t(r)].sp;
             return t;
         });
         if (m.hp > 0 && m.poison_ticks == 0)
-            both(battle_atype_rmv::id, [&m](int) { return battle_atype_rmv{{}, m.poisoner, kPoisoned, m.eid}; });
+            both([&m](int) { return battle_atype_rmv{{}, m.poisoner, kPoisoned, m.eid}; });
     }
 }
 
@@ -721,7 +753,7 @@ void Battle::traps_tick(int s) {
         }
         if (atk.behits.empty()) continue;
         atk.bnum = uint32_t(atk.behits.size());
-        both(battle_trap_atk::id, [&](int r) {
+        both([&](int r) {
             battle_trap_atk a = atk;
             a.sp = sides_[size_t(r)].sp;
             return a;
@@ -732,9 +764,9 @@ void Battle::traps_tick(int s) {
     // Traps that are used up or too old leave; the exploding kind already left the board.
     for (const Trap& t : side.traps) {
         if (t.hits < kTrapHits && t.until > time_) continue;
-        if (t.kind != "1" || t.hits < kTrapHits) both(battle_trap_rmv::id, [&t](int) { return battle_trap_rmv{t.eid}; });
+        if (t.kind != "1" || t.hits < kTrapHits) both([&t](int) { return battle_trap_rmv{t.eid}; });
         if (t.kind == "2")
-            both(battle_segment_speed::id, [&](int r) { return battle_segment_speed{r == s ? 1u : 2u, t.piece, 1.0f}; });
+            both([&](int r) { return battle_segment_speed{r == s ? 1u : 2u, t.piece, 1.0f}; });
     }
     std::erase_if(side.traps, [this](const Trap& t) { return t.hits >= kTrapHits || t.until <= time_; });
 }
@@ -772,24 +804,27 @@ void Battle::timed_skill(int s, HeroOnBoard& h) {
             t.dist = (float(t.piece) + 0.5f) * side.path_length / float(kPathPieces);
             t.damage = value >= 1 ? uint32_t(value * double(h.stars)) : 0;
             t.until = time_ + kTrapLife;
-            both(battle_trap_placement::id, [&t](int) { return battle_trap_placement{t.eid, t.hero, t.skill, t.piece}; });
+            both([&t](int) { return battle_trap_placement{t.eid, t.hero, t.skill, t.piece}; });
             if (t.kind == "2")
-                both(battle_segment_speed::id, [&](int r) { return battle_segment_speed{r == s ? 1u : 2u, t.piece, 0.5f}; });
+                both([&](int r) { return battle_segment_speed{r == s ? 1u : 2u, t.piece, 0.5f}; });
             side.traps.push_back(std::move(t));
             return;
         }
         case SpGrow: {
             const uint32_t n = std::max<uint32_t>(1, uint32_t(value)) * h.stars;
             side.sp += n;
-            send(s, battle_sp_add_nt::id, battle_sp_add_nt{{}, h.eid, n, side.sp});
+            send(s, battle_sp_add_nt{{}, h.eid, n, side.sp});
             return;
         }
         case GlobalSlow: {
             const float scale = float(1.0 - std::clamp(value, 0.05, 0.7));
             side.slow = {time_ + kSlowFor, scale};
-            for (int r = 0; r < 2; ++r)
-                send(r, r == s ? battle_global_movespeed::id : battle_global_movespeed::alt_ids[0],
-                     battle_global_movespeed{scale, uint32_t(kSlowFor * 1000)});
+            // The slowed side hears it under the record's id, the other side under the alternate.
+            const battle_global_movespeed slow{scale, uint32_t(kSlowFor * 1000)};
+            for (int r = 0; r < 2; ++r) {
+                if (r == s) send(r, slow);
+                else send<battle_global_movespeed, battle_global_movespeed::alt_ids[0]>(r, slow);
+            }
             return;
         }
         case StarUp: {
@@ -798,7 +833,7 @@ void Battle::timed_skill(int s, HeroOnBoard& h) {
             if (near.empty() || !rng_.chance(0.5)) return;
             HeroOnBoard& n = *near[rng_.below(uint32_t(near.size()))];
             ++n.stars;
-            both(battle_hero_star_chg::id, [&](int) { return battle_hero_star_chg{n.eid, n.stars, h.eid}; });
+            both([&](int) { return battle_hero_star_chg{n.eid, n.stars, h.eid}; });
             return;
         }
         case Sacrifice: {
@@ -807,8 +842,8 @@ void Battle::timed_skill(int s, HeroOnBoard& h) {
             if (near.empty() || !rng_.chance(0.3)) return;
             HeroOnBoard& n = *near[rng_.below(uint32_t(near.size()))];
             n.stars = std::min(kMaxStars, n.stars + h.stars);
-            both(battle_hero_star_chg::id, [&](int) { return battle_hero_star_chg{n.eid, n.stars, h.eid}; });
-            both(battle_hero_star_chg::id, [&](int) { return battle_hero_star_chg{h.eid, 0, n.eid}; });
+            both([&](int) { return battle_hero_star_chg{n.eid, n.stars, h.eid}; });
+            both([&](int) { return battle_hero_star_chg{h.eid, 0, n.eid}; });
             h.stars = 0;  // leaves the board at the end of the pass
             return;
         }
@@ -821,7 +856,7 @@ void Battle::timed_skill(int s, HeroOnBoard& h) {
             const uint32_t old = o.eid;
             o.eid = next_eid_++;
             o.sid = random_kind(side, o.sid);
-            both(battle_hero_replace::id, [&](int r) { return battle_hero_replace{old, o.eid, o.sid, o.stars, r == s ? 0u : 1u}; });
+            both([&](int r) { return battle_hero_replace{old, o.eid, o.sid, o.stars, r == s ? 0u : 1u}; });
             return;
         }
         case Morph: {
@@ -830,7 +865,7 @@ void Battle::timed_skill(int s, HeroOnBoard& h) {
             if (kind == h.sid) return;
             h.eid = next_eid_++;
             h.sid = kind;
-            both(battle_hero_morph::id, [&](int) { return battle_hero_morph{old, h.eid, h.sid, h.stars}; });
+            both([&](int) { return battle_hero_morph{old, h.eid, h.sid, h.stars}; });
             return;
         }
         default:
@@ -859,11 +894,11 @@ void Battle::boss_action(int s, Monster& boss) {
             skill.target_eid = target.eid;
             skill.type = action;
             skill.sufu_time_m = action == 1 ? kSilenceMs : 0;
-            both(battle_boss_doskill_prepare_id, [&skill](int) { return skill; });
+            both<battle_boss_doskill_prepare_id>([&skill](int) { return skill; });
             after(kBossSkillDelay, [this, s, skill] {
                 HeroOnBoard* t = hero(s, skill.target_eid);
                 if (!monster(s, skill.monster_eid) || !t) return;  // the boss died first, or the hero left
-                both(battle_boss_doskill::id, [&skill](int) { return skill; });
+                both([&skill](int) { return skill; });
                 if (skill.type == 0) {
                     t->stars = 0;
                     std::erase_if(sides_[size_t(s)].heroes, [](const HeroOnBoard& h) { return h.stars == 0; });
@@ -874,7 +909,7 @@ void Battle::boss_action(int s, Monster& boss) {
             return;
         }
         case 2: {  // summon: two monsters of the round come out of the boss
-            both(battle_boss_summon::id, [boss_eid](int) { return battle_boss_summon{boss_eid}; });
+            both([boss_eid](int) { return battle_boss_summon{boss_eid}; });
             const auto rec = round_record(std::max<uint32_t>(1, round_));
             for (int i = 0; i < 2; ++i) {
                 Monster m;
@@ -885,7 +920,7 @@ void Battle::boss_action(int s, Monster& boss) {
                 m.speed = rec && rec->speed[k] > 0 ? rec->speed[k] : 1.0f;
                 m.sp_add = rec ? uint32_t(std::max(0, rec->spadd)) : 10;
                 m.dist = std::max(0.0f, boss_dist - 0.5f * float(i + 1));
-                both(battle_monster_summon::id, [&](int r) {
+                both([&](int r) {
                     return battle_monster_summon{0, r == s ? 0u : 1u, m.eid, m.sid, m.hp, m.speed, m.dist, boss_eid};
                 });
                 side.monsters.push_back(m);  // may move `boss`: only its copies are used from here
@@ -904,8 +939,8 @@ void Battle::boss_action(int s, Monster& boss) {
                 h.stars -= 1;
                 chg.heros.push_back({h.eid, h.stars});
             }
-            both(battle_boss_atk::id, [&atk](int) { return atk; });
-            both(battle_boss_chg_star::id, [&chg](int) { return chg; });
+            both([&atk](int) { return atk; });
+            both([&chg](int) { return chg; });
             return;
         }
         default: {  // replaces a hero by another kind on another stand position
@@ -926,8 +961,8 @@ void Battle::boss_action(int s, Monster& boss) {
             battle_boss_chg_hero_and_pos chg;
             chg.boss_eid = boss_eid;
             chg.heros.push_back({old, h.eid, h.stars, h.sid, h.row, h.col});
-            both(battle_boss_atk::id, [&atk](int) { return atk; });
-            both(battle_boss_chg_hero_and_pos::id, [&chg](int) { return chg; });
+            both([&atk](int) { return atk; });
+            both([&chg](int) { return chg; });
             return;
         }
     }
@@ -962,7 +997,7 @@ void Battle::sync_positions() {
     for (const Side& side : sides_)
         for (const Monster& m : side.monsters) sync.monsters.push_back({m.eid, idist(m.dist)});
     if (sync.monsters.empty()) return;
-    both(battle_monster_sync_pos::id, [&sync](int) { return sync; });
+    both([&sync](int) { return sync; });
 }
 
 // ---- requests ----
@@ -974,7 +1009,7 @@ void Battle::summon(int s) {
     if (over()) res.error = 3;
     else if (!pos) res.error = 2;
     else if (side.sp < side.summon_cost) res.error = 1;
-    if (res.error != 0) return send(s, battle_rand_hero_req::res::id, res);
+    if (res.error != 0) return send(s, res);
 
     HeroOnBoard hero;
     hero.eid = next_eid_++;
@@ -993,7 +1028,7 @@ void Battle::summon(int s) {
     res.col = hero.col;
     res.sp = side.sp;
     res.rand_hero_spneed = side.summon_cost;
-    both(battle_rand_hero_req::res::id, [&res](int) { return res; });
+    both([&res](int) { return res; });
 }
 
 void Battle::level_up(int s, uint32_t hero_sid) {
@@ -1005,13 +1040,13 @@ void Battle::level_up(int s, uint32_t hero_sid) {
     else if (i < 0) res.error = 3;
     else if (side.blvl[size_t(i)] >= kMaxBattleLvl) res.error = 2;
     else if (side.sp < (cost = data_.rules().lvlup_cost[side.blvl[size_t(i)] + 1])) res.error = 1;
-    if (res.error != 0) return send(s, battle_hero_lvlup_req::res::id, res);
+    if (res.error != 0) return send(s, res);
 
     side.sp -= cost;
     res.hero_sid = hero_sid;
     res.lvl = ++side.blvl[size_t(i)];
     res.sp = side.sp;
-    both(battle_hero_lvlup_req::res::id, [&res, s](int r) {
+    both([&res, s](int r) {
         auto view = res;
         view.who = r == s ? 1 : 0;
         // The other side learns the level, not this side's SP.
@@ -1030,7 +1065,7 @@ void Battle::merge(int s, uint32_t from, uint32_t to) {
              (a->sid != b->sid && !merges_any(a->sid, a->stars) && !merges_any(b->sid, b->stars)))
         res.error = 1;
     else if (b->stars >= kMaxStars) res.error = 2;
-    if (res.error != 0) return send(s, battle_hero_merge_req::res::id, res);
+    if (res.error != 0) return send(s, res);
 
     HeroOnBoard merged;
     merged.eid = next_eid_++;
@@ -1056,14 +1091,14 @@ void Battle::merge(int s, uint32_t from, uint32_t to) {
     res.to = to;
     res.mcount = di >= 0 ? side.mcount[size_t(di)] : 0;
     res.mcount_hero_sid = kind;
-    both(battle_hero_merge_req::res::id, [&res](int) { return res; });
+    both([&res](int) { return res; });
     // A kind that transforms on merging turns the new hero into another kind at once.
     if (transforms) {
         HeroOnBoard& h = side.heroes.back();
         const uint32_t into = random_kind(side, h.sid);
         if (into != h.sid) {
             h.sid = into;
-            both(battle_hero_transform::id, [&h](int) { return battle_hero_transform{h.eid, h.sid}; });
+            both([&h](int) { return battle_hero_transform{h.eid, h.sid}; });
         }
     }
 }
@@ -1072,20 +1107,20 @@ void Battle::emote(int s, uint32_t emoji_sid) {
     battle_emoji_req::res res;
     res.error = over() ? 1 : 0;
     res.emoji_sid = emoji_sid;
-    send(s, battle_emoji_req::res::id, res);
-    if (res.error == 0) send(1 - s, battle_emoji_req::nt::id, battle_emoji_req::nt{emoji_sid});
+    send(s, res);
+    if (res.error == 0) send(1 - s, battle_emoji_req::nt{emoji_sid});
 }
 
 void Battle::chat(int s, const std::string& content) {
     battle_conv_req::res res;
     res.error = over() ? 1 : 0;
     res.content = content;
-    send(s, battle_conv_req::res::id, res);
+    send(s, res);
     if (res.error != 0) return;
-    send(1 - s, battle_conv_req::nt::id, battle_conv_req::nt{content});
+    send(1 - s, battle_conv_req::nt{content});
     // A bot partner in co-op answers a line after a moment.
     if (mode_ == 1 && sides_[size_t(1 - s)].setup.bot)
-        after(kBotReplyDelay, [this, s] { send(s, battle_conv_req::nt::id, battle_conv_req::nt{std::string(kBotReply)}); });
+        after(kBotReplyDelay, [this, s] { send(s, battle_conv_req::nt{std::string(kBotReply)}); });
 }
 
 void Battle::exit(int side) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/net/ByteStream.h"
@@ -226,13 +227,21 @@ private:
         std::function<void()> run;
     };
 
-    template <typename Record>
-    void send(int side, uint32_t msgid, const Record& record) {
-        sink_(side, msgid, [&record](ByteStream& out) { proto::write(out, record); });
+    // A record to one side under its id (or `Id`, one of its ids, checked when compiling).
+    template <proto::HasId Record, uint32_t Id = proto::id_of<Record>>
+    void send(int side, const Record& record) {
+        static_assert(proto::carries_id<Record>(Id), "not an id of this record");
+        sink_(side, Id, [&record](ByteStream& out) { proto::write(out, record); });
     }
+    // To each side the record make(side) returns, under the record's id...
     template <typename Make>
-    void both(uint32_t msgid, Make make) {
-        for (int s = 0; s < 2; ++s) send(s, msgid, make(s));
+    void both(Make make) {
+        for (int s = 0; s < 2; ++s) send(s, make(s));
+    }
+    // ...or under `Id`, another of its ids.
+    template <uint32_t Id, typename Make>
+    void both(Make make) {
+        for (int s = 0; s < 2; ++s) send<std::invoke_result_t<Make&, int>, Id>(s, make(s));
     }
 
     // Rounds and bosses.
@@ -246,6 +255,8 @@ private:
     void move_monsters();
     void apply_poison(int side);
     void traps_tick(int side);
+    // One attack being resolved (see Battle.cpp).
+    struct Strike;
     void attack(int side, HeroOnBoard& hero);
     void timed_skill(int side, HeroOnBoard& hero);
     void boss_action(int side, Monster& boss);

@@ -115,24 +115,21 @@ void HeroService::choose_team(uint64_t pid, uint32_t index) {
 }
 
 void HeroService::install(Server& logic) {
-    logic.on(Protocal::set_enter_fight_hero_req::id, [this, &logic](Connection& conn, ByteStream& body, uint32_t) {
-        const auto req = proto::read<Protocal::set_enter_fight_hero_req>(body);
+    logic.on<Protocal::set_enter_fight_hero_req>([this, &logic](Connection& conn, const Protocal::set_enter_fight_hero_req& req) {
         const uint64_t pid = accounts_.player_of(conn.id());
         if (pid == 0) return;
         const auto res = change_team(pid, req);
         Log::info("heroes: team ", req.team, " of ", pid, ": ", req.to_sid, " -> ", req.from_sid, ", error ", res.error);
-        logic.send(conn, Protocal::set_enter_fight_hero_req::res::id, [&res](ByteStream& out) { proto::write(out, res); });
+        logic.send(conn, res);
     });
-    logic.on(Protocal::game_hero_lvlup_req::id, [this, &logic](Connection& conn, ByteStream& body, uint32_t) {
-        const auto req = proto::read<Protocal::game_hero_lvlup_req>(body);
+    logic.on<Protocal::game_hero_lvlup_req>([this, &logic](Connection& conn, const Protocal::game_hero_lvlup_req& req) {
         const uint64_t pid = accounts_.player_of(conn.id());
         if (pid == 0) return;
         const auto res = level_up(pid, req.h_sid);
         Log::info("heroes: level-up of ", req.h_sid, " for ", pid, ": error ", res.error, ", level ", res.lvl);
-        logic.send(conn, Protocal::game_hero_lvlup_req::response::id, [&res](ByteStream& out) { proto::write(out, res); });
+        logic.send(conn, res);
     });
-    logic.on(team_id::msg_id, [this](Connection& conn, ByteStream& body, uint32_t) {
-        const auto req = proto::read<team_id>(body);
+    logic.on<team_id>([this](Connection& conn, const team_id& req) {
         if (const uint64_t pid = accounts_.player_of(conn.id())) choose_team(pid, req.id);
     });
 }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr uint32_t kRoomLimit = 0xFFFF;  // room numbers per battle server (the low 16 bits)
 
-template <typename Record>
-void send_record(Server& server, Connection& conn, uint32_t msgid, const Record& record) {
-    server.send(conn, msgid, [&record](ByteStream& out) { proto::write(out, record); });
-}
-
 proto::Token random_token() {
     std::random_device rd;
     proto::Token t{};
@@ -27,13 +22,21 @@ proto::Token random_token() {
     return t;
 }
 
-// Registers a handler that first logs the request by its catalogue name, as every request is logged.
+// Registers a handler that first logs the request by its catalogue name, as every request is logged: for a
+// message without a record of its own (the matching cancel).
 template <typename Fn>
 void handle(Server& server, uint32_t msgid, const char* name, Fn fn) {
     server.on(msgid, [name, fn = std::move(fn)](Connection& conn, ByteStream& body, uint32_t id) {
         Log::verbose("received ", name, " (", id, ") from connection ", conn.id());
         fn(conn, body);
     });
+}
+
+// Registers the handler of request record T that first logs the request by its catalogue name, as every
+// request is logged; fn(conn, body) reads the record.
+template <proto::HasId T, typename Fn>
+void handle(Server& server, const char* name, Fn fn) {
+    handle(server, proto::send_id_of<T>, name, std::move(fn));
 }
 
 // The room kind an entry asks for: 0 versus, 1 co-op (other modes do not use rooms).
@@ -49,7 +52,7 @@ BattleService::~BattleService() = default;
 // ---- the logic server ----
 
 void BattleService::install_logic(Server& logic) {
-    handle(logic, fight_enter_data_req::id, "Protocal.fight_enter_data_req", [this, &logic](Connection& conn, ByteStream& body) {
+    handle<fight_enter_data_req>(logic, "Protocal.fight_enter_data_req", [this, &logic](Connection& conn, ByteStream& body) {
         const auto req = proto::read<fight_enter_data_req>(body);
         const uint64_t pid = accounts_.player_of(conn.id());
         const Account* a = accounts_.find(pid);
@@ -91,9 +94,9 @@ void BattleService::install_logic(Server& logic) {
         }
         Log::info("match: fight data of ", pid, " for mode ", req.type, ", team ", team, ": error ", res.error);
         if (res.error == 0) arm_fault(options_.faults, FaultStep::lobby, conn, fight_enter_data_req::res::id);
-        send_record(logic, conn, fight_enter_data_req::res::id, res);
+        logic.send(conn, res);
     });
-    handle(logic, 176, "fight_break_id", [this](Connection& conn, ByteStream& body) {
+    handle<fight_break_id>(logic, "fight_break_id", [this](Connection& conn, ByteStream& body) {
         const auto req = proto::read<fight_break_id>(body);
         Log::info("match: player ", accounts_.player_of(conn.id()), " reports a broken battle of type ", req.type);
     });
@@ -102,68 +105,73 @@ void BattleService::install_logic(Server& logic) {
 // ---- the battle servers ----
 
 void BattleService::install_battle(Server& battle, uint32_t server_id) {
-    handle(battle, battle_enter_req::id, "Protocal.battle_enter_req", [this, &battle, server_id](Connection& conn, ByteStream& body) {
+    handle<battle_enter_req>(battle, "Protocal.battle_enter_req", [this, &battle, server_id](Connection& conn, ByteStream& body) {
         enter(battle, server_id, conn, proto::read<battle_enter_req>(body));
     });
-    handle(battle, battle_restore_req::id, "Protocal.battle_restore_req", [this, &battle](Connection& conn, ByteStream& body) {
+    handle<battle_restore_req>(battle, "Protocal.battle_restore_req", [this, &battle](Connection& conn, ByteStream& body) {
         restore(conn, battle, proto::read<battle_restore_req>(body));
     });
-    handle(battle, battle_rand_hero_req::id, "Protocal.battle_rand_hero_req", [this, &battle](Connection& conn, ByteStream&) {
+    handle<battle_rand_hero_req>(battle, "Protocal.battle_rand_hero_req", [this, &battle](Connection& conn, ByteStream&) {
         const auto [r, side] = playing(battle, conn.id());
         if (!r) {
             battle_rand_hero_req::res res;
             res.error = 3;
-            return send_record(battle, conn, battle_rand_hero_req::res::id, res);
+            battle.send(conn, res);
+            return;
         }
         r->battle->summon(side);
     });
-    handle(battle, battle_hero_lvlup_req::id, "Protocal.battle_hero_lvlup_req", [this, &battle](Connection& conn, ByteStream& body) {
+    handle<battle_hero_lvlup_req>(battle, "Protocal.battle_hero_lvlup_req", [this, &battle](Connection& conn, ByteStream& body) {
         const auto req = proto::read<battle_hero_lvlup_req>(body);
         const auto [r, side] = playing(battle, conn.id());
         if (!r) {
             battle_hero_lvlup_req::res res;
             res.error = 4;
-            return send_record(battle, conn, battle_hero_lvlup_req::res::id, res);
+            battle.send(conn, res);
+            return;
         }
         r->battle->level_up(side, req.hero_sid);
     });
-    handle(battle, battle_hero_merge_req::id, "Protocal.battle_hero_merge_req", [this, &battle](Connection& conn, ByteStream& body) {
+    handle<battle_hero_merge_req>(battle, "Protocal.battle_hero_merge_req", [this, &battle](Connection& conn, ByteStream& body) {
         const auto req = proto::read<battle_hero_merge_req>(body);
         const auto [r, side] = playing(battle, conn.id());
         if (!r) {
             battle_hero_merge_req::res res;
             res.error = 3;
-            return send_record(battle, conn, battle_hero_merge_req::res::id, res);
+            battle.send(conn, res);
+            return;
         }
         r->battle->merge(side, req.from, req.to);
     });
-    handle(battle, battle_exit_req::id, "Protocal.battle_exit_req", [this, &battle](Connection& conn, ByteStream&) {
+    handle<battle_exit_req>(battle, "Protocal.battle_exit_req", [this, &battle](Connection& conn, ByteStream&) {
         const auto [r, side] = playing(battle, conn.id());
         battle_exit_req::response res;
         res.error = r ? 0 : 1;
-        send_record(battle, conn, battle_exit_req::response::id, res);
+        battle.send(conn, res);
         if (!r) return;
         Log::info("match: player ", r->humans[size_t(side)]->pid, " leaves the battle");
         r->battle->exit(side);
         settle(*r);
     });
-    handle(battle, battle_emoji_req::id, "battle_emoji_req", [this, &battle](Connection& conn, ByteStream& body) {
+    handle<battle_emoji_req>(battle, "battle_emoji_req", [this, &battle](Connection& conn, ByteStream& body) {
         const auto req = proto::read<battle_emoji_req>(body);
         const auto [r, side] = playing(battle, conn.id());
         if (!r) {
             battle_emoji_req::res res;
             res.error = 1;
-            return send_record(battle, conn, battle_emoji_req::res::id, res);
+            battle.send(conn, res);
+            return;
         }
         r->battle->emote(side, req.emoji_sid);
     });
-    handle(battle, battle_conv_req::id, "battle_conv_req", [this, &battle](Connection& conn, ByteStream& body) {
+    handle<battle_conv_req>(battle, "battle_conv_req", [this, &battle](Connection& conn, ByteStream& body) {
         const auto req = proto::read<battle_conv_req>(body);
         const auto [r, side] = playing(battle, conn.id());
         if (!r) {
             battle_conv_req::res res;
             res.error = 1;
-            return send_record(battle, conn, battle_conv_req::res::id, res);
+            battle.send(conn, res);
+            return;
         }
         r->battle->chat(side, req.content);
     });
@@ -171,7 +179,7 @@ void BattleService::install_battle(Server& battle, uint32_t server_id) {
 }
 
 void BattleService::answer_entry(const Peer& peer, const battle_enter_req::res& res) {
-    if (Connection* c = peer.connection()) send_record(*peer.server, *c, battle_enter_req::res::id, res);
+    if (Connection* c = peer.connection()) peer.server->send(*c, res);
 }
 
 void BattleService::enter(Server& battle, uint32_t server_id, Connection& conn, const battle_enter_req& req) {
@@ -370,19 +378,21 @@ void BattleService::restore(Connection& conn, Server& battle, const battle_resto
     if (!accounts_.token_ok(req.pid, req.token)) {
         Log::error("match: restore for ", req.pid, " with a token that is not its login's, refused");
         res.result = 1;
-        return send_record(battle, conn, battle_restore_req::res::id, res);
+        battle.send(conn, res);
+        return;
     }
     Running* r = running_of(req.pid);
     if (!r) {
         res.result = ended_away_.erase(req.pid) ? 0 : 1;
         Log::info("match: restore for ", req.pid, ": no battle (", res.result, ")");
-        return send_record(battle, conn, battle_restore_req::res::id, res);
+        battle.send(conn, res);
+        return;
     }
     const int side = r->humans[0] && r->humans[0]->pid == req.pid ? 0 : 1;
     r->humans[size_t(side)]->peer = {&battle, conn.id()};
     res = r->battle->restore_view(side);
     Log::info("match: battle of ", req.pid, " restored at ", uint64_t(r->battle->time()), " s");
-    send_record(battle, conn, battle_restore_req::res::id, res);
+    battle.send(conn, res);
 }
 
 void BattleService::cancel(Server& battle, Connection& conn) {
@@ -398,7 +408,7 @@ void BattleService::cancel(Server& battle, Connection& conn) {
     } else {
         res.stat = playing(battle, conn.id()).first ? 2 : 1;
     }
-    send_record(battle, conn, battle_enter_cancel_response::id, res);
+    battle.send(conn, res);
 }
 
 std::pair<BattleService::Running*, int> BattleService::playing(Server& battle, uint32_t conn) {
@@ -577,13 +587,13 @@ void BattleService::settle(Running& r) {
         }
         Server& server = *human->peer.server;
         arm_fault(options_.faults, FaultStep::result, *c, battle_result_nt::id);
-        send_record(server, *c, battle_result_nt::id, res);
-        if (chest) send_record(server, *c, fight_result_save::res::id, *chest);
+        server.send(*c, res);
+        if (chest) server.send(*c, *chest);
         if (options_.on_result) options_.on_result(human->pid, res.sd.fight_times_all, res.sd.type);
         if (res.sd.type == 1)
             if (const Account* a = accounts_.find(human->pid)) {
                 const fight_result_save::res_pve_day_times_chg times{accounts_.pve_times_today(*a), Accounts::kCoopPerDay};
-                send_record(server, *c, fight_result_save::res_pve_day_times_chg::id, times);
+                server.send(*c, times);
             }
     }
 }

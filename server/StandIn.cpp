@@ -69,8 +69,8 @@ void StandIn::install_logic_handlers() {
         arm_fault(&faults_, FaultStep::version, conn, version_check_res::id);
         logic_.send(conn, res);
     });
-    logic_.on(171, [this](Connection& conn, ByteStream&, uint32_t) {
-        logic_received_.push_back(171);
+    logic_.on<battle_server_list_req>([this](Connection& conn, battle_server_list_req) {
+        logic_received_.push_back(battle_server_list_req::id);
         battle_server_list_res res;
         for (size_t i = 0; i < battle_.size(); ++i)
             res.servers.push_back({"127.0.0.1", battle_[i]->port(), "battle-" + std::to_string(i + 1),
@@ -96,7 +96,7 @@ void StandIn::install_battle_handlers(Server& battle) {
     battles_->install_battle(battle, server_id);
     // A server that turns every entry away as full says so in its count too: its limit.
     const bool full = options_.match.full_servers.count(server_id) > 0;
-    battle.on(83, [&battle, full, limit = options_.battle_limit_players](Connection& conn, ByteStream&, uint32_t) {
+    battle.on<battle_players_query>([&battle, full, limit = options_.battle_limit_players](Connection& conn, battle_players_query) {
         const battle_players_count res{full ? limit : static_cast<uint32_t>(battle.connection_count())};
         battle.send(conn, res);
     });

@@ -8,5 +8,5 @@
 void CumelativePay::Init() {
     page::listen("CumelativePay", {proto::id<get_list>(), proto::id<get_rewards::res>(), proto::id<get_activity_time, 273>(),
                                    proto::id<get_top_rewards2::res>()});
-    Servers::SendMsg(272);
+    Servers::SendMsg<cumulative_time_req>();
 }

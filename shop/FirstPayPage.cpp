@@ -8,5 +8,5 @@
 void FirstPayPage::login_init() {
     page::listen(
         "FirstPayPage", {proto::id<first_pay_nt>(), proto::id<get_FPrewards::res>(), proto::id<FPget_data_list>()});
-    invoke("send254", 0.2, [] { Servers::SendMsg(254); });
+    invoke("send254", 0.2, [] { Servers::SendMsg<first_pay_state_req>(); });
 }

@@ -23,8 +23,12 @@ rm -f "$OUT"/*.png
 work=$(mktemp -d)
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do
+    # The programs of each pass first (their pids are in the pass's folder), then the passes.
+    local pid
+    for pid in $(cat "$work"/*/pids 2>/dev/null) "${pids[@]}"; do
         kill -TERM "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
@@ -40,6 +44,7 @@ pass() {  # language name
     "$BUILD/td-server" --port 0 --seed 1 --pace fast --match-wait 3 --state "$dir/server-state.json" \
         >"$dir/out" 2>"$OUT/server-$name.log" &
     local server=$!
+    echo "$server" >>"$dir/pids"
     exec {fd}<"$dir/out"
     local line port=""
     if IFS= read -r -t 10 line <&"$fd"; then
@@ -53,7 +58,10 @@ pass() {  # language name
     if [ -n "$port" ]; then
         code=0
         env -u DISPLAY -u WAYLAND_DISPLAY "$BUILD/td-client" --gallery "$OUT" --lang "$lang" --port "$port" \
-            --uid 1 --data-dir "$dir/data" --seconds 600 >"$OUT/client-$name.log" 2>&1 || code=$?
+            --uid 1 --data-dir "$dir/data" --seconds 600 >"$OUT/client-$name.log" 2>&1 &
+        local client=$!
+        echo "$client" >>"$dir/pids"
+        wait "$client" || code=$?
     else
         echo "$0: the $name server did not report its port (see $OUT/server-$name.log)" >&2
     fi

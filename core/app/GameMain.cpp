@@ -8,6 +8,7 @@
 #include "core/data/AccountLvl.h"
 #include "core/platform/channel.h"
 #include "core/protocol/LoginMsg.h"
+#include "core/protocol/ServerMsg.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/ui/input.h"
@@ -126,7 +127,7 @@ void GameMain::ReportAdStart(const std::string& type) {
     Log::info("ad_start_report");
 }
 
-void GameMain::Bundled_account() { Servers::SendMsg(245); }
+void GameMain::Bundled_account() { Servers::SendMsg<bind_account>(); }
 
 // ---- routines ----
 

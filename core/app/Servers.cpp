@@ -156,7 +156,7 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
         mBattleServers = std::move(list);
         listed = true;
     });
-    co_await AskLogic(logic, [logic] { logic->Send_Msg(171); }, &listed);
+    co_await AskLogic(logic, [logic] { logic->Send_Msg<battle_server_list_req>(); }, &listed);
     listing.reset();
     Log::info("battle servers: ", mBattleServers->size());
     // Broken right after the list: connected again before the login, which comes next anyway.
@@ -319,7 +319,7 @@ engine::Routine Servers::UpdateBattleServerInfo() {
         if (ns->mStat == NetStat::allright) {
             entry.online = true;
             ns->ping_time = now(*this);
-            ns->Send_Msg(kPlayersQuery);
+            ns->Send_Msg<battle_players_query>();
             unanswered_.push_back(ns);
         } else {
             entry.online = false;

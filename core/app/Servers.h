@@ -58,8 +58,6 @@ public:
     static constexpr double kSwitchWait = kAttemptLimit + kRetryWait;
     // A battle server takes new battles while its player count is below its limit minus this margin.
     static constexpr int kPlayerMargin = 20;
-    // The player-count query (answered by battle_players_count); it has no body.
-    static constexpr int kPlayersQuery = 83;
     // Back from the background after this many real seconds: a live battle's session is broken...
     static constexpr double kPauseBreak = 2.0;
     // ...and after this many, outside a live battle, both sessions.

@@ -16,6 +16,7 @@
 #include "core/net/NetSession.h"
 #include "core/platform/channel.h"
 #include "core/protocol/BattleEntryMsg.h"
+#include "core/protocol/ServerMsg.h"
 #include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -296,7 +297,7 @@ void UILogin::ReLogin() {
     set_first_child_shown(true);
 }
 
-void UILogin::novice_guildance_cmpt() { Servers::SendMsg(338); }
+void UILogin::novice_guildance_cmpt() { Servers::SendMsg<first_tutorial_done>(); }
 
 std::string UILogin::Get_Local_language() {
     return std::string(engine::to_string(world().service<engine::Platform>().system_language()));

@@ -8,6 +8,7 @@
 #include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/data/AccountLvl.h"
+#include "core/protocol/ServerMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -127,7 +128,7 @@ channel::roleinfo channel::getinfo() const {
 void channel::ShowAd(AdCallBack onGetReward, std::string adfrom, std::string adrewards) {
     if (channelId == 1 && cur_config.adBtn == 1) {
         if (onGetReward) onGetReward();
-        Servers::SendMsg(189);
+        Servers::SendMsg<ad_watched>();
         return;
     }
     ad_from = std::move(adfrom);
@@ -139,7 +140,7 @@ void channel::ShowAd(AdCallBack onGetReward, std::string adfrom, std::string adr
     ShowAdImplement(
         [onGetReward] {
             if (onGetReward) onGetReward();
-            Servers::SendMsg(189);
+            Servers::SendMsg<ad_watched>();
         },
         close_tip, close_tip);
 }

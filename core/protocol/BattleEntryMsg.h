@@ -577,7 +577,7 @@ void for_each_battle_entry_message(F&& f) {
     TD_MESSAGE(f, Protocal::battle_enter_cancel_response, to_client);
     TD_MESSAGE(f, Protocal::fight_result_save::res, to_client);
     TD_MESSAGE(f, Protocal::fight_result_save::res_pve_day_times_chg, to_client);
-    f(proto::tag<proto::Empty>{}, 223, "Over_ad request", proto::Dir::to_server);
+    TD_BODILESS(f, Over_ad, to_server);
     TD_MESSAGE(f, Over_ad, to_client);
     TD_MESSAGE(f, Protocal::dashi_time, to_server);
     TD_MESSAGE(f, Protocal::dashi_time::ret, to_client);

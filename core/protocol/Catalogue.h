@@ -4,8 +4,8 @@
 //     TD_MESSAGE(f, Protocal::login::res, to_client);     // f once per id of the record
 //     TD_BODILESS(f, Protocal::records_req, to_server);   // a header-only request under a record's ids
 //     TD_MESSAGE_AS(f, get_activity_time, 231, to_client); // one of a record's ids (the others elsewhere)
-// and a message without a record class is listed by hand:
-//     f(proto::tag<proto::Empty>{}, 171, "battle_server_list_req", proto::Dir::to_server);
+// A message without a body is a named record too (see Bodiless), listed as any other:
+//     TD_MESSAGE(f, battle_server_list_req, to_server);
 #pragma once
 
 #include <cstddef>
@@ -26,6 +26,19 @@ enum class Dir { to_server, to_client };
 struct Empty {
     template <typename IO>
     void io(IO&) {}
+};
+
+// A message without a body, under one id: its named record derives from this, so that it is sent and
+// handled by type like any other.
+//     struct battle_server_list_req : proto::Bodiless<171> {};
+template <uint32_t Id>
+struct Bodiless {
+    static constexpr uint32_t id = Id;
+
+    template <typename IO>
+    void io(IO&) {}
+
+    friend bool operator==(const Bodiless&, const Bodiless&) = default;
 };
 
 // A record's catalogue name: its C++ name as written in the list, with "::" shown as ".".

@@ -639,6 +639,14 @@ struct pvp_lvl_reward_req : proto::Request<pvp_lvl_reward_req> {
     };
 };
 
+// 240 (no body), unrequested: new mail.
+struct new_mail_nt : proto::Bodiless<240> {};
+// Bodiless requests: the growth-plan state (246, answered by get_data_list), the lucky wheel's time (281,
+// answered by get_activity_time on 282 or 283) and its ad count (284, answered by flower_ad_counts).
+struct growthplan_state_req : proto::Bodiless<246> {};
+struct flower_time_req : proto::Bodiless<281> {};
+struct flower_ad_count_req : proto::Bodiless<284> {};
+
 // One call per message: the record type (via a tag), its id, its name, and who sends it.
 template <typename F>
 void for_each_progression_message(F&& f) {
@@ -661,21 +669,21 @@ void for_each_progression_message(F&& f) {
     TD_MESSAGE(f, receve_achievement_rewards::res, to_client);
     TD_MESSAGE(f, rec_dhm, to_server);
     TD_MESSAGE(f, rec_dhm::res, to_client);
-    f(proto::tag<proto::Empty>{}, 240, "(no body) new mail", proto::Dir::to_client);
+    TD_MESSAGE(f, new_mail_nt, to_client);
     TD_MESSAGE(f, mail_get_list, to_server);
     TD_MESSAGE(f, mail_get_list::res, to_client);
     TD_MESSAGE(f, mail_clear_all, to_server);
     TD_MESSAGE(f, mail_rec, to_server);
     TD_MESSAGE(f, mail_rec::res, to_client);
     TD_MESSAGE(f, mail_read, to_server);
-    f(proto::tag<proto::Empty>{}, 246, "(no body) growth-plan state", proto::Dir::to_server);
+    TD_MESSAGE(f, growthplan_state_req, to_server);
     TD_MESSAGE(f, get_data_list, to_client);
     TD_MESSAGE(f, Rec_rewards, to_server);
     TD_MESSAGE(f, Rec_rewards::res, to_client);
     TD_MESSAGE(f, get_rewards_fp, to_server);
     TD_MESSAGE(f, get_rewards_fp::res, to_client);
-    f(proto::tag<proto::Empty>{}, 281, "(no body) lucky-wheel time", proto::Dir::to_server);
+    TD_MESSAGE(f, flower_time_req, to_server);
     TD_MESSAGE_AS(f, get_activity_time, 282, to_client);
     TD_MESSAGE_AS(f, get_activity_time, 283, to_client);
-    f(proto::tag<proto::Empty>{}, 284, "(no body) lucky-wheel ad count", proto::Dir::to_server);
+    TD_MESSAGE(f, flower_ad_count_req, to_server);
 }

@@ -630,18 +630,23 @@ struct ps_get_rewards {
     friend bool operator==(const ps_get_rewards&, const ps_get_rewards&) = default;
 };
 
+// Bodiless requests of the co-op page: an extra try after an ad (163, answered by
+// Protocal::ad_dec_pve_res), the page's state (262, answered by ps_get_list) and the points claim
+// (266, answered by ps_get_rewards).
+struct ad_dec_pve_req : proto::Bodiless<163> {};
+struct ps_get_list_req : proto::Bodiless<262> {};
+struct ps_get_rewards_req : proto::Bodiless<266> {};
+
 // One call per message: the record type (via a tag), its id, its name, and who sends it.
 template <typename F>
 void for_each_rank_message(F&& f) {
-    using proto::Dir;
-    using proto::tag;
     TD_MESSAGE(f, pvp_rank_req, to_server);
     TD_MESSAGE(f, pvp_rank_req::res, to_client);
     TD_MESSAGE(f, pve_rank_req, to_server);
     TD_MESSAGE(f, pve_rank_req::res, to_client);
     TD_MESSAGE(f, on_plant_tv_req, to_server);
     TD_MESSAGE(f, on_plant_tv_req::res, to_client);
-    f(tag<proto::Empty>{}, 163, "co-op extra try request", Dir::to_server);
+    TD_MESSAGE(f, ad_dec_pve_req, to_server);
     TD_MESSAGE(f, Protocal::ad_dec_pve_res, to_client);
     TD_MESSAGE(f, get_rand_arena_datas_req, to_server);
     TD_MESSAGE(f, get_rand_arena_datas_req::res, to_client);
@@ -653,9 +658,9 @@ void for_each_rank_message(F&& f) {
     TD_MESSAGE(f, ad_re_fight_req::res, to_client);
     TD_MESSAGE(f, ad_refresh_select_heros_req, to_server);
     TD_MESSAGE(f, ad_refresh_select_heros_req::res, to_client);
-    f(tag<proto::Empty>{}, 262, "co-op page state request", Dir::to_server);
+    TD_MESSAGE(f, ps_get_list_req, to_server);
     TD_MESSAGE(f, ps_get_list, to_client);
-    f(tag<proto::Empty>{}, 266, "co-op sweep request", Dir::to_server);
+    TD_MESSAGE(f, ps_get_rewards_req, to_server);
     TD_MESSAGE(f, ps_get_rewards, to_client);
     TD_MESSAGE(f, Protocal::dashi_range, to_server);
     TD_MESSAGE(f, Protocal::dashi_range::rank, to_client);

@@ -138,21 +138,28 @@ struct admin_horserace_text {
     friend bool operator==(const admin_horserace_text&, const admin_horserace_text&) = default;
 };
 
+// Bodiless: a co-op try paid by the month card (264, answered by pve_mc_try_res), leave the guild (305,
+// answered by guild_leave_res), and the unrequested guild notices: a new applicant (311), joined a
+// guild (312), removed from the guild (317).
+struct pve_mc_try_req : proto::Bodiless<264> {};
+struct guild_leave_req : proto::Bodiless<305> {};
+struct guild_applicant_nt : proto::Bodiless<311> {};
+struct guild_joined_nt : proto::Bodiless<312> {};
+struct guild_removed_nt : proto::Bodiless<317> {};
+
 // One call per message: the record type (via a tag), its id, its name, and who sends it.
 template <typename F>
 void for_each_replay_social_message(F&& f) {
-    using proto::Dir;
-    using proto::tag;
     TD_MESSAGE(f, transfer_video_req, to_client);
     TD_MESSAGE(f, transfer_video_res, to_server);
     TD_MESSAGE(f, download_video_req, to_server);
     TD_MESSAGE(f, download_video_res, to_client);
-    f(tag<proto::Empty>{}, 264, "co-op month-card try request", Dir::to_server);
+    TD_MESSAGE(f, pve_mc_try_req, to_server);
     TD_MESSAGE(f, pve_mc_try_res, to_client);
-    f(tag<proto::Empty>{}, 305, "guild leave request", Dir::to_server);
+    TD_MESSAGE(f, guild_leave_req, to_server);
     TD_MESSAGE(f, guild_leave_res, to_client);
-    f(tag<proto::Empty>{}, 311, "new guild applicant", Dir::to_client);
-    f(tag<proto::Empty>{}, 312, "joined a guild", Dir::to_client);
-    f(tag<proto::Empty>{}, 317, "removed from the guild", Dir::to_client);
+    TD_MESSAGE(f, guild_applicant_nt, to_client);
+    TD_MESSAGE(f, guild_joined_nt, to_client);
+    TD_MESSAGE(f, guild_removed_nt, to_client);
     TD_MESSAGE(f, admin_horserace_text, to_client);
 }

@@ -77,18 +77,30 @@ struct battle_players_count {
     }
 };
 
+// 171 (no body): the battle-server list; answered by battle_server_list_res.
+struct battle_server_list_req : proto::Bodiless<171> {};
+// 83 (no body), on each battle server's own session: its player count; answered by battle_players_count.
+struct battle_players_query : proto::Bodiless<83> {};
+// 10 (no body), on every session: the keep-alive, never dispatched.
+struct keep_alive : proto::Bodiless<NetSession::kKeepAliveId> {};
+// Bodiless reports without an answer: a rewarded ad was watched (189), bind the account (245), a co-op
+// room was created (250), the first tutorial is finished (338).
+struct ad_watched : proto::Bodiless<189> {};
+struct bind_account : proto::Bodiless<245> {};
+struct pve_room_created : proto::Bodiless<250> {};
+struct first_tutorial_done : proto::Bodiless<338> {};
+
 template <typename F>
 void for_each_servers_message(F&& f) {
     TD_MESSAGE(f, version_check_req, to_server);
     TD_MESSAGE(f, version_check_res, to_client);
-    f(proto::tag<proto::Empty>{}, 171, "battle_server_list_req", proto::Dir::to_server);
+    TD_MESSAGE(f, battle_server_list_req, to_server);
     TD_MESSAGE(f, battle_server_list_res, to_client);
-    f(proto::tag<proto::Empty>{}, 83, "battle_players_query", proto::Dir::to_server);
+    TD_MESSAGE(f, battle_players_query, to_server);
     TD_MESSAGE(f, battle_players_count, to_client);
-    f(proto::tag<proto::Empty>{}, 10, "keep_alive", proto::Dir::to_server);
-    // Bodiless reports without an answer.
-    f(proto::tag<proto::Empty>{}, 189, "ad_watched", proto::Dir::to_server);
-    f(proto::tag<proto::Empty>{}, 245, "bind_account", proto::Dir::to_server);
-    f(proto::tag<proto::Empty>{}, 250, "pve_room_created", proto::Dir::to_server);
-    f(proto::tag<proto::Empty>{}, 338, "first_tutorial_done", proto::Dir::to_server);
+    TD_MESSAGE(f, keep_alive, to_server);
+    TD_MESSAGE(f, ad_watched, to_server);
+    TD_MESSAGE(f, bind_account, to_server);
+    TD_MESSAGE(f, pve_room_created, to_server);
+    TD_MESSAGE(f, first_tutorial_done, to_server);
 }

@@ -829,6 +829,17 @@ struct create_order : proto::Request<create_order> {
     };
 };
 
+// Bodiless requests of the shop and paid-activity pages.
+struct pay_active_time_req : proto::Bodiless<230> {};         // paid-activity time; get_activity_time on 231
+struct first_pay_state_req : proto::Bodiless<254> {};         // first-purchase state; FPget_data_list
+struct cumulative_state_req : proto::Bodiless<256> {};        // cumulative-purchase state; get_list on 257
+struct new_cumulative_state_req : proto::Bodiless<326> {};    // the same for the newer page; get_list on 327
+struct ad_task_datalist_req : proto::Bodiless<268> {};        // ad-task state; ad_task_datalist
+struct cumulative_time_req : proto::Bodiless<272> {};         // cumulative-purchase time; get_activity_time on 273
+struct restricted_refresh_req : proto::Bodiless<277> {};      // limited-offer refresh; restricted_refresh_res
+struct new_box_counts_req : proto::Bodiless<336> {};          // box counts of the newer paid-activity page
+struct box_counts_req : proto::Bodiless<337> {};              // box counts of the first paid-activity page
+
 // One call per message: the record type (via a tag), its id, its name, and who sends it.
 template <typename F>
 void for_each_shop_message(F&& f) {
@@ -863,28 +874,28 @@ void for_each_shop_message(F&& f) {
     TD_MESSAGE(f, pay_active_rewards_req::res, to_client);
     TD_MESSAGE(f, get_top_rewards, to_server);
     TD_MESSAGE(f, get_top_rewards::res, to_client);
-    f(proto::tag<proto::Empty>{}, 230, "(no body) paid-activity time", proto::Dir::to_server);
+    TD_MESSAGE(f, pay_active_time_req, to_server);
     TD_MESSAGE_AS(f, get_activity_time, 231, to_client);
     TD_MESSAGE(f, get_FPrewards, to_server);
     TD_MESSAGE(f, get_FPrewards::res, to_client);
-    f(proto::tag<proto::Empty>{}, 254, "(no body) first-purchase state", proto::Dir::to_server);
-    f(proto::tag<proto::Empty>{}, 256, "(no body) cumulative-purchase state", proto::Dir::to_server);
-    f(proto::tag<proto::Empty>{}, 326, "(no body) cumulative-purchase state", proto::Dir::to_server);
+    TD_MESSAGE(f, first_pay_state_req, to_server);
+    TD_MESSAGE(f, cumulative_state_req, to_server);
+    TD_MESSAGE(f, new_cumulative_state_req, to_server);
     TD_MESSAGE(f, get_list, to_client);
     TD_MESSAGE(f, get_rewards, to_server);
     TD_MESSAGE(f, get_rewards::res, to_client);
-    f(proto::tag<proto::Empty>{}, 268, "(no body) ad-task state", proto::Dir::to_server);
+    TD_MESSAGE(f, ad_task_datalist_req, to_server);
     TD_MESSAGE(f, ad_task_datalist, to_client);
     TD_MESSAGE(f, ad_task_rec, to_server);
     TD_MESSAGE(f, ad_task_rec::res, to_client);
-    f(proto::tag<proto::Empty>{}, 272, "(no body) cumulative-purchase time", proto::Dir::to_server);
+    TD_MESSAGE(f, cumulative_time_req, to_server);
     TD_MESSAGE_AS(f, get_activity_time, 273, to_client);
-    f(proto::tag<proto::Empty>{}, 277, "(no body) limited-offer refresh", proto::Dir::to_server);
+    TD_MESSAGE(f, restricted_refresh_req, to_server);
     TD_MESSAGE(f, get_top_rewards2, to_server);
     TD_MESSAGE(f, get_top_rewards2::res, to_client);
     TD_MESSAGE(f, get_top_rewards3, to_server);
     TD_MESSAGE(f, get_zx_rewards, to_server);
     TD_MESSAGE(f, get_zx_rewards::res, to_client);
-    f(proto::tag<proto::Empty>{}, 336, "(no body) box counts, newer paid-activity page", proto::Dir::to_server);
-    f(proto::tag<proto::Empty>{}, 337, "(no body) box counts, first paid-activity page", proto::Dir::to_server);
+    TD_MESSAGE(f, new_box_counts_req, to_server);
+    TD_MESSAGE(f, box_counts_req, to_server);
 }

@@ -503,18 +503,21 @@ struct rec_horseracelamp {
     friend bool operator==(const rec_horseracelamp&, const rec_horseracelamp&) = default;
 };
 
+// Bodiless requests: the guild's applications (293, answered by get_applylist_res) and random guilds
+// (307, answered by rand_get_guilds).
+struct get_applylist_req : proto::Bodiless<293> {};
+struct rand_get_guilds_req : proto::Bodiless<307> {};
+
 // One call per message: the record type (via a tag), its id, its name, and who sends it.
 template <typename F>
 void for_each_social_message(F&& f) {
-    using proto::Dir;
-    using proto::tag;
     TD_MESSAGE(f, chatmsg, to_server);
     TD_MESSAGE(f, chatmsg::rec, to_client);
     TD_MESSAGE(f, senderror, to_client);
     TD_MESSAGE(f, rec_horseracelamp, to_client);
     TD_MESSAGE(f, create_guild_req, to_server);
     TD_MESSAGE(f, create_guild_req::res, to_client);
-    f(tag<proto::Empty>{}, 293, "guild applications request", Dir::to_server);
+    TD_MESSAGE(f, get_applylist_req, to_server);
     TD_MESSAGE(f, get_applylist_res, to_client);
     TD_MESSAGE(f, apply_result, to_server);
     TD_MESSAGE(f, apply_result::res, to_client);
@@ -526,7 +529,7 @@ void for_each_social_message(F&& f) {
     TD_MESSAGE(f, modify_guild_notice::res, to_client);
     TD_MESSAGE(f, mgr_req, to_server);
     TD_MESSAGE(f, mgr_req::res, to_client);
-    f(tag<proto::Empty>{}, 307, "random guilds request", Dir::to_server);
+    TD_MESSAGE(f, rand_get_guilds_req, to_server);
     TD_MESSAGE(f, rand_get_guilds, to_client);
     TD_MESSAGE(f, apply_guild, to_server);
     TD_MESSAGE(f, apply_guild::res, to_client);

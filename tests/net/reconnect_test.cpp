@@ -373,7 +373,7 @@ TEST_P(Reselection, ChoosesTheFirstAnswerWithRoom) {
         server::Server& battle_server = s.battle(size_t(i));
         if (a.kind == Answer::refusing) list[size_t(i)].ns->SetEndPoint("127.0.0.1", refusing_port());
         if (a.kind == Answer::silent) list[size_t(i)].ns->SetEndPoint("127.0.0.1", silent.emplace().port());
-        battle_server.on(Servers::kPlayersQuery, [&, i, a](server::Connection& conn, ByteStream&, uint32_t) {
+        battle_server.on<battle_players_query>([&, i, a](server::Connection& conn, battle_players_query) {
             if (a.kind == Answer::held) held[size_t(i)] = conn.id();
             else s.battle(size_t(i)).send(conn, battle_players_count{a.players});
         });
