@@ -110,7 +110,7 @@ void UIfightmainpage::awake() {
     for (size_t i = 0; i < std::size(kActivities); ++i) {
         const Activity& a = kActivities[i];
         const Vec2 pos{-10.0f + 150.0f * float(i % 4), 600.0f - 175.0f * float(i / 4)};
-        this->*a.field = kit::icon_button(root, a.name, a.icon, {120, 150}, pos, a.label).button;
+        this->*a.field = kit::icon_button(root, a.name, a.icon, {108, 150}, pos, a.label).button;
     }
     mGrowthplan_redpoint = kit::red_point(mGrowplan_btn->game_object(), "mGrowthplan_redpoint", 36);
     turntable_rp = kit::red_point(turntable_btn->game_object(), "turntable_rp", 36);
