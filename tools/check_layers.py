@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """Checks that every source file includes only its own layer and the layers below it.
 
-    engine  <  core  <  ui  <  pages (heroes battle match progression shop social)  <  app
+    engine  <  core  <  ui  <  pages  <  app
+
+and, inside the pages, each page folder includes only itself and the folders it sits on:
+
+    heroes  <  battle  <  progression, shop, social (side by side)  <  match
 
 The stand-in server, the fuzz targets and the codec and dispatch benchmarks sit on the core; the battle
 benchmark on the pages, the drawing benchmark on the app, the fuzz targets of the client's pages and
@@ -9,6 +13,7 @@ templates on the app, those of the stand-in on the stand-in; the tests may inclu
 include that reaches up and exits with 1 when there is one.
 
 usage: check_layers.py [source root]
+       check_layers.py --self-test    (the rules on a table of includes)
 """
 import pathlib
 import re
@@ -26,6 +31,15 @@ FOLDER_LAYER = {
     "shop": "pages",
     "social": "pages",
     "app": "app",
+}
+# The page folders below each page folder.
+PAGES_BELOW = {
+    "heroes": set(),
+    "battle": {"heroes"},
+    "progression": {"heroes", "battle"},
+    "shop": {"heroes", "battle"},
+    "social": {"heroes", "battle"},
+    "match": {"heroes", "battle", "progression", "shop", "social"},
 }
 # Folders outside the layers: the layers they may reach, and files with their own rule.
 OUTSIDE = {
@@ -59,7 +73,60 @@ def allowed_layer(rel):
     return None, set()
 
 
+def include_fault(rel, layer, own, target):
+    """What is wrong with file rel (of layer, reaching the folders own) including target; None when allowed."""
+    folder = top_folder(target)
+    if folder in own:
+        return None
+    target_layer = FOLDER_LAYER.get(folder)
+    if target_layer is None:
+        if folder in OUTSIDE or folder == "tests":
+            return f"includes {target} (outside the layers)"
+        return None
+    if LAYERS.index(target_layer) > LAYERS.index(layer):
+        return f"{layer} includes {target} ({target_layer})"
+    source = top_folder(rel)
+    if source in PAGES_BELOW and folder in PAGES_BELOW and folder not in PAGES_BELOW[source]:
+        return f"{source} includes {target} (a page folder not below it)"
+    return None
+
+
+# The rules on a few includes: the file, the include, whether it is allowed.
+SELF_TEST = [
+    ("battle/UIatking.cpp", "heroes/UIHeroSlot.h", True),
+    ("battle/scenes/result.cpp", "match/UIjiesuan.h", False),
+    ("battle/UIatking.cpp", "social/EmojiPage.h", False),
+    ("heroes/UIheromainpage.cpp", "match/UIjiesuan.h", False),
+    ("heroes/UIHeroSlot.cpp", "shop/SelfSelectAlerts.h", False),
+    ("social/EmojiPage.cpp", "battle/UIatking.h", True),
+    ("social/GuildPage.cpp", "progression/RecRewards.h", False),
+    ("progression/RecRewards.cpp", "heroes/UIHeroSlot.h", True),
+    ("match/BattleEnd.cpp", "progression/DengjiBaoxiang.h", True),
+    ("match/UIfightmainpage.cpp", "shop/AdTask.h", True),
+    ("match/UIfightmainpage.cpp", "app/LoginPages.h", False),
+    ("ui/common/TipsAlert.cpp", "match/XSYD.h", False),
+    ("core/app/GameMain.cpp", "engine/seam.h", True),
+    ("bench/bench_battle.cpp", "match/BoardDigest.h", True),
+    ("server/Battle.cpp", "battle/scenesManager.h", False),
+]
+
+
+def self_test():
+    failed = 0
+    for file, target, allowed in SELF_TEST:
+        rel = pathlib.PurePosixPath(file)
+        layer, own = allowed_layer(rel)
+        fault = include_fault(rel, layer, own, pathlib.PurePosixPath(target))
+        if (fault is None) != allowed:
+            failed += 1
+            print(f"{file} including {target}: expected {'allowed' if allowed else 'refused'}, got {fault or 'allowed'}")
+    print(f"{len(SELF_TEST)} rules checked, {failed} wrong")
+    return 1 if failed else 0
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--self-test":
+        return self_test()
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent)
     bad = []
     checked = 0
@@ -73,22 +140,13 @@ def main():
         if layer is None:
             continue
         checked += 1
-        limit = LAYERS.index(layer)
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             m = INCLUDE.match(line)
             if not m:
                 continue
-            target = pathlib.PurePosixPath(m.group(1))
-            folder = top_folder(target)
-            if folder in own:
-                continue
-            target_layer = FOLDER_LAYER.get(folder)
-            if target_layer is None:
-                if folder in OUTSIDE or folder == "tests":
-                    bad.append(f"{rel}:{number}: includes {target} (outside the layers)")
-                continue
-            if LAYERS.index(target_layer) > limit:
-                bad.append(f"{rel}:{number}: {layer} includes {target} ({target_layer})")
+            fault = include_fault(rel, layer, own, pathlib.PurePosixPath(m.group(1)))
+            if fault:
+                bad.append(f"{rel}:{number}: {fault}")
     for line in bad:
         print(line)
     if checked == 0:

@@ -20,18 +20,28 @@ std::string Servers::Host;
 int Servers::LogicServerPort = 0;
 std::optional<std::vector<Servers::battle_info>> Servers::mBattleServers;
 bool Servers::GameMainReConnet = false;
-Servers::Hooks Servers::hooks;
+engine::Seam<Servers::Pages> Servers::pages("server manager pages (Servers::Pages)");
 
 namespace {
 
 double now(const engine::Component& c) { return c.world().clock().realtime_since_startup(); }
 
 void status(std::string_view text) {
-    if (Servers::hooks.status) Servers::hooks.status(text);
+    if (Servers::Pages* p = Servers::pages.get()) p->status(text);
 }
 
 void status_done() {
-    if (Servers::hooks.status_done) Servers::hooks.status_done();
+    if (Servers::Pages* p = Servers::pages.get()) p->status_done();
+}
+
+bool BattleScene() {
+    Servers::Pages* p = Servers::pages.get();
+    return p && p->battle_scene();
+}
+
+bool ReplayPlaying() {
+    Servers::Pages* p = Servers::pages.get();
+    return p && p->replay_playing();
 }
 
 size_t utf8_length(const std::string& s) {
@@ -89,7 +99,7 @@ engine::Routine Servers::ConnectServer(NetSession* s) {
             start = now(*this);
             if (count > kAttempts) {
                 status("服务器连接失败");
-                if (hooks.unreachable) hooks.unreachable();
+                if (Pages* p = pages.get()) p->unreachable();
                 Log::info("服务器连接失败");
                 // The player may well kill the app now: what it keeps is on disk first.
                 save_prefs();
@@ -189,7 +199,7 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
 
     status("登陆成功");
     status_done();
-    if (hooks.logged_in) hooks.logged_in();
+    if (Pages* p = pages.get()) p->logged_in();
     NetSession::On<Protocal::battle_restore_req::res>([](NetSession*, Protocal::battle_restore_req::res res) {
         if (GameMain::inst) GameMain::inst->start_routine(GameMain::inst->OnAutoRestoreReq(std::move(res)));
     });
@@ -209,7 +219,7 @@ engine::Routine Servers::AskLogic(NetSession* logic, std::function<void()> ask, 
         if (asked >= kAttempts) {
             // As after the last connect attempt: the final tips, and an answer may still come.
             status("服务器连接失败");
-            if (hooks.unreachable) hooks.unreachable();
+            if (Pages* p = pages.get()) p->unreachable();
             Log::info("服务器连接失败");
             save_prefs();
             auto late = engine::wait_until([answered] { return *answered; });
@@ -388,8 +398,8 @@ void Servers::OnQueryBattlePlayersNumberRes(NetSession* ns, const battle_players
 void Servers::OnNetError(NetSession* ns) { track_connect(ns, start_routine(ReConnect(ns))); }
 
 bool Servers::LiveBattle(const NetSession* ns) const {
-    const bool scene = hooks.battle_scene && hooks.battle_scene();
-    const bool replay = hooks.replay_playing && hooks.replay_playing();
+    const bool scene = BattleScene();
+    const bool replay = ReplayPlaying();
     return scene && IsBattleServer(ns) && !replay;
 }
 
@@ -402,7 +412,7 @@ engine::Routine Servers::ReConnect(NetSession* ns) {
     if (ns == mLogicServer) {
         // The logic server knows the player on the new connection only after a login, also when the
         // session doubles as the battle session (no battle servers listed).
-        if (!(hooks.battle_scene && hooks.battle_scene()) && GameMain::inst) GameMain::inst->CleanData();
+        if (!(BattleScene()) && GameMain::inst) GameMain::inst->CleanData();
         if (UILogin::inst) UILogin::inst->LoginRequest();
         if (!live) status_done();
     }
@@ -430,8 +440,8 @@ void Servers::OnApplicationPause(bool pause) {
     const double d = t - mPauseTime + 1e-9;
     Log::info("app resumed after ", t - mPauseTime, " s");
     if (d < kPauseBreak) return;
-    const bool scene = hooks.battle_scene && hooks.battle_scene();
-    const bool replay = hooks.replay_playing && hooks.replay_playing();
+    const bool scene = BattleScene();
+    const bool replay = ReplayPlaying();
     if (scene && !replay && mCurBattleServer) {
         Log::info("pause: the battle session is broken");
         mCurBattleServer->OnNetError(NetStat::err_break);

@@ -14,6 +14,7 @@
 
 #include "core/net/NetSession.h"
 #include "engine/routine.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 
 struct battle_players_count;
@@ -33,23 +34,27 @@ public:
     };
     using void_cb_t = std::function<void()>;
 
-    // What the connect-and-login routine and the reconnect report, to the layers above; app/ connects them
-    // at start-up (the tips box, the login background, the replay recorder). An unset one does nothing.
-    struct Hooks {
+    // What the connect-and-login routine and the reconnect report to the layers above, and ask of them;
+    // app/ registers it at start-up (the tips box, the login background, the replay recorder).
+    class Pages {
+    public:
         // A busy line ("服务器连接中...", ...), shown translated.
-        std::function<void(std::string_view text)> status;
+        virtual void status(std::string_view text) = 0;
         // The busy line goes.
-        std::function<void()> status_done;
+        virtual void status_done() = 0;
         // Every attempt to reach a server failed.
-        void_cb_t unreachable;
+        virtual void unreachable() = 0;
         // The first login of the connect-and-login routine completed.
-        void_cb_t logged_in;
+        virtual void logged_in() = 0;
         // A battle scene is loaded.
-        std::function<bool()> battle_scene;
+        virtual bool battle_scene() = 0;
         // A recorded battle plays.
-        std::function<bool()> replay_playing;
+        virtual bool replay_playing() = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static Hooks hooks;
+    static engine::Seam<Pages> pages;
 
     static constexpr double kAttemptLimit = 12.0;  // seconds of real time before an attempt counts as failed
     static constexpr double kRetryWait = 5.0;

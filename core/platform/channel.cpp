@@ -23,7 +23,7 @@ std::string channel::site;
 uint32_t channel::GameVersion = 24;
 uint32_t channel::ServerVersion = 36;
 int channel::gameEnvi = 0;
-channel::Hooks channel::hooks;
+engine::Seam<channel::Pages> channel::pages("platform bridge pages (channel::Pages)");
 
 namespace {
 
@@ -133,9 +133,9 @@ void channel::ShowAd(AdCallBack onGetReward, std::string adfrom, std::string adr
     }
     ad_from = std::move(adfrom);
     ad_rewards = std::move(adrewards);
-    if (hooks.loading_tip) hooks.loading_tip(LocalLanguage::L("广告加载中"));
+    if (Pages* p = pages.get()) p->loading_tip(LocalLanguage::L("广告加载中"));
     const auto close_tip = [] {
-        if (hooks.close_tip) hooks.close_tip();
+        if (Pages* p = pages.get()) p->close_tip();
     };
     ShowAdImplement(
         [onGetReward] {
@@ -176,7 +176,7 @@ bool channel::Config(std::string_view message) {
 void channel::exitAccount() {
     GameMain* main = GameMain::inst;
     engine::GameObject* login_bg = main ? main->Login_bg : nullptr;
-    if (hooks.account_exit) hooks.account_exit(login_bg);
+    if (Pages* p = pages.get()) p->account_exit(login_bg);
     if (login_bg) {
         if (login_bg->child_count() > 0) login_bg->child(0)->set_active(false);
         login_bg->set_active(true);
@@ -198,11 +198,11 @@ engine::Routine channel::logout() {
     Log::info("logout uid : ", uid());
     if (UILogin::inst) UILogin::inst->logOut_ = false;
     if (GameMain::inst && GameMain::inst->Login_bg) GameMain::inst->Login_bg->set_active(false);
-    if (hooks.quit_tip) hooks.quit_tip();
+    if (Pages* p = pages.get()) p->quit_tip();
 }
 
 void channel::use_game_exit() {
-    if (hooks.exit_tip) hooks.exit_tip();
+    if (Pages* p = pages.get()) p->exit_tip();
 }
 
 void channel::bundled_account(bool isOnce) {

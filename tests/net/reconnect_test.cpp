@@ -30,15 +30,13 @@ class ReconnectTest : public ServersTest {
 protected:
     void SetUp() override {
         ServersTest::SetUp();
-        saved_hooks_ = Servers::hooks;
+        Servers::pages.fill(pages_);
         UILogin::loginRes = {};
         Servers::GameMainReConnet = false;
-        Servers::hooks.battle_scene = [this] { return scene_; };
-        Servers::hooks.replay_playing = [this] { return replay_; };
     }
     void TearDown() override {
         ServersTest::TearDown();
-        Servers::hooks = saved_hooks_;
+        if (saved_) Servers::pages.fill(*saved_);
         Servers::GameMainReConnet = false;
         UILogin::loginRes = {};
     }
@@ -82,9 +80,26 @@ protected:
     NetSession* battle() const { return manager_->getCurrentBattleServer(); }
     NetSession* logic() const { return manager_->logicServer(); }
 
+    // The app's pages, but the battle scene and the replay as the test says.
+    class Pages final : public Servers::Pages {
+    public:
+        Pages(ReconnectTest& test, Servers::Pages* app) : test_(test), app_(app) {}
+        void status(std::string_view text) override { app_->status(text); }
+        void status_done() override { app_->status_done(); }
+        void unreachable() override { app_->unreachable(); }
+        void logged_in() override { app_->logged_in(); }
+        bool battle_scene() override { return test_.scene_; }
+        bool replay_playing() override { return test_.replay_; }
+
+    private:
+        ReconnectTest& test_;
+        Servers::Pages* app_;
+    };
+
     bool scene_ = false;
     bool replay_ = false;
-    Servers::Hooks saved_hooks_;
+    Servers::Pages* saved_ = Servers::pages.current();
+    Pages pages_{*this, saved_};
     const engine::VerboseScope verbose_;  // the stand-in's request lines are counted
 };
 

@@ -25,7 +25,7 @@
 #include "ui/kit/Kit.h"
 
 std::string TipsAlert::shown_;
-TipsAlert::Hooks TipsAlert::hooks;
+engine::Seam<TipsAlert::Pages> TipsAlert::pages("TipsAlert pages (TipsAlert::Pages)");
 
 namespace {
 
@@ -171,7 +171,8 @@ void TipsAlert::start() {
     mBtnPipeiCancle->on_click().add_listener([] {
         AudioMgr::Click();
         // The box stays until the answer 62.
-        if (!(hooks.tutorial_running && hooks.tutorial_running())) Servers::SendMsg(static_cast<int>(Protocal::battle_enter_cancel_id));
+        Pages* p = pages.get();
+        if (!(p && p->tutorial_running())) Servers::SendMsg(static_cast<int>(Protocal::battle_enter_cancel_id));
     });
     mFiveStarBtn->on_click().add_listener([] {
         if (channel::channelId == 2) openAPPinMarket(kAppId);
@@ -336,7 +337,7 @@ void TipsAlert::RefreshMiddleBgIcon() {
             if (SpriteRef sprite = t->LevelBackgroundByExp(Playerdata::Exp)) image->set_sprite(std::move(sprite));
         }
     }
-    if (hooks.refresh_entry_dialogs) hooks.refresh_entry_dialogs();
+    if (Pages* p = pages.get()) p->refresh_entry_dialogs();
 }
 
 void TipsAlert::FiveStars() {
@@ -395,17 +396,17 @@ std::string TipsAlert::shown() {
 
 void TipsAlert::leave_replay() {
     world().clock().set_time_scale(1);
-    if (hooks.stop_review) hooks.stop_review();
+    if (Pages* p = pages.get()) p->stop_review();
     world().service<engine::Scenes>().load_scene_async("empty");
     if (GameMain::inst && GameMain::inst->alive()) GameMain::inst->PlayGameFromTo();
     page::show(UIselectbtns::inst);
     page::show(BgItemMove::inst);
-    if (hooks.close_battle_pages) hooks.close_battle_pages();
+    if (Pages* p = pages.get()) p->close_battle_pages();
     if (AudioMgr::inst && AudioMgr::inst->alive()) AudioMgr::inst->PlayCommonBGMusic();
 }
 
 void TipsAlert::OnCancelAnswer(NetSession*, const Protocal::battle_enter_cancel_response& res) {
-    if (hooks.cancel_wait_page) hooks.cancel_wait_page();
+    if (Pages* p = pages.get()) p->cancel_wait_page();
     switch (res.stat) {
         case 0: hide_box(); break;
         case 1:

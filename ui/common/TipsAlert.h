@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/resources.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
@@ -36,19 +37,23 @@ public:
     static constexpr std::string_view kMarketUrl = "market://details?id=";
     static constexpr std::string_view kAppId = "com.example.tdclient";
 
-    // What the box does in the pages, registered at start-up by app/ (an unset one does nothing).
-    struct Hooks {
+    // What the box does in the pages, registered at start-up by app/.
+    class Pages {
+    public:
         // RefreshMiddleBgIcon: the level background of both battle-entry dialogs.
-        std::function<void()> refresh_entry_dialogs;
+        virtual void refresh_entry_dialogs() = 0;
         // The matchmaking cancel does nothing while the first-battle tutorial runs.
-        std::function<bool()> tutorial_running;
+        virtual bool tutorial_running() = 0;
         // Leaving a replay from the notice: the playback stops, then the battle pages close.
-        std::function<void()> stop_review;
-        std::function<void()> close_battle_pages;
+        virtual void stop_review() = 0;
+        virtual void close_battle_pages() = 0;
         // The answer 62 closes the chat's wait page.
-        std::function<void()> cancel_wait_page;
+        virtual void cancel_wait_page() = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static Hooks hooks;
+    static engine::Seam<Pages> pages;
 
     // The box (child "box"), its title, the notice body and the matchmaking tip line.
     engine::GameObject* box = nullptr;
