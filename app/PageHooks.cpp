@@ -191,8 +191,10 @@ public:
     }
     uint32_t shop_version() override { return UIshopmainpage::inst ? UIshopmainpage::inst->version : 0u; }
     void refresh_lobby_team() override {
-        if (UIfightmainpage::inst && UIheromainpage::instance)
+        if (UIfightmainpage::inst && UIheromainpage::instance) {
             UIfightmainpage::inst->mTeamShown = UIheromainpage::instance->ReturnCurrentHeros();
+            UIfightmainpage::inst->ShowTeamCards();
+        }
     }
     void hero_red_points() override {
         if (UIheromainpage::instance) UIheromainpage::instance->RefreshRedPoint();

@@ -65,8 +65,17 @@
 #include "ui/common/TipsAlert.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 namespace {
+
+// A tab whose page has no content yet: a panel with the tab's name that says so (the tab bar leaves it).
+void nothing_yet(engine::GameObject* page, const char* title) {
+    widgets::ensure_canvas(page, 10);
+    kit::Panel panel = kit::panel(page, "nothing_yet", title, {960, 900}, {0, 60}, {.closable = false});
+    engine::ui::Text* text = kit::label(panel.content, "text", "这里还没有内容，敬请期待。", {820, 200}, {0, 60});
+    text->set_color(kit::palette::kInk);
+}
 
 // A page object below parent carrying T, shown or hidden. The page is made on a hidden object, so that
 // a page hidden in the scene never runs its show and hide hooks while the scene is built.
@@ -166,7 +175,7 @@ void StartScenes::BuildMainScene(engine::World& w) {
     auto* tabs = add_page<UIselectbtns>(w, main, "UIselectbtns", true);
     add_page<BgItemMove>(w, main, "BgItemMove", true);
 
-    add_page<UIshopmainpage>(w, main, "UIshopmainpage", false);
+    nothing_yet(add_page<UIshopmainpage>(w, main, "UIshopmainpage", false)->game_object(), "商店");
     auto* heroes = add_page<UIheromainpage>(w, main, "UIheromainpage", false);
     auto* hero_view = heroes->game_object()->add_component<HeroPageView>();
     hero_view->RedPoint = widgets::image(tabs->UIheroToggle->game_object(), "RedPoint", {44, 44}, {70, 60}, {1, 0, 0, 1})->game_object();
@@ -178,8 +187,8 @@ void StartScenes::BuildMainScene(engine::World& w) {
     add_page<UIHeroDetail>(w, main, "UIHeroDetail", false);
     add_page<HeroLvlupPage>(w, main, "HeroLvlupPage", false);
     add_page<Heromessage>(w, main, "Heromessage", false);
-    add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false);
-    add_page<GuildPage>(w, main, "GuildPage", false);
+    nothing_yet(add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false)->game_object(), "活动");
+    nothing_yet(add_page<GuildPage>(w, main, "GuildPage", false)->game_object(), "公会");
     add_page<UIdashiMain>(w, main, "UIdashiMain", false);
     add_page<UIBattleRandFight>(w, main, "UIBattleRandFight", false);
     add_page<UIsuijiCheckHero>(w, main, "UIsuijiCheckHero", false);

@@ -1,13 +1,17 @@
 #include "app/showNotice.h"
 
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 void showNotice::awake() {
     engine::SingleInstance<showNotice>::awake();
     widgets::ensure_canvas(game_object(), 35);
-    widgets::image(game_object(), "bg", {900, 1200}, {}, {0.1f, 0.1f, 0.1f, 0.95f});
-    widgets::text(game_object(), "text", "游戏说明", {800, 1000}, {0, 50}, 36);
-    if (!mBtn_close) mBtn_close = widgets::button(game_object(), "mBtn_close", "关闭", {200, 100}, {0, -520});
+    kit::make_popup(game_object(), 35);
+    kit::Panel panel = kit::panel(game_object(), "panel", "游戏说明", {920, 1100}, {}, {.close_hides = false});
+    engine::ui::Text* body = kit::label(panel.content, "text", kHowToPlay, {800, 900}, {0, 0}, kit::kBodySize);
+    body->set_color(kit::palette::kInk);
+    body->set_alignment(engine::ui::Alignment::UpperLeft);
+    if (!mBtn_close) mBtn_close = panel.close;
 }
 
 void showNotice::start() {

@@ -15,6 +15,7 @@
 #include "core/protocol/ServerMsg.h"
 #include "core/protocol/SocialMsg.h"
 #include "core/text/LocalLanguage.h"
+#include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/world.h"
@@ -32,6 +33,8 @@
 #include "ui/common/TipsAlert.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
+#include "engine/ui/input.h"
 
 using engine::Log;
 
@@ -112,9 +115,10 @@ void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Pro
             }
             return;
         default: {
+            // Results without a text of their own (9 and above) start the battle like 0.
             const std::string text = AlertFight::EnterResultText(res.result);
-            if (!text.empty()) MessageAlert::Show(text);
-            else Log::error("battle entry answer: unknown result ", res.result, "; nothing starts");
+            if (text.empty()) break;
+            MessageAlert::Show(text);
             return;
         }
     }
@@ -202,47 +206,80 @@ void AlertFight::awake() {
     if (!inst) inst = this;
     engine::GameObject* root = game_object();
     widgets::ensure_canvas(root, 40);
-    widgets::image(root, "bg", {1000, 1300}, {}, {0.12f, 0.14f, 0.2f, 1});
-    mPipeiBg = widgets::image(root, "mPipeiBg", {900, 300}, {0, 420});
-    for (size_t i = 0; i < mCur_team.size(); ++i) {
-        engine::GameObject* card =
-            widgets::rect(root, "mCur_team" + std::to_string(i), {160, 200}, {-360.0f + 180.0f * float(i), 150});
-        mCur_team[i] = card->add_component<UIHeroSlot>();
-    }
-    auto toggle = [root](const char* name, float x) {
-        engine::GameObject* o = widgets::image(root, name, {120, 80}, {x, -20})->game_object();
-        return o->add_component<engine::ui::Toggle>();
+    kit::make_popup(root, 40);
+    // One panel: the level background, the chosen team and its three toggles, then the panel of the
+    // step (mode choice, create or join, waiting in a room, typing a room number) with its actions.
+    // The title follows the mode when the dialog first runs (the mode is set after the dialog is made).
+    kit::Panel panel = kit::panel(root, "panel", "对战", {1000, 1400}, {0, 60}, {.close_hides = false});
+    title_ = panel.title;
+    engine::GameObject* body = panel.content;
+    CloseBtn = panel.close;
+    DiscordBtn = kit::icon_button(panel.root, "DiscordBtn", "community", {80, 80}, {-440, 640}).button;
+    mPipeiBg = widgets::image(body, "mPipeiBg", {860, 280}, {0, 420});
+    mPipeiBg->set_preserve_aspect(true);
+    for (size_t i = 0; i < mCur_team.size(); ++i)
+        mCur_team[i] = UIHeroSlot::Make(body, "mCur_team" + std::to_string(i), {160, 210},
+                                        {-344.0f + 172.0f * float(i), 120}, UIHeroSlot::kStays, 0);
+    auto toggle = [this, body](const char* name, const char* label, float x) {
+        kit::LabelButton look = kit::labelled_button(body, name, label, {220, 80}, {x, -60}, kit::Tone::Info);
+        team_looks_[team_looks_made_++] = look.background;
+        look.button->set_enabled(false);  // the toggle takes the taps
+        auto* t = look.background->game_object()->add_component<engine::ui::Toggle>();
+        t->set_target_graphic(look.background);
+        return t;
     };
-    mFir = toggle("mFir", -200);
-    mSec = toggle("mSec", 0);
-    mThir = toggle("mThir", 200);
-    CloseBtn = widgets::button(root, "CloseBtn", "", {90, 90}, {450, 600});
-    DiscordBtn = widgets::button(root, "DiscordBtn", "", {90, 90}, {-450, 600});
+    mFir = toggle("mFir", "阵容1", -250);
+    mSec = toggle("mSec", "阵容2", 0);
+    mThir = toggle("mThir", "阵容3", 250);
 
-    duizhanmoshi = widgets::rect(root, "duizhanmoshi", {900, 400}, {0, -350});
-    PipeiBtn = widgets::button(duizhanmoshi, "PipeiBtn", "快速匹配", {380, 120}, {-210, 0});
-    withpartnerBtn = widgets::button(duizhanmoshi, "withpartnerBtn", "好友约战", {380, 120}, {210, 0});
+    auto step = [body](const char* name) { return widgets::rect(body, name, {900, 360}, {0, -380}); };
+    duizhanmoshi = step("duizhanmoshi");
+    PipeiBtn = kit::labelled_button(duizhanmoshi, "PipeiBtn", "快速匹配", {400, 130}, {-215, 0}, kit::Tone::Action, "arena").button;
+    withpartnerBtn = kit::labelled_button(duizhanmoshi, "withpartnerBtn", "好友约战", {400, 130}, {215, 0}, kit::Tone::Info, "member").button;
 
-    withpartnerplay = widgets::rect(root, "withpartnerplay", {900, 400}, {0, -350});
-    CreatRoomBtn = widgets::button(withpartnerplay, "CreatRoomBtn", "创建房间", {380, 120}, {-210, 0});
-    JoinRoomBtn = widgets::button(withpartnerplay, "JoinRoomBtn", "加入房间", {380, 120}, {210, 0});
+    withpartnerplay = step("withpartnerplay");
+    CreatRoomBtn = kit::labelled_button(withpartnerplay, "CreatRoomBtn", "创建房间", {400, 130}, {-215, 0}, kit::Tone::Action, "plus").button;
+    JoinRoomBtn = kit::labelled_button(withpartnerplay, "JoinRoomBtn", "加入房间", {400, 130}, {215, 0}, kit::Tone::Info, "link").button;
 
-    waiting = widgets::rect(root, "waiting", {900, 400}, {0, -350});
-    RoomNumber = widgets::text(waiting, "RoomNumber", "", {800, 80}, {0, 80});
-    CancleBtn = widgets::button(waiting, "CancleBtn", "取消", {300, 110}, {0, -100});
+    waiting = step("waiting");
+    RoomNumber = kit::label(waiting, "RoomNumber", "", {800, 80}, {0, 90}, kit::kBodySize, false);
+    RoomNumber->set_color(kit::palette::kInk);
+    CancleBtn = kit::labelled_button(waiting, "CancleBtn", "取消", {320, 120}, {0, -90}, kit::Tone::Info).button;
 
-    Joinin = widgets::rect(root, "Joinin", {900, 400}, {0, -350});
-    engine::GameObject* field = widgets::image(Joinin, "joininputText", {600, 90}, {0, 80})->game_object();
-    joininputText = field->add_component<engine::ui::InputField>();
-    joininputText->set_text_component(widgets::text(field, "Text", "", {580, 80}));
-    PipeiSendMSG = widgets::button(Joinin, "PipeiSendMSG", "加入", {300, 110}, {0, -100});
+    Joinin = step("Joinin");
+    engine::ui::Image* field_bg = widgets::image(Joinin, "joininputText", {600, 90}, {0, 90});
+    field_bg->set_sprite(root->world().service<engine::Resources>().load<engine::Sprite>(kit::pictures::kRow));
+    joininputText = field_bg->game_object()->add_component<engine::ui::InputField>();
+    engine::ui::Text* typed = kit::label(field_bg->game_object(), "Text", "", {560, 80}, {}, kit::kBodySize, false);
+    typed->set_color(kit::palette::kInk);
+    joininputText->set_text_component(typed);
+    PipeiSendMSG = kit::labelled_button(Joinin, "PipeiSendMSG", "加入", {320, 120}, {0, -90}).button;
 
     withpartnerplay->set_active(false);
     waiting->set_active(false);
     Joinin->set_active(false);
 }
 
+void AlertFight::update() {
+    // The back key hides the dialog directly, without the click sound.
+    if (world().service<engine::ui::Input>().back_pressed()) {
+        set_shown(game_object(), false);
+        return;
+    }
+    // The chosen team's toggle is drawn in the action colour, the others in the quiet one.
+    const std::array<engine::ui::Toggle*, 3> toggles{mFir, mSec, mThir};
+    for (size_t t = 0; t < toggles.size(); ++t) {
+        engine::ui::Image* look = team_looks_[t];
+        if (!look || !toggles[t]) continue;
+        const std::string want = kit::button_picture(toggles[t]->is_on() ? kit::Tone::Action : kit::Tone::Info);
+        if (!look->sprite() || look->sprite()->path != want)
+            look->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(want));
+    }
+}
+
 void AlertFight::start() {
+    if (title_ && mPv_type == 1)
+        if (auto* words = title_->game_object()->get_component<ModifyLanguage>()) words->SetLG("协同");
     set_shown(DiscordBtn ? DiscordBtn->game_object() : nullptr, channel::channelId == 2);
     auto on = [this](engine::ui::Button* b, void (AlertFight::*action)()) {
         if (b) b->on_click().add_listener([this, action] { (this->*action)(); });
@@ -390,12 +427,13 @@ void AlertFight::EnterBattle(uint32_t type, uint32_t roomNumber) {
 
 void AlertFight::OnFightData(engine::Handle<AlertFight> handle, uint32_t type, uint32_t roomNumber,
                              Protocal::fight_enter_data_req::res res) {
-    if (res.error != 0) {
-        const std::string text = FightDataErrorText(res.error);
-        if (!text.empty()) MessageAlert::Show(LocalLanguage::L(text));
-        else Log::error("fight data answer: error ", res.error, "; no battle entry");
+    // Only the errors with a toast of their own stop the entry; any other value (3, for one) proceeds
+    // like 0.
+    if (const std::string text = FightDataErrorText(res.error); !text.empty()) {
+        MessageAlert::Show(LocalLanguage::L(text));
         return;
     }
+    if (res.error != 0) Log::info("fight data answer: error ", res.error, " proceeds");
     AlertFight* dialog = handle.get();
     Log::info("fight data answer: mode ", res.data.type);
     if (type == kCreateRoom || type == kJoinRoom) {

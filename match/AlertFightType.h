@@ -125,6 +125,7 @@ protected:
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;
+    void update() override;
 
 public:
     // A created room: announced in the world chat while that page is shown, else its number shown on the
@@ -134,6 +135,10 @@ public:
 private:
     void OnTeamToggle(int team, bool on);
     bool wired_ = false;
+    engine::ui::Text* title_ = nullptr;
+    // The pictures of the three team toggles.
+    std::array<engine::ui::Image*, 3> team_looks_{};
+    size_t team_looks_made_ = 0;
 };
 
 class AlertFightType : public engine::SingleInstance<AlertFightType> {

@@ -1,5 +1,6 @@
 #include "match/UIfightmainpage.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "core/app/Playerdata.h"
@@ -11,6 +12,7 @@
 #include "progression/SmallRedPoint.h"
 #include "core/data/AccountLvl.h"
 #include "core/app/Servers.h"
+#include "core/text/LocalLanguage.h"
 #include "core/protocol/HeroMsg.h"
 #include "core/protocol/ProgressionMsg.h"
 #include "core/protocol/RankMsg.h"
@@ -38,8 +40,10 @@
 #include "ui/common/FlyCoinKey.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 using engine::Log;
+using engine::Vec2;
 
 namespace {
 
@@ -55,6 +59,17 @@ std::vector<UIfightmainpage::SpriteRef> stand_in_sprites(engine::Resources& reso
     return out;
 }
 
+engine::ui::Image* picture_image(engine::GameObject* parent, std::string name, const std::string& path, engine::Vec2 size,
+                                 engine::Vec2 pos) {
+    engine::ui::Image* image = widgets::image(parent, std::move(name), size, pos);
+    image->set_sprite(parent->world().service<engine::Resources>().load<engine::Sprite>(path));
+    return image;
+}
+
+void set_text(engine::ui::Text* text, const std::string& value) {
+    if (text && text->text() != value) text->set_text(value);
+}
+
 void show_dialog(size_t i) {
     if (AlertFight* dialog = AlertFightType::inst ? AlertFightType::inst->Dialog(i) : nullptr) page::show(dialog);
 }
@@ -65,29 +80,75 @@ void UIfightmainpage::awake() {
     engine::SingleInstance<UIfightmainpage>::awake();
     engine::GameObject* root = game_object();
     widgets::ensure_canvas(root, 10);
-    fightBtn = widgets::button(root, "fightBtn", "对战", {420, 160}, {-230, -500});
-    xietongBtn = widgets::button(root, "xietongBtn", "协同", {420, 160}, {230, -500});
-    widgets::rect(fightBtn->game_object(), "icon", {100, 100}, {-150, 0})->add_component<engine::ui::Image>();
-    dashiBtn = widgets::button(root, "dashiBtn", "大师赛", {300, 110}, {0, -680});
-    mMiddleIcon = widgets::button(root, "mMiddleIcon", "", {300, 300}, {0, 250});
+
+    // The account: the rank icon, then the experience (trophies) bar with its text.
+    mDuanweiImage = widgets::image(root, "mDuanweiImage", {110, 110}, {-455, 775});
+    picture_image(root, "expIcon", kit::icon_path("trophy"), {60, 60}, {-360, 775});
+    mExpBar = kit::progress_bar(root, "mExpSlider", {520, 46}, {-60, 775});
+
+    // Left: tasks and achievements.
+    mTask = kit::icon_button(root, "mTask", "tasks", {120, 150}, {-450, 590}, "任务").button;
+    mAchevement = kit::icon_button(root, "mAchevement", "achievements", {120, 150}, {-450, 420}, "成就").button;
+
+    // Right: the activity buttons, four to a row, each with its icon and its name.
+    struct Activity {
+        engine::ui::Button* UIfightmainpage::*field;
+        const char* name;
+        const char* icon;
+        const char* label;
+    };
+    static constexpr Activity kActivities[] = {
+        {&UIfightmainpage::mFirstPayPage_btn, "mFirstPayPage_btn", "firstpay", "首充礼包"},
+        {&UIfightmainpage::leijiPay_btn, "leijiPay_btn", "cumulative", "累计充值"},
+        {&UIfightmainpage::mNewLeichong_btn, "mNewLeichong_Obj", "cumulative", "新累充"},
+        {&UIfightmainpage::mGrowplan_btn, "mGrowplan_btn", "growth", "成长基金"},
+        {&UIfightmainpage::btn_buy_active, "btn_buy_active", "bundle", "每日特惠"},
+        {&UIfightmainpage::mNewLeigou_btn, "mNewLeigou_btn", "bundle", "新手特惠"},
+        {&UIfightmainpage::turntable_btn, "turntable_btn", "wheel", "幸运转盘"},
+        {&UIfightmainpage::ad_btn, "ad_btn", "ad", "广告任务"},
+    };
+    for (size_t i = 0; i < std::size(kActivities); ++i) {
+        const Activity& a = kActivities[i];
+        const Vec2 pos{-10.0f + 150.0f * float(i % 4), 600.0f - 175.0f * float(i / 4)};
+        this->*a.field = kit::icon_button(root, a.name, a.icon, {108, 150}, pos, a.label).button;
+    }
+    mGrowthplan_redpoint = kit::red_point(mGrowplan_btn->game_object(), "mGrowthplan_redpoint", 36);
+    turntable_rp = kit::red_point(turntable_btn->game_object(), "turntable_rp", 36);
+
+    // The middle: the co-op daily gift (its page is not built yet: shown greyed, it does nothing), the
+    // trophy road and the seed chest with the co-op points toward it.
+    kit::IconButton gift = kit::icon_button(root, "mPve_gift", "gift", {130, 160}, {-420, 200}, "协同每日");
+    mPve_gift = gift.button;
+    mPve_gift->set_interactable(false);
+    gift.icon->set_color({0.6f, 0.6f, 0.6f, 0.7f});
+    mMiddleIcon = widgets::button(root, "mMiddleIcon", "", {300, 300}, {0, 200});
     mMiddleSmallIconBg = widgets::image(mMiddleIcon->game_object(), "mMiddleSmallIconBg", {280, 280});
     mMiddleSmallIconBg->set_raycast_target(false);
-    mDuanweiImage = widgets::image(root, "mDuanweiImage", {120, 120}, {-420, 800});
-    mZhongzibaoxiang = widgets::button(root, "mZhongzibaoxiang", "", {160, 160}, {400, 450});
-    mPve_gift = widgets::button(root, "mPve_gift", "", {120, 120}, {430, -330});
-    mTask = widgets::button(root, "mTask", "任务", {140, 120}, {-440, 600});
-    mAchevement = widgets::button(root, "mAchevement", "成就", {140, 120}, {-440, 460});
-    mConversationBtn = widgets::button(root, "mConversationBtn", "", {700, 70}, {0, -850});
-    mNewLeichong_btn = widgets::button(root, "mNewLeichong_Obj", "", {110, 110}, {440, 700});
-    mNewLeigou_btn = widgets::button(root, "mNewLeigou_btn", "", {110, 110}, {440, 580});
-    leijiPay_btn = widgets::button(root, "leijiPay_btn", "", {110, 110}, {300, 700});
-    btn_buy_active = widgets::button(root, "btn_buy_active", "", {110, 110}, {300, 580});
-    mFirstPayPage_btn = widgets::button(root, "mFirstPayPage_btn", "", {110, 110}, {160, 700});
-    mGrowplan_btn = widgets::button(root, "mGrowplan_btn", "", {110, 110}, {160, 580});
-    turntable_btn = widgets::button(root, "turntable_btn", "", {110, 110}, {20, 700});
-    ad_btn = widgets::button(root, "ad_btn", "", {110, 110}, {20, 580});
+    mZhongzibaoxiang = kit::icon_button(root, "mZhongzibaoxiang", "chest", {150, 180}, {410, 230}, "种子宝箱").button;
+    mPve_jifenBar = kit::progress_bar(root, "mPve_jifenSlider", {220, 40}, {410, 110});
+    mZzBoxRedPoint = kit::red_point(mZhongzibaoxiang->game_object(), "mZzBoxRP", 40);
+    mTaskRedPoint = kit::red_point(mTask->game_object(), "mTaskRP", 40);
+    mAchievementRedPoint = kit::red_point(mAchevement->game_object(), "mAchievementRP", 40);
+
+    // The modes: versus (with its icon as child 1) and co-op with the co-op tries left, the master
+    // tournament under them.
+    fightBtn = kit::labelled_button(root, "fightBtn", "对战", {420, 150}, {-230, -520}).button;
+    widgets::rect(fightBtn->game_object(), "icon", {100, 100}, {-150, 0})->add_component<engine::ui::Image>()->set_raycast_target(false);
+    xietongBtn = kit::labelled_button(root, "xietongBtn", "协同", {420, 150}, {230, -520}, kit::Tone::Action, "coop").button;
+    mPveCount = kit::counter(root, "mPveCountText", "coop", {200, 50}, {340, -630});
+    dashiBtn = kit::labelled_button(root, "dashiBtn", "大师赛", {300, 96}, {-20, -668}, kit::Tone::Reward, "master").button;
+
+    // The chat ticker: the latest world-chat line; a tap opens the chat.
+    engine::ui::Image* ticker = picture_image(root, "mConversationBtn", kit::pictures::kRow, {960, 58}, {0, -762});
+    mConversationBtn = ticker->game_object()->add_component<engine::ui::Button>();
+    mConversationBtn->set_target_graphic(ticker);
+    picture_image(ticker->game_object(), "icon", kit::icon_path("chat"), {48, 48}, {-445, 0})->set_raycast_target(false);
+    mDownTips = kit::label(ticker->game_object(), "mDownTipsText", kTickerEmpty, {860, 50}, {30, 0}, kit::kSmallSize);
+    mDownTips->set_color(kit::palette::kInk);
+    mDownTips->set_alignment(engine::ui::Alignment::MiddleLeft);
+
     for (engine::GameObject** tip : {&mAlertTip1, &mAlertTip2}) {
-        *tip = widgets::rect(root, tip == &mAlertTip1 ? "mAlertTip1" : "mAlertTip2", {260, 90}, {0, 60});
+        *tip = widgets::rect(root, tip == &mAlertTip1 ? "mAlertTip1" : "mAlertTip2", {260, 90}, {0, 20});
         widgets::rect(*tip, "c0", {1, 1});
         widgets::image(*tip, "icon", {60, 60}, {-90, 0});
         widgets::rect(*tip, "c2", {1, 1});
@@ -95,9 +156,9 @@ void UIfightmainpage::awake() {
         (*tip)->set_active(false);
     }
     for (size_t i = 0; i < Protocal::enter_war_max_num; ++i) {
-        engine::GameObject* card = widgets::rect(root, "slot" + std::to_string(i), {160, 200}, {-360.0f + 180.0f * float(i), -150});
-        card->add_component<UIHeroSlot>();
-        slots.push_back(card);
+        UIHeroSlot* card = UIHeroSlot::Make(root, "slot" + std::to_string(i), {170, 220},
+                                            {-368.0f + 184.0f * float(i), -120}, UIHeroSlot::kStays, 0);
+        slots.push_back(card->game_object());
     }
     auto& resources = world().service<engine::Resources>();
     mMiddelIconBg = stand_in_sprites(resources, "ui/middlebg/", kMiddleBgLevels + 1);
@@ -143,10 +204,7 @@ void UIfightmainpage::start() {
         page::show(UIdashiMain::inst);
         click();
     });
-    wire(mPve_gift, [click] {
-        click();
-        Log::info("UIfightmainpage: the co-op daily page is not built");
-    });
+    // mPve_gift stays inert until the co-op daily page exists.
     wire(mConversationBtn, [click] {
         click();
         page::show(ConversationPage::inst);
@@ -183,12 +241,58 @@ void UIfightmainpage::start() {
     wire(mGrowplan_btn, shows(GrowthplanPage::inst));
     wire(turntable_btn, shows(flower_page::inst));
     wire(ad_btn, shows(AdTask::inst));
+    // The trophy road opens over the lobby and the tab bar; its panel's close brings them back.
+    if (DengjiBaoxiang* road = DengjiBaoxiang::inst) {
+        engine::GameObject* o = road->game_object();
+        widgets::ensure_canvas(o, 30);
+        kit::Panel panel = kit::panel(o, "panel", "奖杯之路", {1000, 1500}, {}, {.close_hides = false});
+        kit::label(panel.content, "text", "这里还没有内容，敬请期待。", {820, 200}, {0, 200});
+        panel.close->on_click().add_listener([click] {
+            click();
+            page::hide(DengjiBaoxiang::inst);
+            page::show(UIselectbtns::inst);
+            page::show(UIfightmainpage::inst);
+        });
+    }
+    // The badges SmallRedPoint sets sit on the buttons they belong to.
+    if (SmallRedPoint* points = SmallRedPoint::inst) {
+        auto adopt = [](engine::GameObject*& badge, const kit::RedPoint& point) {
+            if (!point.root) return;
+            if (badge && badge != point.root) {
+                point.root->set_active(badge->active_self());
+                badge->world().destroy(badge);
+            }
+            badge = point.root;
+        };
+        adopt(points->mTaskRP, mTaskRedPoint);
+        adopt(points->mZzBoxRP, mZzBoxRedPoint);
+        adopt(points->mAchievementRP, mAchievementRedPoint);
+    }
     // The ticker runs for the life of the page.
     invoke_repeating("RefreshDownTips", 0, kTickerSeconds, [this] { RefreshDownTips(); });
 }
 
 void UIfightmainpage::on_enable() {
     page::hide(UIspecialMainpage::inst);
+}
+
+void UIfightmainpage::update() {
+    if (mExpBar.root) {
+        set_text(mExpBar.text, mExpValue);
+        if (mExpBar.fraction() != std::clamp(mExpSlider, 0.0f, 1.0f)) mExpBar.set_fraction(mExpSlider);
+    }
+    if (mPveCount.value) set_text(mPveCount.value, mPveCountText.empty() ? "-" : mPveCountText);
+    if (mPve_jifenBar.root) {
+        set_text(mPve_jifenBar.text, mPve_jifenText.empty() ? "0/" + std::to_string(kJifenFull) : mPve_jifenText);
+        if (mPve_jifenBar.fraction() != std::clamp(mPve_jifenSlider, 0.0f, 1.0f)) mPve_jifenBar.set_fraction(mPve_jifenSlider);
+    }
+    set_text(mDownTips, mDownTipsText.empty() ? LocalLanguage::L(kTickerEmpty) : mDownTipsText);
+}
+
+void UIfightmainpage::ShowTeamCards() {
+    for (size_t i = 0; i < slots.size() && i < mTeamShown.size(); ++i)
+        if (slots[i])
+            if (auto* card = slots[i]->get_component<UIHeroSlot>()) card->SetData(mTeamShown[i]);
 }
 
 void UIfightmainpage::on_disable() {

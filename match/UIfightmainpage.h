@@ -18,6 +18,7 @@
 #include "engine/resources.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "ui/kit/Kit.h"
 
 class BaoxiangSlot;
 class UIHeroSlot;
@@ -85,6 +86,16 @@ public:
     std::string mSeasonText;
     std::string mDownTipsText;
     std::string talkText;
+    // What shows them: the experience bar (its text mExpValue), the co-op tries counter, the points bar,
+    // the ticker line (a hint to tap for the chat while no line came) and the red points on the buttons
+    // (the tasks, achievements and seed-chest ones are the badges SmallRedPoint sets).
+    kit::ProgressBar mExpBar;
+    kit::Counter mPveCount;
+    kit::ProgressBar mPve_jifenBar;
+    engine::ui::Text* mDownTips = nullptr;
+    static constexpr const char* kTickerEmpty = "点击这里聊天";
+    kit::RedPoint mTaskRedPoint, mAchievementRedPoint, mZzBoxRedPoint;
+    kit::RedPoint mGrowthplan_redpoint, turntable_rp;
     // The active team shown on the lobby's five team cards (an empty card where a place has no hero).
     std::array<std::optional<Protocal::hero_pd>, Protocal::enter_war_max_num> mTeamShown{};
 
@@ -127,6 +138,8 @@ public:
     void RefreshDownTips() { mDownTipsText = talkText; }
     // The trophy-road reminder.
     void setAlerttip();
+    // Fills the five team cards from mTeamShown (an empty card where a place has no hero).
+    void ShowTeamCards();
     // Fills card i of the team with entry i.
     void OnCurrentTeamHeros(const std::vector<Protocal::hero_pd>& tHerodatas);
 
@@ -138,6 +151,8 @@ protected:
     void start() override;
     void on_enable() override;
     void on_disable() override;
+    // Keeps the shown texts and bars in step with the fields other pages write.
+    void update() override;
 
 private:
     SpriteRef RewardIcon(int type) const;

@@ -552,7 +552,7 @@ def cards():
 
 
 def lobby_mode(lg):
-    """The lobby's mode button pictures: crossed leaves for versus, an eye for watching replays."""
+    """The lobby's mode button pictures: two crossed swords for versus, an eye for watching replays."""
     img = Image(96, 96)
     c = (90, 150, 230, 255) if lg else (236, 120, 60, 255)
     img.circle(48, 48, 44, vertical(lighter(c, 0.4), darker(c, 0.85), 4, 92), (darker(c, 0.45), 3))
@@ -560,8 +560,13 @@ def lobby_mode(lg):
         img.ellipse(48, 48, 30, 16, WHITE, (darker(c, 0.4), 2))
         img.circle(48, 48, 10, INK)
     else:
-        img.capsule(24, 24, 72, 72, 6, LEAF)
-        img.capsule(72, 24, 24, 72, 6, lighter(LEAF, 0.3))
+        blade, guard, grip = (236, 240, 246, 255), (255, 214, 90, 255), (120, 72, 40, 255)
+        for sx in (1, -1):
+            def x(v):
+                return v if sx == 1 else 96 - v
+            img.capsule(x(30), 66, x(72), 24, 5, blade)
+            img.capsule(x(22), 56, x(40), 74, 5, guard)
+            img.capsule(x(28), 68, x(18), 78, 5, grip)
     return img
 
 

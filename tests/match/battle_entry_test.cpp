@@ -1,6 +1,7 @@
 // The battle entry: the fight-data answer 49 and the entry answer 23 by code, the stored battle state, the
-// room-number input, and the mended faults (unknown codes proceed no more, a second answer while a map
-// loads starts nothing, a missing map returns to the lobby with the session running).
+// room-number input (an error or result without a toast of its own proceeds like 0), and the mended
+// faults (a second answer while a map loads starts nothing, a missing map returns to the lobby with the
+// session running).
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/data/AccountLvl.h"
 #include "core/protocol/ServerMsg.h"
 #include "engine/scene.h"
+#include "engine/ui/driver.h"
 #include "match/Loading.h"
 #include "tests/match/match_fixture.h"
 #include "ui/common/MessageAlert.h"
@@ -28,7 +30,7 @@ struct FightDataCase {
 
 class FightDataCodes : public MatchTest, public testing::WithParamInterface<FightDataCase> {};
 
-TEST_P(FightDataCodes, ProceedOnlyOnZero) {
+TEST_P(FightDataCodes, OnlyTheToastedErrorsStop) {
     const FightDataCase& c = GetParam();
     enter(versus());
     ASSERT_EQ(sent_ids(), (std::vector<uint32_t>{48}));
@@ -43,12 +45,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, FightDataCodes,
                          testing::Values(FightDataCase{"Ok", 0, true, ""},
                                          FightDataCase{"FewHeroes", 1, false, "当前英雄不足五个"},
                                          FightDataCase{"NoTries", 2, false, "当前模式次数不够"},
-                                         FightDataCase{"Unlisted3", 3, false, ""},
+                                         FightDataCase{"Unlisted3", 3, true, ""},
                                          FightDataCase{"NotOpen", 4, false, "活动还未开启"},
                                          FightDataCase{"MasterVip", 5, false, "大师赛今日次数已用完(可充VIP提升次数)"},
                                          FightDataCase{"Master", 6, false, "大师赛今日次数已用完"},
-                                         FightDataCase{"Unknown", 77, false, ""}),
+                                         FightDataCase{"Unknown", 77, true, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EntryTest, TheBackKeyHidesTheDialog) {
+    page::show(versus());
+    step();
+    engine::ui::Driver driver(world);
+    driver.back();
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_FALSE(page::shown(versus()));
+}
 
 TEST_F(EntryTest, TheEntryCarriesTheFightDataAsAnswered) {
     enter(versus());
@@ -77,7 +88,7 @@ struct EntryResultCase {
 
 class EntryResults : public MatchTest, public testing::WithParamInterface<EntryResultCase> {};
 
-TEST_P(EntryResults, OnlyZeroStartsABattle) {
+TEST_P(EntryResults, ZeroAndTheUnlistedStartABattle) {
     const EntryResultCase& c = GetParam();
     enter(versus());
     receive_record(49, fight_data(0));
@@ -96,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryResults,
                                          EntryResultCase{"Running", 3, false, {30, 339}, ""},
                                          EntryResultCase{"RoomCreated", 5, false, {}, ""},
                                          EntryResultCase{"ServerFullWithNoOtherServer", 8, false, {}, "战斗服务器繁忙，请稍后再试"},
-                                         EntryResultCase{"Unknown", 9, false, {}, ""}),
+                                         EntryResultCase{"Unlisted9", 9, true, {}, ""},
+                                         EntryResultCase{"Unlisted200", 200, true, {}, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EntryTest, ARunningBattleIsRestoredAndTheDialogCloses) {

@@ -17,6 +17,7 @@
 #include "ui/common/Menupage.h"
 #include "ui/common/TouchDownEL.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 engine::Seam<UIselectbtns::Pages> UIselectbtns::pages("UIselectbtns pages (UIselectbtns::Pages)");
 
@@ -265,9 +266,17 @@ void UIselectbtns::Build() {
     if (!KeyShake) KeyShake = mDiamonds->game_object()->add_component<engine::Animation>();
     for (engine::Animation* shake : {GodShake, KeyShake})
         if (!shake->has(kShakeClip)) shake->add_clip(shake_clip());
-    if (!mCoinAddIcon) mCoinAddIcon = widgets::button(root, "mCoinAddIcon", "+", {60, 60}, {160, 890});
-    if (!mDaimondAddIcon) mDaimondAddIcon = widgets::button(root, "mDaimondAddIcon", "+", {60, 60}, {440, 890});
-    if (!btnMenu) btnMenu = widgets::button(root, "btnMenu", "", {90, 90}, {490, 790});
+    // The counters carry their icons; the add buttons and the menu button theirs.
+    auto icon = [&](const char* name, const char* picture, engine::Vec2 pos) {
+        engine::ui::Image* image = widgets::image(root, name, {56, 56}, pos);
+        image->set_sprite(root->world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path(picture)));
+        image->set_raycast_target(false);
+    };
+    icon("coinIcon", "coin", {-70, 890});
+    icon("diamondIcon", "gem", {236, 890});
+    if (!mCoinAddIcon) mCoinAddIcon = kit::icon_button(root, "mCoinAddIcon", "plus", {60, 60}, {160, 890}).button;
+    if (!mDaimondAddIcon) mDaimondAddIcon = kit::icon_button(root, "mDaimondAddIcon", "plus", {60, 60}, {440, 890}).button;
+    if (!btnMenu) btnMenu = kit::icon_button(root, "btnMenu", "more", {100, 130}, {470, 760}, "更多").button;
     auto badge = [&](GameObject* parent, const char* name, bool with_text) {
         GameObject* o = widgets::image(parent, name, {40, 40}, {70, 60}, {1, 0, 0, 1})->game_object();
         if (with_text) widgets::text(o, "count", "", {40, 40}, {}, 24);
