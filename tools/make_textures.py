@@ -722,6 +722,286 @@ def level_maps(prefab_dir):
     return out
 
 
+# ---- the UI kit: its widgets' pictures and the icons of every lobby and menu button ----
+
+CREAM = (255, 242, 210, 255)
+PAPER = (255, 252, 240, 255)
+RED = (220, 62, 52, 255)
+SKY = (86, 150, 226, 255)
+GREY = (150, 154, 162, 255)
+# The badge colour of each icon family.
+FAMILY = {"leaf": LEAF, "gold": (240, 170, 40, 255), "sky": SKY, "red": (226, 96, 62, 255), "soil": SOIL}
+
+
+def ellipse_points(cx, cy, rx, ry, a0=0.0, a1=360.0, n=28):
+    import math
+    return [(cx + rx * math.cos(math.radians(a0 + (a1 - a0) * i / n)), cy + ry * math.sin(math.radians(a0 + (a1 - a0) * i / n)))
+            for i in range(n + 1)]
+
+
+def star_points(cx, cy, r, inner=0.45):
+    import math
+    pts = []
+    for k in range(10):
+        a = -math.pi / 2 + k * math.pi / 5
+        rr = r if k % 2 == 0 else r * inner
+        pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
+    return pts
+
+
+class Glyph:
+    """An icon's drawing: shapes in 0..1 coordinates (y down), filled over one dark outline drawn around
+    all of them first, so that every icon has the same outline."""
+
+    def __init__(self):
+        self.shapes = []
+
+    def rect(self, x0, y0, x1, y1, c=PAPER, r=0.04):
+        self.shapes.append(("rect", (x0, y0, x1, y1, r), c))
+        return self
+
+    def circle(self, cx, cy, r, c=PAPER):
+        self.shapes.append(("circle", (cx, cy, r), c))
+        return self
+
+    def poly(self, pts, c=PAPER):
+        self.shapes.append(("poly", (pts,), c))
+        return self
+
+    def line(self, pts, w=0.05, c=PAPER):
+        for a, b in zip(pts, pts[1:]):
+            self.shapes.append(("cap", (a[0], a[1], b[0], b[1], w / 2), c))
+        return self
+
+    def draw(self, img, x0, y0, size, outline):
+        def px(v):
+            return v * size
+
+        def one(kind, a, c, grow):
+            if kind == "rect":
+                img.rounded(x0 + px(a[0]) - grow, y0 + px(a[1]) - grow, x0 + px(a[2]) + grow, y0 + px(a[3]) + grow,
+                            px(a[4]) + grow, c)
+            elif kind == "circle":
+                img.circle(x0 + px(a[0]), y0 + px(a[1]), px(a[2]) + grow, c)
+            elif kind == "cap":
+                img.capsule(x0 + px(a[0]), y0 + px(a[1]), x0 + px(a[2]), y0 + px(a[3]), px(a[4]) + grow, c)
+            elif kind == "poly":
+                pts = [(x0 + px(x), y0 + px(y)) for x, y in a[0]]
+                if grow:
+                    img.polygon(pts, c, (c, grow))
+                else:
+                    img.polygon(pts, c)
+        for kind, a, _ in self.shapes:
+            one(kind, a, outline[0], outline[1])
+        for kind, a, c in self.shapes:
+            one(kind, a, c, 0)
+
+
+def glyphs():
+    """The icons by name: (family, glyph)."""
+    G = Glyph
+    gold, red, leaf, sky, soil = FAMILY["gold"], RED, LEAF, SKY, SOIL
+    light_gold = (255, 214, 90, 255)
+    out = {}
+    out["tasks"] = ("leaf", G().rect(.28, .22, .72, .82).rect(.4, .16, .6, .28, soil).line([(.37, .52), (.47, .63), (.64, .41)], .06, leaf))
+    out["achievements"] = ("gold", G().poly([(.34, .16), (.46, .16), (.52, .5), (.4, .5)], red).poly([(.54, .16), (.66, .16), (.6, .5), (.48, .5)], sky)
+                           .circle(.5, .62, .2, light_gold).poly(star_points(.5, .62, .11), PAPER))
+    out["chest"] = ("gold", G().rect(.2, .44, .8, .8, (196, 124, 70, 255)).rect(.18, .3, .82, .48, (150, 90, 50, 255), .08)
+                    .rect(.44, .4, .56, .56, light_gold, .02))
+    out["mail"] = ("sky", G().rect(.18, .3, .82, .74).line([(.2, .33), (.5, .55), (.8, .33)], .05, (120, 150, 190, 255)))
+    out["signin"] = ("leaf", G().rect(.22, .26, .78, .8).rect(.22, .26, .78, .4, red, .04).line([(.36, .18), (.36, .32)], .06, soil)
+                     .line([(.64, .18), (.64, .32)], .06, soil).line([(.37, .58), (.46, .68), (.63, .48)], .06, leaf))
+    wheel = G().circle(.5, .52, .3)
+    for a, b in (((.5, .22), (.5, .82)), ((.2, .52), (.8, .52)), ((.29, .31), (.71, .73)), ((.71, .31), (.29, .73))):
+        wheel.line([a, b], .04, gold)
+    out["wheel"] = ("gold", wheel.circle(.5, .52, .07, red).poly([(.42, .12), (.58, .12), (.5, .26)], red))
+    out["growth"] = ("leaf", G().line([(.5, .7), (.5, .42)], .06, (60, 130, 50, 255))
+                     .poly([(.5, .46), (.36, .3), (.2, .32), (.28, .46), (.44, .52)], (130, 210, 100, 255))
+                     .poly([(.5, .4), (.62, .22), (.8, .2), (.74, .36), (.56, .46)], (130, 210, 100, 255))
+                     .poly([(.3, .66), (.7, .66), (.64, .86), (.36, .86)], (196, 110, 60, 255)))
+    out["shop"] = ("red", G().line([(.38, .42), (.38, .3), (.5, .22), (.62, .3), (.62, .42)], .05, PAPER)
+                   .rect(.22, .38, .78, .82).circle(.5, .6, .1, light_gold))
+    out["events"] = ("red", G().poly(star_points(.5, .54, .34), light_gold))
+    out["guild"] = ("soil", G().poly([(.5, .16), (.8, .27), (.76, .58), (.5, .84), (.24, .58), (.2, .27)])
+                    .poly([(.5, .28), (.68, .35), (.65, .56), (.5, .72)], sky))
+    out["rankings"] = ("sky", G().rect(.4, .3, .6, .8, light_gold, .02).rect(.18, .48, .4, .8, (214, 220, 230, 255), .02)
+                       .rect(.6, .56, .82, .8, (210, 140, 80, 255), .02).poly(star_points(.5, .2, .08), light_gold))
+    out["master"] = ("gold", G().poly([(.18, .72), (.18, .32), (.34, .5), (.5, .22), (.66, .5), (.82, .32), (.82, .72)], light_gold)
+                     .circle(.5, .6, .06, red).circle(.3, .62, .045, sky).circle(.7, .62, .045, sky))
+    out["arena"] = ("red", G().poly([(.5, .12), (.58, .22), (.58, .6), (.42, .6), (.42, .22)])
+                    .line([(.3, .63), (.7, .63)], .07, light_gold).line([(.5, .66), (.5, .8)], .07, soil).circle(.5, .85, .05, light_gold))
+    out["coop"] = ("leaf", G().rect(.2, .52, .5, .82, sky, .12).rect(.5, .52, .8, .82, (250, 190, 80, 255), .12)
+                   .circle(.35, .38, .11).circle(.65, .38, .11))
+    out["tv"] = ("sky", G().line([(.5, .3), (.36, .14)], .04).line([(.5, .3), (.64, .14)], .04).rect(.16, .28, .84, .76)
+                 .rect(.23, .35, .77, .69, (50, 70, 110, 255), .03).poly([(.44, .42), (.44, .62), (.6, .52)], (130, 210, 100, 255)))
+    import math
+    gear = G()
+    for k in range(8):
+        a = k * math.pi / 4
+        gear.line([(.5 + .2 * math.cos(a), .5 + .2 * math.sin(a)), (.5 + .33 * math.cos(a), .5 + .33 * math.sin(a))], .11)
+    out["settings"] = ("soil", gear.circle(.5, .5, .24).circle(.5, .5, .09, SOIL))
+    out["chat"] = ("sky", G().poly([(.3, .6), (.26, .84), (.5, .62)]).rect(.16, .22, .84, .66, PAPER, .14)
+                   .circle(.34, .44, .05, SKY).circle(.5, .44, .05, SKY).circle(.66, .44, .05, SKY))
+    out["trophy"] = ("gold", G().line(ellipse_points(.3, .34, .12, .12, 90, 270, 12), .05, light_gold)
+                     .line(ellipse_points(.7, .34, .12, .12, -90, 90, 12), .05, light_gold)
+                     .poly([(.28, .18), (.72, .18), (.68, .44), (.5, .58), (.32, .44)], light_gold)
+                     .rect(.45, .54, .55, .7, light_gold, .01).rect(.3, .7, .7, .82, soil, .03))
+    out["profile"] = ("sky", G().rect(.26, .56, .74, .84, PAPER, .16).circle(.5, .36, .15))
+    out["firstpay"] = ("red", G().circle(.4, .27, .08, light_gold).circle(.6, .27, .08, light_gold).rect(.22, .44, .78, .82, RED)
+                       .rect(.18, .32, .82, .46, (250, 110, 90, 255)).rect(.45, .32, .55, .82, light_gold, .01))
+    out["gift"] = out["firstpay"]
+    out["more"] = ("soil", G().circle(.26, .5, .08).circle(.5, .5, .08).circle(.74, .5, .08))
+    out["hero"] = ("leaf", G().poly([(.5, .14), (.76, .36), (.7, .66), (.5, .84), (.3, .66), (.24, .36)], (130, 210, 100, 255))
+                   .line([(.5, .24), (.5, .78)], .04, (60, 130, 50, 255)).line([(.5, .46), (.64, .36)], .035, (60, 130, 50, 255))
+                   .line([(.5, .58), (.36, .48)], .035, (60, 130, 50, 255)))
+    out["battlelog"] = ("sky", G().rect(.24, .16, .72, .84).line([(.34, .34), (.62, .34)], .045, SKY)
+                        .line([(.34, .48), (.62, .48)], .045, SKY).line([(.34, .62), (.52, .62)], .045, SKY)
+                        .circle(.7, .7, .13, light_gold).line([(.7, .62), (.7, .7), (.76, .74)], .035, SOIL))
+    out["notice"] = ("sky", G().poly([(.2, .4), (.38, .4), (.72, .2), (.72, .8), (.38, .6), (.2, .6)])
+                     .rect(.3, .58, .42, .8, PAPER, .03).line([(.8, .4), (.86, .36)], .04, light_gold).line([(.8, .6), (.86, .64)], .04, light_gold))
+    out["redeem"] = ("red", G().rect(.16, .32, .84, .7, light_gold, .05).circle(.16, .51, .07, FAMILY["red"])
+                     .circle(.84, .51, .07, FAMILY["red"]).line([(.4, .36), (.4, .44)], .03, soil).line([(.4, .5), (.4, .58)], .03, soil)
+                     .line([(.4, .63), (.4, .67)], .03, soil))
+    out["ad"] = ("red", G().circle(.5, .5, .3).poly([(.42, .36), (.42, .64), (.66, .5)], FAMILY["red"]))
+    out["cumulative"] = ("gold", G().rect(.22, .62, .62, .76, light_gold, .06).rect(.24, .5, .64, .64, light_gold, .06)
+                         .rect(.2, .38, .6, .52, light_gold, .06).circle(.66, .42, .16, light_gold).circle(.66, .42, .08, (230, 160, 40, 255)))
+    out["bundle"] = ("red", G().poly([(.2, .5), (.46, .22), (.8, .22), (.8, .56), (.52, .84)], light_gold).circle(.68, .34, .05, FAMILY["red"]))
+    out["language"] = ("sky", G().circle(.5, .5, .32).line(ellipse_points(.5, .5, .14, .32, 0, 360, 24), .035, SKY)
+                       .line([(.18, .5), (.82, .5)], .035, SKY).line([(.5, .18), (.5, .82)], .035, SKY))
+    out["music"] = ("soil", G().line([(.46, .7), (.46, .22)], .06).poly([(.44, .2), (.7, .3), (.7, .42), (.46, .34)]).circle(.38, .7, .11))
+    out["sound"] = ("soil", G().poly([(.18, .4), (.32, .4), (.5, .24), (.5, .76), (.32, .6), (.18, .6)])
+                    .line(ellipse_points(.52, .5, .14, .16, -50, 50, 8), .045).line(ellipse_points(.52, .5, .26, .28, -50, 50, 10), .045))
+    out["account"] = ("sky", G().rect(.16, .26, .84, .74).circle(.34, .44, .08, SKY).rect(.24, .54, .44, .66, SKY, .05)
+                      .line([(.52, .42), (.74, .42)], .045, SKY).line([(.52, .56), (.7, .56)], .045, SKY))
+    out["service"] = ("sky", G().line(ellipse_points(.5, .52, .26, .26, 180, 360, 14), .06).rect(.18, .48, .32, .7, PAPER, .05)
+                      .rect(.68, .48, .82, .7, PAPER, .05).line([(.74, .7), (.66, .8), (.54, .8)], .04))
+    out["member"] = ("gold", G().poly([(.3, .28), (.7, .28), (.84, .44), (.5, .84), (.16, .44)], (150, 210, 255, 255))
+                     .poly([(.3, .28), (.42, .44), (.5, .28), (.58, .44), (.7, .28), (.84, .44), (.16, .44)], (200, 235, 255, 255)))
+    out["link"] = ("soil", G().line([(.3, .56), (.3, .4), (.4, .3), (.5, .4)], .07).line([(.7, .44), (.7, .6), (.6, .7), (.5, .6)], .07)
+                   .line([(.42, .58), (.58, .42)], .07))
+    out["community"] = ("soil", G().circle(.28, .4, .08).circle(.72, .4, .08).rect(.14, .52, .42, .74, PAPER, .1)
+                        .rect(.58, .52, .86, .74, PAPER, .1).rect(.32, .52, .68, .82, sky, .12).circle(.5, .36, .11))
+    out["page"] = ("soil", G().line([(.3, .16), (.3, .86)], .05).poly([(.32, .2), (.78, .28), (.62, .4), (.78, .52), (.32, .52)], light_gold))
+    out["back"] = ("leaf", G().poly([(.2, .5), (.48, .22), (.48, .38), (.8, .38), (.8, .62), (.48, .62), (.48, .78)]))
+    out["plus"] = ("leaf", G().line([(.5, .24), (.5, .76)], .14).line([(.24, .5), (.76, .5)], .14))
+    out["timer"] = ("sky", G().circle(.5, .54, .3).line([(.5, .54), (.5, .36)], .05, SOIL).line([(.5, .54), (.63, .62)], .05, SOIL)
+                    .rect(.44, .14, .56, .24, PAPER, .02))
+    out["coin"] = ("gold", G().circle(.5, .5, .3, light_gold).circle(.5, .5, .18, (236, 164, 40, 255)))
+    out["gem"] = ("sky", G().poly([(.5, .16), (.8, .42), (.5, .84), (.2, .42)], (150, 210, 255, 255)).poly([(.5, .22), (.68, .42), (.5, .46), (.32, .42)], PAPER))
+    out["cards"] = ("soil", G().rect(.18, .28, .5, .76, sky, .05).rect(.34, .22, .66, .72, (170, 120, 230, 255), .05)
+                    .rect(.5, .26, .82, .76, light_gold, .05))
+    return out
+
+
+def badge_icon(family, glyph, size=128, round_shape=False):
+    """An icon: a two-tone badge of its family's colour with a dark outline, and its glyph in the middle."""
+    img = Image(size, size)
+    c = FAMILY[family]
+    rim = darker(c, 0.42)
+    m = 4
+    paint = vertical(lighter(c, 0.25), darker(c, 0.88), m, size - m)
+    if round_shape:
+        img.circle(size / 2, size / 2, size / 2 - m - 2, paint, (rim, 4))
+    else:
+        img.rounded(m + 2, m + 2, size - m - 2, size - m - 2, size * 0.22, paint, (rim, 4))
+    img.rounded(size * 0.2, size * 0.1, size * 0.8, size * 0.2, size * 0.05, (255, 255, 255, 56))
+    inner = size * 0.84
+    glyph.draw(img, (size - inner) / 2, (size - inner) / 2 + 1, inner, (INK, max(2.5, size / 36)))
+    return img
+
+
+def close_icon():
+    """The close button of every panel: a red round badge with a white X."""
+    img = Image(96, 96)
+    img.circle(48, 48, 42, vertical((246, 110, 96, 255), (196, 46, 40, 255), 6, 90), ((110, 20, 16, 255), 4))
+    g = Glyph().line([(.32, .32), (.68, .68)], .12).line([(.68, .32), (.32, .68)], .12)
+    g.draw(img, 0, 0, 96, (INK, 2.5))
+    return img
+
+
+def switch(on):
+    """A toggle's switch: on, a leaf-green pill with the knob at the right; off, a grey one with the knob
+    at the left."""
+    w, h = 160, 80
+    img = Image(w, h)
+    c = LEAF if on else GREY
+    img.rounded(5, 5, w - 5, h - 5, 35, vertical(darker(c, 0.8), lighter(c, 0.15), 5, h - 5), (INK, 3))
+    kx = w - 40 if on else 40
+    img.circle(kx, h / 2, 27, vertical(WHITE, (220, 220, 214, 255), 13, 67), (INK, 2.5))
+    if on:
+        Glyph().line([(.18, .52), (.26, .64), (.4, .38)], .08).draw(img, 0, 0, 80, (darker(LEAF, 0.5), 1.5))
+    else:
+        img.circle(w - 42, h / 2, 12, (0, 0, 0, 0), ((235, 235, 235, 255), 4))
+        img.circle(w - 42, h / 2, 11, darker(GREY, 0.9))
+    return img
+
+
+def tab(on):
+    """A tab of a tab strip: raised and bright when on, flat and dark when off."""
+    w, h = 200, 96
+    img = Image(w, h)
+    if on:
+        img.rounded(4, 4, w - 4, h - 2, 22, vertical((255, 222, 120, 255), (236, 160, 50, 255), 4, h), ((120, 70, 20, 255), 3))
+        img.rounded(20, 10, w - 20, 26, 8, (255, 255, 255, 90))
+    else:
+        img.rounded(4, 12, w - 4, h - 2, 20, vertical(lighter(SOIL, 0.15), darker(SOIL, 0.8), 12, h), (darker(SOIL, 0.5), 3))
+    return img
+
+
+def bar(fill):
+    """A progress bar's track (dark) or its fill (leaf green), 512 x 40, rounded ends."""
+    w, h = 512, 40
+    img = Image(w, h)
+    if fill:
+        img.rounded(0, 0, w, h, 14, vertical((150, 226, 110, 255), (60, 150, 56, 255), 0, h))
+        img.rounded(10, 5, w - 10, 14, 5, (255, 255, 255, 90))
+    else:
+        img.rounded(3, 3, w - 3, h - 3, 17, vertical((50, 40, 34, 255), (90, 72, 60, 255), 3, h - 3), (INK, 3))
+    return img
+
+
+def red_point():
+    img = Image(48, 48)
+    img.circle(24, 24, 19, vertical((255, 110, 96, 255), (210, 40, 36, 255), 5, 43), (WHITE, 3))
+    img.ellipse(20, 16, 8, 4, (255, 255, 255, 120))
+    return img
+
+
+def list_row():
+    """A list row: a light strip with a soft rim, 400 x 100."""
+    w, h = 400, 100
+    img = Image(w, h)
+    img.rounded(3, 3, w - 3, h - 3, 18, vertical(PAPER, (246, 228, 196, 255), 3, h - 3), ((176, 140, 100, 255), 3))
+    return img
+
+
+def toast():
+    """The toast band: a dark translucent strip with a light line at the top, 450 x 56."""
+    w, h = 450, 56
+    img = Image(w, h)
+    img.rounded(2, 2, w - 2, h - 2, 16, (24, 26, 34, 224), ((255, 226, 140, 200), 2))
+    return img
+
+
+def kit_pictures():
+    out = {
+        "ui/kit/close": close_icon(),
+        "ui/kit/switch_on": switch(True),
+        "ui/kit/switch_off": switch(False),
+        "ui/kit/tab_on": tab(True),
+        "ui/kit/tab_off": tab(False),
+        "ui/kit/bar_track": bar(False),
+        "ui/kit/bar_fill": bar(True),
+        "ui/kit/red_point": red_point(),
+        "ui/kit/row": list_row(),
+        "ui/kit/toast": toast(),
+        "ui/kit/button_grey": button((196, 200, 206, 255), (128, 132, 140, 255)),
+    }
+    for name, (family, glyph) in sorted(glyphs().items()):
+        out["ui/icons/" + name] = badge_icon(family, glyph)
+    return out
+
+
 def ui_pictures():
     return {
         "ui/login/bg": login_background(),
@@ -815,6 +1095,7 @@ def wanted(assets):
     for material, (paths, stands) in sorted(level_maps(prefab_dir).items()):
         out["models/sprites/" + material] = ground(material, paths, stands)
     out.update(ui_pictures())
+    out.update(kit_pictures())
     return out
 
 

@@ -1,9 +1,11 @@
 // The game's own pages drawn off screen after the road a player takes: the lobby after the login, the
-// battle of a quick match with its board and HUD, and the settlement of a lost versus battle, each
+// shared dialogs over it (settings, the language list, the more-menu, the matchmaking box with a toast),
+// the battle of a quick match with its board and HUD, and the settlement of a lost versus battle, each
 // compared with its stored reference.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "battle/UIatking.h"
@@ -18,6 +20,10 @@
 #include "tests/battle/battle_fixture.h"
 #include "tests/match/match_fixture.h"
 #include "tests/render/reference.h"
+#include "ui/common/Menupage.h"
+#include "ui/common/MessageAlert.h"
+#include "ui/common/SetPage.h"
+#include "ui/common/TipsAlert.h"
 
 namespace {
 
@@ -71,6 +77,51 @@ TEST_F(PagePicture, TheLobbyAfterTheLogin) {
     draw();
     EXPECT_GE(screen->renderer().stats().texts, 5u);
     render_test::expect_matches_reference(*screen, "lobby");
+}
+
+// Each shared dialog over the lobby, in Chinese and, where long English words could break, in English.
+TEST_F(PagePicture, TheSharedDialogsOverTheLobby) {
+    ASSERT_TRUE(page::shown(UIfightmainpage::inst));
+    ASSERT_NE(SetPage::inst, nullptr);
+    ASSERT_NE(Menupage::inst, nullptr);
+    struct Case {
+        const char* reference;
+        int language;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const auto settings = [] { page::show(SetPage::inst); };
+    const auto no_settings = [] { page::hide(SetPage::inst); };
+    const Case cases[] = {
+        {"settings", 0, settings, no_settings},
+        {"settings_en", 1, [] {  // with the music switch off: both states in one picture
+             page::show(SetPage::inst);
+             SetPage::inst->SetMusic(false);
+         }, [] {
+             SetPage::inst->SetMusic(true);
+             page::hide(SetPage::inst);
+         }},
+        {"language_list", 1, [] {
+             page::show(SetPage::inst);
+             SetPage::inst->S_btnLanguage->on_click().invoke();
+         }, no_settings},
+        {"more_menu", 1, [] { page::show(Menupage::inst); }, [] { page::hide(Menupage::inst); }},
+        {"matching", 0, [] {
+             TipsAlert::Pipei(0);
+             MessageAlert::Show("匹配中");
+         }, [] { TipsAlert::Close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        LocalLanguage::mLocalLanguageType = c.language;
+        ModifyLanguage::RefreshAll();
+        c.open();
+        draw();
+        render_test::expect_matches_reference(*screen, c.reference);
+        c.close();
+    }
+    LocalLanguage::mLocalLanguageType = 0;
+    ModifyLanguage::RefreshAll();
 }
 
 TEST_F(PagePicture, TheBattleOfAQuickMatch) {

@@ -158,6 +158,33 @@ TEST_P(TipsModes, ShowExactlyTheirPartsAfterAnyOtherMode) {
     if (!mode.title.empty()) { EXPECT_TRUE(log.contains("tips: " + mode.title)); }
 }
 
+// What a mode shows never overlaps: the title, the tip line, the notice body, the spinner (turned any
+// way) and the buttons each have their own place, and a toast shown at the same time covers none of them.
+TEST_P(TipsModes, PartsShownTogetherDoNotOverlap) {
+    const ModeCase& mode = GetParam();
+    mode.open();
+    MessageAlert::Show("战斗已经开始");
+    std::vector<engine::GameObject*> parts = {tips->mTitleText->game_object(), tips->mShow->game_object(),
+                                              tips->mShow_tips->game_object(), tips->mRotationflower,
+                                              toast->toast};
+    for (engine::ui::Button* b : {tips->mBtnTips1, tips->mBtnTips2, tips->mBtnPipeiCancle, tips->mFiveStarBtn,
+                                  tips->mFiveStar_canclebtn, tips->mQuitBtn, tips->e_btn_sure, tips->e_btn_cancle})
+        parts.push_back(b->game_object());
+    for (int frame = 0; frame < 20; ++frame) {  // the spinner turns through every angle it shows
+        step();
+        std::vector<std::pair<std::string, engine::ui::Rect>> shown;
+        for (engine::GameObject* o : parts)
+            if (o->active_in_hierarchy()) shown.emplace_back(o->name(), o->get_component<engine::ui::RectTransform>()->screen_rect());
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const engine::ui::Rect& a = shown[i].second;
+                const engine::ui::Rect& b = shown[j].second;
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << shown[i].first << " overlaps " << shown[j].first << " at frame " << frame;
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TipsModes, ::testing::ValuesIn(kModes),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -11,7 +11,7 @@
 #include "ui/common/SetPage.h"
 #include "ui/common/TouchDownEL.h"
 #include "ui/common/UIselectbtns.h"
-#include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 Menupage::Hooks Menupage::hooks;
 
@@ -36,30 +36,32 @@ void Menupage::awake() {
 
 void Menupage::Build() {
     GameObject* root = game_object();
-    widgets::ensure_canvas(root, 38);
-    if (!mGray_bg) {
-        mGray_bg = widgets::stretch(root, "mGray_bg");
-        mGray_bg->add_component<engine::ui::Image>()->set_color({0, 0, 0, 0.5f});
-    }
-    GameObject* panel = widgets::rect(root, "panel", {420, 900}, {300, 400});
+    if (!mGray_bg) mGray_bg = kit::make_popup(root, 38).dim->game_object();
+    // The menu hangs under the top bar's menu button, at the right.
+    kit::PanelOptions options;
+    options.close_hides = false;
+    kit::Panel panel = kit::panel(root, "panel", "更多", {540, 1150}, {250, 200}, options);
+    panel.close->on_click().add_listener([this] {
+        Close();
+        AudioMgr::Click();
+    });
     struct Made {
         engine::ui::Button** button;
         const char* name;
         const char* label;
+        const char* icon;
     };
-    const Made made[] = {{&DuizhanPM_btn, "DuizhanPM_btn", "对战排行"}, {&XietongPM_btn, "XietongPM_btn", "协同排行"},
-                         {&ZhiwuTV_btn, "ZhiwuTV_btn", "植物TV"},      {&ZhandouJL_btn, "ZhandouJL_btn", "战斗记录"},
-                         {&Qiandao_btn, "Qiandao_btn", "公告"},        {&Set_btn, "Set_btn", "设置"},
-                         {&mail_btn, "mail_btn", "邮件"},              {&duihuanma_btn, "duihuanma_btn", "兑换码"}};
-    float y = 380;
+    const Made made[] = {{&DuizhanPM_btn, "DuizhanPM_btn", "对战排行", "rankings"}, {&XietongPM_btn, "XietongPM_btn", "协同排行", "coop"},
+                         {&ZhiwuTV_btn, "ZhiwuTV_btn", "植物TV", "tv"},              {&ZhandouJL_btn, "ZhandouJL_btn", "战斗记录", "battlelog"},
+                         {&Qiandao_btn, "Qiandao_btn", "公告", "notice"},            {&Set_btn, "Set_btn", "设置", "settings"},
+                         {&mail_btn, "mail_btn", "邮件", "mail"},                    {&duihuanma_btn, "duihuanma_btn", "兑换码", "redeem"}};
+    float y = 355;
     for (const Made& m : made) {
-        if (!*m.button) *m.button = widgets::button(panel, m.name, m.label, {380, 95}, {0, y});
-        y -= 108;
+        if (!*m.button) *m.button = kit::labelled_button(panel.root, m.name, m.label, {460, 100}, {0, y}, kit::Tone::Action, m.icon).button;
+        y -= 112;
     }
-    if (UIselectbtns* bar = UIselectbtns::inst; bar && !bar->mMailSmallredPoint2) {
-        bar->mMailSmallredPoint2 = widgets::image(mail_btn->game_object(), "mMailSmallredPoint2", {36, 36}, {170, 30}, {1, 0, 0, 1})->game_object();
-        bar->mMailSmallredPoint2->set_active(false);
-    }
+    if (UIselectbtns* bar = UIselectbtns::inst; bar && !bar->mMailSmallredPoint2)
+        bar->mMailSmallredPoint2 = kit::red_point(mail_btn->game_object(), "mMailSmallredPoint2").root;
     DuizhanPM_btn->on_click().add_listener([this] { OnPvpRank(); });
     XietongPM_btn->on_click().add_listener([this] { OnPveRank(); });
     ZhiwuTV_btn->on_click().add_listener([this] { OnZhiwuTV(); });

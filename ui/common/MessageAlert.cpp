@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 std::string MessageAlert::last_;
 
@@ -11,7 +12,7 @@ constexpr int kToastSortOrder = 110;  // over the tips box
 }
 
 void ToastAnim::set_alpha(float alpha) {
-    if (background) background->set_alpha(alpha * 0.75f);
+    if (background) background->set_alpha(alpha);
     if (label) label->set_alpha(alpha);
 }
 
@@ -36,10 +37,12 @@ void ToastAnim::on_disable() { show_.kill(); }
 void MessageAlert::awake() {
     engine::SingleInstance<MessageAlert>::awake();
     widgets::ensure_canvas(game_object(), kToastSortOrder);
-    engine::ui::Image* bg = widgets::image(game_object(), "toast", {900, 120}, {0, 200}, {0, 0, 0, 0.75f});
-    bg->set_raycast_target(false);
-    toast = bg->game_object();
-    showTipsText = widgets::text(toast, "showTipsText", "", {860, 110}, {}, 40);
+    // The band sits below the middle of the screen, under every panel's title.
+    kit::ToastBand band = kit::toast_band(game_object(), "toast");
+    engine::ui::Image* bg = band.band;
+    toast = band.root;
+    showTipsText = band.text;
+    showTipsText->game_object()->set_name("showTipsText");
     auto* anim = toast->add_component<ToastAnim>();
     anim->background = bg;
     anim->label = showTipsText;

@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -36,38 +37,77 @@ void SetPage::awake() {
     Build();
 }
 
+namespace {
+
+// A switch of the settings panel: a label at the left, the switch picture (the button) at the right with
+// its state word as its first child, placed left of the picture.
+engine::ui::Button* switch_row(GameObject* panel, const char* name, const char* label, float y) {
+    GameObject* row = widgets::rect(panel, std::string(name) + "_row", {780, 110}, {0, y});
+    kit::label(row, "label", label, {420, 100}, {-180, 0})->set_alignment(engine::ui::Alignment::MiddleLeft);
+    engine::ui::Image* picture = widgets::image(row, name, {160, 80}, {300, 0});
+    auto* button = picture->game_object()->add_component<engine::ui::Button>();
+    engine::ui::Text* state = kit::label(picture->game_object(), "state", "开启", {180, 80}, {-190, 0}, kit::kSmallSize);
+    state->set_alignment(engine::ui::Alignment::MiddleRight);
+    state->set_color(kit::palette::kSoil);
+    return button;
+}
+
+}  // namespace
+
 void SetPage::Build() {
     GameObject* root = game_object();
-    widgets::ensure_canvas(root, 40);
+    kit::make_popup(root, 40);
     auto& resources = world().service<engine::Resources>();
-    for (auto [ref, path] : {std::pair{&OpenImage, "ui/set/open"}, std::pair{&CloseImage, "ui/set/close"}}) {
+    for (auto [ref, path] : {std::pair{&OpenImage, kit::pictures::kSwitchOn}, std::pair{&CloseImage, kit::pictures::kSwitchOff}}) {
         if (*ref) continue;
         *ref = resources.load<engine::Sprite>(path);
-        if (!*ref) *ref = std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {64, 64}, {}});
+        if (!*ref) *ref = std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {160, 80}, {}});
     }
-    if (!mSetPage) mSetPage = widgets::rect(root, "mSetPage", {900, 1200});
-    if (!mLanguagePage) mLanguagePage = widgets::rect(root, "mLanguagePage", {900, 1200});
-    if (!S_btnMusic) S_btnMusic = widgets::button(mSetPage, "S_btnMusic", "开启", {300, 100}, {150, 350});
-    if (!S_btnSound) S_btnSound = widgets::button(mSetPage, "S_btnSound", "开启", {300, 100}, {150, 220});
-    if (!S_btnLanguage) S_btnLanguage = widgets::button(mSetPage, "S_btnLanguage", kLanguageLabels[0], {300, 100}, {150, 90});
-    if (!S_btnZhanghao) S_btnZhanghao = widgets::button(mSetPage, "S_btnZhanghao", "账号", {300, 100}, {150, -40});
-    if (!S_btnClose) S_btnClose = widgets::button(mSetPage, "S_btnClose", "", {90, 90}, {400, 550});
+    kit::PanelOptions keep_open;
+    keep_open.close_hides = false;
+    if (!mSetPage) {
+        kit::Panel panel = kit::panel(root, "mSetPage", "设置", {900, 940}, {}, keep_open);
+        mSetPage = panel.root;
+        S_btnClose = panel.close;
+    }
+    if (!mLanguagePage) {
+        kit::Panel panel = kit::panel(root, "mLanguagePage", "语言", {900, 1000}, {}, keep_open);
+        mLanguagePage = panel.root;
+        L_btnClose = panel.close;
+    }
+    if (!S_btnMusic) S_btnMusic = switch_row(mSetPage, "S_btnMusic", "音乐", 280);
+    if (!S_btnSound) S_btnSound = switch_row(mSetPage, "S_btnSound", "音效", 160);
+    ShowSwitch(S_btnMusic, AudioMgr::MusicEnable());
+    ShowSwitch(S_btnSound, AudioMgr::SoundEnable);
+    if (!S_btnLanguage) {
+        GameObject* row = widgets::rect(mSetPage, "language_row", {780, 110}, {0, 40});
+        kit::label(row, "label", "语言", {300, 100}, {-240, 0})->set_alignment(engine::ui::Alignment::MiddleLeft);
+        S_btnLanguage = kit::labelled_button(row, "S_btnLanguage", kLanguageLabels[0], {420, 104}, {180, 0}, kit::Tone::Info,
+                                             "language").button;
+    }
+    // Nothing wires the account button yet: shown, but grey.
+    if (!S_btnZhanghao) {
+        kit::LabelButton account = kit::labelled_button(mSetPage, "S_btnZhanghao", "账号", {780, 104}, {0, -80}, kit::Tone::Action, "account");
+        kit::set_inert(account, true);
+        S_btnZhanghao = account.button;
+    }
     static constexpr const char* kNames[] = {"L_btnChinese", "L_btnEnglish", "L_btnTw", "L_btnJapanese", "L_btnKorean"};
     for (int i = 0; i < kLanguages; ++i)
         if (!mLanguageBtns[size_t(i)])
-            mLanguageBtns[size_t(i)] = widgets::button(mLanguagePage, kNames[i], kLanguageLabels[size_t(i)], {400, 100},
-                                                       {0, 350.0f - 130.0f * float(i)});
-    if (!L_btnClose) L_btnClose = widgets::button(mLanguagePage, "L_btnClose", "", {90, 90}, {400, 550});
+            mLanguageBtns[size_t(i)] = kit::labelled_button(mLanguagePage, kNames[i], kLanguageLabels[size_t(i)], {600, 110},
+                                                            {0, 250.0f - 140.0f * float(i)}, kit::Tone::Info).button;
     if (!mTw_page) {
-        mTw_page = widgets::rect(mSetPage, "mTw_page", {800, 200}, {0, -300});
-        btn_twitter = widgets::button(mTw_page, "btn_twitter", "", {120, 120}, {-200, 0});
-        btn_discord = widgets::button(mTw_page, "btn_discord", "", {120, 120}, {0, 0});
-        btn_facebook = widgets::button(mTw_page, "btn_facebook", "", {120, 120}, {200, 0});
+        mTw_page = widgets::rect(mSetPage, "mTw_page", {780, 150}, {0, -210});
+        btn_twitter = kit::icon_button(mTw_page, "btn_twitter", "link", {130, 130}, {-220, 0}).button;
+        btn_discord = kit::icon_button(mTw_page, "btn_discord", "community", {130, 130}, {0, 0}).button;
+        btn_facebook = kit::icon_button(mTw_page, "btn_facebook", "page", {130, 130}, {220, 0}).button;
         mTw_page->set_active(false);
     }
-    if (!btn_service) btn_service = widgets::button(mSetPage, "btn_service", "客服", {300, 100}, {-250, -450});
-    if (!btn_huiyuan) btn_huiyuan = widgets::button(mSetPage, "btn_huiyuan", "会员", {300, 100}, {250, -450});
-    if (!btn_guoneishow) btn_guoneishow = widgets::button(mSetPage, "btn_guoneishow", "公告", {300, 100}, {0, -300})->game_object();
+    if (!btn_guoneishow)
+        btn_guoneishow = kit::labelled_button(mSetPage, "btn_guoneishow", "公告", {780, 104}, {0, -200}, kit::Tone::Action, "notice")
+                             .button->game_object();
+    if (!btn_service) btn_service = kit::labelled_button(mSetPage, "btn_service", "客服", {380, 104}, {-200, -340}, kit::Tone::Action, "service").button;
+    if (!btn_huiyuan) btn_huiyuan = kit::labelled_button(mSetPage, "btn_huiyuan", "会员", {380, 104}, {200, -340}, kit::Tone::Reward, "member").button;
     mLanguagePage->set_active(false);
 
     S_btnMusic->on_click().add_listener([this] {

@@ -22,6 +22,7 @@
 #include "ui/common/MessageAlert.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 std::string TipsAlert::shown_;
 TipsAlert::Hooks TipsAlert::hooks;
@@ -30,6 +31,16 @@ namespace {
 
 constexpr int kTipsSortOrder = 100;
 constexpr float kSpinDegreesPerSecond = 360;
+// Where the tip line and the spinner sit in the panel: in the matchmaking box the spinner is between the
+// tip line and the cancel button; in a busy box it is alone under the title.
+constexpr float kPipeiBgY = 90;
+constexpr float kTipLineY = -80;
+constexpr float kSpinnerSize = 80;
+constexpr float kSpinnerAloneY = -40;
+// The panel's height: a busy box holds only its title and the spinner.
+constexpr float kTallPanel = 720;
+constexpr float kBusyPanel = 420;
+constexpr float kSpinnerUnderTipY = -170;
 
 void set_shown(engine::GameObject* object, bool shown) {
     if (object && object->alive()) object->set_active(shown);
@@ -41,6 +52,16 @@ void set_shown(engine::Component* component, bool shown) {
 
 engine::GameObject* object_of(engine::Component* component) {
     return component && component->alive() ? component->game_object() : nullptr;
+}
+
+void place_spinner(TipsAlert& t, float y) {
+    if (!t.mRotationflower || !t.mRotationflower->alive()) return;
+    if (auto* r = t.mRotationflower->get_component<engine::ui::RectTransform>()) r->set_anchored_position({0, y});
+}
+
+void size_panel(engine::GameObject* panel, float height) {
+    if (!panel || !panel->alive()) return;
+    if (auto* r = panel->get_component<engine::ui::RectTransform>()) r->set_size_delta({860, height});
 }
 
 // The text shown in the tips table's record at a random position; empty without records.
@@ -64,25 +85,36 @@ void TipsAlert::awake() {
 
     // The box dims and blocks the whole screen behind its panel.
     box = widgets::stretch(game_object(), "box");
-    box->add_component<engine::ui::Image>()->set_color({0, 0, 0, 0.5f});
-    engine::GameObject* panel = widgets::image(box, "panel", {860, 660}, {}, {0.15f, 0.18f, 0.22f, 1})->game_object();
+    box->add_component<engine::ui::Image>()->set_color(kit::palette::kDim);
+    // The panel, top to bottom: the title, the level background with the mode's icon, the tip line, the
+    // spinner, the buttons; the notice body takes the middle. Nothing of one overlaps another.
+    kit::PanelOptions options;
+    options.closable = false;
+    options.translate_title = false;
+    kit::Panel frame = kit::panel(box, "panel", " ", {860, kTallPanel}, {}, options);
+    engine::GameObject* panel = frame.root;
+    panel_ = panel;
+    mTitleText = frame.title;
+    mTitleText->game_object()->set_name("mTitleText");
+    mShow_tips = kit::label(panel, "mShow_tips", "", {760, 300}, {0, 50}, kit::kBodySize, false);
 
-    mTitleText = widgets::text(panel, "mTitleText", "", {800, 70}, {0, 270}, 44);
-    mShow_tips = widgets::text(panel, "mShow_tips", "", {780, 260}, {0, 60});
+    mPipeiBg = widgets::rect(panel, "mPipeiBg", {780, 250}, {0, kPipeiBgY});
+    widgets::image(mPipeiBg, "bg", {780, 250})->set_raycast_target(false);
+    icon_Fight = widgets::image(mPipeiBg, "icon_Fight", {130, 130}, {-290, 0})->game_object();
+    icon_Fight->get_component<engine::ui::Image>()->set_sprite(
+        world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path("arena")));
+    icon_Xietong = widgets::image(mPipeiBg, "icon_Xietong", {130, 130}, {-290, 0})->game_object();
+    icon_Xietong->get_component<engine::ui::Image>()->set_sprite(
+        world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path("coop")));
+    // The tip line below the level background, over nothing else.
+    mShow = kit::label(mPipeiBg, "mShow", "", {760, 64}, {0, kTipLineY - kPipeiBgY}, kit::kSmallSize, false);
 
-    mPipeiBg = widgets::rect(panel, "mPipeiBg", {780, 320}, {0, 50});
-    widgets::image(mPipeiBg, "bg", {780, 320})->set_raycast_target(false);
-    icon_Fight = widgets::image(mPipeiBg, "icon_Fight", {120, 120}, {-300, 80})->game_object();
-    icon_Xietong = widgets::image(mPipeiBg, "icon_Xietong", {120, 120}, {-300, 80})->game_object();
-    mShow = widgets::text(mPipeiBg, "mShow", "", {740, 80}, {0, -120}, 30);
+    // The box turns the spinner itself (see update).
+    mRotationflower = kit::busy_spinner(panel, "mRotationflower", kSpinnerSize, {0, kSpinnerAloneY}, false).root;
 
-    auto* flower = widgets::image(panel, "mRotationflower", {100, 100}, {0, -70});
-    flower->set_sprite(world().service<engine::Resources>().load<engine::Sprite>("ui/common/loading"));
-    mRotationflower = flower->game_object();
-
-    mBtnTips1 = widgets::button(panel, "mBtnTips1", "确定", {260, 90}, {-180, -260});
-    mBtnTips2 = widgets::button(panel, "mBtnTips2", "取消", {260, 90}, {180, -260});
-    mBtnPipeiCancle = widgets::button(panel, "mBtnPipeiCancle", "取消", {260, 90}, {0, -260});
+    mBtnTips1 = kit::labelled_button(panel, "mBtnTips1", "确定", {280, 100}, {-170, -280}).button;
+    mBtnTips2 = kit::labelled_button(panel, "mBtnTips2", "取消", {280, 100}, {170, -280}, kit::Tone::Info).button;
+    mBtnPipeiCancle = kit::labelled_button(panel, "mBtnPipeiCancle", "取消", {280, 100}, {0, -280}, kit::Tone::Info).button;
 
     engine::GameObject* field = widgets::image(panel, "mChangenameText", {520, 80}, {0, -150})->game_object();
     mChangenameText = field->add_component<engine::ui::InputField>();
@@ -90,17 +122,23 @@ void TipsAlert::awake() {
     field->set_active(false);  // no mode shows the rename field
     mBtnChangename = widgets::button(panel, "mBtnChangename", "改名", {200, 80}, {0, -250});
 
+    // The rate-us, quit and exit panels fill the panel under the title; their buttons sit at the bottom.
     mFiveStarsPage = widgets::rect(panel, "mFiveStarsPage", {800, 560}, {0, -30});
-    mFiveStarBtn = widgets::button(mFiveStarsPage, "mFiveStarBtn", "去评价", {300, 90}, {-180, -230});
-    mFiveStar_canclebtn = widgets::button(mFiveStarsPage, "mFiveStar_canclebtn", "以后再说", {300, 90}, {180, -230});
-    mFIveStar_closebtn = widgets::button(mFiveStarsPage, "mFIveStar_closebtn", "", {80, 80}, {380, 300});
+    mFiveStarBtn = kit::labelled_button(mFiveStarsPage, "mFiveStarBtn", "去评价", {300, 100}, {-170, -250}, kit::Tone::Reward).button;
+    mFiveStar_canclebtn =
+        kit::labelled_button(mFiveStarsPage, "mFiveStar_canclebtn", "以后再说", {300, 100}, {170, -250}, kit::Tone::Info).button;
+    {
+        kit::IconButton x = kit::icon_button(mFiveStarsPage, "mFIveStar_closebtn", "", {90, 90}, {360, 312});
+        x.icon->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(kit::pictures::kClose));
+        mFIveStar_closebtn = x.button;
+    }
 
     mQuitgameObj = widgets::rect(panel, "mQuitgameObj", {800, 560}, {0, -30});
-    mQuitBtn = widgets::button(mQuitgameObj, "mQuitBtn", "退出游戏", {300, 90}, {0, -230});
+    mQuitBtn = kit::labelled_button(mQuitgameObj, "mQuitBtn", "退出游戏", {340, 100}, {0, -250}).button;
 
     exitGame = widgets::rect(panel, "exitGame", {800, 560}, {0, -30});
-    e_btn_sure = widgets::button(exitGame, "e_btn_sure", "确定", {260, 90}, {-180, -230});
-    e_btn_cancle = widgets::button(exitGame, "e_btn_cancle", "取消", {260, 90}, {180, -230});
+    e_btn_sure = kit::labelled_button(exitGame, "e_btn_sure", "确定", {280, 100}, {-170, -250}).button;
+    e_btn_cancle = kit::labelled_button(exitGame, "e_btn_cancle", "取消", {280, 100}, {170, -250}, kit::Tone::Info).button;
 
     // Level backgrounds: files under ui/dengjibg/ when the assets have them, else plain stand-ins.
     auto& resources = world().service<engine::Resources>();
@@ -188,6 +226,7 @@ void TipsAlert::hide_box() {
 }
 
 void TipsAlert::hide_parts(TipsAlert& t) {
+    size_panel(t.panel_, kTallPanel);
     set_shown(t.mPipeiBg, false);
     set_shown(t.mBtnPipeiCancle, false);
     set_shown(t.mBtnTips1, false);
@@ -236,6 +275,7 @@ void TipsAlert::Pipei(unsigned type) {
         set_shown(t->mPipeiBg, true);
         set_shown(t->box, true);
         t->set_title("匹配中", true);
+        place_spinner(*t, kSpinnerUnderTipY);
         set_shown(t->mRotationflower, true);
         set_shown(t->mBtnPipeiCancle, true);
         tip = random_tip(t->world());
@@ -251,6 +291,8 @@ void TipsAlert::TipsText(std::string_view text, bool noF) {
         set_shown(t->mShow_tips, false);
         set_shown(t->box, true);
         t->set_title(text, noF);
+        place_spinner(*t, kSpinnerAloneY);
+        size_panel(t->panel_, kBusyPanel);
         set_shown(t->mRotationflower, true);
     }
     log_shown();
@@ -268,6 +310,8 @@ void TipsAlert::LGTipsText(std::string_view text) {
         set_shown(t->mShow_tips, false);
         set_shown(t->box, true);
         t->set_title(text, true);
+        place_spinner(*t, kSpinnerAloneY);
+        size_panel(t->panel_, kBusyPanel);
         set_shown(t->mRotationflower, true);
     }
     log_shown();

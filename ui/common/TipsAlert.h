@@ -133,4 +133,6 @@ private:
     void leave_replay();
 
     static std::string shown_;
+    // The panel under the dim, sized to the mode.
+    engine::GameObject* panel_ = nullptr;
 };
