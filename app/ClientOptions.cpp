@@ -145,6 +145,11 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
             if (!v) return std::nullopt;
             if (v->empty()) return bad(*v, "a file name");
             options.screenshot = std::string(*v);
+        } else if (name == "--gallery") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) return bad(*v, "a folder");
+            options.gallery = std::string(*v);
         } else if (name == "--after") {
             const auto v = value();
             if (!v) return std::nullopt;

@@ -14,7 +14,7 @@ struct ClientOptions {
         "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
-        "                 [--screenshot FILE [--after S]]\n"
+        "                 [--screenshot FILE [--after S]] [--gallery DIR]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -33,6 +33,9 @@ struct ClientOptions {
         "  --screenshot FILE  write a PNG of the frame at --after seconds of game time, then leave the app\n"
         "                (exit code 0 when it was written); without a window it is drawn off screen\n"
         "  --after S     seconds of game time before the screenshot (default 1)\n"
+        "  --gallery DIR open every page in turn, drawn off screen, and write one PNG of each into DIR,\n"
+        "                then leave the app (exit code 0 when every page was written); with --lang other\n"
+        "                than 0 only the pages with text, named NAME_<language>.png\n"
         "  --pause WHERE:SECONDS  the headless player sends the app to the background once, for SECONDS of\n"
         "                the frame clock (no real waiting), in the lobby after the login ('lobby') or a few\n"
         "                seconds into a battle ('battle')\n"
@@ -75,6 +78,7 @@ struct ClientOptions {
     bool software = false;
     std::optional<std::string> screenshot;
     double after = 1;
+    std::optional<std::string> gallery;
 
     // The options of the arguments (the program name left out); nullopt with error set for an unknown
     // option, a missing value or a bad one. "--name value" and "--name=value" are both accepted.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/ClientOptions.h"
+#include "app/Gallery.h"
 #include "core/app/GameMain.h"
 #include "app/HeadlessPlayer.h"
 #include "app/HeroTour.h"
@@ -27,6 +28,7 @@
 #include "core/net/NetSession.h"
 #include "core/app/Servers.h"
 #include "core/platform/qweqwe.h"
+#include "core/text/LocalLanguage.h"
 #include "engine/data_dir.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
@@ -134,17 +136,24 @@ int main(int argc, char** argv) {
 
     qweqwe::TestHost = options->host;
     qweqwe::FixedUid = options->uid;
-    if (options->lang) engine::Log::info("td-client: language ", *options->lang);
+    if (options->lang) {
+        // The language of the command line is the player's choice, as if made in the settings.
+        engine::Log::info("td-client: language ", *options->lang);
+        world.prefs().set_int(LocalLanguage::kPrefKey, *options->lang);
+        LocalLanguage::mLocalLanguageType = *options->lang;
+    }
     const int port = options->port;
     StartScenes::Register(world, [port](engine::GameObject& o) { o.add_component<ClientBridge>(port); });
 
+    // The gallery draws off screen, without a window.
+    const bool headless = options->headless || options->gallery;
     // The window backend is loaded only for a window or a picture: a headless run does without it.
     const engine::render::WindowModule* backend = nullptr;
-    if (!options->headless || options->screenshot)
+    if (!headless || options->screenshot || options->gallery)
         backend = engine::render::WindowModule::load(engine::render::WindowModule::beside_program());
     std::unique_ptr<engine::render::Surface> window;
     std::unique_ptr<engine::render::Surface> offscreen;
-    if (!options->headless) {
+    if (!headless) {
         if (!backend)
             engine::Log::info("td-client: no window backend: running headless");
         else if (backend->display_available())
@@ -154,7 +163,7 @@ int main(int argc, char** argv) {
     }
     if (window) {
         if (auto audio = backend->open_audio()) world.service<engine::Audio>().set_backend(std::move(audio));
-    } else if (options->screenshot && backend) {
+    } else if ((options->screenshot || options->gallery) && backend) {
         offscreen = backend->open_offscreen(world, options->width, options->height);
     }
 
@@ -163,7 +172,12 @@ int main(int argc, char** argv) {
     // Without a window the headless player (or the hero tour) stands in for the person.
     std::optional<HeadlessPlayer> player;
     std::optional<HeroTour> tour;
-    if (!window && options->hero_tour) tour.emplace(world);
+    std::optional<Gallery> gallery;
+    std::optional<bool> gallery_done;
+    if (options->gallery) {
+        if (offscreen) gallery.emplace(world, *offscreen, *options->gallery, options->lang.value_or(0));
+        else gallery_done = false;
+    } else if (!window && options->hero_tour) tour.emplace(world);
     else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
     std::optional<bool> shot;
     PauseSignals pause_signals;
@@ -175,6 +189,7 @@ int main(int argc, char** argv) {
             pause_signals.poll(platform);
             if (player) player->frame();
             if (tour) tour->frame();
+            if (gallery && !gallery_done && gallery->frame()) gallery_done = gallery->missing() == 0;
             const bool shoot = options->screenshot && world.clock().time() >= options->after;
             if (window) {
                 window->pump();
@@ -187,7 +202,7 @@ int main(int argc, char** argv) {
                 shot = false;
             }
             if (shot) engine::Log::info("td-client: screenshot ", *shot ? "written to " : "failed: ", *options->screenshot);
-            return g_interrupted != 0 || platform.quit_requested() || shot.has_value();
+            return g_interrupted != 0 || platform.quit_requested() || shot.has_value() || gallery_done.has_value();
         },
         options->seconds.value_or(0));
 
@@ -195,5 +210,6 @@ int main(int argc, char** argv) {
     world.prefs().save();
     engine::Log::info("td-client: left the app (logic session ", connected ? "connected" : "not connected", ")");
     if (options->screenshot) return shot.value_or(false) ? 0 : 1;
+    if (options->gallery) return gallery_done.value_or(false) ? 0 : 1;
     return connected ? 0 : 1;
 }

@@ -2,11 +2,16 @@
 // 22.2 ms budget of a 45 fps frame: the login screen over the lobby (the main scene as start-up builds it,
 // the connecting box open), the lobby once a login answer has filled it, and the battle board of the battle benchmarks at 100 and 1,000 monsters seen
 // through a battle camera. Only the drawing is timed: the frames of the game are stepped outside the clock.
+// Then the share of a core that the idle lobby takes in a window.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 
 #include "bench/battle_fixture.h"
+#include "bench/summary.h"
 #include "app/StartScenes.h"
 #include "core/app/UILogin.h"
 #include "core/net/ByteStream.h"
@@ -15,6 +20,7 @@
 #include "core/protocol/LoginMsg.h"
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/main_loop.h"
 #include "engine/render/backend.h"
 #include "engine/world.h"
 #include "ui/common/TipsAlert.h"
@@ -80,9 +86,8 @@ void BM_DrawLoginFrame(benchmark::State& state) {
 }
 
 // The main scene's login controller handed the login answer of a player with a team as the logic session
-// would, the tips box closed and the login screen tapped away: the lobby.
-void BM_DrawLobbyFrame(benchmark::State& state) {
-    MainScene main;
+// would, the tips box closed and the login screen tapped away: the lobby. False when it did not come up.
+bool EnterLobby(MainScene& main) {
     // The login controller as the server manager makes it once connected.
     if (Servers::inst) Servers::inst->game_object()->get_or_add_component<UILogin>();
     main.step();
@@ -100,11 +105,61 @@ void BM_DrawLobbyFrame(benchmark::State& state) {
     TipsAlert::Close();
     if (UILogin::inst) UILogin::inst->OnLoginBgClick();
     main.step(20);
-    if (!UILogin::LoginCmpt) {
+    return UILogin::LoginCmpt;
+}
+
+void BM_DrawLobbyFrame(benchmark::State& state) {
+    MainScene main;
+    if (!EnterLobby(main)) {
         state.SkipWithError("the login answer did not reach the lobby");
         return;
     }
     Measure(state, main.screen(), [&] { main.step(); });
+}
+
+// The lobby left alone in a window for kIdleSeconds of real time, run by the main loop as the client runs
+// it (events, a step, a frame each time): the share of a core the process takes meanwhile. It needs a
+// display (./dev bench starts Xvfb when there is none).
+constexpr double kIdleSeconds = 3;
+constexpr double kIdleGoal = 0.05;
+
+void BM_IdleLobbyInTheWindow(benchmark::State& state) {
+    if (!engine::render::display_available()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    MainScene main;
+    if (!EnterLobby(main)) {
+        state.SkipWithError("the login answer did not reach the lobby");
+        return;
+    }
+    auto window = engine::render::Window::open(main.world(), {540, 960, "td-client idle lobby", true});
+    if (!window) {
+        state.SkipWithError("no window");
+        return;
+    }
+    // The first frames draw everything once: the idle time starts after them.
+    for (int i = 0; i < 5; ++i) {
+        window->pump();
+        main.step();
+        window->present();
+    }
+    double share = 0;
+    for (auto _ : state) {
+        engine::MainLoop loop(main.world());
+        const std::clock_t cpu = std::clock();
+        const auto wall = std::chrono::steady_clock::now();
+        loop.run(
+            [&] {
+                window->pump();
+                window->present();
+                return false;
+            },
+            kIdleSeconds);
+        const double cpu_s = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+        share = cpu_s / std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    }
+    state.counters["cpu_share"] = share;
 }
 
 void BM_DrawBattleFrame(benchmark::State& state) {
@@ -128,6 +183,16 @@ void BM_DrawBattleFrame(benchmark::State& state) {
 
 BENCHMARK(BM_DrawLoginFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawLobbyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleLobbyInTheWindow)->Name("idle_lobby_window")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const bool kIdleSummary = bench::add_summary(4, [](const bench::Results& results) {
+    const auto run = std::find_if(results.begin(), results.end(),
+                                  [](const auto& r) { return r.first.starts_with("idle_lobby_window"); });
+    if (run == results.end()) return;
+    const double share = bench::counter_of(results, run->first, "cpu_share");
+    std::printf("idle lobby in a window: %.1f%% of a core (goal under %.0f%%: %s)\n", share * 100, kIdleGoal * 100,
+                bench::verdict(share < kIdleGoal));
+});
 BENCHMARK(BM_DrawBattleFrame)->ArgName("M")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

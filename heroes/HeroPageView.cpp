@@ -10,6 +10,7 @@
 #include "core/text/LocalLanguage.h"
 #include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/tween.h"
 #include "engine/ui/layout.h"
 #include "engine/world.h"
@@ -90,8 +91,12 @@ void HeroPageView::Build() {
     widgets::ensure_canvas(root, 12);
     if (!mRowTemplate) mRowTemplate = make_row;
     if (!mTitleTemplate) mTitleTemplate = make_title;
-    if (!checkSpirte) checkSpirte = std::make_shared<const engine::Sprite>(engine::Sprite{"ui/hero/check", "ui/hero/check", {64, 64}, {}});
-    if (!notcheckSpite) notcheckSpite = std::make_shared<const engine::Sprite>(engine::Sprite{"ui/hero/notcheck", "ui/hero/notcheck", {64, 64}, {}});
+    auto& resources = world().service<engine::Resources>();
+    for (auto [ref, path] : {std::pair{&checkSpirte, "ui/hero/check"}, std::pair{&notcheckSpite, "ui/hero/notcheck"}}) {
+        if (*ref) continue;
+        *ref = resources.load<engine::Sprite>(path);
+        if (!*ref) *ref = std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {64, 64}, {}});
+    }
     if (page) {
         for (int t = 0; t < UIheromainpage::kTeams; ++t) {
             if (page->mHeroTeams[size_t(t)]) continue;

@@ -1022,6 +1022,74 @@ def ui_pictures():
     }
 
 
+# ---- pictures the pages name that had none (found by the gallery) ----
+
+def stat_bar(c):
+    """A stat row of the hero detail in its quality's colour: a rounded bar (5 x 1)."""
+    w, h = 240, 48
+    img = Image(w, h)
+    img.rounded(2, 2, w - 2, h - 2, 16, vertical(lighter(c, 0.3), darker(c, 0.8), 2, h - 2), (darker(c, 0.45), 2))
+    img.rounded(12, 6, w - 12, 16, 5, (255, 255, 255, 60))
+    return img
+
+
+def stat_icon(c):
+    """The icon tile at the start of a stat row."""
+    img = Image(48, 48)
+    img.rounded(3, 3, 45, 45, 10, vertical(lighter(c, 0.45), c, 3, 45), (darker(c, 0.45), 2))
+    img.circle(24, 24, 9, (255, 255, 255, 200))
+    return img
+
+
+def bar_fill(c):
+    """The filled part of a bar: a flat rounded strip (tinted by its widget)."""
+    img = Image(64, 24)
+    img.rounded(1, 1, 63, 23, 8, vertical(lighter(c, 0.35), c, 1, 23))
+    return img
+
+
+def check_box(checked):
+    """The hero tab's tick box: a light rounded box, with a green tick when checked."""
+    img = Image(64, 64)
+    img.rounded(6, 6, 58, 58, 12, vertical((250, 250, 240, 255), (214, 220, 204, 255), 6, 58), ((70, 90, 70, 255), 3))
+    if checked:
+        img.capsule(18, 34, 28, 45, 5, LEAF)
+        img.capsule(28, 45, 47, 20, 5, LEAF)
+    return img
+
+
+def switch(on):
+    """A toggle of the settings: a pill with its knob right and green when on, left and grey when off."""
+    w, h = 128, 64
+    img = Image(w, h)
+    c = (96, 190, 80, 255) if on else (150, 156, 166, 255)
+    img.rounded(4, 8, w - 4, h - 8, 24, vertical(darker(c, 0.8), lighter(c, 0.2), 8, h - 8), (darker(c, 0.5), 2))
+    x = w - 32 if on else 32
+    img.circle(x, h / 2, 22, vertical((255, 255, 255, 255), (220, 224, 230, 255), 10, 54), ((90, 96, 106, 255), 2))
+    return img
+
+
+def missing_ui_pictures():
+    blue, green, purple = (70, 140, 230, 255), (90, 180, 80, 255), (150, 90, 220, 255)
+    return {
+        "ui/detail/blue": stat_bar(blue),
+        "ui/detail/green": stat_bar(green),
+        "ui/detail/purple": stat_bar(purple),
+        "ui/detail/icon_blue": stat_icon(blue),
+        "ui/detail/icon_green": stat_icon(green),
+        "ui/detail/icon_purple": stat_icon(purple),
+        "ui/detail/mirror": bar_fill((250, 210, 80, 255)),
+        "ui/detail/mirror_preview": bar_fill((130, 230, 120, 255)),
+        "ui/hero/check": check_box(True),
+        "ui/hero/notcheck": check_box(False),
+        "ui/rewards/dashi": icon("ui/rewards/dashi", (64, 64), True, "M"),
+        "ui/rewards/points": icon("ui/rewards/points", (64, 64), True, "P"),
+        "ui/rewards/pvecount": icon("ui/rewards/pvecount", (64, 64), True, "CO"),
+        "ui/set/open": switch(True),
+        "ui/set/close": switch(False),
+    }
+
+
 # ---- what to write ----
 
 def load_tables(data_dir):
@@ -1096,6 +1164,7 @@ def wanted(assets):
         out["models/sprites/" + material] = ground(material, paths, stands)
     out.update(ui_pictures())
     out.update(kit_pictures())
+    out.update(missing_ui_pictures())
     return out
 
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,8 @@ public:
 
     // Hands the window's pending events to the world (see above).
     void pump();
-    // Draws the world and shows it.
+    // Draws the world and shows it; a frame that would draw the same as the one shown is not drawn (the
+    // window keeps showing it), so an idle page costs little more than walking its objects.
     void present();
     // The picture last presented, as a PNG; false (logged) when it cannot be written.
     bool save_png(const std::filesystem::path& file);
@@ -137,6 +139,13 @@ bool scroll_at(World& world, Vec2 screen_point, Vec2 notches);
 
 // Plays the world's sound through the sound card. nullptr (logged) when no audio device opens.
 std::unique_ptr<AudioBackend> open_mixer_audio();
+
+// A PNG's pixels: red, green, blue and alpha bytes row by row from the top; nothing when it does not read.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+std::optional<Picture> read_png(const std::filesystem::path& file);
 
 // Compares two pictures of one size: the mean absolute difference per channel (0..255) and the share of
 // pixels whose largest channel difference passes threshold. False when the sizes differ or a file does not

@@ -68,7 +68,7 @@ public:
     // Later calls draw only inside the rectangle; nullopt: the whole surface.
     virtual void set_clip(std::optional<PixelRect> clip) = 0;
     // Triangles (three vertices each), textured with sprite when given (a missing or unreadable picture
-    // shows a placeholder), blended by alpha, or added when additive.
+    // is logged once by its name and draws nothing), blended by alpha, or added when additive.
     virtual void triangles(const std::vector<Vertex>& vertices, const Sprite* sprite, bool additive = false) = 0;
     // A line of the given pixel width.
     virtual void line(Vec2 from, Vec2 to, float width, Color from_color, Color to_color) = 0;

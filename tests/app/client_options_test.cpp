@@ -52,6 +52,8 @@ TEST(ClientOptionsTest, WindowOptions) {
     }
     EXPECT_FALSE(parse({"--after", "0"}));
     EXPECT_FALSE(parse({"--screenshot", ""}));
+    EXPECT_EQ(parse({"--gallery", "out"})->gallery, "out");
+    EXPECT_FALSE(parse({"--gallery", ""}));
     EXPECT_FALSE(parse({"--software=1"}));
 }
 

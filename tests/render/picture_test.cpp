@@ -1,6 +1,6 @@
 // Pictures drawn by the SDL backend off screen: the login screen against its stored reference, every text
 // of the localisation table in all five languages with no glyph missing, texts made once, and a missing
-// picture shown as a placeholder.
+// picture logged once by its name and drawn as nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,7 +74,7 @@ TEST_F(PictureTest, EveryLocalisedTextHasItsGlyphs) {
     EXPECT_LE(screen.painter_stats().text_layouts, drawn);  // a text the same as the one before is kept
 }
 
-TEST_F(PictureTest, TextsAreMadeOnceAndMissingPicturesShowAPlaceholder) {
+TEST_F(PictureTest, TextsAreMadeOnceAndMissingPicturesAreLoggedOnceAndDrawNothing) {
     Offscreen screen(world, 200, 100);
     ASSERT_TRUE(screen.ok());
     auto* canvas = world.create("canvas")->add_component<engine::ui::Canvas>();
@@ -87,6 +87,10 @@ TEST_F(PictureTest, TextsAreMadeOnceAndMissingPicturesShowAPlaceholder) {
     rect->set_anchored_position({60, 0});
     missing->add_component<engine::ui::Image>()->set_sprite(
         std::make_shared<engine::Sprite>(engine::Sprite{"gone", "ui/gone", {16, 16}, "/nonexistent/gone.png"}));
+    // Two pictures without a file: each is named in the log.
+    for (const char* name : {"ui/nofile1", "ui/nofile2"})
+        world.create(name, canvas->game_object())->add_component<engine::ui::Image>()->set_sprite(
+            std::make_shared<engine::Sprite>(engine::Sprite{name, name, {16, 16}, {}}));
     screen.draw();
     const auto first = screen.painter_stats();
     EXPECT_EQ(first.text_layouts, 1u);
@@ -95,15 +99,19 @@ TEST_F(PictureTest, TextsAreMadeOnceAndMissingPicturesShowAPlaceholder) {
     EXPECT_EQ(screen.painter_stats().text_layouts, first.text_layouts);
     EXPECT_EQ(screen.painter_stats().glyphs_rendered, first.glyphs_rendered);
 
-    // The placeholder's magenta shows where the picture would be: its rectangle spans x 140..180, y 30..70.
+    // Each missing picture is logged once, at the error level, however often it is drawn.
+    for (const char* name : {"'ui/gone'", "'ui/nofile1'", "'ui/nofile2'"}) {
+        EXPECT_EQ(log.count(name), 1u) << name;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, name)) << name;
+    }
+    // Where the picture would be (x 140..180, y 30..70) the screen keeps the colour of its corner.
     const auto px = screen.rgba();
-    size_t magenta = 0;
+    size_t changed = 0;
     for (int y = 30; y < 70; ++y)
-        for (int x = 140; x < 180; ++x) {
-            const uint8_t* p = &px[(size_t(y) * 200 + size_t(x)) * 4];
-            if (p[0] > 200 && p[1] < 60 && p[2] > 200) ++magenta;
-        }
-    EXPECT_GT(magenta, 400u);
+        for (int x = 140; x < 180; ++x)
+            for (int ch = 0; ch < 3; ++ch)
+                if (px[(size_t(y) * 200 + size_t(x)) * 4 + size_t(ch)] != px[size_t(ch)]) ++changed;
+    EXPECT_EQ(changed, 0u);
     // Some glyph pixels are lit.
     size_t lit = 0;
     for (int y = 0; y < 100; ++y)

@@ -2,6 +2,8 @@
 // clipped to what; texts laid out once; and a world that drawing leaves as it was.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/render.h"
 #include "engine/render/backend.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/sdl/frame_digest.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/slider.h"
@@ -331,3 +334,37 @@ TEST(WheelScroll, MovesTheScrollViewUnderThePointer) {
 }
 
 }  // namespace
+
+// The digest a window compares frames by: the same tree gives the same digest frame after frame, and any
+// change that shows (a colour, a place, a text, an object shown or hidden, a sprite) gives another.
+TEST(FrameDigest, ChangesExactlyWhenWhatIsDrawnChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::ui::Image*, engine::ui::Text*)> change;
+    };
+    const auto sprite = std::make_shared<engine::Sprite>(engine::Sprite{"s", "ui/s", {16, 16}, {}});
+    const std::vector<Case> cases = {
+        {"colour", [](auto* image, auto*) { image->set_color(kGreen); }},
+        {"place", [](auto* image, auto*) { image->game_object()->template get_component<engine::ui::RectTransform>()->set_anchored_position({3, 4}); }},
+        {"text", [](auto*, auto* text) { text->set_text("00:09"); }},
+        {"hidden", [](auto* image, auto*) { image->game_object()->set_active(false); }},
+        {"sprite", [&sprite](auto* image, auto*) { image->set_sprite(sprite); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        auto* image = rig.image("image", {10, 10, 40, 20}, kRed);
+        auto* text = rig.box("label", {60, 10, 100, 30}, nullptr, false)->add_component<engine::ui::Text>();
+        text->set_text("00:10");
+        auto digest = [&rig] {
+            engine::render::DigestPainter d(200, 100);
+            engine::render::SceneRenderer(rig.world).draw(d);
+            return d.digest();
+        };
+        const uint64_t before = digest();
+        rig.world.step(1.0 / 45);
+        EXPECT_EQ(digest(), before) << "nothing changed";
+        c.change(image, text);
+        EXPECT_NE(digest(), before);
+    }
+}

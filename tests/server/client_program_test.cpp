@@ -118,7 +118,8 @@ TEST_F(ClientProgram, StartsLikeTheAppAndLeavesWithEverySessionClosed) {
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(stand_in.logic_received(), (std::vector<uint32_t>{236, 171}));
     const std::string& err = client.stderr_text();
-    for (const char* line : {"tips: 服务器连接中...", "td-client: session allright (logic 127.0.0.1:",
+    // The language of the command line (1, English) is the one the texts are shown in.
+    for (const char* line : {"tips: Connecting to the server...", "td-client: session allright (logic 127.0.0.1:",
                              "td-client: session allright (battle 127.0.0.1:", "login uid : 77", "td-client: language 1",
                              "td-client: session closed (allright), battle", "td-client: session closed (allright), logic",
                              "td-client: left the app (logic session connected)"})

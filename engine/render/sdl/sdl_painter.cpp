@@ -144,8 +144,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontSet* fonts) : renderer_
 
 SdlPainter::~SdlPainter() {
     for (auto& [file, texture] : pictures_)
-        if (texture && texture != placeholder_) SDL_DestroyTexture(texture);
-    if (placeholder_) SDL_DestroyTexture(placeholder_);
+        if (texture) SDL_DestroyTexture(texture);
     for (auto& [key, g] : glyphs_)
         if (g.surface) SDL_FreeSurface(g.surface);
     for (auto& [id, t] : texts_)
@@ -180,24 +179,10 @@ void SdlPainter::set_clip(std::optional<PixelRect> clip) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-SDL_Texture* SdlPainter::placeholder() {
-    if (placeholder_) return placeholder_;
-    // Magenta and black squares: plainly not a picture of the game.
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const bool odd = ((x / 4) + (y / 4)) % 2;
-            auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
-            p[0] = odd ? 255 : 20, p[1] = 0, p[2] = odd ? 255 : 20, p[3] = 255;
-        }
-    placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
-    return placeholder_;
-}
-
+// A picture that does not load is logged once, by its name, and draws nothing.
 SDL_Texture* SdlPainter::picture(const Sprite* sprite) {
-    const std::string key = sprite->file.string();
+    // Sprites without a file are told apart by their name, so that each is logged.
+    const std::string key = sprite->file.empty() ? "sprite:" + sprite->path : sprite->file.string();
     if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
     SDL_Texture* texture = nullptr;
     if (!key.empty()) {
@@ -207,8 +192,8 @@ SDL_Texture* SdlPainter::picture(const Sprite* sprite) {
         }
     }
     if (!texture) {
-        Log::error("render: no picture for sprite '", sprite->path, "'", key.empty() ? "" : " (" + key + ")");
-        texture = placeholder();
+        Log::error("render: no picture for sprite '", sprite->path, "'",
+                   sprite->file.empty() ? "" : " (" + sprite->file.string() + ")");
     }
     pictures_.emplace(key, texture);
     return texture;
@@ -222,6 +207,7 @@ void SdlPainter::triangles(const std::vector<Vertex>& vertices, const Sprite* sp
         vertices_.push_back({{v.position.x, v.position.y}, to_sdl(v.color), {v.uv.x, v.uv.y}});
     const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     SDL_Texture* texture = sprite ? picture(sprite) : nullptr;
+    if (sprite && !texture) return;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size() / 3 * 3), nullptr, 0);

@@ -67,14 +67,12 @@ private:
     };
 
     SDL_Texture* picture(const Sprite* sprite);
-    SDL_Texture* placeholder();
     const Glyph& glyph(int face, int size, bool bold, bool italic, char32_t code_point);
     TextPicture make_text(const TextBlock& block);
 
     SDL_Renderer* renderer_;
     const FontSet* fonts_;
     std::unordered_map<std::string, SDL_Texture*> pictures_;
-    SDL_Texture* placeholder_ = nullptr;
     std::map<std::tuple<int, int, int, char32_t>, Glyph> glyphs_;
     std::unordered_map<uint64_t, TextPicture> texts_;
     std::vector<SDL_Vertex> vertices_;

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/render/backend.h"
+#include "engine/render/sdl/frame_digest.h"
 #include "engine/render/sdl/sdl_painter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
@@ -109,6 +110,17 @@ struct Window::Impl : SdlDrawing {
     void draw() {
         scene.draw(*painter);
     }
+    // Whether the frame differs from the one last shown: the scene is walked once into a digest. A
+    // window that was resized or uncovered draws again whatever it shows.
+    bool changed() {
+        const Vec2 s = size();
+        DigestPainter digest(int(s.x), int(s.y));
+        scene.draw(digest);
+        const bool differs = !shown || digest.digest() != *shown;
+        shown = digest.digest();
+        return differs;
+    }
+    std::optional<uint64_t> shown;
 };
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -152,6 +164,8 @@ void Window::pump() {
         switch (e.type) {
             case SDL_QUIT: platform.quit(); break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    impl_->shown.reset();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) impl_->resized();
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) platform.set_paused(true);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) platform.set_paused(false);
@@ -194,12 +208,15 @@ void Window::pump() {
 }
 
 void Window::present() {
+    // A frame like the one shown is not drawn again: the window keeps showing it.
+    if (!impl_->changed()) return;
     impl_->draw();
     SDL_RenderPresent(impl_->renderer);
     impl_->painter->end_frame();
 }
 
 bool Window::save_png(const std::filesystem::path& file) {
+    impl_->shown.reset();
     impl_->draw();
     const Vec2 s = impl_->size();
     const bool ok = save_surface_png(impl_->renderer, int(s.x), int(s.y), file);
@@ -270,6 +287,20 @@ std::vector<uint8_t> Offscreen::rgba() const {
 }
 
 // ---- pictures compared ----
+
+std::optional<Picture> read_png(const std::filesystem::path& file) {
+    if (!start_sdl(false)) return std::nullopt;
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return std::nullopt;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) return std::nullopt;
+    Picture p{c->w, c->h, std::vector<uint8_t>(size_t(c->w) * size_t(c->h) * 4)};
+    for (int y = 0; y < c->h; ++y)
+        std::memcpy(p.rgba.data() + size_t(y) * size_t(c->w) * 4, static_cast<const Uint8*>(c->pixels) + y * c->pitch, size_t(c->w) * 4);
+    SDL_FreeSurface(c);
+    return p;
+}
 
 bool compare_png(const std::filesystem::path& a, const std::filesystem::path& b, int threshold, PictureDifference& out) {
     if (!start_sdl(false)) return false;

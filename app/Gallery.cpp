@@ -1,0 +1,336 @@
+#include "app/Gallery.h"
+
+#include <array>
+#include <system_error>
+
+#include "app/Login_bg.h"
+#include "app/UIChangeName.h"
+#include "app/showNotice.h"
+#include "battle/UIatking.h"
+#include "battle/scenesManager.h"
+#include "core/app/GameMain.h"
+#include "core/app/UILogin.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "heroes/HeroLvlupPage.h"
+#include "heroes/HeroPageView.h"
+#include "heroes/UIHeroDetail.h"
+#include "heroes/UIHeroPopup.h"
+#include "heroes/UIHeroSlot.h"
+#include "heroes/UIheromainpage.h"
+#include "match/AlertFightType.h"
+#include "match/Combatlog.h"
+#include "match/UIVictory.h"
+#include "match/UIfightmainpage.h"
+#include "match/UIjiesuan.h"
+#include "match/UIjiesuandashi.h"
+#include "match/UIjiesuanxietong.h"
+#include "match/ZhiwuTVpage.h"
+#include "progression/AchievementPage.h"
+#include "progression/BaoxiangSlot.h"
+#include "progression/DengjiBaoxiang.h"
+#include "progression/GrowthplanPage.h"
+#include "progression/Mail.h"
+#include "progression/flower_page.h"
+#include "shop/AdTask.h"
+#include "shop/CumelativePay.h"
+#include "shop/FirstPayPage.h"
+#include "shop/New_CumelativePay.h"
+#include "shop/New_buy_active.h"
+#include "shop/buy_active.h"
+#include "progression/TaskPage.h"
+#include "progression/baoxiangpage.h"
+#include "social/ConversationPage.h"
+#include "social/Notice.h"
+#include "social/RankListPve.h"
+#include "social/Rankinglist.h"
+#include "social/UIdashiMain.h"
+#include "ui/common/Menupage.h"
+#include "ui/common/SetPage.h"
+#include "ui/common/TipsAlert.h"
+#include "ui/common/TouchDownEL.h"
+#include "ui/common/UIselectbtns.h"
+
+using engine::Log;
+
+namespace {
+
+bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
+bool shown(const engine::ui::Button* b) { return b && b->alive() && shown(b->game_object()); }
+
+// A button's click, as a tap on it gives (only while it is shown).
+void press(engine::ui::Button* b) {
+    if (shown(b)) b->on_click().invoke();
+}
+
+void tap(engine::GameObject* o) {
+    if (TouchDownEL* t = o ? o->get_component<TouchDownEL>() : nullptr) {
+        if (t->onDown) t->onDown();
+        if (t->onClick) t->onClick();
+    }
+}
+
+bool lobby_up() {
+    return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && !page::shown(Login_bg::inst) &&
+           TipsAlert::shown().empty();
+}
+
+void tab(int n) {
+    if (UIselectbtns* bar = UIselectbtns::inst)
+        if (engine::ui::Toggle* t = bar->TabToggle(n)) t->set_is_on(true);
+}
+
+bool tab_up(int n) {
+    UIselectbtns* bar = UIselectbtns::inst;
+    engine::ui::Toggle* t = bar ? bar->TabToggle(n) : nullptr;
+    return t && t->is_on() && bar->mTabPages[size_t(n - 1)] && shown(bar->mTabPages[size_t(n - 1)].get());
+}
+
+// A lobby page of the menu: the menu, then its entry.
+void from_menu(engine::ui::Button* Menupage::*entry) {
+    if (Menupage* menu = Menupage::inst; page::shown(menu)) {
+        press(menu->*entry);
+    } else if (UIselectbtns* bar = UIselectbtns::inst) {
+        press(bar->btnMenu);
+    }
+}
+
+AlertFight* dialog(size_t i) { return AlertFightType::inst ? AlertFightType::inst->Dialog(i) : nullptr; }
+
+bool battle_up() {
+    const GameMain* game = GameMain::inst;
+    return scenesManager::inst && page::shown(UIatking::inst) && game && !game->battle_routine_running() &&
+           TipsAlert::shown().empty();
+}
+
+// Leaves a battle through the HUD's exit button and its confirmation.
+void exit_battle() {
+    if (TipsAlert* tips = TipsAlert::inst; tips && shown(tips->mBtnTips1)) {
+        press(tips->mBtnTips1);
+    } else if (UIatking* hud = UIatking::inst) {
+        press(hud->btnExit.get());
+    }
+}
+
+// From a settlement back to the lobby: its continue or OK, then the reward panel's OK.
+void leave_settlement() {
+    for (engine::ui::Button* b : {UIjiesuan::inst ? UIjiesuan::inst->btnFirst : nullptr,
+                                  UIjiesuanxietong::inst ? UIjiesuanxietong::inst->btnFirst : nullptr,
+                                  UIjiesuandashi::inst ? UIjiesuandashi::inst->btnFirst : nullptr,
+                                  UIVictory::inst ? UIVictory::inst->btnSure : nullptr})
+        if (shown(b)) {
+            press(b);
+            return;
+        }
+}
+
+// The match box is the tips box while a quick match waits for its opponent.
+bool matching() { return !TipsAlert::shown().empty(); }
+
+// The steps of a quick match of a dialog (0 versus, 1 co-op) from the lobby: its button, then the match.
+void quick_match(size_t kind) {
+    AlertFight* d = dialog(kind);
+    UIfightmainpage* lobby = UIfightmainpage::inst;
+    if (!d || !lobby || matching()) return;
+    if (!page::shown(d)) press(kind == 0 ? lobby->fightBtn : lobby->xietongBtn);
+    else press(d->PipeiBtn);
+}
+
+bool popup_up() { return page::shown(UIHeroPopup::inst); }
+
+UIHeroSlot* first_team_card() {
+    UIheromainpage* heroes = UIheromainpage::instance;
+    return heroes ? heroes->TeamCard(heroes->mHeroTeamsIndex, 0) : nullptr;
+}
+
+template <typename T>
+std::function<bool()> up_of() {
+    return [] { return page::shown(T::inst); };
+}
+
+template <typename T>
+std::function<void()> hide_of() {
+    return [] { page::hide(T::inst); };
+}
+
+}  // namespace
+
+const std::vector<Gallery::Page>& Gallery::Pages() {
+    // In the order of the road: each row starts where the one before it left.
+    static const std::vector<Page> pages = {
+        // A new account is asked for its name first.
+        {"change_name", true, nullptr, up_of<UIChangeName>(),
+         [] { press(UIChangeName::inst ? UIChangeName::inst->btn_Sure : nullptr); }},
+        {"login", true, nullptr,
+         [] { return UILogin::LoginCmpt && page::shown(Login_bg::inst) && !page::shown(UIChangeName::inst); }},
+        {"login_notice", true, [] { press(Login_bg::inst ? Login_bg::inst->shownotice : nullptr); },
+         up_of<showNotice>(), [] { press(showNotice::inst ? showNotice::inst->mBtn_close : nullptr); }},
+        {"lobby", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
+         lobby_up},
+        {"tab_shop", true, [] { tab(UIselectbtns::kShop); }, [] { return tab_up(UIselectbtns::kShop); }},
+        {"tab_events", true, [] { tab(UIselectbtns::kActive); }, [] { return tab_up(UIselectbtns::kActive); }},
+        {"tab_guild", true, [] { tab(UIselectbtns::kTeam); }, [] { return tab_up(UIselectbtns::kTeam); }},
+        {"tab_heroes", true, [] { tab(UIselectbtns::kHero); }, [] { return tab_up(UIselectbtns::kHero); }},
+        {"hero_popup", true, [] { tap(first_team_card() ? first_team_card()->game_object() : nullptr); }, popup_up},
+        {"hero_detail", true,
+         [] { if (UIHeroPopup* p = UIHeroPopup::inst) press(p->btnInformation); },
+         up_of<UIHeroDetail>()},
+        // Offered only while the hero has the cards and the coins for it.
+        {"hero_levelup", true, [] { press(UIHeroDetail::inst ? UIHeroDetail::inst->btnUpgrade : nullptr); },
+         up_of<HeroLvlupPage>(),
+         [] {
+             press(HeroLvlupPage::inst ? HeroLvlupPage::inst->CloseBtn : nullptr);
+             press(UIHeroDetail::inst ? UIHeroDetail::inst->btnClose : nullptr);
+         }},
+        {"lobby_tasks", true,
+         [] { tab(UIselectbtns::kFight); if (tab_up(UIselectbtns::kFight)) press(UIfightmainpage::inst->mTask); },
+         up_of<TaskPage>(), hide_of<TaskPage>()},
+        {"lobby_achievements", true, [] { press(UIfightmainpage::inst->mAchevement); }, up_of<AchievementPage>(),
+         hide_of<AchievementPage>()},
+        {"lobby_chat", true, [] { press(UIfightmainpage::inst->mConversationBtn); }, up_of<ConversationPage>(),
+         hide_of<ConversationPage>()},
+        {"lobby_seed_chest", true, [] { press(UIfightmainpage::inst->mZhongzibaoxiang); }, up_of<baoxiangpage>(),
+         hide_of<baoxiangpage>()},
+        {"chest_slot", true,
+         [] {
+             for (size_t i = 0; UIfightmainpage::inst && i < UIfightmainpage::inst->mTboxs.size(); ++i)
+                 if (BaoxiangSlot* slot = UIfightmainpage::inst->Slot(i); slot && slot->mBoxModel) {
+                     slot->OnTap();
+                     return;
+                 }
+         },
+         up_of<baoxiangpage>(), hide_of<baoxiangpage>()},
+        {"trophy_road", true, [] { press(UIfightmainpage::inst->mMiddleIcon); }, up_of<DengjiBaoxiang>(),
+         [] {
+             page::hide(DengjiBaoxiang::inst);
+             page::show(UIselectbtns::inst);
+             page::show(UIfightmainpage::inst);
+         }},
+        {"growth_plan", true, [] { press(UIfightmainpage::inst->mGrowplan_btn); }, up_of<GrowthplanPage>(),
+         hide_of<GrowthplanPage>()},
+        {"first_pay", true, [] { press(UIfightmainpage::inst->mFirstPayPage_btn); }, up_of<FirstPayPage>(),
+         hide_of<FirstPayPage>()},
+        {"cumulative_pay", true, [] { press(UIfightmainpage::inst->leijiPay_btn); }, up_of<CumelativePay>(),
+         hide_of<CumelativePay>()},
+        {"new_cumulative_pay", true, [] { press(UIfightmainpage::inst->mNewLeichong_btn); },
+         up_of<New_CumelativePay>(), hide_of<New_CumelativePay>()},
+        {"buy_active", true, [] { press(UIfightmainpage::inst->btn_buy_active); }, up_of<buy_active>(),
+         hide_of<buy_active>()},
+        {"new_buy_active", true, [] { press(UIfightmainpage::inst->mNewLeigou_btn); }, up_of<New_buy_active>(),
+         hide_of<New_buy_active>()},
+        {"turntable", true, [] { press(UIfightmainpage::inst->turntable_btn); }, up_of<flower_page>(),
+         hide_of<flower_page>()},
+        {"ad_task", true, [] { press(UIfightmainpage::inst->ad_btn); }, up_of<AdTask>(), hide_of<AdTask>()},
+        {"more_menu", true, [] { press(UIselectbtns::inst ? UIselectbtns::inst->btnMenu : nullptr); },
+         up_of<Menupage>()},
+        {"rank_versus", true, [] { from_menu(&Menupage::DuizhanPM_btn); }, up_of<Rankinglist>(),
+         hide_of<Rankinglist>()},
+        {"rank_coop", true, [] { from_menu(&Menupage::XietongPM_btn); }, up_of<RankListPve>(),
+         hide_of<RankListPve>()},
+        {"hero_tv", true, [] { from_menu(&Menupage::ZhiwuTV_btn); }, up_of<ZhiwuTVpage>(), hide_of<ZhiwuTVpage>()},
+        {"notice", true, [] { from_menu(&Menupage::Qiandao_btn); }, up_of<Notice>(), hide_of<Notice>()},
+        {"mail", true, [] { from_menu(&Menupage::mail_btn); }, up_of<Mail>(), hide_of<Mail>()},
+        {"settings", true, [] { from_menu(&Menupage::Set_btn); },
+         [] { return page::shown(SetPage::inst) && shown(SetPage::inst->mSetPage); }},
+        {"languages", true, [] { press(SetPage::inst->S_btnLanguage); },
+         [] { return page::shown(SetPage::inst) && shown(SetPage::inst->mLanguagePage); },
+         [] {
+             press(SetPage::inst->L_btnClose);
+             press(SetPage::inst->S_btnClose);
+             page::hide(SetPage::inst);
+         }},
+        {"master", true, [] { press(UIfightmainpage::inst->dashiBtn); }, up_of<UIdashiMain>(), hide_of<UIdashiMain>()},
+        {"versus_dialog", true, [] { press(UIfightmainpage::inst->fightBtn); },
+         [] { return page::shown(dialog(0)); }},
+        {"versus_matching", true, [] { quick_match(0); }, matching},
+        {"battle", false, nullptr, battle_up},
+        {"battle_card_info", true, [] { press(UIatking::inst->HeroMes[0].get()); }, up_of<UIHeroDetail>(),
+         [] { press(UIHeroDetail::inst ? UIHeroDetail::inst->btnClose : nullptr); }},
+        {"battle_exit", true, [] { press(UIatking::inst->btnExit.get()); },
+         [] { return TipsAlert::inst && shown(TipsAlert::inst->mBtnTips1); }},
+        {"settlement_versus", true, exit_battle, up_of<UIjiesuan>(), nullptr, 40},
+        {"settlement_rewards", true, [] { press(UIjiesuan::inst ? UIjiesuan::inst->btnFirst : nullptr); },
+         up_of<UIVictory>()},
+        {"history", true, [] { if (lobby_up()) from_menu(&Menupage::ZhandouJL_btn); else leave_settlement(); },
+         up_of<Combatlog>(), hide_of<Combatlog>()},
+        {"coop_dialog", true, [] { press(UIfightmainpage::inst->xietongBtn); }, [] { return page::shown(dialog(1)); }},
+        {"coop_battle", false, [] { quick_match(1); }, battle_up, nullptr, 40},
+        {"settlement_coop", true, exit_battle, up_of<UIjiesuanxietong>(), nullptr, 40},
+        {"master_battle", false,
+         [] {
+             if (!lobby_up()) leave_settlement();
+             else if (!page::shown(UIdashiMain::inst)) press(UIfightmainpage::inst->dashiBtn);
+             else if (AlertFight* d = dialog(0)) d->EnterBattle(AlertFight::kMaster, 0);
+         },
+         battle_up, nullptr, 40},
+        {"settlement_master", true, nullptr, up_of<UIjiesuandashi>(), leave_settlement, 300},
+    };
+    return pages;
+}
+
+Gallery::Gallery(engine::World& world, engine::render::Surface& screen, std::filesystem::path dir, int language)
+    : world_(world), screen_(screen), dir_(std::move(dir)), language_(language) {
+    // The proposed name and everything else drawn at random come out the same in every run.
+    world_.service<engine::Platform>().random().seed(1);
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (ec) Log::error("gallery: cannot make ", dir_.string(), ": ", ec.message());
+}
+
+std::string Gallery::FileName(std::string_view page, int language) {
+    static constexpr std::array<const char*, 5> kCodes = {"", "en", "tw", "ja", "ko"};
+    std::string name(page);
+    if (language > 0 && language < int(kCodes.size())) name += std::string("_") + kCodes[size_t(language)];
+    return name + ".png";
+}
+
+void Gallery::next_row() {
+    ++row_;
+    started_ = false;
+    up_since_ = -1;
+    last_step_ = -1;
+    if (row_ == Pages().size()) Log::info("gallery: done: ", written_, " pages, ", missing_, " missing");
+}
+
+bool Gallery::frame() {
+    const auto& pages = Pages();
+    if (row_ >= pages.size()) return true;
+    const Page& p = pages[row_];
+    if (!started_) {
+        started_ = true;
+        row_since_ = now();
+    }
+    const bool up = p.up && p.up();
+    if (!up) {
+        up_since_ = -1;
+        const double limit = p.open_seconds > 0 ? p.open_seconds : kOpenSeconds;
+        if (now() - row_since_ > limit) {
+            Log::error("gallery: ", p.name, " did not open");
+            ++missing_;
+            if (p.leave) p.leave();
+            next_row();
+            return false;
+        }
+        if (p.go && (last_step_ < 0 || now() - last_step_ >= kStepGap)) {
+            last_step_ = now();
+            p.go();
+        }
+        return false;
+    }
+    if (up_since_ < 0) up_since_ = world_.clock().time();
+    if (world_.clock().time() - up_since_ < kSettle) return false;
+    if (language_ == 0 || p.text) {
+        const std::filesystem::path file = dir_ / FileName(p.name, language_);
+        screen_.present();
+        if (screen_.save_png(file)) {
+            ++written_;
+            Log::info("gallery: ", p.name, " written to ", file.string());
+        } else {
+            ++missing_;
+            Log::error("gallery: ", p.name, " could not be written to ", file.string());
+        }
+    }
+    if (p.leave) p.leave();
+    next_row();
+    return row_ >= pages.size();
+}
