@@ -1,5 +1,6 @@
 #include "app/BattleHud.h"
 
+#include <memory>
 #include <string>
 
 #include "battle/BossDesc.h"
@@ -69,6 +70,9 @@ T* AddPage(engine::World& w, GameObject* parent, const char* name) {
 void Build(UIatking& hud) {
     GameObject* root = hud.game_object();
     widgets::ensure_canvas(root, 50);
+    // An own card whose next level costs more SP than there is is drawn through this (see UIatking).
+    hud.mBlackWhiteMaterial = std::make_shared<engine::ui::Material>(
+        engine::ui::Material{"BlackWhite", "ui/grey", engine::ui::Color{0.5f, 0.5f, 0.5f, 1}, nullptr, {}, {1, 1}});
 
     // The other side along the top: name, rank, hearts and its deck.
     hud.eExpIcon = widgets::image(root, "eExpIcon", {70, 70}, {-480, 880});

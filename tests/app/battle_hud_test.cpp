@@ -46,6 +46,9 @@ TEST_F(BattleHudTest, EveryCardAndControlIsWhereTheHudReadsIt) {
         EXPECT_NE(TextAt(own->child(UIatking::kCountParent), 0), nullptr);
         EXPECT_TRUE(h->HeroMes[i]);
     }
+    // Without the grey material an unaffordable card would never look it.
+    ASSERT_TRUE(h->mBlackWhiteMaterial);
+    EXPECT_LT(h->mBlackWhiteMaterial->color.r, 1.0f);
     EXPECT_TRUE(h->btnCreatHero && h->mBtnCreatHeroSptext && h->allNengliang && h->UISpPosition && h->btnExit);
     EXPECT_TRUE(h->mName && h->eName && h->mExpIcon && h->eExpIcon);
     EXPECT_TRUE(h->NextBossText && h->NextBossIcon && h->timeBg && h->mBossTip && h->mEffect_bosstip);
