@@ -47,6 +47,8 @@ public:
     static constexpr float kSummonGap = 0.2f;  // seconds of game time between two summon requests
     // Card children.
     static constexpr size_t kLvlLabel = 1, kCostLabel = 3, kCountParent = 5;
+    // The hero detail page opened from a card: above the HUD (50), the round banners (55) and the boss panel (60).
+    static constexpr int kDetailOrder = 65;
 
     // The own and the other side's hearts, index 0..2.
     std::vector<GoHandle> mybloodHeart, enemybloodHeart;
