@@ -153,7 +153,7 @@ void UIHeroDetail::Build() {
     if (!root->find("panel")) {
         // The panel behind the content (right after the dim, so it draws under everything else); the
         // page's own close button below is its X.
-        GameObject* panel = kit::panel(root, "panel", "", {1040, 1800}, {0, 150}, {.closable = false}).root;
+        GameObject* panel = kit::panel(root, "panel", "", {1040, 1660}, {0, 90}, {.closable = false}).root;
         panel->set_sibling_index(1);
     }
     auto stat_bg = [&](const char* name, engine::Vec2 pos) {
@@ -213,7 +213,7 @@ void UIHeroDetail::Build() {
         if (!needGradeupCoins) needGradeupCoins = widgets::text(btnUpgrade->game_object(), "needGradeupCoins", "", {200, 40}, {0, -40}, 26);
     }
     if (!btnClose) {
-        btnClose = widgets::button(root, "btnClose", "", {90, 90}, {460, 990});
+        btnClose = widgets::button(root, "btnClose", "", {90, 90}, {450, 850});
         btnClose->game_object()->get_component<engine::ui::Image>()->set_sprite(resources.load<engine::Sprite>(kit::pictures::kClose));
     }
     if (btnUpgrade) btnUpgrade->on_click().add_listener([this] { OnUpgrade(); });
