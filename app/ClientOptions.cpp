@@ -122,6 +122,12 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
             const auto seconds = parse_seconds(*v);
             if (!seconds) return bad(*v, "a number of seconds above 0");
             options.seconds = *seconds;
+        } else if (name == "--answer-wait") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            const auto seconds = parse_seconds(*v);
+            if (!seconds) return bad(*v, "a number of seconds above 0");
+            options.answer_wait = *seconds;
         } else if (name == "--lang") {
             const auto v = value();
             if (!v) return std::nullopt;
@@ -169,6 +175,11 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
             if (!v) return std::nullopt;
             if (v->empty()) return bad(*v, "a folder");
             options.data_dir = std::string(*v);
+        } else if (name == "--assets") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) return bad(*v, "a folder");
+            options.assets = std::string(*v);
         } else {
             error = "unknown option: '" + std::string(args[i]) + "'";
             return std::nullopt;

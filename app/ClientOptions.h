@@ -12,9 +12,10 @@
 struct ClientOptions {
     static constexpr std::string_view kUsage =
         "usage: td-client [--headless] [--host H] [--port P] [--uid N] [--seconds S] [--lang N] [--data-dir D]\n"
+        "                 [--assets DIR]\n"
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
-        "                 [--screenshot FILE [--after S]] [--gallery DIR]\n"
+        "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -22,6 +23,8 @@ struct ClientOptions {
         "  --lang N      language: 0 Simplified Chinese, 1 English, 2 Traditional Chinese, 3 Japanese,\n"
         "                4 Korean (default: the system's)\n"
         "  --data-dir D  the app's data folder\n"
+        "  --assets DIR  read the tables, texts, sounds and templates from DIR (default: $TD_ASSETS, else\n"
+        "                the folder installed beside the program, else the source tree's assets/)\n"
         "  --headless    run without a window (without a display the client runs headless anyway); the\n"
         "                headless player plays one quick match: summons while SP allows, leaves the battle\n"
         "                and the settlement\n"
@@ -43,6 +46,8 @@ struct ClientOptions {
         "  --room R      versus or co-op with a friend: create a room, or join room number R\n"
         "  --review      after the battle the headless player replays it from the battle history, then\n"
         "                opens the chest it won once the chest's timer has run out\n"
+        "  --answer-wait S  seconds the player waits behind a busy box for an answer before the session\n"
+        "                counts as broken and is reconnected (default 15)\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -62,6 +67,7 @@ struct ClientOptions {
     std::optional<double> seconds;
     std::optional<int> lang;
     std::optional<std::string> data_dir;
+    std::optional<std::string> assets;
     bool headless = false;
     bool stay_in_battle = false;
     bool hero_tour = false;
@@ -79,6 +85,7 @@ struct ClientOptions {
     std::optional<std::string> screenshot;
     double after = 1;
     std::optional<std::string> gallery;
+    std::optional<double> answer_wait;
 
     // The options of the arguments (the program name left out); nullopt with error set for an unknown
     // option, a missing value or a bad one. "--name value" and "--name=value" are both accepted.

@@ -10,6 +10,8 @@
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
+#include "core/app/Servers.h"
+#include "core/protocol/BattleEntryMsg.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/single_instance.h"
@@ -101,7 +103,7 @@ void HeadlessPlayer::frame() {
     }
     switch (step_) {
         case Step::lobby: in_lobby(); break;
-        case Step::matching: break;
+        case Step::matching: in_matching(); break;
         case Step::battle:
         case Step::leaving: in_battle(); break;
         case Step::settlement: in_settlement(); break;
@@ -159,7 +161,7 @@ void HeadlessPlayer::in_lobby() {
         Log::info("headless player: master entry");
         last_tap_ = now();
         AlertFight::inst->EnterBattle(AlertFight::kMaster, 0);
-        step_ = Step::matching;
+        start_matching();
         return;
     }
     const bool coop = script_.play == 1;
@@ -179,7 +181,7 @@ void HeadlessPlayer::in_lobby() {
         }
         if (script_.create_room && shown(dialog->CreatRoomBtn)) {
             Log::info("headless player: create room");
-            if (tap(dialog->CreatRoomBtn->game_object(), "create room")) step_ = Step::matching;
+            if (tap(dialog->CreatRoomBtn->game_object(), "create room")) start_matching();
             return;
         }
         if (script_.join_room && shown(dialog->JoinRoomBtn)) {
@@ -190,13 +192,49 @@ void HeadlessPlayer::in_lobby() {
         if (script_.join_room && shown(dialog->PipeiSendMSG) && dialog->joininputText) {
             Log::info("headless player: join room ", *script_.join_room);
             dialog->joininputText->set_text(std::to_string(*script_.join_room));
-            if (tap(dialog->PipeiSendMSG->game_object(), "the join button")) step_ = Step::matching;
+            if (tap(dialog->PipeiSendMSG->game_object(), "the join button")) start_matching();
         }
         return;
     }
     if (!shown(dialog->PipeiBtn)) return;
     Log::info("headless player: quick match");
-    if (tap(dialog->PipeiBtn->game_object(), "quick match")) step_ = Step::matching;
+    if (tap(dialog->PipeiBtn->game_object(), "quick match")) start_matching();
+}
+
+void HeadlessPlayer::start_matching() {
+    step_ = Step::matching;
+    matching_since_ = now();
+    idle_since_ = -1;
+}
+
+void HeadlessPlayer::in_matching() {
+    // The match box: left by its cancel once the match takes longer than any answer may.
+    TipsAlert* tips = TipsAlert::inst;
+    if (tips && shown(tips->mBtnPipeiCancle)) {
+        idle_since_ = -1;
+        const double patience = Servers::AnswerWait;
+        if (now() - matching_since_ >= patience && now() - last_cancel_ >= patience && tap_ready()) {
+            Log::info("headless player: cancel the match");
+            last_cancel_ = now();
+            tap(tips->mBtnPipeiCancle->game_object(), "the match cancel");
+        }
+        return;
+    }
+    // The entry ended without a battle (refused, given up, cancelled): the lobby is the player's again.
+    const AlertFight* dialog = AlertFight::inst;
+    const GameMain* game = GameMain::inst;
+    const bool busy = !TipsAlert::shown().empty() || (game && game->battle_routine_running()) ||
+                      (dialog && shown(dialog->waiting)) ||
+                      Servers::Awaiting(Protocal::fight_enter_data_req::res::id) ||
+                      Servers::Awaiting(Protocal::battle_enter_req::res::id);
+    if (busy) {
+        idle_since_ = -1;
+        return;
+    }
+    if (idle_since_ < 0) idle_since_ = now();
+    if (now() - idle_since_ < kEntryIdle) return;
+    Log::info("headless player: the entry ended without a battle");
+    step_ = Step::lobby;
 }
 
 bool HeadlessPlayer::settlement_shown() {
@@ -209,6 +247,14 @@ void HeadlessPlayer::in_battle() {
         return;
     }
     UIatking* hud = UIatking::inst;
+    const GameMain* game = GameMain::inst;
+    if (!scenesManager::inst && page::shown(UIfightmainpage::inst) && !page::shown(hud) && TipsAlert::shown().empty() &&
+        !(game && game->battle_routine_running())) {
+        // The battle ended while its result was lost (restored as over): the lobby is the player's again.
+        Log::info("headless player: back in the lobby without a settlement");
+        step_ = Step::lobby;
+        return;
+    }
     if (!scenesManager::inst || !page::shown(hud) || !tap_ready()) return;
     if (script_.pause && script_.pause->where == ClientOptions::Pause::Where::battle && !paused_ &&
         step_ == Step::battle && now() - battle_since_ >= kPauseInBattle) {

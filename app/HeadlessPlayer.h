@@ -15,11 +15,15 @@
 //                                        master entry
 //                                        (with "fighting" set, the lobby first waits kRestoreWait seconds
 //                                        for the restore of the battle that ran)
+//   "cancel the match"                   the match box is still up after Servers::AnswerWait seconds
+//   "the entry ended without a battle"   nothing shows or is awaited any more: back to the lobby's steps
 //   "in battle (sp <sp>, cost <cost>)"   a battle scene is ready (a started or a restored one)
 //   "summon (sp <sp>, cost <cost>)"      the summon button, while the shown SP covers its cost
 //   "exit"                               the HUD's exit button, then the tips box's confirmation (after
 //                                        kSummons summons, or kBattleSeconds in the battle); never with
 //                                        stay_in_battle, nor in a layout without the exit button
+//   "back in the lobby without a settlement"  the battle ended while its result was lost: the lobby's
+//                                        steps again
 //   "no"                                 a question still open from the battle (the exit confirmation
 //                                        when the result came first) in front of the settlement
 //   "continue"                           the settlement page's continue button
@@ -62,6 +66,8 @@ public:
     // After a login with a battle to restore, the lobby waits this long for the restore.
     static constexpr double kRestoreWait = 5;
     static constexpr double kPauseInBattle = 3;
+    // An entry with nothing shown or awaited for this long has ended without a battle.
+    static constexpr double kEntryIdle = 5;
 
     struct Script {
         Script(bool stay = false, std::optional<ClientOptions::Pause> pause_once = std::nullopt, uint32_t game = 0,
@@ -101,6 +107,9 @@ private:
     // After a pause in the lobby: true while the new login is awaited.
     bool awaiting_login();
     void in_lobby();
+    void start_matching();
+    // Waiting for the battle of an entry: the match box is cancelled after Servers::AnswerWait seconds.
+    void in_matching();
     void in_battle();
     void in_settlement();
     // The review's steps.
@@ -116,6 +125,9 @@ private:
     Step step_ = Step::lobby;
     double last_tap_ = -1;
     double battle_since_ = 0;
+    double matching_since_ = 0;
+    double last_cancel_ = -1e9;
+    double idle_since_ = -1;
     double login_at_ = -1;
     int summons_ = 0;
     bool paused_ = false;

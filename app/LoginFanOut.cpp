@@ -134,30 +134,36 @@ int logged_in(UILogin& login, const Protocal::login::res& res) {
 
 }  // namespace
 
-void Connect() {
-    UILogin::Hooks& h = UILogin::hooks;
-    h.answered = answered;
-    h.too_old = too_old;
-    h.create_account = [] {
+// What the login controller does in the pages.
+class LoginPages final : public UILogin::Pages {
+public:
+    void answered(UILogin& login, engine::GameObject* login_bg) override { LoginFanOut::answered(login, login_bg); }
+    void too_old() override { LoginFanOut::too_old(); }
+    void create_account() override {
         if (UIChangeName::inst) UIChangeName::inst->SetName();
-    };
-    h.tips = [](std::string_view text) { TipsAlert::TipsText(text, true); };
-    h.refused_notice = [](std::string_view title, std::string_view content) {
+    }
+    void tips(std::string_view text) override { TipsAlert::TipsText(text, true); }
+    void refused_notice(std::string_view title, std::string_view content) override {
         if (Notice::inst) Notice::inst->Login_faild(title, content);
-    };
-    h.logged_in = logged_in;
-    h.delete_history = [](engine::Prefs& prefs, const std::string& pid) { Combatlog::DeleteAll(prefs, pid); };
-    h.delete_replays = [] { BattleReview::DeleteAll(); };
-    h.sign_in = [] {
+    }
+    int logged_in(UILogin& login, const Protocal::login::res& res) override { return LoginFanOut::logged_in(login, res); }
+    void delete_history(engine::Prefs& prefs, const std::string& pid) override { Combatlog::DeleteAll(prefs, pid); }
+    void delete_replays() override { BattleReview::DeleteAll(); }
+    void sign_in() override {
         if (QiandaoPage::inst && !QiandaoPage::inst->dayRec && !XSYD::running()) page::show(QiandaoPage::inst);
-    };
-    h.bg_tapped = [] {
+    }
+    void bg_tapped() override {
         if (Manhua* comic = Manhua::live()) comic->Play();
-    };
-    h.restore_recording = [] {
+    }
+    void restore_recording() override {
         BattleReview::Create();
         if (BattleReview::inst) BattleReview::inst->BeginRecord(0);
-    };
+    }
+};
+
+void Connect() {
+    static LoginPages pages;
+    UILogin::pages.fill(pages);
 }
 
 }  // namespace LoginFanOut

@@ -5,6 +5,7 @@
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
+#include "core/app/CoreLinks.h"
 #include "core/app/GameMain.h"
 #include "core/app/Servers.h"
 #include "core/platform/channel.h"
@@ -15,6 +16,7 @@
 #include "heroes/UIHeroPopup2.h"
 #include "heroes/UIheromainpage.h"
 #include "match/AlertFightType.h"
+#include "match/BattleEnd.h"
 #include "match/BattleReview.h"
 #include "match/Manhua.h"
 #include "match/UIfightmainpage.h"
@@ -58,41 +60,43 @@
 namespace PageHooks {
 namespace {
 
-void connect_servers() {
-    Servers::hooks.status = [](std::string_view text) { TipsAlert::TipsText(text, true); };
-    Servers::hooks.status_done = [] { TipsAlert::Close(); };
-    Servers::hooks.unreachable = [] {
+class ServersPages final : public Servers::Pages {
+public:
+    void status(std::string_view text) override { TipsAlert::TipsText(text, true); }
+    void status_done() override { TipsAlert::Close(); }
+    void unreachable() override {
         if (Login_bg::inst) Login_bg::inst->OpenLoginbgTip();
-    };
-    Servers::hooks.logged_in = [] { BattleReview::Create(); };
-    Servers::hooks.battle_scene = [] { return scenesManager::inst != nullptr; };
-    Servers::hooks.replay_playing = [] { return BattleReview::inst && BattleReview::inst->bplaying; };
-}
+    }
+    void logged_in() override { BattleReview::Create(); }
+    bool battle_scene() override { return scenesManager::inst != nullptr; }
+    bool replay_playing() override { return BattleReview::inst && BattleReview::inst->bplaying; }
+};
 
-void connect_channel() {
-    channel::hooks.loading_tip = [](std::string_view text) { TipsAlert::LGTipsText(text); };
-    channel::hooks.close_tip = [] { TipsAlert::Close(); };
-    channel::hooks.quit_tip = [] { TipsAlert::QuitGame(); };
-    channel::hooks.exit_tip = [] { TipsAlert::ExitGame(1); };
-    channel::hooks.account_exit = [](engine::GameObject* login_bg) {
+class ChannelPages final : public channel::Pages {
+public:
+    void loading_tip(std::string_view text) override { TipsAlert::LGTipsText(text); }
+    void close_tip() override { TipsAlert::Close(); }
+    void quit_tip() override { TipsAlert::QuitGame(); }
+    void exit_tip() override { TipsAlert::ExitGame(1); }
+    void account_exit(engine::GameObject* login_bg) override {
         if (login_bg) TouchDownEL::get(login_bg)->onClick = nullptr;
         if (Manhua::inst && Manhua::inst->alive()) Manhua::inst->world().destroy(Manhua::inst->game_object());
-    };
-}
+    }
+};
 
-void connect_game_main() {
-    GameMain::Hooks& h = GameMain::hooks;
-    h.starting = [] {
+class GameMainPages final : public GameMain::Pages {
+public:
+    void starting() override {
         if (TaskPage::inst) TaskPage::inst->RegisterMsgListeners();
-    };
-    h.started = [] {
+    }
+    void started() override {
         if (SetPage::inst) SetPage::inst->SetMusic_Sound();
         if (Mail::inst) Mail::inst->Init();
-    };
-    h.menu_shown = [] { return page::shown(Menupage::inst); };
-    h.random_arena_shown = [] { return page::shown(UIBattleRandFight::inst); };
-    h.exit_game = [](int id) { TipsAlert::ExitGame(id); };
-    h.show_page = [](int to) {
+    }
+    bool menu_shown() override { return page::shown(Menupage::inst); }
+    bool random_arena_shown() override { return page::shown(UIBattleRandFight::inst); }
+    void exit_game(int id) override { TipsAlert::ExitGame(id); }
+    void show_page(int to) override {
         switch (to) {
             case 1: page::show(UIshopmainpage::inst); break;
             case 2: page::show(UIheromainpage::instance); break;
@@ -101,8 +105,8 @@ void connect_game_main() {
             case 5: page::show(GuildPage::inst); break;
             default: break;
         }
-    };
-    h.close_pages = [] {
+    }
+    void close_pages() override {
         page::hide(UIdashiMain::inst);
         page::hide(UIfightmainpage::inst);
         page::hide(UIselectbtns::inst);
@@ -112,8 +116,8 @@ void connect_game_main() {
         page::hide(BgItemMove::inst);
         page::hide(UIheromainpage::instance);
         page::hide(UIspecialMainpage::inst);
-    };
-    h.clean_pages = [] {
+    }
+    void clean_pages() override {
         if (UIfightmainpage* lobby = UIfightmainpage::inst) {
             for (size_t i = 0; i < 4 && i < lobby->mTboxs.size(); ++i) {
                 engine::GameObject* box = lobby->mTboxs[i];
@@ -142,16 +146,16 @@ void connect_game_main() {
             if (tabs->UIActiveToggle) tabs->UIActiveToggle->set_is_on(false);
             if (tabs->UIfightToggle) tabs->UIfightToggle->set_is_on(true);
         }
-    };
-    h.clear_login_pages = [] {
+    }
+    void clear_login_pages() override {
         page::hide(UIatking::inst);
         if (UIshopmainpage::inst) UIshopmainpage::inst->version = 0;
-    };
-}
+    }
+};
 
-void connect_tips_alert() {
-    TipsAlert::Hooks& h = TipsAlert::hooks;
-    h.refresh_entry_dialogs = [] {
+class TipsAlertPages final : public TipsAlert::Pages {
+public:
+    void refresh_entry_dialogs() override {
         AlertFightType* dialogs = AlertFightType::inst;
         if (!dialogs || !dialogs->alive()) return;
         for (size_t i = 0; i < 2 && i < dialogs->Alerts.size(); ++i) {
@@ -159,52 +163,59 @@ void connect_tips_alert() {
             if (!dialog || !dialog->alive()) continue;
             if (AlertFight* fight = dialog->get_component<AlertFight>()) fight->RefreshMiddleBgIcon();
         }
-    };
-    h.tutorial_running = [] { return XSYD::running(); };
-    h.stop_review = [] {
+    }
+    bool tutorial_running() override { return XSYD::running(); }
+    void stop_review() override {
         if (BattleReview::inst && BattleReview::inst->alive()) BattleReview::inst->StopReview();
-    };
-    h.close_battle_pages = [] {
+    }
+    void close_battle_pages() override {
         page::hide(UIatking::inst);
         page::hide(UIjiesuan::inst);
         page::hide(UIjiesuanxietong::inst);
         page::hide(UIjiesuandashi::inst);
         if (EmojiPage* emoji = EmojiPage::inst; emoji && emoji->alive() && emoji->mOpenPage && emoji->mOpenPage->alive())
             emoji->mOpenPage->set_active(false);
-    };
-    h.cancel_wait_page = [] {
+    }
+    void cancel_wait_page() override {
         if (ConversationPage* chat = ConversationPage::inst; chat && chat->alive()) chat->CancleWaitPage();
-    };
-}
+    }
+};
 
-void connect_tab_bar() {
-    UIselectbtns::Hooks& h = UIselectbtns::hooks;
-    h.prepare_shop = [] {
+class TabBarPages final : public UIselectbtns::Pages {
+public:
+    void prepare_shop() override {
         if (UIshopmainpage* shop = UIshopmainpage::inst) {
             page::show(shop);
             page::hide(shop);
         }
-    };
-    h.shop_version = [] { return UIshopmainpage::inst ? UIshopmainpage::inst->version : 0u; };
-    h.hero_red_points = [] {
+    }
+    uint32_t shop_version() override { return UIshopmainpage::inst ? UIshopmainpage::inst->version : 0u; }
+    void refresh_lobby_team() override {
+        if (UIfightmainpage::inst && UIheromainpage::instance)
+            UIfightmainpage::inst->mTeamShown = UIheromainpage::instance->ReturnCurrentHeros();
+    }
+    void hero_red_points() override {
         if (UIheromainpage::instance) UIheromainpage::instance->RefreshRedPoint();
-    };
-    h.hide_tab_overlays = [] {
+    }
+    void hide_tab_overlays() override {
         page::hide(UIChangeHero::inst);
         page::hide(UIBattleRandFight::inst);
         page::hide(UIsuijiCheckHero::inst);
         page::hide(GuildPage::inst);
-    };
-    h.show_profile = [] { page::show(JueseInfromation::inst); };
-    h.refresh_lobby_team = [] {
-        if (UIfightmainpage::inst && UIheromainpage::instance)
-            UIfightmainpage::inst->mTeamShown = UIheromainpage::instance->ReturnCurrentHeros();
-    };
-}
+    }
+    // The shop page keeps no scrolled content and no ad-key count yet: its content stays where it is and
+    // the shop badge adds nothing.
+    engine::Vec3 shop_content_position() override { return {}; }
+    void place_shop_content(engine::Vec3) override {}
+    float shop_coin_section_y() override { return 0; }
+    float shop_content_height() override { return 0; }
+    int shop_key_points() override { return 0; }
+    void show_profile() override { page::show(JueseInfromation::inst); }
+};
 
-void connect_menu() {
-    Menupage::Hooks& h = Menupage::hooks;
-    h.show_page = [](Menupage::Entry entry) {
+class MenuPages final : public Menupage::Pages {
+public:
+    void show_page(Menupage::Entry entry) override {
         switch (entry) {
             case Menupage::Entry::PvpRank: page::show(Rankinglist::inst); break;
             case Menupage::Entry::PveRank: page::show(RankListPve::inst); break;
@@ -214,40 +225,86 @@ void connect_menu() {
             case Menupage::Entry::Mail: page::show(Mail::inst); break;
             case Menupage::Entry::Duihuanma: page::show(Duihuanma::inst); break;
         }
-    };
-    h.tv_page_index = [](int index) {
+    }
+    void tv_page_index(int index) override {
         if (ZhiwuTVpage::inst) ZhiwuTVpage::inst->mPageIndex = index;
-    };
-    h.hide_hero_overlays = [] {
+    }
+    void hide_hero_overlays() override {
         page::hide(UIChangeHero::inst);
         page::hide(UIHeroPopup::inst);
         page::hide(UIHeroPopup2::inst);
-    };
-}
+    }
+};
 
-void connect_pages() {
-    Notice::hooks.show_login_button = [] {
+class NoticePages final : public Notice::Pages {
+public:
+    void show_login_button() override {
         if (Login_bg::inst && Login_bg::inst->btn_gg && Login_bg::inst->btn_gg->alive())
             Login_bg::inst->btn_gg->game_object()->set_active(true);
-    };
-    JueseInfromation::hooks.open_rename = [] {
+    }
+};
+
+// The nickname page in rename mode.
+class ProfilePages final : public JueseInfromation::Pages {
+public:
+    void open_rename() override {
         if (UIChangeName::inst) UIChangeName::inst->ChangeNameSet();
-    };
-    JueseInfromation::hooks.close_rename = [] {
+    }
+    void close_rename() override {
         if (UIChangeName::inst) page::hide(UIChangeName::inst);
-    };
+    }
+};
+
+void connect_lower_layers() {
+    static ServersPages servers;
+    static ChannelPages bridge;
+    static GameMainPages main;
+    static TipsAlertPages tips;
+    static TabBarPages tabs;
+    static MenuPages menu;
+    static NoticePages notice;
+    static ProfilePages profile;
+    Servers::pages.fill(servers);
+    channel::pages.fill(bridge);
+    GameMain::pages.fill(main);
+    TipsAlert::pages.fill(tips);
+    UIselectbtns::pages.fill(tabs);
+    Menupage::pages.fill(menu);
+    Notice::pages.fill(notice);
+    JueseInfromation::pages.fill(profile);
+}
+
+// The HUD's emote button and the lobby it hides.
+class HudPages final : public UIatking::Pages {
+public:
+    void OpenEmotes() override {
+        if (EmojiPage* page = EmojiPage::inst) page->OpenSelectPage();
+    }
+    void HideLobby() override {
+        if (UIfightmainpage* lobby = UIfightmainpage::inst) page::hide(lobby);
+    }
+};
+
+class HeroPages final : public UIheromainpage::Pages {
+public:
+    void HideSettlement() override { page::hide(UIjiesuan::inst); }
+};
+
+void connect_battle() {
+    static BattleEnd outcome;
+    static HudPages hud;
+    static HeroPages heroes;
+    scenesManager::outcome.fill(outcome);
+    UIatking::pages.fill(hud);
+    UIheromainpage::pages.fill(heroes);
 }
 
 }  // namespace
 
 void Connect() {
-    connect_servers();
-    connect_channel();
-    connect_game_main();
-    connect_tips_alert();
-    connect_tab_bar();
-    connect_pages();
-    connect_menu();
+    CoreLinks::Connect();
+    connect_lower_layers();
+    connect_battle();
     LoginFanOut::Connect();
 }
 

@@ -5,7 +5,7 @@
 
 #include "battle/BattlePrefabs.h"
 #include "battle/UIatking.h"
-#include "app/BattleHud.h"
+#include "battle/BattleHud.h"
 #include "app/DontDestroy.h"
 #include "core/app/GameMain.h"
 #include "app/LoginPages.h"

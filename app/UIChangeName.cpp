@@ -147,6 +147,7 @@ void UIChangeName::OnSure() {
     msg.deviceid = Util::_GetDeviceId();
     msg.package = "GP";
     Servers::SendMsg(msg);
+    Servers::Await<create_account, create_account::res>("account creation answer");
     page::hide(this);
     TipsAlert::TipsText(L("账号创建中") + "...", true);
 }
@@ -156,6 +157,7 @@ void UIChangeName::OnCreateRes(NetSession*, const create_account::res& res) {
         case 0: {
             Protocal::login msg = UILogin::BuildLoginRequest();
             Servers::SendMsg(msg);
+            Servers::Await<Protocal::login, Protocal::login::res>("login answer");
             if (engine::World* w = engine::World::current(); w && channel::inst) {
                 w->prefs().set_string(channel::inst->uid() + std::string(kCreateTimeSuffix),
                                       std::to_string(Util::GetUTCTimeStamp()));

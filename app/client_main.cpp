@@ -29,6 +29,7 @@
 #include "core/app/Servers.h"
 #include "core/platform/qweqwe.h"
 #include "core/text/LocalLanguage.h"
+#include "engine/assets_dir.h"
 #include "engine/data_dir.h"
 #include "engine/log.h"
 #include "engine/main_loop.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
     ClientOptions::launched = *options;
     engine::Log::set_min_level(options->log_level);
     engine::Log::set_verbose(options->verbose);
+    if (!engine::AssetsDir::choose(options->assets)) return 2;
+    if (options->answer_wait) Servers::AnswerWait = *options->answer_wait;
 
     std::vector<std::string_view> dir_args;
     if (options->data_dir) dir_args = {engine::DataDir::kOption, *options->data_dir};

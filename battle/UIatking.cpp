@@ -25,8 +25,6 @@
 #include "heroes/UIHeroDetail.h"
 #include "heroes/UIHeroSlot.h"
 #include "heroes/UIheromainpage.h"
-#include "match/UIfightmainpage.h"
-#include "social/EmojiPage.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/MessageAlert.h"
 #include "ui/common/TipsAlert.h"
@@ -34,6 +32,8 @@
 
 using engine::GameObject;
 using engine::Log;
+
+engine::Seam<UIatking::Pages> UIatking::pages("battle HUD pages (UIatking::Pages)");
 
 namespace {
 
@@ -95,7 +95,7 @@ void UIatking::start() {
     if (engine::ui::Button* b = btnConversation.get())
         b->on_click().add_listener([] {
             Click();
-            if (EmojiPage* page = EmojiPage::inst) page->OpenSelectPage();
+            if (Pages* p = pages.get()) p->OpenEmotes();
         });
     for (size_t i = 0; i < myHeroSlot.size(); ++i) {
         if (GameObject* card = myHeroSlot[i].get())
@@ -120,7 +120,7 @@ void UIatking::start() {
 void UIatking::on_enable() {
     SetText(dashidfjf, "0");
     SetText(dashiwfjf, "0");
-    if (UIfightmainpage* lobby = UIfightmainpage::inst) page::hide(lobby);
+    if (Pages* p = pages.get()) p->HideLobby();
     for (const auto& h : mybloodHeart) SetShown(h, true);
     for (const auto& h : enemybloodHeart) SetShown(h, true);
     mask_Fast_fir = mask_Fast_sec = false;
@@ -183,19 +183,16 @@ void UIatking::ShowKind(GameObject* card, uint32_t sid) {
     else slot->heroStaticDatas.reset();
 }
 
-void UIatking::SetCost(GameObject* card, const std::string& text, bool enabled, bool shown) {
-    if (!card || card->child_count() <= kCostLabel) return;
-    GameObject* label = card->child(kCostLabel);
-    if (shown) label->set_active(true);
-    if (auto* t = label->get_component<engine::ui::Text>()) {
+void UIatking::SetCost(const DeckCard& card, const std::string& text, bool enabled, bool shown) {
+    if (engine::ui::Text* t = card.cost.get()) {
+        if (shown) t->game_object()->set_active(true);
         t->set_text(text);
         t->set_enabled(enabled);
     }
-    if (label->child_count() > 0)
-        if (auto* icon = label->child(0)->get_component<engine::ui::Image>()) {
-            if (shown) label->child(0)->set_active(true);
-            icon->set_enabled(enabled);
-        }
+    if (engine::ui::Image* icon = card.costIcon.get()) {
+        if (shown) icon->game_object()->set_active(true);
+        icon->set_enabled(enabled);
+    }
 }
 
 void UIatking::SetRankIcon(const ImageHandle& icon, uint32_t exp) {
@@ -207,10 +204,10 @@ void UIatking::SetRankIcon(const ImageHandle& icon, uint32_t exp) {
 void UIatking::SetMySlotData(const DataRes& res) {
     SetText(mName, res.data.nick);
     for (size_t i = 0; i < myHeroSlot.size(); ++i) {
-        GameObject* card = myHeroSlot[i].get();
-        if (!card) continue;
-        ShowKind(card, i < res.data.heros.size() ? res.data.heros[i].sid : 0);
-        if (engine::ui::Text* lvl = CardText(card, kLvlLabel)) lvl->set_text(LvlLabel(1, false));
+        const DeckCard& card = myHeroSlot[i];
+        if (!card.get()) continue;
+        ShowKind(card.get(), i < res.data.heros.size() ? res.data.heros[i].sid : 0);
+        if (engine::ui::Text* lvl = card.lvl.get()) lvl->set_text(LvlLabel(1, false));
         SetCost(card, std::to_string(Ctt::sp_battle_lvlup(2)), true, true);
     }
 }
@@ -218,10 +215,10 @@ void UIatking::SetMySlotData(const DataRes& res) {
 void UIatking::SetEnemySlotData(const EnterRes& res) {
     SetText(eName, res.o_nick);
     for (size_t i = 0; i < res.o_heros.size() && i < enemyHeroSlot.size(); ++i) {
-        GameObject* card = enemyHeroSlot[i].get();
-        if (!card) continue;
-        if (engine::ui::Text* lvl = CardText(card, kLvlLabel)) lvl->set_text(LvlLabel(1, false));
-        ShowKind(card, res.o_heros[i].sid);
+        const DeckCard& card = enemyHeroSlot[i];
+        if (!card.get()) continue;
+        if (engine::ui::Text* lvl = card.lvl.get()) lvl->set_text(LvlLabel(1, false));
+        ShowKind(card.get(), res.o_heros[i].sid);
     }
     SetRankIcon(mExpIcon, res.pvpexp);
     SetRankIcon(eExpIcon, res.o_pvpexp);
@@ -247,10 +244,10 @@ void UIatking::SetEnemySlotData(const RestoreRes& res) {
 
 void UIatking::CheckHero_lvlmax(const RestoreRes::player& mine, const RestoreRes::player& other) {
     for (size_t j = 0; j < size_t(kDeck); ++j) {
-        if (GameObject* card = myHeroSlot[j].get(); card && j < mine.heros.size()) {
-            ShowKind(card, mine.heros[j].sid);
+        if (const DeckCard& card = myHeroSlot[j]; card.get() && j < mine.heros.size()) {
+            ShowKind(card.get(), mine.heros[j].sid);
             const uint32_t b = mine.heros[j].blvl;
-            engine::ui::Text* lvl = CardText(card, kLvlLabel);
+            engine::ui::Text* lvl = card.lvl.get();
             if (b < uint32_t(kMaxLvl)) {
                 if (lvl) lvl->set_text(LvlLabel(int(b), true));
                 SetCost(card, std::to_string(Ctt::sp_battle_lvlup(int(b) + 1)), true, false);
@@ -259,10 +256,10 @@ void UIatking::CheckHero_lvlmax(const RestoreRes::player& mine, const RestoreRes
                 SetCost(card, "0", false, false);
             }
         }
-        if (GameObject* card = enemyHeroSlot[j].get(); card && j < other.heros.size()) {
+        if (const DeckCard& card = enemyHeroSlot[j]; card.get() && j < other.heros.size()) {
             const uint32_t c = other.heros[j].blvl;
             if (c <= uint32_t(kMaxLvl))
-                if (engine::ui::Text* lvl = CardText(card, kLvlLabel)) lvl->set_text(LvlLabel(int(c), true));
+                if (engine::ui::Text* lvl = card.lvl.get()) lvl->set_text(LvlLabel(int(c), true));
         }
     }
 }
@@ -543,10 +540,10 @@ void UIatking::RefreshCardsGray() {
     for (const auto& handle : myHeroSlot) {
         GameObject* card = handle.get();
         if (!card) continue;
-        const int cost = LabelValue(CardText(card, kCostLabel));
+        const int cost = LabelValue(handle.cost.get());
         const bool gray = cost != 0 && sp < cost;
         engine::ui::Image* image = ImageOf(card);
-        engine::ui::Image* first = card->child_count() > 0 ? ImageOf(card->child(0)) : nullptr;
+        engine::ui::Image* first = handle.picture.get();
         for (engine::ui::Image* img : {image, first}) {
             if (!img) continue;
             const bool has = img->material() == mBlackWhiteMaterial;
@@ -579,14 +576,13 @@ void UIatking::ApplyLvlUp(const Protocal::battle_hero_lvlup_req::res& res) {
         for (const auto& handle : myHeroSlot) {
             GameObject* card = handle.get();
             if (!card || CardKind(card) != kind) continue;
-            if (engine::ui::Text* label = CardText(card, kLvlLabel)) label->set_text(LvlLabel(lvl, false));
+            if (engine::ui::Text* label = handle.lvl.get()) label->set_text(LvlLabel(lvl, false));
             if (max) {
-                if (card->child_count() > kCostLabel) {
-                    GameObject* cost = card->child(kCostLabel);
-                    cost->set_active(false);
-                    if (auto* text = cost->get_component<engine::ui::Text>()) text->set_text("0");
+                if (engine::ui::Text* cost = handle.cost.get()) {
+                    cost->game_object()->set_active(false);
+                    cost->set_text("0");
                 }
-            } else if (engine::ui::Text* cost = CardText(card, kCostLabel)) {
+            } else if (engine::ui::Text* cost = handle.cost.get()) {
                 cost->set_text(std::to_string(Ctt::sp_battle_lvlup(lvl + 1)));
             }
             if (auto* anim = card->get_component<engine::Animation>()) anim->play(kShakeClip);
@@ -597,7 +593,7 @@ void UIatking::ApplyLvlUp(const Protocal::battle_hero_lvlup_req::res& res) {
         for (const auto& handle : enemyHeroSlot) {
             GameObject* card = handle.get();
             if (!card || CardKind(card) != kind) continue;
-            if (engine::ui::Text* label = CardText(card, kLvlLabel)) label->set_text(LvlLabel(lvl, false));
+            if (engine::ui::Text* label = handle.lvl.get()) label->set_text(LvlLabel(lvl, false));
         }
     }
     if (scenesManager* sm = scenesManager::inst) sm->LvlUpeff(kind, int(res.who));
@@ -624,11 +620,6 @@ UIHeroSlot* UIatking::CardSlot(const GameObject* card) {
 int UIatking::CardKind(const GameObject* card) {
     const UIHeroSlot* slot = CardSlot(card);
     return slot ? slot->HeroId() : 0;
-}
-
-engine::ui::Text* UIatking::CardText(const GameObject* card, size_t child) {
-    if (!card || card->child_count() <= child) return nullptr;
-    return card->child(child)->get_component<engine::ui::Text>();
 }
 
 std::string UIatking::LvlLabel(int lvl, bool restored) {

@@ -3,9 +3,9 @@
 // the modes. Shown and hidden as an object; it lives as long as the main scene.
 //
 // The references are set by whoever builds the page (scene content); any of them may be empty, and the
-// code that uses them checks. Deck card children: 1 the level label; on an own card also 0 an image drawn
-// grey with the card, 3 the cost label (a text whose first child is the SP icon image) and 5 whose first
-// child is the count label; an own card plays the clip "SPshake" of its Animation.
+// code that uses them checks. A deck card comes with the parts the HUD writes (DeckCard): the level
+// label; on an own card also the picture drawn grey with the card, the cost label with its SP icon and
+// the count label; an own card plays the clip "SPshake" of its Animation.
 //
 // The HUD only asks (32 summon, 41 level-up); it applies the level-up answer 43 itself, the board the
 // summon answer.
@@ -21,6 +21,7 @@
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/BattleMsg.h"
 #include "engine/object.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
@@ -41,20 +42,44 @@ public:
     using RestoreRes = Protocal::battle_restore_req::res;
     using DataRes = Protocal::fight_enter_data_req::res;
 
+    // What the HUD opens and hides in the pages above it: the emote page (social/) and the lobby (match/).
+    // app/ registers it at start-up.
+    class Pages {
+    public:
+        // The emote button: the emote page's selection opens.
+        virtual void OpenEmotes() = 0;
+        // The HUD is shown: the lobby hides.
+        virtual void HideLobby() = 0;
+
+    protected:
+        ~Pages() = default;
+    };
+    static engine::Seam<Pages> pages;
+
     static constexpr int kDeck = 5;
     static constexpr int kMaxLvl = 5;
     static constexpr double kBossTipSeconds = 1.5;
     static constexpr float kSummonGap = 0.2f;  // seconds of game time between two summon requests
-    // Card children.
-    static constexpr size_t kLvlLabel = 1, kCostLabel = 3, kCountParent = 5;
     // The hero detail page opened from a card: above the HUD (50), the round banners (55) and the boss panel (60).
     static constexpr int kDetailOrder = 65;
+    // A deck card and the parts of it that the HUD writes, as its builder hands them over.
+    struct DeckCard {
+        GoHandle card;         // carries the hero card widget (UIHeroSlot) naming its kind
+        TextHandle lvl;        // the level label
+        ImageHandle picture;   // own cards: drawn grey with the card
+        TextHandle cost;       // own cards: the level-up cost label...
+        ImageHandle costIcon;  // ...and its SP icon
+        TextHandle count;      // own cards: the number of heroes of this kind on the board
+
+        engine::GameObject* get() const { return card.get(); }
+        engine::GameObject* operator->() const { return card.get(); }
+    };
 
     // The own and the other side's hearts, index 0..2.
     std::vector<GoHandle> mybloodHeart, enemybloodHeart;
     GoHandle mBloodObj1, mBloodObj2;
     // Deck cards: each carries a hero card widget (UIHeroSlot) naming its kind.
-    std::array<GoHandle, kDeck> myHeroSlot{}, enemyHeroSlot{};
+    std::array<DeckCard, kDeck> myHeroSlot{}, enemyHeroSlot{};
     // Drawn on an own card while its level-up is not affordable.
     std::shared_ptr<engine::ui::Material> mBlackWhiteMaterial;
     // The summon button; its child "Text" is the cost label.
@@ -190,8 +215,6 @@ public:
     static int CardKind(const engine::GameObject* card);
     // The widget on a card (on the card or below it), or null.
     static UIHeroSlot* CardSlot(const engine::GameObject* card);
-    // The text of a card's child (null without one).
-    static engine::ui::Text* CardText(const engine::GameObject* card, size_t child);
     // The level label text of a battle level: "+" (live) or "+ " (restore) and the level, "MAX" at 5.
     static std::string LvlLabel(int lvl, bool restored);
     // The integer value of a label ("0" and unreadable texts give 0).
@@ -208,7 +231,7 @@ private:
     // The card widget shows kind sid's record (or no record).
     static void ShowKind(engine::GameObject* card, uint32_t sid);
     // An own card's cost label and SP icon enabled or not, with text.
-    static void SetCost(engine::GameObject* card, const std::string& text, bool enabled, bool shown);
+    static void SetCost(const DeckCard& card, const std::string& text, bool enabled, bool shown);
     static void SetRankIcon(const ImageHandle& icon, uint32_t exp);
     bool wired_ = false;
 };

@@ -1,6 +1,7 @@
 // The battle board: the two sides with their stand grids and monster paths, every hero and monster by
 // entity id, the two team records, monster movement along the paths, and the board's battle messages.
-// Sources in battle/scenes/: entities.cpp (teams, entities, the entity table, lookups), paths.cpp (path
+// The plain parts are board::EntityTable and board::TeamRecord (battle/Board.h) and BoardPath.
+// Sources in battle/scenes/: entities.cpp (teams, entities, lookups), paths.cpp (path
 // geometry and movement), spawning.cpp (start, heroes and monsters), handlers.cpp (battle messages),
 // attacks.cpp (attacks, damage and SP notices), restore.cpp (the board of a rejoined battle), result.cpp (the battle's end), prefab.cpp (the level map's
 // factory), scenesManager.cpp (life cycle).
@@ -18,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/Board.h"
+#include "battle/BoardPath.h"
 #include "core/data/HeroSD.h"
 #include "core/data/MonsterSD.h"
 #include "core/net/NetSession.h"
@@ -26,6 +29,7 @@
 #include "core/protocol/BattleNoticeMsg.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 
 namespace engine {
@@ -64,26 +68,32 @@ public:
     // Boss ids: 3001..3005 and 3101..3104 on both sides, 3105 on the own side only.
     static bool IsBossId(int sid, int side);
 
+    // What the board reports at a battle's end to the pages above it, which decide what the settlement,
+    // the history, the replay store, the profile, the lobby and the trophy road do with it. match/
+    // implements it; app/ registers it at start-up.
+    class Outcome {
+    public:
+        // The result 50 while the board still stands (it is cleared right after); live when it came on a
+        // session, replayed when ns is null.
+        virtual void Result(scenesManager& board, const Protocal::battle_result_nt& res, NetSession* ns) = 0;
+        // The chest won (63) and the co-op tries of the day (165), with or without a board.
+        virtual void ChestGranted(const Protocal::fight_result_save::res& res) = 0;
+        virtual void PveDayTimes(const Protocal::fight_result_save::res_pve_day_times_chg& res) = 0;
+
+    protected:
+        ~Outcome() = default;
+    };
+    static engine::Seam<Outcome> outcome;
+
     class Entity;
     class Hero;
     class Monster;
 
-    // One side's record: hearts, player id and the five deck kinds with their merge counts.
-    class Team {
+    // One side's record (board::TeamRecord) on this board.
+    class Team : public board::TeamRecord {
     public:
-        struct hero {
-            uint32_t sid = 0;  // 0 = empty entry
-            uint32_t mcount = 0;
-        };
-
-        int life = 0;
-        uint64_t pid = 0;
-        std::array<hero, 5> heros{};
-
         explicit Team(scenesManager* scene = nullptr) : scene_(scene) {}
 
-        uint32_t getHeroMCount(uint32_t sid) const;
-        void setHeroMCount(uint32_t sid, uint32_t mcount);
         // Shows the merge count of kind sid on every model of this team that shows merge counts.
         void UpdateHerosMCount(uint32_t sid);
 
@@ -171,38 +181,12 @@ public:
         void RmvSpEff();
     };
 
-    // Entities by id, in a dense array so the per-frame walk is a plain loop. Do not add or remove while
-    // iterating; collect the ids first.
-    class EntityTable {
-    public:
-        using Ptr = std::shared_ptr<Entity>;
-
-        Entity* find(uint32_t id) const;
-        Ptr get(uint32_t id) const;
-        bool contains(uint32_t id) const { return index_.count(id) != 0; }
-        // Adds or replaces; returns the entity it replaced (or null).
-        Ptr insert(uint32_t id, Ptr entity);
-        // Removes the entry; returns it (or null).
-        Ptr erase(uint32_t id);
-        void clear();
-        size_t size() const { return dense_.size(); }
-        bool empty() const { return dense_.empty(); }
-        std::vector<Ptr>::const_iterator begin() const { return dense_.begin(); }
-        std::vector<Ptr>::const_iterator end() const { return dense_.end(); }
-
-    private:
-        std::vector<Ptr> dense_;
-        std::unordered_map<uint32_t, size_t> index_;
-    };
+    // Entities by id (board::EntityTable).
+    using EntityTable = board::EntityTable<Entity>;
 
     // A side's path with its piece lengths, built from the waypoints' positions.
-    struct ScenePath {
-        std::vector<engine::Vec3> points;
-        std::vector<float> lengths;  // piece i: points[i] -> points[i + 1]
-        float total = 0;
-
-        void Build(const Points& waypoints);
-    };
+    using ScenePath = BoardPath;
+    static void BuildPath(ScenePath& path, const Points& waypoints);
 
     // ---- fields ----
     std::array<path_segment, path_segment_max> mSegments1{};

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/battle_fixture.h"
+#include "bench/count.h"
 #include "bench/probe.h"
 #include "bench/summary.h"
 
@@ -125,6 +126,30 @@ const bool kSummary = bench::add_summary(1, [](const bench::Results& results) {
                     m == 1000 ? (share < 1.0 ? " (goal under 1%: met)" : " (goal under 1%: NOT MET)") : "");
     }
 });
+
+// Counted: 90 frames after 90 of warming up, on path W 8 at speed 1 ("battle_frame/M:1000"), and the same
+// with a frame's notices applied first ("battle_notices/M:1000").
+constexpr int kCountedFrames = 90;
+
+int CountFrames(int monsters, bool notices) {
+    Battle battle(monsters, 8, 1.0);
+    if (!battle.ok()) return 1;
+    auto frame = [&] {
+        if (notices) battle.Notices();
+        battle.Frame();
+    };
+    for (int i = 0; i < kCountedFrames; ++i) frame();
+    bench::count_runs(kCountedFrames, frame);
+    return 0;
+}
+
+const bool kCounts = [] {
+    for (int m : {100, 1000, 10000}) {
+        bench::add_count("battle_frame/M:" + std::to_string(m), [m] { return CountFrames(m, false); });
+        if (m <= 1000) bench::add_count("battle_notices/M:" + std::to_string(m), [m] { return CountFrames(m, true); });
+    }
+    return true;
+}();
 
 // The peak resident memory of a fresh process that builds the board with 1,000 monsters and plays it
 // (VmHWM of its own /proc status).

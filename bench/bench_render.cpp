@@ -1,7 +1,10 @@
 // The cost of drawing one frame with the software renderer into a 540 x 960 picture, as a share of the
 // 22.2 ms budget of a 45 fps frame: the login screen over the lobby (the main scene as start-up builds it,
-// the connecting box open), the lobby once a login answer has filled it, and the battle board of the battle benchmarks at 100 and 1,000 monsters seen
-// through a battle camera. Only the drawing is timed: the frames of the game are stepped outside the clock.
+// the connecting box open), the lobby once a login answer has filled it, and the battle board of the
+// battle benchmarks at 100 and 1,000 monsters seen through a battle camera. Only the drawing is timed: the
+// frames of the game are stepped outside the clock. The summary prints each beside its goal (login and
+// lobby at most 1.5 ms, the battle at most 2 ms at 100 monsters and 5.5 ms at 1,000); the same frames are
+// counted (bench/count.h, `./dev bench --count`) against their counts before the drawing was made cheaper.
 // Then the share of a core that the idle lobby takes in a window.
 #include <benchmark/benchmark.h>
 
@@ -9,8 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "bench/battle_fixture.h"
+#include "bench/count.h"
 #include "bench/summary.h"
 #include "app/StartScenes.h"
 #include "core/app/UILogin.h"
@@ -78,15 +83,14 @@ private:
     engine::render::Offscreen screen_;
 };
 
-void BM_DrawLoginFrame(benchmark::State& state) {
-    MainScene main;
+// The login screen with the connecting box open.
+void ShowLogin(MainScene& main) {
     TipsAlert::TipsText("服务器连接中...", false);
     main.step(10);
-    Measure(state, main.screen(), [&] { main.step(); });
 }
 
 // The main scene's login controller handed the login answer of a player with a team as the logic session
-// would, the tips box closed and the login screen tapped away: the lobby. False when it did not come up.
+// would, the tips box closed and the login screen tapped away: the lobby. False when it did not get there.
 bool EnterLobby(MainScene& main) {
     // The login controller as the server manager makes it once connected.
     if (Servers::inst) Servers::inst->game_object()->get_or_add_component<UILogin>();
@@ -106,6 +110,12 @@ bool EnterLobby(MainScene& main) {
     if (UILogin::inst) UILogin::inst->OnLoginBgClick();
     main.step(20);
     return UILogin::LoginCmpt;
+}
+
+void BM_DrawLoginFrame(benchmark::State& state) {
+    MainScene main;
+    ShowLogin(main);
+    Measure(state, main.screen(), [&] { main.step(); });
 }
 
 void BM_DrawLobbyFrame(benchmark::State& state) {
@@ -162,24 +172,91 @@ void BM_IdleLobbyInTheWindow(benchmark::State& state) {
     state.counters["cpu_share"] = share;
 }
 
+// The battle board of the battle benchmarks seen through a battle camera.
+class BattleView {
+public:
+    explicit BattleView(int monsters) : battle_(monsters, 8, 1.0) {
+        if (!battle_.ok()) return;
+        engine::GameObject* eye = battle_.world().create("BattleCamera");
+        auto* camera = eye->add_component<engine::Camera>();
+        camera->field_of_view = 60;
+        camera->far_clip_plane = 300;
+        camera->clear_flags = engine::CameraClearFlags::SolidColor;
+        eye->set_position({12, 70, -60});
+        eye->set_forward(engine::Vec3{12, 0, 0} - eye->position());
+        screen_ = std::make_unique<engine::render::Offscreen>(battle_.world(), 540, 960);
+    }
+    bool ok() const { return screen_ != nullptr; }
+    bench_battle::Battle& battle() { return battle_; }
+    engine::render::Offscreen& screen() { return *screen_; }
+
+private:
+    bench_battle::Battle battle_;
+    std::unique_ptr<engine::render::Offscreen> screen_;
+};
+
 void BM_DrawBattleFrame(benchmark::State& state) {
-    bench_battle::Battle battle(int(state.range(0)), 8, 1.0);
-    if (!battle.ok()) {
+    BattleView view(int(state.range(0)));
+    if (!view.ok()) {
         state.SkipWithError("the battle board could not be built");
         return;
     }
-    engine::World& world = battle.world();
-    engine::GameObject* eye = world.create("BattleCamera");
-    auto* camera = eye->add_component<engine::Camera>();
-    camera->field_of_view = 60;
-    camera->far_clip_plane = 300;
-    camera->clear_flags = engine::CameraClearFlags::SolidColor;
-    eye->set_position({12, 70, -60});
-    eye->set_forward(engine::Vec3{12, 0, 0} - eye->position());
-    engine::render::Offscreen screen(world, 540, 960);
-    Measure(state, screen, [&] { battle.Frame(); });
-    state.counters["drawn"] = double(screen.renderer().stats().renderers + screen.renderer().stats().particles);
+    Measure(state, view.screen(), [&] { view.battle().Frame(); });
+    const auto& stats = view.screen().renderer().stats();
+    state.counters["drawn"] = double(stats.renderers + stats.particles);
 }
+
+// Counted: 20 frames drawn after the first (which makes the pictures and texts), the game stepped between
+// them outside the count.
+constexpr int kCountedFrames = 20;
+
+template <typename StepFn>
+int CountDraws(engine::render::Offscreen& screen, StepFn step) {
+    if (!screen.ok()) return 1;
+    screen.draw();
+    bench::count_runs(kCountedFrames, [&] { screen.draw(); }, step);
+    return 0;
+}
+
+const bool kCounts = [] {
+    bench::add_count("draw_login", [] {
+        MainScene main;
+        ShowLogin(main);
+        return CountDraws(main.screen(), [&] { main.step(); });
+    });
+    bench::add_count("draw_lobby", [] {
+        MainScene main;
+        if (!EnterLobby(main)) return 1;
+        return CountDraws(main.screen(), [&] { main.step(); });
+    });
+    for (int m : {100, 1000})
+        bench::add_count("draw_battle/M:" + std::to_string(m), [m] {
+            BattleView view(m);
+            if (!view.ok()) return 1;
+            return CountDraws(view.screen(), [&] { view.battle().Frame(); });
+        });
+    return true;
+}();
+
+const bool kSummary = bench::add_summary(2, [](const bench::Results& results) {
+    struct Goal {
+        const char* benchmark;
+        const char* frame;
+        double ms;
+    } goals[] = {{"BM_DrawLoginFrame", "login", 1.5},
+                 {"BM_DrawLobbyFrame", "lobby", 1.5},
+                 {"BM_DrawBattleFrame/M:100", "battle, 100 monsters", 2.0},
+                 {"BM_DrawBattleFrame/M:1000", "battle, 1,000 monsters", 5.5}};
+    bool header = false;
+    for (const Goal& g : goals) {
+        const double ms = bench::counter_of(results, g.benchmark, "draw_ms");
+        if (ms <= 0) continue;
+        if (!header) std::printf("\ndrawing one frame, software renderer at 540 x 960 (budget %.1f ms)\n", kBudgetMs);
+        header = true;
+        std::printf("%-24s %8.3f ms %6.2f%% of the budget (goal at most %.1f ms: %s)\n", g.frame, ms, ms / kBudgetMs * 100,
+                    g.ms, bench::verdict(ms <= g.ms));
+    }
+});
 
 BENCHMARK(BM_DrawLoginFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawLobbyFrame)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <fstream>
 
+#include "engine/atomic_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -53,18 +54,8 @@ std::string read_device_id(const fs::path& file) {
 }
 
 bool write_device_id(const fs::path& file, const std::string& id) {
-    fs::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << id << '\n';
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) fs::remove(temp, ec);
-    return !ec;
+    std::string error;
+    return write_file_atomically(file, id + "\n", error);
 }
 
 }  // namespace

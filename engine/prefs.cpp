@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/atomic_file.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
 
@@ -265,21 +266,6 @@ private:
     std::string error_;
 };
 
-std::string errno_text(int err) { return std::error_code(err, std::generic_category()).message(); }
-
-// Writes all of text to fd.
-bool write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 Prefs::Prefs(std::filesystem::path file) { open(std::move(file)); }
@@ -416,43 +402,13 @@ bool Prefs::save() {
         Log::error("Prefs: no file to save to");
         return false;
     }
-    const std::string text = serialize(values_);
-    const std::filesystem::path dir = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        Log::error("Prefs: cannot create ", dir.string(), ": ", ec.message());
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    std::string error;
+    if (ec) error = "cannot create " + file_.parent_path().string() + ": " + ec.message();
+    if (ec || !write_file_atomically(file_, serialize(values_), error)) {
+        Log::error("Prefs: ", error);
         return false;
-    }
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::error("Prefs: cannot save ", file_.string(), ": ", errno_text(errno));
-        return false;
-    }
-    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.c_str(), file_.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        Log::error("Prefs: cannot save ", file_.string(), ": ", errno_text(err));
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        ::fsync(dir_fd);
-        ::close(dir_fd);
     }
     dirty_ = false;
     return true;

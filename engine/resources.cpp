@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets_dir.h"
 #include "engine/log.h"
 #include "engine/render.h"
 
@@ -110,7 +111,7 @@ bool read_exact(std::ifstream& in, uint64_t offset, unsigned char* out, size_t n
 
 Resources::Resources(World& world) : world_(world), root_(default_root()) {}
 
-fs::path Resources::default_root() {
+fs::path Resources::compiled_root() {
 #ifdef TD_ASSETS_DIR
     return fs::path(TD_ASSETS_DIR);
 #else
@@ -118,6 +119,8 @@ fs::path Resources::default_root() {
     return fs::path(__FILE__).parent_path().parent_path() / "assets";
 #endif
 }
+
+fs::path Resources::default_root() { return AssetsDir::current(); }
 
 void Resources::set_root(fs::path root) {
     root_ = std::move(root);

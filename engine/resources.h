@@ -68,8 +68,11 @@ public:
 
     explicit Resources(World& world);
 
-    // The assets/ folder of the source tree this program was built from (TD_ASSETS_DIR when defined).
+    // The assets folder of this run (engine/assets_dir.h: --assets, TD_ASSETS, installed, compiled in).
     static std::filesystem::path default_root();
+    // The assets/ folder of the source tree this program was built from (TD_ASSETS_DIR when defined):
+    // the last choice of the assets folder.
+    static std::filesystem::path compiled_root();
     const std::filesystem::path& root() const { return root_; }
     // Later loads read below root; what was loaded from files before is forgotten.
     void set_root(std::filesystem::path root);

@@ -17,7 +17,7 @@
 #include "heroes/UIHeroPopup2.h"
 #include "heroes/UISlotQuality.h"
 #include "heroes/UIheromainpage.h"
-#include "shop/SelfSelectAlerts.h"
+#include "heroes/SelfSelectAlerts.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/TouchDownEL.h"
 #include "ui/common/Widgets.h"

@@ -13,11 +13,12 @@
 #include "heroes/UIChangeHero.h"
 #include "heroes/UIHeroPopup2.h"
 #include "heroes/UIHeroSlot.h"
-#include "match/UIjiesuan.h"
 #include "ui/common/UIselectbtns.h"
 
 using engine::Log;
 
+
+engine::Seam<UIheromainpage::Pages> UIheromainpage::pages("hero page pages (UIheromainpage::Pages)");
 
 namespace {
 
@@ -309,7 +310,7 @@ void UIheromainpage::ReConnect() {
     mHeroGroup2.clear();
     mHeroGroup3.clear();
     page::hide(UIChangeHero::inst);
-    page::hide(UIjiesuan::inst);
+    if (Pages* p = pages.get()) p->HideSettlement();
     if (UIselectbtns* tabs = UIselectbtns::inst)
         if (tabs->UIfightToggle && tabs->UIfightToggle->alive()) tabs->UIfightToggle->set_is_on(true);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/protocol/LoginMsg.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 #include "engine/ui/text.h"
 
@@ -119,6 +120,16 @@ public:
     void SetHeroTeamsIndex(int index);
     // Resets the model and the page before a relogin.
     void ReConnect();
+    // What the relogin reset hides above the hero layer (the versus settlement page); app/ registers it
+    // at start-up.
+    class Pages {
+    public:
+        virtual void HideSettlement() = 0;
+
+    protected:
+        ~Pages() = default;
+    };
+    static engine::Seam<Pages> pages;
     // Recounts the hero tab badge.
     void RefreshRedPoint();
     // Asks the server to put the hero of the owned-hero popup into the active team in place of the hero of

@@ -22,6 +22,7 @@
 #include "heroes/UIheromainpage.h"
 #include "match/BattleReview.h"
 #include "match/UIVictory.h"
+#include "match/XSYD.h"
 #include "match/UIjiesuandashi.h"
 #include "match/UIjiesuanxietong.h"
 #include "social/ConversationPage.h"
@@ -51,12 +52,21 @@ struct EnterRequest {
     engine::Handle<AlertFight> dialog;
     Protocal::battle_enter_req tt;
     uint32_t server_id = 0;
+    // Times a battle server answered "full" to this entry.
+    int full = 0;
 };
+
+void NoServerHasRoom() {
+    // The entry is the player's again.
+    TipsAlert::Close();
+    MessageAlert::Show(LocalLanguage::L(AlertFight::kNoRoomText));
+}
 
 void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Protocal::battle_enter_req::res res);
 
 void SendEntry(const std::shared_ptr<EnterRequest>& req) {
     Servers::SendMsg(req->tt);
+    Servers::Await<Protocal::battle_enter_req, Protocal::battle_enter_req::res>("battle entry answer");
     NetSession::On<Protocal::battle_enter_req::res>([req](NetSession* ns, Protocal::battle_enter_req::res res) {
         OnEnterAnswer(req, ns, std::move(res));
     });
@@ -65,13 +75,14 @@ void SendEntry(const std::shared_ptr<EnterRequest>& req) {
 void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Protocal::battle_enter_req::res res) {
     AlertFight* dialog = req->dialog.get();
     Log::info("battle entry answer: result ", res.result);
+    // Matching: the player leaves the match box by its cancel, but not in the first-battle tutorial,
+    // whose cancel sends nothing: there the battle's start is an answer he waits for.
+    if (res.result == 2 && XSYD::running())
+        Servers::Await<Protocal::battle_enter_req, Protocal::battle_enter_req::res>("battle start answer");
     switch (res.result) {
         case 0: break;
         case 3: {
-            Protocal::battle_restore_req restore;
-            restore.pid = UILogin::loginRes.pid;
-            restore.token = UILogin::loginRes.token;
-            Servers::SendMsg(restore);
+            Servers::AskRestore();
             TipsAlert::Close();
             if (dialog) {
                 set_shown(dialog->duizhanmoshi, true);
@@ -83,18 +94,21 @@ void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Pro
             if (dialog) dialog->Announce(res.room_num);
             return;
         case 8:
+            // A server whose count shows room may still answer "full": after a few rounds the entry ends
+            // as when no server has room.
+            if (++req->full >= AlertFight::kFullRounds) {
+                Log::error("battle entry: full ", req->full, " times; no battle server takes it");
+                NoServerHasRoom();
+                return;
+            }
             if (Servers* servers = Servers::inst) {
                 servers->AutoReSelectBattleServer(
                     [req] {
                         req->server_id = Servers::inst ? Servers::inst->GetCurBattleServerId() : 0;
                         Log::info("battle entry again on battle server ", req->server_id);
-                        Servers::SendMsg(req->tt);
+                        SendEntry(req);
                     },
-                    [] {
-                        // No server has room: the entry is the player's again.
-                        TipsAlert::Close();
-                        MessageAlert::Show(LocalLanguage::L(AlertFight::kNoRoomText));
-                    });
+                    NoServerHasRoom);
             }
             return;
         default: {
@@ -365,6 +379,7 @@ void AlertFight::EnterBattle(uint32_t type, uint32_t roomNumber) {
     msg.team = UIheromainpage::instance ? static_cast<uint32_t>(UIheromainpage::instance->mHeroTeamsIndex) : 0;
     Log::info("battle entry: fight data of mode ", msg.type, " asked (entry type ", type, ")");
     Servers::SendMsg(msg);
+    Servers::Await<Protocal::fight_enter_data_req, Protocal::fight_enter_data_req::res>("fight data answer");
     BattleReview::Create();
     if (BattleReview* review = BattleReview::inst) review->BeginRecord(0);
     NetSession::On<Protocal::fight_enter_data_req::res>(

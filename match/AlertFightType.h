@@ -109,6 +109,8 @@ public:
     static std::string EnterResultText(uint32_t result);
     // The toast when the chosen battle server was full and no other one has room.
     static constexpr const char* kNoRoomText = "战斗服务器繁忙，请稍后再试";
+    // An entry answered "full" this many times ends with kNoRoomText.
+    static constexpr int kFullRounds = 3;
     // The text a room invitation carries: the typed one, or, when the word filter found a word in it, the
     // filtered one (special characters removed, the words starred).
     static std::string InvitationText(std::string_view typed);

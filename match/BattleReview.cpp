@@ -14,6 +14,7 @@
 #include "core/app/Util.h"
 #include "core/protocol/ReplaySocialMsg.h"
 #include "core/text/LocalLanguage.h"
+#include "engine/atomic_file.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "match/AlertFightType.h"
@@ -421,12 +422,11 @@ void BattleReview::OnPiece(NetSession* ns, const download_video_res& res) {
         else Servers::SendMsg(next);
         return;
     }
-    std::ofstream out(d->target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(d->buffer.data()), std::streamsize(d->buffer.size()));
-    out.close();
-    if (!out) {
-        Log::error("BattleReview: cannot write '", d->target.string(), "'");
-        Util::SDelFile(d->target);
+    // Through a temporary file: a kill while it is written leaves no half replay in the cache.
+    std::string error;
+    if (!engine::write_file_atomically(
+            d->target, std::string_view(reinterpret_cast<const char*>(d->buffer.data()), d->buffer.size()), error)) {
+        Log::error("BattleReview: ", error);
         FinishDownload(kDownloadFailed);
         return;
     }

@@ -23,7 +23,7 @@ void JueseInfromation::start() {
     if (!mRename_btn) mRename_btn = widgets::button(game_object(), "mRename_btn", "改名", {200, 80}, {0, -300});
     mRename_btn->on_click().add_listener([] {
         if (AudioMgr::inst) AudioMgr::inst->PlayUIBtnDownSound();
-        if (hooks.open_rename) hooks.open_rename();
+        if (Pages* p = pages.get()) p->open_rename();
     });
 }
 
@@ -56,7 +56,7 @@ void JueseInfromation::OnRenameAnswer(NetSession*, const account_rn::res& res) {
     switch (res.error) {
         case 0:
             if (inst) inst->mNick = res.nick;
-            if (hooks.close_rename) hooks.close_rename();
+            if (Pages* p = pages.get()) p->close_rename();
             MessageAlert::Show(LocalLanguage::L("改名成功"));
             if (UIselectbtns::inst) {
                 UIselectbtns::inst->RefreshName(res.nick);

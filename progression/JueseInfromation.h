@@ -6,6 +6,7 @@
 
 #include "core/protocol/BattleEntryMsg.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 #include "engine/ui/selectable.h"
 
@@ -14,13 +15,17 @@ class ByteStream;
 
 class JueseInfromation : public engine::SingleInstance<JueseInfromation> {
 public:
-    // The nickname page in rename mode, registered at start-up by app/ (an unset one does nothing).
-    struct Hooks {
+    // The nickname page in rename mode, registered at start-up by app/.
+    class Pages {
+    public:
         // The rename button opens it; a rename accepted closes it.
-        std::function<void()> open_rename;
-        std::function<void()> close_rename;
+        virtual void open_rename() = 0;
+        virtual void close_rename() = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static inline Hooks hooks;
+    static inline engine::Seam<Pages> pages{"JueseInfromation pages (JueseInfromation::Pages)"};
 
     // What the page shows.
     std::string mId;        // "ID :" and the player id

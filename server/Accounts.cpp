@@ -20,6 +20,7 @@
 #include "core/data/SensitivewordSD.h"
 #include "core/protocol/ServerMsg.h"
 #include "core/text/FilterText.h"
+#include "engine/atomic_file.h"
 #include "engine/log.h"
 #include "engine/utf8.h"
 
@@ -127,29 +128,10 @@ Account from_json(const json& j) {
 
 // Writes the whole text to path through a temporary file beside it: written, flushed to disk, renamed.
 bool write_atomically(const std::filesystem::path& path, const std::string& text) {
-    const std::filesystem::path temp = path.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::error("accounts: cannot write '", temp.string(), "': ", std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    const bool written = done == text.size() && ::fsync(fd) == 0;
-    const int saved_errno = errno;
-    ::close(fd);
-    if (!written || std::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::error("accounts: cannot save '", path.string(), "': ", std::strerror(written ? errno : saved_errno));
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (engine::write_file_atomically(path, text, error)) return true;
+    Log::error("accounts: cannot write the state file: ", error);
+    return false;
 }
 
 Protocal::login::refused tail_of(const LoginRefusal& r) {

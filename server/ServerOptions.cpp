@@ -62,6 +62,12 @@ std::optional<ServerOptions> parse_server_options(std::span<const std::string_vi
                 return std::nullopt;
             }
             options.state_file = std::string(args[++i]);
+        } else if (arg == "--assets") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "--assets needs a folder";
+                return std::nullopt;
+            }
+            options.assets = std::string(args[++i]);
         } else if (arg == "--refuse-login") {
             if (i + 1 >= args.size()) {
                 error = "--refuse-login needs a code";

@@ -22,6 +22,7 @@ struct ServerOptions {
     std::optional<std::string> redirect_host;  // the version answer sends clients there
     int32_t redirect_port = 0;
     std::optional<std::string> state_file;          // where the players are kept across restarts
+    std::optional<std::string> assets;              // the assets folder (the tables, the level maps)
     std::optional<LoginRefusal> refuse_login;       // every login fails so (tests)
     uint64_t seed = 1;                              // the battles are deterministic from it
     double match_wait = 1.5;                        // seconds a quick match waits before the bot
@@ -39,7 +40,7 @@ inline constexpr std::string_view kServerUsage =
     "usage: td-server [--port N] [--battle-servers N] [--redirect HOST:PORT] [--state FILE]\n"
     "                 [--refuse-login CODE] [--seed N] [--match-wait SECONDS] [--full-battle-server ID]\n"
     "                 [--pace game|brisk|fast] [--fault STEP:FAULT] [--control-port N]\n"
-    "                 [--chest-unlock SECONDS] [--log-level L] [--verbose]\n"
+    "                 [--chest-unlock SECONDS] [--assets DIR] [--log-level L] [--verbose]\n"
     "  --port N               listen on 127.0.0.1:N (default 30004; 0 picks a free port)\n"
     "  --battle-servers N     battle servers on further free ports, 0 to 16 (default 1; 0: the logic\n"
     "                         server serves battles too)\n"
@@ -69,6 +70,8 @@ inline constexpr std::string_view kServerUsage =
     "                         \"control on 127.0.0.1:N\"): lines \"fault STEP:FAULT\", \"clear\", \"list\"\n"
     "  --chest-unlock SECONDS a chest's unlock timer, once started, runs out within SECONDS, 0 to 86400\n"
     "                         (tests; the timer starts that much before its end)\n"
+    "  --assets DIR           read the data tables and level maps from DIR (default: $TD_ASSETS, else the\n"
+    "                         folder installed beside the program, else the source tree's assets/)\n"
     "  --log-level L          the lowest level logged: info, error or exception (default info)\n"
     "  --verbose              log every frame received and sent too\n"
     "  --help                 show this text\n";

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets_dir.h"
 #include "engine/log.h"
 #include "server/StandIn.h"
 #include "server/ServerOptions.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
 
     engine::Log::set_min_level(options->log_level);
     engine::Log::set_verbose(options->verbose);
+    if (!engine::AssetsDir::choose(options->assets)) return 2;
 
     server::StandInOptions stand_in_options;
     stand_in_options.port = options->port;

@@ -13,7 +13,7 @@ void Notice::fill(std::string_view title, std::string_view content) {
 }
 
 void Notice::show_button() {
-    if (hooks.show_login_button) hooks.show_login_button();
+    if (Pages* p = pages.get()) p->show_login_button();
 }
 
 void Notice::mLogin(const Protocal::login::res& answer) {

@@ -6,16 +6,21 @@
 #include <string_view>
 
 #include "core/protocol/LoginMsg.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 
 class Notice : public engine::SingleInstance<Notice> {
 public:
-    // Registered at start-up by app/ (an unset one does nothing).
-    struct Hooks {
+    // Registered at start-up by app/.
+    class Pages {
+    public:
         // Shows the notice button of the login screen.
-        std::function<void()> show_login_button;
+        virtual void show_login_button() = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static inline Hooks hooks;
+    static inline engine::Seam<Pages> pages{"Notice pages (Notice::Pages)"};
 
     // What the notice shows: the title, the body and the highlighted line (the part after a "|").
     std::string mTitle;

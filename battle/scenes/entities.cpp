@@ -1,4 +1,4 @@
-// The board's entities: the team records, heroes, monsters, the entity table and the lookups over it.
+// The board's entities: the team records' models, heroes, monsters and the lookups over the entity table.
 #include <string>
 
 #include "battle/ActorModel.h"
@@ -22,26 +22,6 @@ using scenes::AsSid;
 bool scenesManager::IsBossId(int sid, int side) { return MonsterSD::IsBoss(sid, side); }
 
 // ---------------------------------------------------------------- Team
-
-uint32_t scenesManager::Team::getHeroMCount(uint32_t sid) const {
-    for (const hero& h : heros)
-        if (h.sid == sid) return h.mcount;
-    return 0;
-}
-
-void scenesManager::Team::setHeroMCount(uint32_t sid, uint32_t mcount) {
-    for (hero& h : heros)
-        if (h.sid == sid) {
-            h.mcount = mcount;
-            return;
-        }
-    for (hero& h : heros)
-        if (h.sid == 0) {
-            h.sid = sid;
-            h.mcount = mcount;
-            return;
-        }
-}
 
 void scenesManager::Team::UpdateHerosMCount(uint32_t sid) {
     if (!scene_) return;
@@ -160,49 +140,6 @@ void scenesManager::Hero::RmvSpEff() {
     }
 }
 
-// ---------------------------------------------------------------- EntityTable
-
-scenesManager::Entity* scenesManager::EntityTable::find(uint32_t id) const {
-    const auto it = index_.find(id);
-    return it == index_.end() ? nullptr : dense_[it->second].get();
-}
-
-scenesManager::EntityTable::Ptr scenesManager::EntityTable::get(uint32_t id) const {
-    const auto it = index_.find(id);
-    return it == index_.end() ? nullptr : dense_[it->second];
-}
-
-scenesManager::EntityTable::Ptr scenesManager::EntityTable::insert(uint32_t id, Ptr entity) {
-    const auto it = index_.find(id);
-    if (it != index_.end()) {
-        Ptr old = std::move(dense_[it->second]);
-        dense_[it->second] = std::move(entity);
-        return old;
-    }
-    index_.emplace(id, dense_.size());
-    dense_.push_back(std::move(entity));
-    return nullptr;
-}
-
-scenesManager::EntityTable::Ptr scenesManager::EntityTable::erase(uint32_t id) {
-    const auto it = index_.find(id);
-    if (it == index_.end()) return nullptr;
-    const size_t at = it->second;
-    index_.erase(it);
-    Ptr out = std::move(dense_[at]);
-    if (at + 1 != dense_.size()) {
-        dense_[at] = std::move(dense_.back());
-        index_[dense_[at]->id] = at;
-    }
-    dense_.pop_back();
-    return out;
-}
-
-void scenesManager::EntityTable::clear() {
-    dense_.clear();
-    index_.clear();
-}
-
 // ---------------------------------------------------------------- lookups
 
 std::shared_ptr<scenesManager::Entity> scenesManager::findEntityPtr(uint32_t eid) const { return mAllEntities.get(eid); }
@@ -225,8 +162,7 @@ void scenesManager::RefreshHeroStars(int sid) {
         int sum = 0;
         for (const auto& e : mAllEntities)
             if (e->IsHero() && e->myteam == &mTeam1 && e->sid == sid && e->go) sum += static_cast<Hero*>(e.get())->stars;
-        if (c->child_count() < 6 || c->child(5)->child_count() < 1) continue;
-        if (auto* text = c->child(5)->child(0)->get_component<engine::ui::Text>()) text->set_text(std::to_string(sum));
+        if (engine::ui::Text* text = card.count.get()) text->set_text(std::to_string(sum));
     }
 }
 

@@ -1,4 +1,7 @@
-// Path geometry: piece lengths of the two sides' paths, positions by distance, and monster movement.
+// The two sides' paths (their maths is BoardPath's), positions by distance on them, and monster movement.
+#include <utility>
+#include <vector>
+
 #include "battle/ActorModel.h"
 #include "battle/SceneStateMgr.h"
 #include "battle/scenes/common.h"
@@ -13,7 +16,6 @@ using scenes::kMinSpeed;
 namespace {
 
 constexpr float kTargetLead = 4.0f;  // a monster walks at most this far past its last told distance
-constexpr float kMinPiece = 1e-6f;   // a piece shorter than this has no direction to walk
 
 // How far ahead the movement loop asks for each hop of a monster's data, and how much of each object.
 constexpr size_t kAheadEntity = 12, kAheadModel = 6, kAheadClips = 3;
@@ -26,22 +28,16 @@ constexpr size_t kClipsBytes = sizeof(engine::Animation);
 
 // ---------------------------------------------------------------- paths
 
-void scenesManager::ScenePath::Build(const Points& waypoints) {
-    points.clear();
-    lengths.clear();
-    total = 0;
+void scenesManager::BuildPath(ScenePath& path, const Points& waypoints) {
+    std::vector<Vec3> points;
     points.reserve(waypoints.size());
     for (const GoHandle& w : waypoints) points.push_back(w ? w->position() : Vec3{});
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        const float len = (points[i + 1] - points[i]).magnitude();
-        lengths.push_back(len);
-        total += len;
-    }
+    path.Build(std::move(points));
 }
 
 void scenesManager::RebuildPaths() {
-    mPaths[0].Build(waypoints1);
-    mPaths[1].Build(waypoints2);
+    BuildPath(mPaths[0], waypoints1);
+    BuildPath(mPaths[1], waypoints2);
 }
 
 const scenesManager::ScenePath* scenesManager::CachedPath(const Points& waypoints) const {
@@ -51,30 +47,14 @@ const scenesManager::ScenePath* scenesManager::CachedPath(const Points& waypoint
 }
 
 bool scenesManager::jisuanpath(float a, int& index, float& rest, const ScenePath& path) {
-    index = 0;
-    rest = a;
-    const size_t n = path.lengths.size();
-    if (n == 0) return false;
-    size_t i = 0;
-    while (i < n && a > path.lengths[i]) {
-        a -= path.lengths[i];
-        ++i;
-    }
-    if (i == n) {  // beyond the end: the end of the last piece
-        index = int(n - 1);
-        rest = path.lengths[n - 1];
-        return false;
-    }
-    index = int(i);
-    rest = a;
-    return true;
+    return path.Locate(a, index, rest);
 }
 
 bool scenesManager::jisuanpath(float a, int& index, float& rest, const Points& waypoints) {
     ScenePath local;
     const ScenePath* path = CachedPath(waypoints);
     if (!path || path->points.size() != waypoints.size()) {
-        local.Build(waypoints);
+        BuildPath(local, waypoints);
         path = &local;
     }
     meiduanchngdu = path->lengths;
@@ -82,25 +62,7 @@ bool scenesManager::jisuanpath(float a, int& index, float& rest, const Points& w
     return jisuanpath(a, index, rest, *path);
 }
 
-void scenesManager::PathPosDir(const ScenePath& path, float dist, Vec3& pos, Vec3& dir) {
-    dir = {};
-    if (path.points.empty()) {
-        pos = {};
-        return;
-    }
-    if (path.points.size() < 2) {
-        pos = path.points[0];
-        return;
-    }
-    int index = 0;
-    float rest = 0;
-    jisuanpath(dist, index, rest, path);  // beyond the end: the last piece's end
-    const Vec3& a = path.points[size_t(index)];
-    const Vec3& b = path.points[size_t(index) + 1];
-    dir = b - a;
-    const float len = path.lengths[size_t(index)];
-    pos = len > kMinPiece ? a + dir * rest / len : a;
-}
+void scenesManager::PathPosDir(const ScenePath& path, float dist, Vec3& pos, Vec3& dir) { path.PosDir(dist, pos, dir); }
 
 Vec3 scenesManager::findPosByDistance(const Points& waypoints, float dist) {
     Vec3 pos, dir;
@@ -112,7 +74,7 @@ void scenesManager::findPosAndDistByDist(float dist, const Points& waypoints, Ve
     ScenePath local;
     const ScenePath* path = CachedPath(waypoints);
     if (!path || path->points.size() != waypoints.size()) {
-        local.Build(waypoints);
+        BuildPath(local, waypoints);
         path = &local;
     }
     zongLength = path->total;
@@ -133,7 +95,7 @@ void scenesManager::UpdateMonsterPosition() { UpdateMonsterPosition(float(world(
 
 void scenesManager::UpdateMonsterPosition(float dt) {
     for (size_t side = 0; side < 2; ++side)
-        if (mPaths[side].points.size() != WaypointsOf(int(side)).size()) mPaths[side].Build(WaypointsOf(int(side)));
+        if (mPaths[side].points.size() != WaypointsOf(int(side)).size()) BuildPath(mPaths[side], WaypointsOf(int(side)));
     const auto first = mAllEntities.begin();
     const size_t count = mAllEntities.size();
     for (size_t i = 0; i < count; ++i) {

@@ -10,6 +10,7 @@
 #include "core/protocol/LoginMsg.h"
 #include "core/protocol/ServerMsg.h"
 #include "engine/log.h"
+#include "engine/seam.h"
 #include "engine/platform.h"
 #include "engine/ui/input.h"
 #include "engine/ui/slider.h"
@@ -20,7 +21,7 @@ using engine::Log;
 bool GameMain::ctrl_restart = true;
 bool GameMain::IsFromLanuch = false;
 bool GameMain::mSecPage = false;
-GameMain::Hooks GameMain::hooks;
+engine::Seam<GameMain::Pages> GameMain::pages("GameMain pages (GameMain::Pages)");
 
 void GameMain::start() {
     engine::World& w = world();
@@ -35,9 +36,11 @@ void GameMain::start() {
     }
 
     w.service<engine::Platform>().set_screen_never_sleeps(true);
-    if (hooks.starting) hooks.starting();
+    // Every seam the layers above must fill: a missing one is an error in the log.
+    engine::Seams::Check();
+    if (Pages* p = pages.get()) p->starting();
     game_object()->add_component<Servers>();
-    if (hooks.started) hooks.started();
+    if (Pages* p = pages.get()) p->started();
 }
 
 void GameMain::on_destroy() { UIcamera = nullptr; }
@@ -65,19 +68,20 @@ int GameMain::BackKeyExit(bool loginCmpt, bool secPage, bool menuShown, bool ran
 }
 
 void GameMain::OnBackKey() {
-    const int exit = BackKeyExit(UILogin::LoginCmpt, mSecPage, hooks.menu_shown && hooks.menu_shown(),
-                                 hooks.random_arena_shown && hooks.random_arena_shown(), channel::channelId);
-    if (exit != 0 && hooks.exit_game) hooks.exit_game(exit);
+    Pages* p = pages.get();
+    const int exit = BackKeyExit(UILogin::LoginCmpt, mSecPage, p && p->menu_shown(), p && p->random_arena_shown(),
+                                 channel::channelId);
+    if (exit != 0 && p) p->exit_game(exit);
 }
 
 // ---- page helpers ----
 
 void GameMain::PlayGameFromTo() {
-    if (hooks.show_page) hooks.show_page(FromPageTo);
+    if (Pages* p = pages.get()) p->show_page(FromPageTo);
 }
 
 void GameMain::ClosePage() {
-    if (hooks.close_pages) hooks.close_pages();
+    if (Pages* p = pages.get()) p->close_pages();
 }
 
 GameMain::SpriteRef GameMain::GetLvlIconByExp(int exp) const {
@@ -95,13 +99,13 @@ GameMain::SpriteRef GameMain::LvlIcon(int lvl) const {
 // ---- clean-up ----
 
 void GameMain::CleanData() {
-    if (hooks.clean_pages) hooks.clean_pages();
+    if (Pages* p = pages.get()) p->clean_pages();
     Log::info("lobby cleaned");
 }
 
 void GameMain::ClearDataLogin() {
     CleanData();
-    if (hooks.clear_login_pages) hooks.clear_login_pages();
+    if (Pages* p = pages.get()) p->clear_login_pages();
     if (UILogin::inst) UILogin::inst->LoginOnce = 0;
     UILogin::LoginCmpt = false;
     Log::info("login data cleared");

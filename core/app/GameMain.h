@@ -13,6 +13,7 @@
 #include "core/protocol/BattleEntryMsg.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 #include "engine/ui/scroll.h"
 
@@ -36,25 +37,29 @@ public:
     static constexpr const char* kDbconfig = "dbconfig";
     static constexpr const char* kCommonEff = "CommonEff";
 
-    // What the main object does in the pages, registered at start-up by app/ (an unset one does nothing).
-    struct Hooks {
+    // What the main object does in the pages, registered at start-up by app/.
+    class Pages {
+    public:
         // Start-up, before the server manager is added (the task page's handler) and after it (the saved
         // sound settings, the new-mail notice).
-        std::function<void()> starting;
-        std::function<void()> started;
+        virtual void starting() = 0;
+        virtual void started() = 0;
         // The back key's state: the more-menu and the random arena are shown; the exit panel for an id.
-        std::function<bool()> menu_shown;
-        std::function<bool()> random_arena_shown;
-        std::function<void(int id)> exit_game;
+        virtual bool menu_shown() = 0;
+        virtual bool random_arena_shown() = 0;
+        virtual void exit_game(int id) = 0;
         // Shows the main page of a FromPageTo value (PlayGameFromTo).
-        std::function<void(int page)> show_page;
+        virtual void show_page(int page) = 0;
         // Hides the main pages (ClosePage).
-        std::function<void()> close_pages;
+        virtual void close_pages() = 0;
         // Clears the lobby's pages (CleanData), and what ClearDataLogin clears besides.
-        std::function<void()> clean_pages;
-        std::function<void()> clear_login_pages;
+        virtual void clean_pages() = 0;
+        virtual void clear_login_pages() = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static Hooks hooks;
+    static engine::Seam<Pages> pages;
 
     // Set in the scene: the camera of the 2D UI (cleared when the main object is destroyed), the star
     // icons (index star count - 1), the account-level icons (index level - 1), the login background and

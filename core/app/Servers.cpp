@@ -1,7 +1,8 @@
 #include "core/app/Servers.h"
 
-#include "core/app/GameMain.h"
-#include "core/app/UILogin.h"
+#include <algorithm>
+
+#include "core/app/MainLink.h"
 #include "core/data/Ctt.h"
 #include "core/platform/channel.h"
 #include "core/protocol/BattleEntryMsg.h"
@@ -20,18 +21,30 @@ std::string Servers::Host;
 int Servers::LogicServerPort = 0;
 std::optional<std::vector<Servers::battle_info>> Servers::mBattleServers;
 bool Servers::GameMainReConnet = false;
-Servers::Hooks Servers::hooks;
+engine::Seam<Servers::Pages> Servers::pages("server manager pages (Servers::Pages)");
+double Servers::AnswerWait = Servers::kAnswerWait;
+double Servers::BattleSilence = Servers::kBattleSilence;
 
 namespace {
 
 double now(const engine::Component& c) { return c.world().clock().realtime_since_startup(); }
 
 void status(std::string_view text) {
-    if (Servers::hooks.status) Servers::hooks.status(text);
+    if (Servers::Pages* p = Servers::pages.get()) p->status(text);
 }
 
 void status_done() {
-    if (Servers::hooks.status_done) Servers::hooks.status_done();
+    if (Servers::Pages* p = Servers::pages.get()) p->status_done();
+}
+
+bool BattleScene() {
+    Servers::Pages* p = Servers::pages.get();
+    return p && p->battle_scene();
+}
+
+bool ReplayPlaying() {
+    Servers::Pages* p = Servers::pages.get();
+    return p && p->replay_playing();
 }
 
 size_t utf8_length(const std::string& s) {
@@ -46,6 +59,7 @@ size_t utf8_length(const std::string& s) {
 void Servers::awake() {
     engine::SingleInstance<Servers>::awake();
     world().service<engine::Platform>().add_pause_listener(*this, [this](bool pause) { OnApplicationPause(pause); });
+    NetSession::mAnswerGate = [](NetSession* ns, uint32_t msgid) { return !inst || inst->Admit(ns, msgid); };
     start_routine(ConnectServersAndLogin(false));
 }
 
@@ -89,7 +103,7 @@ engine::Routine Servers::ConnectServer(NetSession* s) {
             start = now(*this);
             if (count > kAttempts) {
                 status("服务器连接失败");
-                if (hooks.unreachable) hooks.unreachable();
+                if (Pages* p = pages.get()) p->unreachable();
                 Log::info("服务器连接失败");
                 // The player may well kill the app now: what it keeps is on disk first.
                 save_prefs();
@@ -178,20 +192,22 @@ engine::Routine Servers::ConnectServersAndLogin(bool IsTestServer) {
     }
     Log::info("battle session ", mCurBattleServer->mHost, ":", mCurBattleServer->mPort, " ready");
 
-    UILogin* login = game_object()->get_or_add_component<UILogin>();
+    MainLink* main = MainLink::seam.get();
+    if (!main) co_return;
+    main->AddLogin(*game_object());
     // A logic session that broke since its error callback was armed is being reconnected, and that
     // reconnect logs in once the session is back: one login, not one lost on the broken session.
-    if (logic->mStat == NetStat::allright) login->LoginRequest();
+    if (logic->mStat == NetStat::allright) main->LoginRequest();
     else Log::info("login: once the logic session is reconnected");
     status(LocalLanguage::L("登陆中") + "...");
 
-    co_await engine::wait_until([] { return UILogin::LoginCmpt; });
+    co_await engine::wait_until([main] { return main->LoginComplete(); });
 
     status("登陆成功");
     status_done();
-    if (hooks.logged_in) hooks.logged_in();
+    if (Pages* p = pages.get()) p->logged_in();
     NetSession::On<Protocal::battle_restore_req::res>([](NetSession*, Protocal::battle_restore_req::res res) {
-        if (GameMain::inst) GameMain::inst->start_routine(GameMain::inst->OnAutoRestoreReq(std::move(res)));
+        if (MainLink* link = MainLink::seam.get()) link->RestoreBattle(std::move(res));
     });
 }
 
@@ -209,7 +225,7 @@ engine::Routine Servers::AskLogic(NetSession* logic, std::function<void()> ask, 
         if (asked >= kAttempts) {
             // As after the last connect attempt: the final tips, and an answer may still come.
             status("服务器连接失败");
-            if (hooks.unreachable) hooks.unreachable();
+            if (Pages* p = pages.get()) p->unreachable();
             Log::info("服务器连接失败");
             save_prefs();
             auto late = engine::wait_until([answered] { return *answered; });
@@ -383,13 +399,103 @@ void Servers::OnQueryBattlePlayersNumberRes(NetSession* ns, const battle_players
     if (ns != mCurBattleServer) retire(ns);
 }
 
+// ---- answers the player waits for ----
+
+void Servers::Await(int request_id, uint32_t answer_id, std::string_view what) {
+    Servers* self = inst;
+    NetSession* ns = self ? self->WhichServer(request_id) : nullptr;
+    if (!ns) return;
+    std::erase_if(self->waits_, [answer_id](const Wait& w) { return w.answer == answer_id; });
+    std::erase_if(self->given_up_, [answer_id](const GivenUp& g) { return g.answer == answer_id; });
+    self->waits_.push_back({ns, answer_id, std::string(what), now(*self) + AnswerWait});
+}
+
+void Servers::Forget(uint32_t answer_id) {
+    if (Servers* self = inst) std::erase_if(self->waits_, [answer_id](const Wait& w) { return w.answer == answer_id; });
+}
+
+bool Servers::Awaiting(uint32_t answer_id) {
+    const Servers* self = inst;
+    return self && std::any_of(self->waits_.begin(), self->waits_.end(), [answer_id](const Wait& w) { return w.answer == answer_id; });
+}
+
+bool Servers::Admit(NetSession* ns, uint32_t msgid) {
+    // An answer ends its wait on whichever session it comes (a reselection may have moved the battle).
+    std::erase_if(waits_, [msgid](const Wait& w) { return w.answer == msgid; });
+    const auto late = std::find_if(given_up_.begin(), given_up_.end(), [ns, msgid](const GivenUp& g) {
+        return g.ns == ns && g.attempt == ns->attempt() && g.answer == msgid;
+    });
+    if (late == given_up_.end()) return true;
+    given_up_.erase(late);
+    Log::error("late answer ", msgid, " to a request that was given up: dropped");
+    return false;
+}
+
+void Servers::update() {
+    const double t = now(*this);
+    for (size_t i = 0; i < waits_.size(); ++i) {
+        if (t < waits_[i].until) continue;
+        GiveUp(i);
+        return;  // the rest waits for the next frame: the break may have ended them
+    }
+    WatchBattleSilence();
+}
+
+void Servers::GiveUp(size_t i) {
+    const Wait w = waits_[i];
+    waits_.erase(waits_.begin() + static_cast<std::ptrdiff_t>(i));
+    NetSession* ns = w.ns;
+    const bool ours = ns == mLogicServer || ns == mCurBattleServer;
+    Log::error("no ", w.what, " (", w.answer, ") within ", AnswerWait, " s: ",
+               ours && ns->mStat == NetStat::allright ? "the session is taken as broken" : "given up");
+    given_up_.push_back({ns, ns->attempt(), w.answer});
+    // Every other wait on that session goes with it.
+    std::erase_if(waits_, [ns](const Wait& o) { return o.ns == ns; });
+    status_done();
+    status(kBrokenTip);
+    if (ours && ns->mStat == NetStat::allright) {
+        told_.push_back(ns);
+        ns->OnNetError(NetStat::err_break);
+    } else if (!ours || ns->mStat == NetStat::none) {
+        // Nothing to reconnect: the tip has been seen, the player is free again.
+        status_done();
+    }
+}
+
+void Servers::WatchBattleSilence() {
+    NetSession* ns = mCurBattleServer;
+    if (!ns || ns->mStat != NetStat::allright || !LiveBattle(ns)) return;
+    // While a map loads the session is held (its frames wait) and nothing is heard by design.
+    MainLink* main = MainLink::seam.get();
+    if (!ns->enabled() || (main && main->BattleLoading())) return;
+    const double quiet = now(*this) - ns->last_heard();
+    if (quiet < BattleSilence) return;
+    Log::error("battle session silent for ", quiet, " s: taken as broken");
+    ns->OnNetError(NetStat::err_break);
+}
+
+void Servers::AskRestore(NetSession* on) {
+    Protocal::battle_restore_req msg;
+    if (MainLink* main = MainLink::seam.get()) {
+        msg.pid = main->LoginAnswer().pid;
+        msg.token = main->LoginAnswer().token;
+    }
+    if (on) on->Send_Msg(msg);
+    else SendMsg(msg);
+    Await<Protocal::battle_restore_req, Protocal::battle_restore_req::res>("battle restore answer");
+}
+
 // ---- errors, pauses, quit ----
 
-void Servers::OnNetError(NetSession* ns) { track_connect(ns, start_routine(ReConnect(ns))); }
+void Servers::OnNetError(NetSession* ns) {
+    // What the player waited for on that session is lost with it; the reconnect takes over.
+    std::erase_if(waits_, [ns](const Wait& w) { return w.ns == ns; });
+    track_connect(ns, start_routine(ReConnect(ns)));
+}
 
 bool Servers::LiveBattle(const NetSession* ns) const {
-    const bool scene = hooks.battle_scene && hooks.battle_scene();
-    const bool replay = hooks.replay_playing && hooks.replay_playing();
+    const bool scene = BattleScene();
+    const bool replay = ReplayPlaying();
     return scene && IsBattleServer(ns) && !replay;
 }
 
@@ -402,16 +508,20 @@ engine::Routine Servers::ReConnect(NetSession* ns) {
     if (ns == mLogicServer) {
         // The logic server knows the player on the new connection only after a login, also when the
         // session doubles as the battle session (no battle servers listed).
-        if (!(hooks.battle_scene && hooks.battle_scene()) && GameMain::inst) GameMain::inst->CleanData();
-        if (UILogin::inst) UILogin::inst->LoginRequest();
+        if (MainLink* main = MainLink::seam.get()) {
+            if (!BattleScene()) main->CleanLobby();
+            main->LoginRequest();
+        }
+        if (!live) status_done();
+    }
+    if (const auto told = std::find(told_.begin(), told_.end(), ns); told != told_.end()) {
+        // A request given up on it broke it: the tip goes once it is back, unless a restore follows.
+        told_.erase(told);
         if (!live) status_done();
     }
     if (live) {
-        Protocal::battle_restore_req msg;
-        msg.pid = UILogin::loginRes.pid;
-        msg.token = UILogin::loginRes.token;
         // On this session itself: it is the battle's, whatever the routing says.
-        ns->Send_Msg(msg);
+        AskRestore(ns);
         GameMainReConnet = true;
         Log::info("reconnected: battle restore requested");
     }
@@ -430,8 +540,8 @@ void Servers::OnApplicationPause(bool pause) {
     const double d = t - mPauseTime + 1e-9;
     Log::info("app resumed after ", t - mPauseTime, " s");
     if (d < kPauseBreak) return;
-    const bool scene = hooks.battle_scene && hooks.battle_scene();
-    const bool replay = hooks.replay_playing && hooks.replay_playing();
+    const bool scene = BattleScene();
+    const bool replay = ReplayPlaying();
     if (scene && !replay && mCurBattleServer) {
         Log::info("pause: the battle session is broken");
         mCurBattleServer->OnNetError(NetStat::err_break);

@@ -14,6 +14,7 @@
 
 #include "core/net/NetSession.h"
 #include "engine/routine.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 
 struct battle_players_count;
@@ -33,23 +34,27 @@ public:
     };
     using void_cb_t = std::function<void()>;
 
-    // What the connect-and-login routine and the reconnect report, to the layers above; app/ connects them
-    // at start-up (the tips box, the login background, the replay recorder). An unset one does nothing.
-    struct Hooks {
+    // What the connect-and-login routine and the reconnect report to the layers above, and ask of them;
+    // app/ registers it at start-up (the tips box, the login background, the replay recorder).
+    class Pages {
+    public:
         // A busy line ("服务器连接中...", ...), shown translated.
-        std::function<void(std::string_view text)> status;
+        virtual void status(std::string_view text) = 0;
         // The busy line goes.
-        std::function<void()> status_done;
+        virtual void status_done() = 0;
         // Every attempt to reach a server failed.
-        void_cb_t unreachable;
+        virtual void unreachable() = 0;
         // The first login of the connect-and-login routine completed.
-        void_cb_t logged_in;
+        virtual void logged_in() = 0;
         // A battle scene is loaded.
-        std::function<bool()> battle_scene;
+        virtual bool battle_scene() = 0;
         // A recorded battle plays.
-        std::function<bool()> replay_playing;
+        virtual bool replay_playing() = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static Hooks hooks;
+    static engine::Seam<Pages> pages;
 
     static constexpr double kAttemptLimit = 12.0;  // seconds of real time before an attempt counts as failed
     static constexpr double kRetryWait = 5.0;
@@ -67,6 +72,19 @@ public:
     // ...and, once every server was asked, waits this long at most for the answers; without a server
     // with room among them it gives up.
     static constexpr double kSelectAnswerWait = 5.0;
+
+    // Seconds of real time the player waits for an answer he cannot leave (behind a busy box) before
+    // the request is given up: the box closes, the broken-connection tip shows, and the session it went
+    // to is broken and reconnected as after any break. `--answer-wait` sets it.
+    static constexpr double kAnswerWait = 15.0;
+    static double AnswerWait;
+    // A live battle's session that has heard nothing for this many seconds of real time is taken as
+    // broken and the battle restored. The stand-in's battle servers are never quiet for more than about
+    // a second (ticks and position syncs come several times a second, with the pauses between rounds).
+    static constexpr double kBattleSilence = 5.0;
+    static double BattleSilence;
+    // The broken-connection tip.
+    static constexpr const char* kBrokenTip = "网络连接失败,重连中";
 
     static std::string Host;
     static int LogicServerPort;
@@ -135,6 +153,25 @@ public:
     // A live battle is on: a battle scene is loaded, ns is the current battle session and no replay plays.
     bool LiveBattle(const NetSession* ns) const;
 
+    // The player now waits for the answer `Answer` to the request `Request`, sent on the session the
+    // routing picks (before or after the send, in the same frame). The wait ends when a record of that
+    // id is read whole, or by Forget. After AnswerWait seconds it is given up; a late answer of that id
+    // on the same connection is logged and dropped. A new wait for the same answer replaces the old one.
+    template <proto::HasId Request, proto::HasId Answer>
+    static void Await(std::string_view what) {
+        Await(static_cast<int>(proto::send_id_of<Request>), proto::id_of<Answer>, what);
+    }
+    static void Await(int request_id, uint32_t answer_id, std::string_view what);
+    // The wait for that answer ends without it (the player can leave the wait himself now).
+    static void Forget(uint32_t answer_id);
+    // True while the player waits for that answer.
+    static bool Awaiting(uint32_t answer_id);
+    // Asks the battle server to restore the player's running battle (answered on 31), on `on` or, when
+    // null, on the session the routing picks; the player waits for the answer.
+    static void AskRestore(NetSession* on = nullptr);
+    // The gate of every record read (NetSession::mAnswerGate): ends the wait it answers, or drops a late one.
+    bool Admit(NetSession* ns, uint32_t msgid);
+
     // The app goes to the background (true) and comes back (false); the platform's pause event.
     void OnApplicationPause(bool pause);
     // The app quits: every battle session of the list and the logic session are closed.
@@ -144,6 +181,7 @@ public:
 
 protected:
     void awake() override;
+    void update() override;
 
 private:
     NetSession* add_session();
@@ -167,6 +205,28 @@ private:
     void save_prefs();
     // The session for a record's frame; logs and returns null when there is none yet.
     static NetSession* session_for(int msgid);
+
+    // A request given up: its session is broken, the player told.
+    void GiveUp(size_t wait);
+    // A live battle's session that fell silent is broken.
+    void WatchBattleSilence();
+
+    struct Wait {
+        NetSession* ns = nullptr;
+        uint32_t answer = 0;
+        std::string what;
+        double until = 0;
+    };
+    std::vector<Wait> waits_;
+    // Answers given up: (session, its connection attempt, answer id).
+    struct GivenUp {
+        const NetSession* ns = nullptr;
+        uint64_t attempt = 0;
+        uint32_t answer = 0;
+    };
+    std::vector<GivenUp> given_up_;
+    // Sessions broken after a given-up wait: their reconnect closes the tip.
+    std::vector<const NetSession*> told_;
 
     void_cb_t auto_re_select_bs_none_free;
     engine::RoutineHandle walk_;

@@ -26,7 +26,7 @@ using engine::Log;
 
 Protocal::login::res UILogin::loginRes;
 bool UILogin::LoginCmpt = false;
-UILogin::Hooks UILogin::hooks;
+engine::Seam<UILogin::Pages> UILogin::pages("UILogin pages (UILogin::Pages)");
 
 namespace {
 
@@ -43,7 +43,7 @@ void set_first_child_shown(bool shown) {
 }
 
 void tips(std::string_view text) {
-    if (UILogin::hooks.tips) UILogin::hooks.tips(text);
+    if (UILogin::Pages* p = UILogin::pages.get()) p->tips(text);
 }
 
 // Saves the stored preferences when they have a file (in memory only otherwise).
@@ -92,6 +92,7 @@ engine::Routine UILogin::sendLogin() {
     Protocal::login msg = BuildLoginRequest();
     Log::info("login site ", msg.site);
     Servers::SendMsg(msg);
+    Servers::Await<Protocal::login, Protocal::login::res>("login answer");
 }
 
 std::string UILogin::get_ip() {
@@ -137,14 +138,14 @@ void UILogin::OnLoginRes(NetSession*, Protocal::login::res res, const NetSession
 
 void UILogin::HandleAnswer(Protocal::login::res res, ByteStream& body) {
     set_first_child_shown(true);
-    if (hooks.answered) hooks.answered(*this, login_background());
+    if (Pages* p = pages.get()) p->answered(*this, login_background());
 
     switch (res.error) {
         case 1:
-            if (hooks.too_old) hooks.too_old();
+            if (Pages* p = pages.get()) p->too_old();
             break;
         case 2:
-            if (hooks.create_account) hooks.create_account();
+            if (Pages* p = pages.get()) p->create_account();
             isCreateAccount = true;
             break;
         case 3: Refused(res, body); break;
@@ -170,7 +171,7 @@ void UILogin::Refused(const Protocal::login::res& res, ByteStream& body) {
     }
     Log::info("code", tail.code);
     Log::info("res.error=", res.error);
-    if (hooks.refused_notice) hooks.refused_notice(tail.title, tail.content);
+    if (Pages* p = pages.get()) p->refused_notice(tail.title, tail.content);
 }
 
 void UILogin::Succeeded(const Protocal::login::res& res) {
@@ -186,7 +187,7 @@ void UILogin::Succeeded(const Protocal::login::res& res) {
         if (!previous) Log::error("cur_player_pid '", stored, "' is not a player id; taken as another player");
         if (!previous || *previous != res.pid) {
             deletePlayerPres();
-            if (hooks.delete_replays) hooks.delete_replays();
+            if (Pages* p = pages.get()) p->delete_replays();
             prefs.set_string(kCurPlayer, pid_text);
         }
     } else {
@@ -198,7 +199,8 @@ void UILogin::Succeeded(const Protocal::login::res& res) {
     }
     Log::info("giftcode_open ", res.giftcode_open);
 
-    const int crit = hooks.logged_in ? hooks.logged_in(*this, res) : 0;
+    Pages* p = pages.get();
+    const int crit = p ? p->logged_in(*this, res) : 0;
 
     LoginCmpt = true;
     LoginOnce += 1;
@@ -244,7 +246,8 @@ void UILogin::LoginDayReports(const Protocal::login::res& res) {
 
 void UILogin::deletePlayerPres() {
     engine::Prefs& prefs = world().prefs();
-    if (prefs.has(kCurPlayer) && hooks.delete_history) hooks.delete_history(prefs, prefs.get_string(kCurPlayer));
+    if (prefs.has(kCurPlayer))
+        if (Pages* p = pages.get()) p->delete_history(prefs, prefs.get_string(kCurPlayer));
     prefs.delete_key(kFighting);
 }
 
@@ -275,7 +278,7 @@ void UILogin::add_runTime() {
 // ---- small operations ----
 
 void UILogin::RecQiandao() {
-    if (hooks.sign_in) hooks.sign_in();
+    if (Pages* p = pages.get()) p->sign_in();
 }
 
 void UILogin::OnLoginBgClick() {
@@ -284,7 +287,7 @@ void UILogin::OnLoginBgClick() {
         return;
     }
     if (engine::GameObject* bg = login_background()) bg->set_active(false);
-    if (hooks.bg_tapped) hooks.bg_tapped();
+    if (Pages* p = pages.get()) p->bg_tapped();
 }
 
 void UILogin::LogOut() {
@@ -313,7 +316,7 @@ engine::Routine UILogin::Fighting() {
     if (fighting < 2 || fighting > 5) co_return;
     const auto server_id = static_cast<uint32_t>(prefs.get_int(kBattleServerId));
     if (Servers::inst) co_await Servers::inst->SetBattleServer(server_id, [] {});
-    if (hooks.restore_recording) hooks.restore_recording();
+    if (Pages* p = pages.get()) p->restore_recording();
     Protocal::battle_restore_req msg;
     msg.pid = loginRes.pid;
     msg.token = loginRes.token;

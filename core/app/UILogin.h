@@ -13,6 +13,7 @@
 #include "core/protocol/LoginMsg.h"
 #include "engine/prefs.h"
 #include "engine/routine.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 
 class NetSession;
@@ -41,33 +42,37 @@ public:
     static constexpr int kSixtyMinutes = 60;
     static constexpr double kSignInDelay = 0.3;
 
-    // What the login does in the pages, registered at start-up by app/ (an unset one does nothing).
-    struct Hooks {
+    // What the login does in the pages, registered at start-up by app/.
+    class Pages {
+    public:
         // Every answer, first: closes what an answer closes and makes a tap on the login background (null
         // without one) call OnLoginBgClick.
-        std::function<void(UILogin& login, engine::GameObject* login_bg)> answered;
+        virtual void answered(UILogin& login, engine::GameObject* login_bg) = 0;
         // Error 1: the client is too old.
-        std::function<void()> too_old;
+        virtual void too_old() = 0;
         // Error 2: no account yet; the account creation opens.
-        std::function<void()> create_account;
+        virtual void create_account() = 0;
         // A refusal's line in the tips box (translated, following language changes).
-        std::function<void(std::string_view text)> tips;
+        virtual void tips(std::string_view text) = 0;
         // A refusal's notice.
-        std::function<void(std::string_view title, std::string_view content)> refused_notice;
+        virtual void refused_notice(std::string_view title, std::string_view content) = 0;
         // A successful answer: the player state handed to the pages in their fixed order. Returns the
         // global crit of the heroes, the power of the role report.
-        std::function<int(UILogin& login, const Protocal::login::res& res)> logged_in;
+        virtual int logged_in(UILogin& login, const Protocal::login::res& res) = 0;
         // Another player logs in on the device: the previous one's battle history and the replays go.
-        std::function<void(engine::Prefs& prefs, const std::string& pid)> delete_history;
-        std::function<void()> delete_replays;
+        virtual void delete_history(engine::Prefs& prefs, const std::string& pid) = 0;
+        virtual void delete_replays() = 0;
         // RecQiandao: the daily sign-in page.
-        std::function<void()> sign_in;
+        virtual void sign_in() = 0;
         // OnLoginBgClick: the intro comic.
-        std::function<void()> bg_tapped;
+        virtual void bg_tapped() = 0;
         // The battle resumed at launch: the replay recorder opens a recording.
-        std::function<void()> restore_recording;
+        virtual void restore_recording() = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static Hooks hooks;
+    static engine::Seam<Pages> pages;
 
     // While true, a tap on the login background does nothing.
     bool logOut_ = false;

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/app/TimeDestory.h"
 #include "core/data/AtypesSD.h"
 #include "core/data/CritsGlobalSD.h"
 #include "core/data/HeroSD.h"
@@ -11,6 +10,7 @@
 #include "core/data/SensitivewordSD.h"
 #include "core/data/SkillsSD.h"
 #include "core/data/SmallTables.h"
+#include "core/data/TimeDestory.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"

@@ -13,6 +13,7 @@ using engine::Log;
 
 NetSession::HandlerTable NetSession::mMsgL;
 NetSession::frame_tap_t NetSession::mFrameTap;
+NetSession::answer_gate_t NetSession::mAnswerGate;
 
 // Where connect workers leave their outcome for the main thread.
 struct NetSession::Mailbox {
@@ -119,6 +120,7 @@ void NetSession::drain_mailbox() {
             case net::ConnectResult::Failure::none:
                 mSocket = std::make_unique<net::SocketTransport>(c.result.fd);
                 mStat = NetStat::allright;
+                last_heard_ = world().clock().realtime_since_startup();
                 break;
             case net::ConnectResult::Failure::no_address:
                 Log::error("get host failed");
@@ -369,6 +371,7 @@ void NetSession::AttachTransport(std::unique_ptr<net::Transport> transport) {
     ++attempt_;
     mSocket = std::move(transport);
     mStat = mSocket ? NetStat::allright : NetStat::none;
+    last_heard_ = world().clock().realtime_since_startup();
 }
 
 void NetSession::DispatchMsg() {
@@ -421,6 +424,7 @@ void NetSession::DispatchMsg() {
             return;
         }
 
+        last_heard_ = world().clock().realtime_since_startup();
         const uint64_t generation = buffers_generation_;
         const int seek = mRecvBuff.mSeek;
         uint8_t* const body_bytes = buff + done.consumed + MSG_HEAD_SIZE;

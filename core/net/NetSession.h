@@ -99,6 +99,10 @@ public:
     static HandlerTable mMsgL;
     // The frame tap, installed by the replay recorder (BattleReview) while it lives; empty otherwise.
     static frame_tap_t mFrameTap;
+    // Asked for every record read whole from a live session before its handler runs: false drops the
+    // record (an answer to a request that was given up). The server manager installs it; empty passes all.
+    using answer_gate_t = std::function<bool(NetSession* ns, uint32_t msgid)>;
+    static answer_gate_t mAnswerGate;
 
     NetSession();
     ~NetSession() override;
@@ -233,6 +237,8 @@ public:
 
     // Attempts started so far; the current one's tag.
     uint64_t attempt() const { return attempt_; }
+    // Real time at which the last whole frame arrived, or the session connected if later.
+    double last_heard() const { return last_heard_; }
 
 protected:
     void update() override;
@@ -252,6 +258,7 @@ private:
         return [handler = std::move(handler)](NetSession* ns, ByteStream& body, uint32_t msgid) mutable {
             T msg{};
             proto::read(body, msg);
+            if (ns && mAnswerGate && !mAnswerGate(ns, msgid)) return;
             if constexpr (with_incoming) handler(ns, std::move(msg), Incoming{msgid, body});
             else handler(ns, std::move(msg));
         };
@@ -275,6 +282,7 @@ private:
 
     std::shared_ptr<Mailbox> mailbox_;
     uint64_t attempt_ = 0;
+    double last_heard_ = 0;
     uint64_t buffers_generation_ = 0;  // bumped whenever both buffers are emptied
     bool frame_open_ = false;
     bool dispatching_ = false;

@@ -3,12 +3,9 @@
 #include <charconv>
 #include <vector>
 
-#include "core/app/GameMain.h"
+#include "core/app/MainLink.h"
 #include "core/app/Playerdata.h"
-#include "core/app/Servers.h"
-#include "core/app/UILogin.h"
 #include "core/data/AccountLvl.h"
-#include "core/protocol/ServerMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -23,7 +20,7 @@ std::string channel::site;
 uint32_t channel::GameVersion = 24;
 uint32_t channel::ServerVersion = 36;
 int channel::gameEnvi = 0;
-channel::Hooks channel::hooks;
+engine::Seam<channel::Pages> channel::pages("platform bridge pages (channel::Pages)");
 
 namespace {
 
@@ -56,7 +53,7 @@ void channel::awake() {
 }
 
 void channel::status(std::string_view text) {
-    if (GameMain::inst) GameMain::inst->mStat_tip = std::string(text);
+    if (MainLink* main = MainLink::seam.get()) main->Status(text);
 }
 
 engine::Routine channel::load_scene(std::string name, bool once) {
@@ -111,8 +108,10 @@ void channel::Locallanguage(int value) {
 }
 
 channel::roleinfo channel::getinfo() const {
-    const auto& res = UILogin::loginRes;
     roleinfo info;
+    const MainLink* main = MainLink::seam.get();
+    if (!main) return info;
+    const Protocal::login::res& res = main->LoginAnswer();
     info.roleid = static_cast<uint32_t>(res.pid & 0xFFFFFFFFu);
     info.rolename = res.nick;
     const AccountLvl::Record* level = AccountLvl::GetRecordByExp(Playerdata::Exp);
@@ -128,25 +127,25 @@ channel::roleinfo channel::getinfo() const {
 void channel::ShowAd(AdCallBack onGetReward, std::string adfrom, std::string adrewards) {
     if (channelId == 1 && cur_config.adBtn == 1) {
         if (onGetReward) onGetReward();
-        Servers::SendMsg<ad_watched>();
+        if (MainLink* main = MainLink::seam.get()) main->AdWatched();
         return;
     }
     ad_from = std::move(adfrom);
     ad_rewards = std::move(adrewards);
-    if (hooks.loading_tip) hooks.loading_tip(LocalLanguage::L("广告加载中"));
+    if (Pages* p = pages.get()) p->loading_tip(LocalLanguage::L("广告加载中"));
     const auto close_tip = [] {
-        if (hooks.close_tip) hooks.close_tip();
+        if (Pages* p = pages.get()) p->close_tip();
     };
     ShowAdImplement(
         [onGetReward] {
             if (onGetReward) onGetReward();
-            Servers::SendMsg<ad_watched>();
+            if (MainLink* main = MainLink::seam.get()) main->AdWatched();
         },
         close_tip, close_tip);
 }
 
 void channel::ShowAdDefault() {
-    if (GameMain::inst) GameMain::inst->ReportAd(ad_from.value_or(""), ad_rewards.value_or(""), "失败");
+    if (MainLink* main = MainLink::seam.get()) main->ReportAd(ad_from.value_or(""), ad_rewards.value_or(""), "失败");
     Log::info("look ad default");
 }
 
@@ -174,16 +173,16 @@ bool channel::Config(std::string_view message) {
 }
 
 void channel::exitAccount() {
-    GameMain* main = GameMain::inst;
-    engine::GameObject* login_bg = main ? main->Login_bg : nullptr;
-    if (hooks.account_exit) hooks.account_exit(login_bg);
+    MainLink* main = MainLink::seam.get();
+    engine::GameObject* login_bg = main ? main->LoginBackground() : nullptr;
+    if (Pages* p = pages.get()) p->account_exit(login_bg);
     if (login_bg) {
         if (login_bg->child_count() > 0) login_bg->child(0)->set_active(false);
         login_bg->set_active(true);
     }
-    if (UILogin::inst) UILogin::inst->logOut_ = true;
+    if (main) main->SetLoggingOut(true);
     uid("");
-    if (main) main->ClearDataLogin();
+    if (main) main->ClearLogin();
     // A second logout while one runs starts over.
     stop_routine(logout_routine_);
     logout_routine_ = start_routine(logout());
@@ -196,15 +195,18 @@ engine::Routine channel::logout() {
     login();
     while (uid().empty()) co_await engine::next_frame();
     Log::info("logout uid : ", uid());
-    if (UILogin::inst) UILogin::inst->logOut_ = false;
-    if (GameMain::inst && GameMain::inst->Login_bg) GameMain::inst->Login_bg->set_active(false);
-    if (hooks.quit_tip) hooks.quit_tip();
+    if (MainLink* main = MainLink::seam.get()) {
+        main->SetLoggingOut(false);
+        if (engine::GameObject* login_bg = main->LoginBackground()) login_bg->set_active(false);
+    }
+    if (Pages* p = pages.get()) p->quit_tip();
 }
 
 void channel::use_game_exit() {
-    if (hooks.exit_tip) hooks.exit_tip();
+    if (Pages* p = pages.get()) p->exit_tip();
 }
 
 void channel::bundled_account(bool isOnce) {
-    if (isOnce) GameMain::Bundled_account();
+    if (!isOnce) return;
+    if (MainLink* main = MainLink::seam.get()) main->BundledAccount();
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/routine.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 
 class channel : public engine::SingleInstance<channel> {
@@ -52,20 +53,24 @@ public:
     static uint32_t ServerVersion;
     static int gameEnvi;
 
-    // What the bridge's flows show in the pages; app/ connects them at start-up to the tips box, the login
-    // background and the intro comic. An unset one does nothing.
-    struct Hooks {
+    // What the bridge's flows show in the pages; app/ registers it at start-up (the tips box, the login
+    // background and the intro comic).
+    class Pages {
+    public:
         // The loading line that closes itself (the wait for an ad), and its close.
-        std::function<void(std::string_view text)> loading_tip;
-        std::function<void()> close_tip;
+        virtual void loading_tip(std::string_view text) = 0;
+        virtual void close_tip() = 0;
         // The quit panel (after the account logout) and the exit panel (the SDK's exit).
-        std::function<void()> quit_tip;
-        std::function<void()> exit_tip;
+        virtual void quit_tip() = 0;
+        virtual void exit_tip() = 0;
         // The account logout begins: the login background (null without one) takes no taps any more and
         // the intro comic goes.
-        std::function<void(engine::GameObject* login_bg)> account_exit;
+        virtual void account_exit(engine::GameObject* login_bg) = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static Hooks hooks;
+    static engine::Seam<Pages> pages;
 
     int language = 0;
     std::string mUid;

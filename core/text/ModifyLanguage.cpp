@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/platform/channel.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/platform.h"
 #include "engine/world.h"
@@ -22,7 +21,8 @@ std::optional<int> type_of(engine::SystemLanguage language) {
         case engine::SystemLanguage::Unknown: break;
     }
     // Any other language: English on channel 2, no choice elsewhere.
-    if (channel::channelId == 2) return 1;
+    const LocalLanguage::Sdk* sdk = LocalLanguage::sdk.get();
+    if (sdk && sdk->ChannelId() == 2) return 1;
     return std::nullopt;
 }
 

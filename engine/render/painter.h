@@ -74,6 +74,9 @@ public:
     virtual void line(Vec2 from, Vec2 to, float width, Color from_color, Color to_color) = 0;
     // Text inside box (axis aligned) in each span's colour, at the given opacity.
     virtual void text(const TextBlock& block, const PixelRect& box, float opacity) = 0;
+    // Whether every pixel of the sprite's picture is opaque, so that drawing it untinted hides what is
+    // under it (false when unknown).
+    virtual bool opaque(const Sprite& /*sprite*/) { return false; }
 };
 
 // Two triangles of a quad given by its corners in order round it, with texture coordinates uv (x, y the

@@ -143,21 +143,36 @@ void SceneRenderer::draw(Painter& painter) {
 
     Scan found;
     for (size_t i = 0; i < world_.root_count(); ++i) scan(world_.root(i), false, found);
-
-    painter.set_clip(std::nullopt);
-    painter.clear(Color::black());
-    for (const Camera* camera : Camera::all(world_)) draw_camera(painter, *camera, found);
-    painter.set_clip(std::nullopt);
-
     std::stable_sort(found.canvases.begin(), found.canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
         return a.canvas->sort_order() < b.canvas->sort_order();
     });
     world_ui_ = false;
+
+    // A picture over the whole surface hides what is drawn before it: the cameras and the graphics under it.
+    // The last such picture of a frame is the cover of the next while it still hides everything.
+    ui::Graphic* cover = cover_.get();
+    if (cover && !still_covers(painter, *cover)) cover = nullptr;
+    cover_.reset();
+    before_cover_ = cover;
+
+    painter.set_clip(std::nullopt);
+    if (!cover) {
+        painter.clear(Color::black());
+        for (const Camera* camera : Camera::all(world_)) draw_camera(painter, *camera, found);
+        painter.set_clip(std::nullopt);
+    }
     for (const CanvasItem& c : found.canvases) {
         ++stats_.canvases;
-        draw_ui_tree(painter, c.object, std::nullopt, c.canvas);
+        draw_ui_tree(painter, c.object, std::nullopt, c.canvas, cover);
     }
     painter.set_clip(std::nullopt);
+    if (before_cover_) {
+        // The cover was not reached after all: the frame again, whole.
+        before_cover_ = false;
+        cover_.reset();
+        draw(painter);
+        return;
+    }
 
     // Texts not drawn for a while are laid out again when they come back.
     if (frames_ % 64 == 0)
@@ -361,13 +376,14 @@ void SceneRenderer::draw_world_ui(Painter& painter, const Camera& camera, GameOb
     ui_origin_ = {p.x, p.y};
     ui_anchor_ = anchor->position();
     ui_scale_ = kWorldUiScale * screen_.y / kReferenceHeight;
-    draw_ui_tree(painter, anchor, std::nullopt, nullptr);
+    draw_ui_tree(painter, anchor, std::nullopt, nullptr, nullptr);
     world_ui_ = false;
 }
 
 // ---- the UI ----
 
-void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::optional<PixelRect> clip, const ui::Canvas* root) {
+void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::optional<PixelRect> clip, const ui::Canvas* root,
+                                 const ui::Graphic* cover) {
     if (!object->alive() || !object->active_in_hierarchy()) return;
     ui::RectTransform* rect = ui::rect_of(object);
     std::array<Vec2, 4> corners{};
@@ -385,11 +401,16 @@ void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::opti
         bool drew = false;
         for (ui::Graphic* g : object->get_components<ui::Graphic>()) {
             if (!g->enabled()) continue;
+            drew = true;
+            if (!world_ui_ && before_cover_) {
+                if (g != cover) continue;
+                before_cover_ = false;
+            }
             painter.set_clip(clip);
             draw_graphic(painter, *g, corners);
-            drew = true;
+            if (!world_ui_ && covers_surface(painter, *g, corners, clip)) cover_ = g;
         }
-        if (!drew)
+        if (!drew && (world_ui_ || !before_cover_))
             if (auto* slider = object->get_component<ui::Slider>();
                 slider && slider->enabled() && !slider->fill_rect() && !slider->handle_rect()) {
                 painter.set_clip(clip);
@@ -412,7 +433,54 @@ void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::opti
             if (clip->empty()) return;
         }
     }
-    for (size_t i = 0; i < object->child_count(); ++i) draw_ui_tree(painter, object->child(i), clip, root);
+    for (size_t i = 0; i < object->child_count(); ++i) draw_ui_tree(painter, object->child(i), clip, root, cover);
+}
+
+bool SceneRenderer::covers_surface(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& c,
+                                   const std::optional<PixelRect>& clip) const {
+    if (clip && (clip->x > 0 || clip->y > 0 || clip->x + clip->w < painter.width() || clip->y + clip->h < painter.height()))
+        return false;
+    // Upright, and over every pixel.
+    if (c[0].y != c[1].y || c[1].x != c[2].x || c[2].y != c[3].y || c[3].x != c[0].x) return false;
+    if (std::min(c[0].x, c[2].x) > 0 || std::min(c[0].y, c[2].y) > 0 || std::max(c[0].x, c[2].x) < surface_.x ||
+        std::max(c[0].y, c[2].y) < surface_.y)
+        return false;
+    auto* image = dynamic_cast<ui::Image*>(&graphic);
+    if (!image || image->type() == ui::ImageType::Filled || image->preserve_aspect()) return false;
+    const Sprite* picture = image->sprite().get();
+    if (!picture) picture = graphic.material()->main_texture.get();
+    if (!picture) return false;
+    Color color = multiply(graphic.color(), graphic.material()->color);
+    if (auto* s = graphic.game_object()->get_component<ui::Selectable>(); s && s->target_graphic() == &graphic)
+        color = multiply(color, s->tint());
+    // Untinted and opaque to the byte.
+    constexpr float kFull = 1.0f - 0.5f / 255;
+    if (color.r < kFull || color.g < kFull || color.b < kFull || color.a < kFull) return false;
+    return painter.opaque(*picture);
+}
+
+// Whether last frame's cover is drawn this frame and still hides the whole surface: enabled, its object and
+// every one above it active, none of them clipping (a mask or a scroll view's viewport), under a canvas.
+bool SceneRenderer::still_covers(Painter& painter, ui::Graphic& graphic) const {
+    GameObject* object = graphic.game_object();
+    if (!graphic.enabled() || !object->alive() || !object->active_in_hierarchy()) return false;
+    ui::RectTransform* rect = ui::rect_of(object);
+    if (!rect) return false;
+    bool under_canvas = false;
+    for (GameObject* o = object; o; o = o->parent()) {
+        if (o->get_component<ui::RectMask>()) return false;
+        GameObject* parent = o->parent();
+        auto* scroll = parent ? parent->get_component<ui::ScrollRect>() : nullptr;
+        auto* own = o->get_component<ui::ScrollRect>();
+        ui::RectTransform* r = ui::rect_of(o);
+        if (r && ((own && own->viewport() == r) || (scroll && scroll->viewport() == r))) return false;
+        if (auto* canvas = o->get_component<ui::Canvas>(); canvas && canvas->enabled()) under_canvas = true;
+    }
+    if (!under_canvas) return false;
+    const std::array<Vec3, 4> w = rect->world_corners();  // lower-left, upper-left, upper-right, lower-right
+    std::array<Vec2, 4> corners{};
+    for (size_t i = 0; i < 4; ++i) corners[i] = to_pixels({w[i].x, w[i].y});
+    return covers_surface(painter, graphic, {corners[1], corners[2], corners[3], corners[0]}, std::nullopt);
 }
 
 void SceneRenderer::draw_graphic(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& corners) {

@@ -18,6 +18,8 @@
 //      sprite, type and fill; raw images; texts), depth first in sibling order, tinted by the selectable
 //      whose target it is, clipped to every RectMask and scroll-view viewport above it; a slider without
 //      graphics of its own shows a plain bar.
+// An opaque picture of the canvases over the whole surface hides everything drawn before it: from the next
+// frame on, while it still does, that is not drawn (neither part 1 nor the graphics before it).
 #pragma once
 
 #include <cstddef>
@@ -39,6 +41,7 @@ class ParticleSystem;
 namespace ui {
 class Canvas;
 class Graphic;
+class RectTransform;
 class Text;
 }  // namespace ui
 }  // namespace engine
@@ -70,7 +73,13 @@ private:
     void draw_particles(Painter& painter, const Camera& camera, const ParticleSystem& system);
     void draw_line(Painter& painter, const Camera& camera, const LineRenderer& line);
     void draw_world_ui(Painter& painter, const Camera& camera, GameObject* anchor);
-    void draw_ui_tree(Painter& painter, GameObject* object, std::optional<PixelRect> clip, const ui::Canvas* root);
+    // Graphics of the canvases before cover (when given) are not drawn.
+    void draw_ui_tree(Painter& painter, GameObject* object, std::optional<PixelRect> clip, const ui::Canvas* root,
+                      const ui::Graphic* cover);
+    // Whether the graphic at these corners, drawn inside clip, hides the whole surface.
+    bool covers_surface(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& corners,
+                        const std::optional<PixelRect>& clip) const;
+    bool still_covers(Painter& painter, ui::Graphic& graphic) const;
     void draw_graphic(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& corners);
     void draw_text(Painter& painter, ui::Text& text, const std::array<Vec2, 4>& corners, Color color);
     void draw_bare_slider(Painter& painter, GameObject* object, const std::array<Vec2, 4>& corners);
@@ -88,6 +97,10 @@ private:
     Vec3 ui_anchor_{};
     float ui_scale_ = 0;
     bool world_ui_ = false;
+    // The last graphic of the canvases that hid the whole surface: nothing under it is drawn (neither the
+    // cameras nor the graphics before it) while it still does. before_cover_ holds until it is reached.
+    Handle<ui::Graphic> cover_;
+    bool before_cover_ = false;
     Stats stats_;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;
     std::vector<Vertex> scratch_;

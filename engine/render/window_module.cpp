@@ -2,17 +2,12 @@
 
 #include <dlfcn.h>
 
-#include <system_error>
-
+#include "engine/assets_dir.h"
 #include "engine/log.h"
 
 namespace engine::render {
 
-std::filesystem::path WindowModule::beside_program() {
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (ec ? std::filesystem::path() : program.parent_path()) / kFileName;
-}
+std::filesystem::path WindowModule::beside_program() { return AssetsDir::program().parent_path() / kFileName; }
 
 const WindowModule* WindowModule::load(const std::filesystem::path& file) {
     void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -26,6 +26,13 @@
 
 namespace app_test {
 
+// A bridge whose SDK starts and logs in at once and names no logic server, so nothing connects.
+class OfflineBridge : public channel {
+public:
+    void init() override { mbInitCmpt = true; }
+    void login() override { uid("1234"); }
+};
+
 class AppTest : public testing::Test {
 protected:
     void SetUp() override { reset_statics(); }

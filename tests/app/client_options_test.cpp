@@ -25,6 +25,7 @@ TEST(ClientOptionsTest, Defaults) {
     EXPECT_FALSE(o->seconds);
     EXPECT_FALSE(o->lang);
     EXPECT_FALSE(o->data_dir);
+    EXPECT_FALSE(o->assets);
     EXPECT_FALSE(o->headless);
     EXPECT_FALSE(o->help);
     EXPECT_EQ(o->width, 540);
@@ -59,10 +60,11 @@ TEST(ClientOptionsTest, WindowOptions) {
 
 TEST(ClientOptionsTest, AcceptsEveryOptionInBothSpellings) {
     const auto spaced = parse({"--host", "logic.test", "--port", "4000", "--uid", "999999999", "--seconds", "2.5",
-                               "--lang", "4", "--data-dir", "/tmp/d", "--headless", "--log-level", "error",
-                               "--verbose"});
+                               "--lang", "4", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--headless",
+                               "--log-level", "error", "--verbose"});
     const auto joined = parse({"--host=logic.test", "--port=4000", "--uid=999999999", "--seconds=2.5", "--lang=4",
-                               "--data-dir=/tmp/d", "--headless", "--log-level=error", "--verbose"});
+                               "--data-dir=/tmp/d", "--assets=/tmp/a", "--headless", "--log-level=error",
+                               "--verbose"});
     for (const auto& o : {spaced, joined}) {
         ASSERT_TRUE(o);
         EXPECT_EQ(o->host, "logic.test");
@@ -71,6 +73,7 @@ TEST(ClientOptionsTest, AcceptsEveryOptionInBothSpellings) {
         EXPECT_EQ(o->seconds, 2.5);
         EXPECT_EQ(o->lang, 4);
         EXPECT_EQ(o->data_dir, "/tmp/d");
+        EXPECT_EQ(o->assets, "/tmp/a");
         EXPECT_EQ(o->log_level, engine::LogLevel::Error);
         EXPECT_TRUE(o->verbose);
     }
@@ -126,6 +129,8 @@ TEST(ClientOptionsTest, RefusesUnknownOptionsAndBadValues) {
         {{"--lang"}, "--lang needs a value"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--data-dir="}, "bad value for --data-dir"},
+        {{"--assets"}, "--assets needs a value"},
+        {{"--assets="}, "bad value for --assets"},
         {{"--help=yes"}, "--help takes no value"},
         {{"--headless=1"}, "--headless takes no value"},
         {{"--verbose=1"}, "--verbose takes no value"},

@@ -12,13 +12,6 @@
 namespace app_test {
 namespace {
 
-// A bridge whose SDK starts and logs in at once and names no logic server, so nothing connects.
-class OfflineBridge : public channel {
-public:
-    void init() override { mbInitCmpt = true; }
-    void login() override { uid("1234"); }
-};
-
 size_t roots_named(const engine::World& w, std::string_view name) {
     size_t n = 0;
     for (size_t i = 0; i < w.root_count(); ++i)

@@ -9,7 +9,7 @@
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
 #include "core/app/TimeCallback.h"
-#include "core/app/TimeDestory.h"
+#include "core/data/TimeDestory.h"
 #include "engine/world.h"
 
 namespace {

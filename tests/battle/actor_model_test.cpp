@@ -581,7 +581,7 @@ TEST_F(ActorModelTest, HidingAModelRecountsTheDeckStars) {
     scenesManager::Hero* h1 = Hero(0, 0, 0, kHero, 100, 2);
     scenesManager::Hero* h2 = Hero(0, 0, 1, kHero, 101, 3);
     ASSERT_TRUE(h1 && h2);
-    auto* label = UIatking::inst->myHeroSlot[0]->child(5)->child(0)->get_component<engine::ui::Text>();
+    auto* label = UIatking::inst->myHeroSlot[0].count.get();
     ASSERT_EQ(label->text(), "5");
     h2->go->set_active(false);
     EXPECT_EQ(label->text(), "5") << "a hidden model still exists";

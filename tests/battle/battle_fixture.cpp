@@ -279,8 +279,10 @@ UIatking* BattleFixture::MakeHud(std::vector<int> own_kinds, std::vector<int> ot
         slot->set_enabled(false);
         if (kind != 0 && heroes->find(kind)) slot->heroStaticDatas = *heroes->find(kind);
         for (int k = 0; k < 6; ++k) world.create(std::to_string(k), c);
-        if (own) world.create("count", c->child(5))->add_component<engine::ui::Text>();
-        return c;
+        UIatking::DeckCard parts;
+        parts.card = c;
+        if (own) parts.count = world.create("count", c->child(5))->add_component<engine::ui::Text>();
+        return parts;
     };
     own_kinds.resize(5, 0);
     other_kinds.resize(5, 0);

@@ -67,7 +67,7 @@ protected:
         ASSERT_NE(LoadMap(), nullptr);
     }
     std::string CardCount(size_t card) const {
-        return hud->myHeroSlot[card]->child(5)->child(0)->get_component<engine::ui::Text>()->text();
+        return hud->myHeroSlot[card].count->text();
     }
     UIatking* hud = nullptr;
 };

@@ -76,24 +76,6 @@ TEST_F(BoardPathTest, PositionsAndDirections) {
     EXPECT_EQ(scene->meiduanchngdu.size(), 3u);
 }
 
-// A path with fewer than two points, or a piece of no length, gives a point and never a NaN.
-TEST_F(BoardPathTest, DegeneratePaths) {
-    scenesManager::ScenePath empty;
-    Vec3 pos{1, 1, 1}, dir{1, 1, 1};
-    scenesManager::PathPosDir(empty, 3, pos, dir);
-    ExpectNear(pos, {});
-    scenesManager::ScenePath one;
-    one.points = {{2, 0, 2}};
-    scenesManager::PathPosDir(one, 3, pos, dir);
-    ExpectNear(pos, {2, 0, 2});
-    scenesManager::ScenePath flat;
-    flat.points = {{1, 0, 0}, {1, 0, 0}};
-    flat.lengths = {0};
-    scenesManager::PathPosDir(flat, 0, pos, dir);
-    ExpectNear(pos, {1, 0, 0});
-    EXPECT_FALSE(std::isnan(pos.x));
-}
-
 class BoardMoveTest : public BoardPathTest {
 protected:
     // One monster on side 0 with the given state, moved one frame of dt.

@@ -55,12 +55,18 @@ protected:
 
         hud = MakeHud({kHero, kHero2, kHero, 0, 0}, {kHero2, kHero, 0, 0, 0});
         for (auto* cards : {&hud->myHeroSlot, &hud->enemyHeroSlot})
-            for (const auto& c : *cards) {
+            for (auto& c : *cards) {
+                const bool own = cards == &hud->myHeroSlot;
                 c->add_component<engine::ui::Image>();
-                c->child(0)->add_component<engine::ui::Image>();
-                c->child(1)->add_component<engine::ui::Text>();
-                c->child(3)->add_component<engine::ui::Text>();
-                world.create("spicon", c->child(3))->add_component<engine::ui::Image>();
+                engine::ui::Image* picture = c->child(0)->add_component<engine::ui::Image>();
+                c.lvl = c->child(1)->add_component<engine::ui::Text>();
+                engine::ui::Text* cost = c->child(3)->add_component<engine::ui::Text>();
+                engine::ui::Image* icon = world.create("spicon", c->child(3))->add_component<engine::ui::Image>();
+                if (own) {
+                    c.picture = picture;
+                    c.cost = cost;
+                    c.costIcon = icon;
+                }
             }
         hud->mBlackWhiteMaterial = std::make_shared<engine::ui::Material>();
         hud->mName = world.create("mName", hud->game_object())->add_component<engine::ui::Text>();
@@ -86,8 +92,8 @@ protected:
         for (uint32_t s : Sent()) n += s == id;
         return n;
     }
-    static std::string Label(const UIatking::GoHandle& card, size_t child) {
-        const engine::ui::Text* t = UIatking::CardText(card.get(), child);
+    static std::string Label(const UIatking::TextHandle& label) {
+        const engine::ui::Text* t = label.get();
         return t ? t->text() : "<none>";
     }
     bool Gray(size_t i) const {
@@ -173,8 +179,8 @@ TEST_F(HudTest, MySlotData) {
     EXPECT_EQ(UIatking::CardKind(hud->myHeroSlot[1].get()), kHero);
     EXPECT_EQ(UIatking::CardKind(hud->myHeroSlot[2].get()), 0);
     for (const auto& card : hud->myHeroSlot) {
-        EXPECT_EQ(Label(card, UIatking::kLvlLabel), "+1");
-        EXPECT_EQ(Label(card, UIatking::kCostLabel), "20");
+        EXPECT_EQ(Label(card.lvl), "+1");
+        EXPECT_EQ(Label(card.cost), "20");
     }
 }
 
@@ -208,8 +214,8 @@ TEST_F(HudTest, LevelUpAnswer) {
         data.data.heros[1].sid = kHero2;
         data.data.heros[2].sid = kHero;
         hud->SetMySlotData(data);
-        for (const auto& card : hud->enemyHeroSlot) UIatking::CardText(card.get(), UIatking::kLvlLabel)->set_text("+1");
-        hud->myHeroSlot[0]->child(UIatking::kCostLabel)->set_active(true);
+        for (const auto& card : hud->enemyHeroSlot) card.lvl.get()->set_text("+1");
+        hud->myHeroSlot[0].cost->game_object()->set_active(true);
         SetSp(200, 200);
         MessageAlert::Show("");
         LvlUp up;
@@ -220,13 +226,13 @@ TEST_F(HudTest, LevelUpAnswer) {
         up.who = c.who;
         Dispatch(43, Encode(up));
         for (size_t i : {size_t(0), size_t(2)}) {  // both own cards of the kind
-            EXPECT_EQ(Label(hud->myHeroSlot[i], UIatking::kLvlLabel), c.own) << i;
-            EXPECT_EQ(Label(hud->myHeroSlot[i], UIatking::kCostLabel), c.ownCost) << i;
+            EXPECT_EQ(Label(hud->myHeroSlot[i].lvl), c.own) << i;
+            EXPECT_EQ(Label(hud->myHeroSlot[i].cost), c.ownCost) << i;
         }
-        EXPECT_EQ(Label(hud->myHeroSlot[1], UIatking::kLvlLabel), "+1") << "another kind";
-        EXPECT_EQ(Label(hud->enemyHeroSlot[1], UIatking::kLvlLabel), c.other);
-        EXPECT_EQ(Label(hud->enemyHeroSlot[0], UIatking::kLvlLabel), "+1") << "another kind";
-        EXPECT_EQ(hud->myHeroSlot[0]->child(UIatking::kCostLabel)->active_self(), c.ownCost != "0");
+        EXPECT_EQ(Label(hud->myHeroSlot[1].lvl), "+1") << "another kind";
+        EXPECT_EQ(Label(hud->enemyHeroSlot[1].lvl), c.other);
+        EXPECT_EQ(Label(hud->enemyHeroSlot[0].lvl), "+1") << "another kind";
+        EXPECT_EQ(hud->myHeroSlot[0].cost->game_object()->active_self(), c.ownCost != "0");
         EXPECT_EQ(SpCollect::CurSp(), c.spAfter);
         EXPECT_EQ(SpCollect::CurTextSp(), c.spAfter);
         EXPECT_EQ(MessageAlert::shown(), c.toast);
@@ -236,7 +242,7 @@ TEST_F(HudTest, LevelUpAnswer) {
 // Without a board the answer is dropped.
 TEST_F(HudTest, LevelUpAnswerWithoutBoard) {
     ASSERT_EQ(scenesManager::inst, nullptr);
-    UIatking::CardText(hud->myHeroSlot[0].get(), UIatking::kLvlLabel)->set_text("+1");
+    hud->myHeroSlot[0].lvl.get()->set_text("+1");
     LvlUp up;
     up.hero_sid = kHero;
     up.lvl = 3;
@@ -244,7 +250,7 @@ TEST_F(HudTest, LevelUpAnswerWithoutBoard) {
     up.who = 1;
     SetSp(200, 200);
     Dispatch(43, Encode(up));
-    EXPECT_EQ(Label(hud->myHeroSlot[0], UIatking::kLvlLabel), "+1");
+    EXPECT_EQ(Label(hud->myHeroSlot[0].lvl), "+1");
     EXPECT_EQ(SpCollect::CurSp(), 200u);
 }
 
@@ -258,7 +264,7 @@ TEST_F(HudTest, CardsGreyByRealSp) {
     const Case cases[] = {{120, 99, "110", false}, {109, 200, "110", true}, {110, 0, "110", false}, {0, 0, "0", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.real << " vs " << c.cost);
-        UIatking::CardText(hud->myHeroSlot[0].get(), UIatking::kCostLabel)->set_text(c.cost);
+        hud->myHeroSlot[0].cost.get()->set_text(c.cost);
         SetSp(c.real, c.shown);
         Step();
         EXPECT_EQ(Gray(0), c.gray);
@@ -272,7 +278,7 @@ TEST_F(HudTest, CardsGreyByRealSp) {
 // After a max-level answer the card stays released whatever the SP.
 TEST_F(HudTest, MaxLevelIsNeverGrey) {
     LoadMap();
-    UIatking::CardText(hud->myHeroSlot[0].get(), UIatking::kCostLabel)->set_text("160");
+    hud->myHeroSlot[0].cost.get()->set_text("160");
     LvlUp up;
     up.hero_sid = kHero;
     up.lvl = 5;
@@ -281,7 +287,7 @@ TEST_F(HudTest, MaxLevelIsNeverGrey) {
     Dispatch(43, Encode(up));
     StepFor(0.2);
     EXPECT_FALSE(Gray(0));
-    EXPECT_EQ(Label(hud->myHeroSlot[0], UIatking::kLvlLabel), "MAX");
+    EXPECT_EQ(Label(hud->myHeroSlot[0].lvl), "MAX");
 }
 
 // A restore: the own player is found by the login pid, on either side; each side's cards and battle
@@ -307,7 +313,7 @@ TEST_F(HudTest, RestoredDecks) {
         for (auto* cards : {&hud->myHeroSlot, &hud->enemyHeroSlot})
             for (const auto& card : *cards) {
                 UIatking::CardSlot(card.get())->heroStaticDatas.reset();
-                UIatking::CardText(card.get(), UIatking::kLvlLabel)->set_text("-");
+                card.lvl.get()->set_text("-");
             }
         Restore res;
         res.player1.pid = c.pid1;
@@ -321,10 +327,10 @@ TEST_F(HudTest, RestoredDecks) {
         EXPECT_EQ(UIatking::CardKind(hud->myHeroSlot[0].get()), c.own0);
         EXPECT_EQ(UIatking::CardKind(hud->enemyHeroSlot[0].get()), c.other0);
         EXPECT_EQ(UIatking::CardKind(hud->enemyHeroSlot[1].get()), c.other1);
-        EXPECT_EQ(Label(hud->myHeroSlot[0], UIatking::kLvlLabel), c.ownLvl0);
-        EXPECT_EQ(Label(hud->myHeroSlot[0], UIatking::kCostLabel), c.ownCost0);
-        EXPECT_EQ(Label(hud->enemyHeroSlot[0], UIatking::kLvlLabel), c.otherLvl0);
-        EXPECT_EQ(Label(hud->myHeroSlot[4], UIatking::kLvlLabel), "-") << "beyond the lists: unchanged";
+        EXPECT_EQ(Label(hud->myHeroSlot[0].lvl), c.ownLvl0);
+        EXPECT_EQ(Label(hud->myHeroSlot[0].cost), c.ownCost0);
+        EXPECT_EQ(Label(hud->enemyHeroSlot[0].lvl), c.otherLvl0);
+        EXPECT_EQ(Label(hud->myHeroSlot[4].lvl), "-") << "beyond the lists: unchanged";
     }
 }
 

@@ -37,11 +37,20 @@ protected:
 
     std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
 
-    // A headless client of platform user `uid` with its own data folder, for `seconds` of real time.
-    std::unique_ptr<ChildProcess> client(const std::string& uid, int seconds, std::vector<std::string> extra = {}) {
+    // A client that hangs is ended after this many seconds of real time; the tests ask every client to
+    // leave (or kill it) once its log showed what they wait for.
+    static constexpr int kLastStop = 600;
+
+    // The answer bound of the clients: on a loaded machine an answer can take longer than a player would
+    // wait, and a wait given up there is a reconnect the test did not ask for. A test of the bound gives
+    // its own (a later --answer-wait wins).
+    static constexpr const char* kAnswerWait = "60";
+
+    // A headless client of platform user `uid` with its own data folder.
+    std::unique_ptr<ChildProcess> client(const std::string& uid, std::vector<std::string> extra = {}) {
         std::vector<std::string> args{"--headless", "--port", std::to_string(port_), "--uid", uid, "--data-dir",
                                       (dir_.path() / ("client-" + uid)).string(), "--lang", "0", "--seconds",
-                                      std::to_string(seconds)};
+                                      std::to_string(kLastStop), "--answer-wait", kAnswerWait};
         args.insert(args.end(), extra.begin(), extra.end());
         return std::make_unique<ChildProcess>(TD_CLIENT_BIN, args);
     }
@@ -52,7 +61,8 @@ protected:
         return e2e::follow(c, *server_, steps, limit);
     }
 
-    // Waits until the server's log shows `text`; false after `limit`.
+    // Waits until the server's log shows `text`; false after `limit` (a last stop: the tests give far more
+    // than a loaded machine needs).
     bool server_logged(const std::string& text, std::chrono::seconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (server_->stderr_text().find(text) == std::string::npos) {

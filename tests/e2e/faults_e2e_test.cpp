@@ -1,14 +1,21 @@
 // End to end, the fault table: each fault of the server's plan at each step (the version check, the
 // battle-server list, the login, the lobby's entry data, the battle entry, mid-battle, the result), once,
-// against the client playing a quick match. A session that the fault breaks (closed, or a frame the
-// client refuses: id 5000, an oversized body) is reconnected once: before the login by the routine that
-// waits for the answer, which asks again; after it the logic session logs in again once the lobby was
-// cleaned, a live battle's session asks for the restore and the battle goes on to its settlement, a
-// battle session after the settlement just comes back. A fault that breaks nothing (a stalled session, a
-// dropped or truncated answer, a frame whose count lies) costs what it carried: before the login the
-// answer is asked for again after an attempt's time, after it an answer that does not come leaves its
-// waiter waiting. In every case the client stays up, each break is reconnected once, nobody logs in
-// twice, and what the client had stored is still there when it leaves.
+// against the client playing a quick match. Each row: the fault, what the player sees (the client's log,
+// in order), and what is on disk when the client leaves (what it had stored before, and the battle's
+// history and replay when a battle reached its settlement).
+//
+// A session that the fault breaks (closed, or a frame the client refuses: id 5000, an oversized body) is
+// reconnected once: before the login by the routine that waits for the answer, which asks again; after it
+// the logic session logs in again once the lobby was cleaned, a live battle's session asks for the restore
+// and the battle goes on to its settlement, a battle session after the settlement just comes back. An
+// answer that does not come (a stalled session, a dropped or truncated answer) is waited for no longer
+// than the answer bound (--answer-wait): then the busy box closes, the broken-connection tip shows, the
+// session is broken and reconnected, and the player is back in the lobby, or in his restored battle; a
+// live battle whose session falls silent is restored the same way. The match box, which the player can
+// leave by its cancel, is left so by the headless player after the same bound; a battle that began
+// without its start answer is then restored. A frame whose count lies costs what it carried. In every
+// case the client stays up, each break is reconnected once, and what the client had stored is still
+// there when it leaves.
 #include "server/Faults.h"
 #include "tests/e2e/end_to_end.h"
 #include "tests/e2e/reconnect_e2e.h"
@@ -40,6 +47,9 @@ struct Case {
     // Which of the breaks reach an error callback: all of them, none (they come before the callbacks are
     // armed, the routine that waits sees them), or either (a close right after the list: whichever sees it).
     enum class Callbacks { each, none, either } callbacks = Callbacks::each;
+    // Broken-connection tips: one for each answer given up; none means at most one (a silent battle is
+    // noticed by its silence, or by the wait for the result after the player left it, whichever is first).
+    std::optional<size_t> told = 0;
 };
 
 // The rest of the game after the battle started: the player leaves, loses, and is back in the lobby.
@@ -74,27 +84,54 @@ std::vector<Case> every_case() {
                            Lines{"reconnect battle session", "headless player: continue", "headless player: back in the lobby"},
                        1, 0, true, ""});
     }
-    // An answer that does not come: the login, the battle's start, the settlement.
-    for (FaultKind k : {FaultKind::stall, FaultKind::drop}) {
-        all.push_back({{FaultStep::login, k}, {"tips: 账号创建中..."}, 0, 0, false, "loginCmpt == true", 1});
-        all.push_back({{FaultStep::entry, k}, {"headless player: quick match", "battle entry answer: result 2"}, 0, 0, false,
-                       "battle entry answer: result 0"});
-        all.push_back({{FaultStep::result, k}, {"headless player: in battle", "headless player: exit"}, 0, 0, false, "settlement: "});
+    // An answer that does not come (stalled, dropped, or truncated so that its read fails): after the
+    // answer bound the box closes, the tip shows, the session is broken and reconnected.
+    for (FaultKind k : {FaultKind::stall, FaultKind::drop, FaultKind::truncated}) {
+        const Lines cut = k == FaultKind::truncated ? Lines{"[exception] msg id="} : Lines{};
+        // The login after the account creation: the player logs in on the new connection.
+        all.push_back({{FaultStep::login, k},
+                       Lines{"tips: 账号创建中..."} + cut +
+                           Lines{"no login answer (21) within ", "tips: 网络连接失败,重连中", "reconnect logic session",
+                                 "rec login res", "loginCmpt == true", "headless player: quick match",
+                                 "headless player: in battle"} +
+                           kToTheLobby,
+                       1, 0, true, "", 2, Case::Callbacks::each, 1});
+        // The answer that starts the battle, after "matching": the first battle is the tutorial's, whose
+        // match box has no cancel, so the start is waited for. The player enters again; the battle that
+        // the server began meanwhile is restored, or a new one starts.
+        all.push_back({{FaultStep::entry, k},
+                       Lines{"headless player: quick match", "battle entry answer: result 2"} + cut +
+                           Lines{"no battle start answer (23) within ", "reconnect battle session",
+                                 "headless player: the entry ended without a battle", "headless player: quick match",
+                                 "headless player: in battle"} +
+                           kToTheLobby,
+                       1, 0, true, "", 2, Case::Callbacks::each, 1});
+        // The result after the player left the battle: the battle's session falls silent (or the wait for
+        // the result runs out first), the battle is restored, over, and the player is back in the lobby; he
+        // plays again to a settlement.
+        all.push_back({{FaultStep::result, k},
+                       Lines{"headless player: exit"} + cut +
+                           Lines{"reconnect battle session", "during a live battle", "battle restore: the battle is over",
+                                 "headless player: back in the lobby without a settlement", "headless player: in battle"} +
+                           kToTheLobby,
+                       1, 1, true, "", 2, Case::Callbacks::each, std::nullopt});
+        // The lobby's entry data: the logic session is reconnected, the player logs in again and enters.
+        all.push_back({{FaultStep::lobby, k},
+                       Lines{"headless player: quick match", "battle entry: fight data of mode 0 asked"} + cut +
+                           Lines{"no fight data answer (49) within ", "reconnect logic session", "lobby cleaned", "rec login res",
+                                 "headless player: the entry ended without a battle", "headless player: in battle"} +
+                           kToTheLobby,
+                       1, 0, true, "", 3, Case::Callbacks::each, 1});
     }
-    // A stalled battle is not seen (a pause brings it back: the reconnect suite); a dropped notice is one
-    // notice less.
-    all.push_back({{FaultStep::battle, FaultKind::stall}, {"headless player: in battle", "headless player: exit"}, 0, 0, false,
-                   "settlement: "});
+    // A stalled battle falls silent and is restored (the player may have left it by then: the result he
+    // waits for does not come either); a dropped notice is one notice less, a truncated one fails its read.
+    all.push_back({{FaultStep::battle, FaultKind::stall},
+                   Lines{"headless player: in battle"} + kRestored +
+                       Lines{"settlement: lost", "headless player: continue", "headless player: back in the lobby"},
+                   1, 1, true, "", 2, Case::Callbacks::each, std::nullopt});
     all.push_back({{FaultStep::battle, FaultKind::drop}, kWholeGame, 0, 0, true, ""});
-    // A truncated answer fails its read: what it carried is lost, the session goes on.
-    all.push_back({{FaultStep::login, FaultKind::truncated}, {"tips: 账号创建中...", "[exception] msg id=21 "}, 0, 0, false,
-                   "loginCmpt == true", 1});
-    all.push_back({{FaultStep::entry, FaultKind::truncated}, {"battle entry answer: result 2", "[exception] msg id=23 "}, 0, 0,
-                   false, "battle starts: "});
     all.push_back({{FaultStep::battle, FaultKind::truncated}, Lines{"headless player: in battle", "[exception] msg id="} + kToTheLobby,
                    0, 0, true, ""});
-    all.push_back({{FaultStep::result, FaultKind::truncated}, {"headless player: exit", "[exception] msg id=50 "}, 0, 0, false,
-                   "settlement: "});
     // A position sync that promises more than it holds: refused by the board while one exists, without
     // a handler otherwise.
     all.push_back({{FaultStep::login, FaultKind::count}, kWholeGame, 0, 0, true, ""});
@@ -130,12 +167,6 @@ std::vector<Case> every_case() {
                            Lines{"reconnect logic session", "lobby cleaned", "rec login res", "headless player: in battle"} +
                            kToTheLobby,
                        1, 0, true, "", 3});
-    for (FaultKind k : {FaultKind::stall, FaultKind::drop})
-        all.push_back({{FaultStep::lobby, k}, {"headless player: quick match", "battle entry: fight data of mode 0 asked"}, 0, 0,
-                       false, "fight data answer: "});
-    all.push_back({{FaultStep::lobby, FaultKind::truncated},
-                   {"headless player: quick match", "battle entry: fight data of mode 0 asked", "[exception] msg id=49 "}, 0, 0,
-                   false, "fight data answer: "});
     all.push_back({{FaultStep::lobby, FaultKind::count}, kWholeGame, 0, 0, true, ""});
     return all;
 }
@@ -149,10 +180,14 @@ TEST_P(FaultTable, TheClientRecoversAsFarAsTheFaultLetsIt) {
     ASSERT_TRUE(start_server({"--pace", "fast", "--match-wait", "0.3", "--fault", server::to_string(c.fault)}))
         << server_->stderr_text();
     const e2e::Keepsakes kept(dir_.path() / "client-6001");
-    auto player = client("6001", 30);
-    EXPECT_TRUE(server_logged(std::string("server: fault ") + server::name(c.fault.kind) + " on connection", 20s))
+    // The client runs until it is asked to leave; the bounds below are a last stop for a client that
+    // hangs, far above what a loaded machine needs.
+    // An answer bound short enough for the rows that wait it out, long enough that a loaded machine's
+    // answers come within it.
+    auto player = client("6001", {"--answer-wait", "10"});
+    EXPECT_TRUE(server_logged(std::string("server: fault ") + server::name(c.fault.kind) + " on connection", 60s))
         << logs(*player);
-    EXPECT_EQ(follow(*player, c.steps, 25s), "") << logs(*player);
+    EXPECT_EQ(follow(*player, c.steps, 180s), "") << logs(*player);
     linger(*player, 2s);  // whatever the fault left behind has its time to go wrong
     EXPECT_EQ(leave(*player), 0) << logs(*player);
 
@@ -169,7 +204,11 @@ TEST_P(FaultTable, TheClientRecoversAsFarAsTheFaultLetsIt) {
     }
     EXPECT_EQ(e2e::count(log, "rec login res"), c.logins) << log;
     EXPECT_EQ(e2e::count(log, "reconnected: battle restore requested"), c.restores) << log;
-    EXPECT_EQ(e2e::count(log, "网络连接失败,重连中"), 0u) << log;
+    if (c.told) {
+        EXPECT_EQ(e2e::count(log, "网络连接失败,重连中"), *c.told) << log;
+    } else {
+        EXPECT_LE(e2e::count(log, "网络连接失败,重连中"), 1u) << log;
+    }
     EXPECT_FALSE(e2e::sanitizer_report(log)) << log;
     kept.expect_kept(c.settles);
 }

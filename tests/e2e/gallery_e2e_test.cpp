@@ -20,7 +20,7 @@ class GalleryEndToEnd : public e2e::EndToEnd {};
 TEST_F(GalleryEndToEnd, TheFirstPagesAreWholeAndHoldNoMagenta) {
     ASSERT_TRUE(start_server());
     const std::filesystem::path out = dir_.path() / "gallery";
-    auto c = client("7001", 120, {"--gallery", out.string()});
+    auto c = client("7001", {"--gallery", out.string()});
     const std::vector<std::string> pages = {"change_name", "login", "login_notice", "lobby", "tab_shop", "tab_heroes"};
     std::vector<std::string> steps;
     for (const auto& p : pages) steps.push_back("gallery: " + p + " written");

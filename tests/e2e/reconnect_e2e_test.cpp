@@ -1,5 +1,5 @@
 // End to end, sessions that break and come back: a battle session lost mid-battle (closed by the server,
-// broken by a bad frame, broken by a pause of the app, stalled and then broken by a pause) is reconnected
+// broken by a bad frame, broken by a pause of the app, stalled and so silent) is reconnected
 // and the battle restored where the server has it, and played to its end; a long pause in the lobby logs
 // the player in again, a short one changes nothing; a full battle server is replaced by the reselection,
 // and with every server full the player is told and the entry is given back; a server gone for good ends
@@ -47,12 +47,12 @@ TEST_P(BattleRestore, TheBattleGoesOnWhereTheServerHasItToItsResult) {
     server_args.insert(server_args.end(), c.server_args.begin(), c.server_args.end());
     ASSERT_TRUE(start_server(server_args)) << server_->stderr_text();
     const e2e::Keepsakes kept(data_dir("7001"));
-    auto player = client("7001", 60, c.client_args);
+    auto player = client("7001", c.client_args);
 
-    EXPECT_EQ(follow(*player, c.steps, 50s), "") << logs(*player);
+    EXPECT_EQ(follow(*player, c.steps, 180s), "") << logs(*player);
     // The server gave the battle it runs, not a new one, and the battle's result is that battle's.
-    EXPECT_TRUE(server_logged("match: battle of 10001 restored at ", 5s)) << server_->stderr_text();
-    EXPECT_TRUE(server_logged("match: result for 10001: mode " + c.mode, 5s)) << server_->stderr_text();
+    EXPECT_TRUE(server_logged("match: battle of 10001 restored at ", 60s)) << server_->stderr_text();
+    EXPECT_TRUE(server_logged("match: result for 10001: mode " + c.mode, 60s)) << server_->stderr_text();
     EXPECT_EQ(leave(*player), 0) << player->stderr_text();
     const std::string& log = player->stderr_text();
     EXPECT_EQ(e2e::count(log, "battle starts: "), 1u) << log;
@@ -87,13 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                         std::vector<std::string>{"headless player: summon", "master settlement: ",
                                                  "headless player: back in the lobby"},
                     "3"},
-        // A session that takes bytes and answers nothing is not seen by the client; the pause that follows
-        // breaks it, and the battle comes back on a new connection.
-        RestoreCase{"StalledThenPaused",
+        // A session that takes bytes and answers nothing falls silent; the client takes it as broken, and
+        // the battle comes back on a new connection.
+        RestoreCase{"Stalled",
                     {"--fault", "battle:stall"},
-                    {"--play", "master", "--pause", "battle:3"},
-                    std::vector<std::string>{"headless player: in battle", "headless player: pause 3 s in the battle",
-                                             "pause: the battle session is broken"} +
+                    {"--play", "master"},
+                    std::vector<std::string>{"headless player: in battle", "battle session silent for "} +
                         restored("3", "gpvp_colosseum") +
                         std::vector<std::string>{"headless player: summon", "master settlement: ",
                                                  "headless player: back in the lobby"},
@@ -124,7 +123,7 @@ TEST_P(LobbyPause, ALongOneLogsInAgainAShortOneChangesNothing) {
     const LobbyPauseCase& c = GetParam();
     ASSERT_TRUE(start_server({"--pace", "fast", "--match-wait", "0.3"})) << server_->stderr_text();
     const e2e::Keepsakes kept(data_dir("7101"));
-    auto player = client("7101", 40, {"--pause", std::string("lobby:") + c.seconds});
+    auto player = client("7101", {"--pause", std::string("lobby:") + c.seconds});
 
     std::vector<std::string> steps{"loginCmpt == true", std::string("headless player: pause ") + c.seconds + " s in the lobby",
                                    std::string("app resumed after ") + c.seconds};
@@ -135,7 +134,7 @@ TEST_P(LobbyPause, ALongOneLogsInAgainAShortOneChangesNothing) {
     // Whatever the pause did, the player goes on playing.
     steps = steps + std::vector<std::string>{"headless player: quick match", "headless player: in battle", "settlement: ",
                                              "headless player: back in the lobby"};
-    EXPECT_EQ(follow(*player, steps, 35s), "") << logs(*player);
+    EXPECT_EQ(follow(*player, steps, 180s), "") << logs(*player);
     EXPECT_EQ(leave(*player), 0) << player->stderr_text();
     const std::string& log = player->stderr_text();
     const size_t breaks = c.relogin ? 1 : 0;
@@ -156,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LobbyPause,
 TEST_F(Reconnect, AFullBattleServerIsReplacedByTheReselection) {
     ASSERT_TRUE(start_server({"--pace", "fast", "--match-wait", "0.3", "--battle-servers", "2", "--full-battle-server", "1"}))
         << server_->stderr_text();
-    auto player = client("7201", 40);
+    auto player = client("7201");
     EXPECT_EQ(follow(*player,
                      {"battle entry: type 0 on battle server 1", "battle entry answer: result 8",
                       "battle server reselection: asking 2 battle servers",
@@ -178,7 +177,7 @@ TEST_F(Reconnect, WithEveryBattleServerFullThePlayerIsToldAndTheEntryGivenBack) 
     ASSERT_TRUE(start_server({"--pace", "fast", "--match-wait", "0.3", "--battle-servers", "2", "--full-battle-server", "1",
                               "--full-battle-server", "2"}))
         << server_->stderr_text();
-    auto player = client("7301", 30);
+    auto player = client("7301");
     EXPECT_EQ(follow(*player,
                      {"battle entry answer: result 8", "battle server reselection: asking 2 battle servers",
                       "battle server reselection: no battle server has room", "toast: 战斗服务器繁忙，请稍后再试"},
@@ -199,12 +198,12 @@ TEST_F(Reconnect, WithEveryBattleServerFullThePlayerIsToldAndTheEntryGivenBack) 
 TEST_F(Reconnect, AServerGoneForGoodEndsOnTheFinalTipWithNothingLost) {
     ASSERT_TRUE(start_server({"--pace", "fast", "--match-wait", "0.3"})) << server_->stderr_text();
     const e2e::Keepsakes kept(data_dir("7401"));
-    auto player = client("7401", 60);
-    ASSERT_EQ(follow(*player, {"settlement: lost", "headless player: back in the lobby"}, 30s), "") << logs(*player);
+    auto player = client("7401");
+    ASSERT_EQ(follow(*player, {"settlement: lost", "headless player: back in the lobby"}, 180s), "") << logs(*player);
     server_->signal(SIGKILL);
     EXPECT_EQ(follow(*player, {"reconnect logic session", "tips: 网络连接失败,重连中", "tips: 服务器连接失败",
                                "login quit tip shown"},
-                     25s),
+                     180s),
               "")
         << player->stderr_text();
     player->signal(SIGKILL);

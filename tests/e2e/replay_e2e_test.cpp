@@ -46,11 +46,11 @@ protected:
 };
 
 TEST_F(ReplayEndToEnd, AVersusBattleIsReplayedFromTheHistoryAndTheChestItWonOpens) {
-    auto host = client("6101", 150, {"--room", "create", "--stay-in-battle", "--review"});
-    ASSERT_EQ(follow(*host, {"headless player: create room", "room created: "}, 30s), "") << logs(*host);
+    auto host = client("6101", {"--room", "create", "--stay-in-battle", "--review"});
+    ASSERT_EQ(follow(*host, {"headless player: create room", "room created: "}, 180s), "") << logs(*host);
     const std::string number = after(host->stderr_text(), "room created: ");
     ASSERT_FALSE(number.empty());
-    auto guest = client("6102", 60, {"--room", number});
+    auto guest = client("6102", {"--room", number});
 
     const std::string missing = follow(*host,
                                        {
@@ -90,8 +90,8 @@ TEST_F(ReplayEndToEnd, AVersusBattleIsReplayedFromTheHistoryAndTheChestItWonOpen
     // The stand-in fetched the replay from the host's client after the battle and kept it; the chest
     // opened from the slot.
     const std::string name = saved.substr(0, saved.size() - std::string(".brv").size());
-    EXPECT_TRUE(server_logged("replay " + name + " kept: ", 10s)) << server_->stderr_text();
-    EXPECT_TRUE(server_logged("(from 1, slot ", 5s)) << server_->stderr_text();
+    EXPECT_TRUE(server_logged("replay " + name + " kept: ", 60s)) << server_->stderr_text();
+    EXPECT_TRUE(server_logged("(from 1, slot ", 60s)) << server_->stderr_text();
     EXPECT_EQ(leave(*host), 0) << host->stderr_text();
     EXPECT_EQ(leave(*guest), 0) << guest->stderr_text();
     EXPECT_FALSE(e2e::sanitizer_report(host->stderr_text()));
@@ -112,7 +112,7 @@ TEST_P(EveryOtherMode, ShowsItsSettlementAndReplaysToTheSameBoard) {
     const ModeCase& c = GetParam();
     std::vector<std::string> args = c.args;
     args.push_back("--review");
-    auto player = client("6201", 150, args);
+    auto player = client("6201", args);
     const std::string missing = follow(*player,
                                        {"headless player: in battle", kLive, c.settlement, "headless player: back in the lobby",
                                         "headless player: history lists 1 battles, the newest '", "headless player: replay '",

@@ -7,7 +7,7 @@
 #include "heroes/UIHeroDetail.h"
 #include "heroes/UIHeroPopup.h"
 #include "heroes/UIHeroPopup2.h"
-#include "shop/SelfSelectAlerts.h"
+#include "heroes/SelfSelectAlerts.h"
 #include "tests/heroes/hero_fixture.h"
 #include "ui/common/TouchDownEL.h"
 

@@ -7,6 +7,7 @@
 #include "battle/UIatking.h"
 #include "core/app/GameMain.h"
 #include "core/data/AccountLvl.h"
+#include "core/protocol/ServerMsg.h"
 #include "engine/scene.h"
 #include "match/Loading.h"
 #include "tests/match/match_fixture.h"
@@ -104,6 +105,32 @@ TEST_F(EntryTest, ARunningBattleIsRestoredAndTheDialogCloses) {
     receive_record(23, entry_answer(3));
     EXPECT_FALSE(page::shown(versus()));
     EXPECT_TRUE(TipsAlert::shown().empty());
+}
+
+// A server that answers "full" although its count showed room: the reselection picks a server, the
+// entry goes out again, and after AlertFight::kFullRounds "full" answers the entry ends as when no server
+// has room.
+TEST_F(EntryTest, AnEntryAnsweredFullAgainAndAgainEnds) {
+    // One listed battle server, the session the entry goes to, whose count always shows room.
+    Servers& servers = *Servers::inst;
+    Servers::mBattleServers = std::vector<Servers::battle_info>{{"127.0.0.1", 1, "one", 1, 100, servers.getCurrentBattleServer()}};
+    enter(versus());
+    receive_record(49, fight_data(0));
+    ASSERT_EQ(sent_of(22).size(), 1u);
+    for (int round = 1; round < AlertFight::kFullRounds; ++round) {
+        SCOPED_TRACE(round);
+        receive_record(23, entry_answer(8));
+        ASSERT_TRUE(servers.auto_re_select_bs_waiter) << "no reselection";
+        receive_record(84, battle_players_count{0});
+        EXPECT_EQ(sent_of(22).size(), size_t(round) + 1);
+    }
+    MessageAlert::Show("");
+    receive_record(23, entry_answer(8));
+    EXPECT_FALSE(servers.auto_re_select_bs_waiter);
+    EXPECT_EQ(MessageAlert::shown(), AlertFight::kNoRoomText);
+    EXPECT_TRUE(TipsAlert::shown().empty());
+    EXPECT_EQ(sent_of(22).size(), size_t(AlertFight::kFullRounds));
+    Servers::mBattleServers.reset();
 }
 
 TEST_F(EntryTest, ACreatedRoomShowsItsNumber) {

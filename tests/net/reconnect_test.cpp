@@ -30,15 +30,13 @@ class ReconnectTest : public ServersTest {
 protected:
     void SetUp() override {
         ServersTest::SetUp();
-        saved_hooks_ = Servers::hooks;
+        Servers::pages.fill(pages_);
         UILogin::loginRes = {};
         Servers::GameMainReConnet = false;
-        Servers::hooks.battle_scene = [this] { return scene_; };
-        Servers::hooks.replay_playing = [this] { return replay_; };
     }
     void TearDown() override {
         ServersTest::TearDown();
-        Servers::hooks = saved_hooks_;
+        if (saved_) Servers::pages.fill(*saved_);
         Servers::GameMainReConnet = false;
         UILogin::loginRes = {};
     }
@@ -82,9 +80,26 @@ protected:
     NetSession* battle() const { return manager_->getCurrentBattleServer(); }
     NetSession* logic() const { return manager_->logicServer(); }
 
+    // The app's pages, but the battle scene and the replay as the test says.
+    class Pages final : public Servers::Pages {
+    public:
+        Pages(ReconnectTest& test, Servers::Pages* app) : test_(test), app_(app) {}
+        void status(std::string_view text) override { app_->status(text); }
+        void status_done() override { app_->status_done(); }
+        void unreachable() override { app_->unreachable(); }
+        void logged_in() override { app_->logged_in(); }
+        bool battle_scene() override { return test_.scene_; }
+        bool replay_playing() override { return test_.replay_; }
+
+    private:
+        ReconnectTest& test_;
+        Servers::Pages* app_;
+    };
+
     bool scene_ = false;
     bool replay_ = false;
-    Servers::Hooks saved_hooks_;
+    Servers::Pages* saved_ = Servers::pages.current();
+    Pages pages_{*this, saved_};
     const engine::VerboseScope verbose_;  // the stand-in's request lines are counted
 };
 
@@ -206,6 +221,64 @@ TEST_F(ReconnectOutcomes, AfterASessionError) {
             EXPECT_TRUE(logged("battle restore answer: result"));
         }
     }
+}
+
+// An answer the player waits for that does not come: after the bound the box gives way to the
+// broken-connection tip, the session it was due on is broken and reconnected as after any break, and the
+// tip goes once the session is back. A live battle's session that hears nothing is restored the same way;
+// an answer that came in time ends its wait.
+TEST_F(ReconnectOutcomes, AnAnswerThatDoesNotComeBreaksItsSession) {
+    struct Case {
+        const char* name;
+        Situation where;
+        int request;      // awaited on the session this request routes to; 0: nothing awaited
+        uint32_t answer;  // never sent by the test: the stand-ins answer nothing they were not asked
+        bool logic_broken, battle_broken;
+        Outcome outcome;
+    } cases[] = {
+        {"fight data in the lobby", kLobby, 48, 49, true, false, {0, 1, 1, 1}},
+        {"battle entry in the lobby", kLobby, 22, 23, false, true, {0, 0, 0, 1}},
+        {"result in a live battle", kLiveBattle, 52, 50, false, true, {1, 0, 0, 1}},
+        {"a live battle that falls silent", kLiveBattle, 0, 0, false, true, {1, 0, 0, 1}},
+        {"the login, answered", kLobby, 0, 0, false, false, {}},
+    };
+    const double saved = Servers::AnswerWait;
+    Servers::AnswerWait = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        logged_in(1);
+        scene_ = c.where.scene;
+        const size_t logins = count("rec login res");
+        if (c.request) Servers::Await(c.request, c.answer, "test answer");
+        EXPECT_EQ(Servers::Awaiting(c.answer), c.request != 0);
+
+        step(std::max(Servers::AnswerWait, Servers::BattleSilence) + 0.1);
+        EXPECT_EQ(logic()->mStat == NetStat::err_break, c.logic_broken);
+        EXPECT_EQ(battle()->mStat == NetStat::err_break, c.battle_broken);
+        EXPECT_FALSE(Servers::Awaiting(c.answer));
+        const bool broken = c.logic_broken || c.battle_broken;
+        if (c.request) {
+            // In a live battle the restore's tip follows at once.
+            EXPECT_TRUE(logged(Servers::kBrokenTip));
+            EXPECT_EQ(TipsAlert::shown(), c.outcome.restores ? "恢复战斗中" : Servers::kBrokenTip);
+        } else if (broken) {
+            EXPECT_TRUE(logged("battle session silent for "));
+        }
+
+        const Outcome o = settle(c.outcome, logins);
+        EXPECT_EQ(o.restores, c.outcome.restores);
+        EXPECT_EQ(o.logins, c.outcome.logins);
+        EXPECT_EQ(o.cleanings, c.outcome.cleanings);
+        EXPECT_EQ(o.reconnects, c.outcome.reconnects);
+        EXPECT_EQ(logic()->mStat, NetStat::allright);
+        EXPECT_EQ(battle()->mStat, NetStat::allright);
+        // Back: the tip went (or the restore's took its place), and the player is free again.
+        if (broken && !c.outcome.restores) {
+            EXPECT_EQ(TipsAlert::shown(), "");
+        }
+    }
+    Servers::AnswerWait = saved;
 }
 
 // Without battle servers the logic session is the battle session too: a long pause breaks it twice, it

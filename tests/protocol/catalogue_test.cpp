@@ -1,10 +1,11 @@
 // The whole catalogue: every id is declared, and every record crosses a real loopback session intact,
 // written by the stand-in server's writers and read by the client's readers (and the other way round).
+// The records' reading and writing come from the record table (fuzz/records/), made family by family.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <limits>
+#include <tuple>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,83 +19,16 @@
 #include "core/protocol/AllMessages.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "fuzz/records/record_table.h"
 #include "server/Server.h"
 
 namespace {
 
 using proto::Dir;
 
-// Fills a record through its io(): numbers 0 (so that every result code lets the fields follow),
-// two elements per counted array, short strings, and recognisable bytes elsewhere.
-class Filler {
-public:
-    static constexpr bool reading = true;
-    static constexpr bool writing = false;
+using Entry = record_table::Line;
 
-    void operator()(uint32_t& v) { v = 0; }
-    void operator()(uint64_t& v) { v = 0; }
-    void operator()(int32_t& v) { v = 0; }
-    void operator()(float& v) { v = 1.5f; }
-    void operator()(uint8_t& v) { v = 7; }
-    void operator()(std::string& v) { v = "ab"; }
-    void operator()(proto::Lead& v) { v.value = 0; }
-    void operator()(proto::FlagArray& v) { v.words = {0x8000000000000001ull, 5}; }
-    template <typename T>
-    void operator()(std::vector<T>& v) {
-        v.resize(count(1));
-        for (auto& e : v) (*this)(e);
-    }
-    template <typename T, size_t N>
-    void operator()(std::array<T, N>& a) {
-        for (auto& e : a) (*this)(e);
-    }
-    template <typename T, size_t N>
-        requires std::same_as<T, uint8_t>
-    void operator()(std::array<T, N>& a) {
-        for (size_t i = 0; i < N; ++i) a[i] = static_cast<uint8_t>(i + 1);
-    }
-    template <typename T>
-        requires proto::HasIo<T, Filler>
-    void operator()(T& record) {
-        record.io(*this);
-    }
-    uint32_t count(size_t) { return 2; }
-    size_t remaining() const { return std::numeric_limits<size_t>::max() / 8; }
-};
-
-struct Entry {
-    uint32_t id;
-    std::string name;
-    Dir dir;
-    std::function<std::vector<uint8_t>()> sample;                  // a filled record, written
-    std::function<std::vector<uint8_t>(ByteStream& body)> reread;  // reads a body, writes it again
-};
-
-std::vector<Entry> catalogue() {
-    std::vector<Entry> out;
-    proto::for_each_message([&](auto tag, uint32_t id, const char* name, Dir dir) {
-        using T = typename decltype(tag)::type;
-        auto write = [](T& record) {
-            ByteStream s(NetSession::kBodyLimit);
-            proto::write(s, record);
-            return std::vector<uint8_t>(s.mBuff, s.mBuff + s.mSeek);
-        };
-        out.push_back({id, name, dir,
-                       [write] {
-                           T record{};
-                           Filler filler;
-                           filler(record);
-                           return write(record);
-                       },
-                       [write](ByteStream& body) {
-                           T record{};
-                           proto::read(body, record);
-                           if (body.mSeek != body.mCapacity) ADD_FAILURE() << "the body was not read to its end";
-                           return write(record);
-                       }});
-    });
-    return out;
-}
+std::vector<Entry> catalogue() { return record_table::all(); }
 
 TEST(Catalogue, EveryIdIsDeclaredInItsDirection) {
     const std::vector<uint32_t> to_server = {
@@ -124,6 +58,19 @@ TEST(Catalogue, EveryIdIsDeclaredInItsDirection) {
     for (uint32_t id : to_client) EXPECT_TRUE(declared.count({id, Dir::to_client})) << "server message " << id;
 }
 
+// The table is made family by family, part by part: it holds every line of the catalogue, in its order,
+// each with its record's functions.
+TEST(Catalogue, TheTableHoldsEveryLine) {
+    std::vector<std::tuple<uint32_t, std::string, Dir>> lines;
+    proto::for_each_message([&](auto, uint32_t id, const char* name, Dir dir) { lines.emplace_back(id, name, dir); });
+    std::vector<std::tuple<uint32_t, std::string, Dir>> table;
+    for (const auto& e : catalogue()) {
+        table.emplace_back(e.id, e.name, e.dir);
+        EXPECT_TRUE(e.sample && e.read_write) << e.name << " (" << e.id << ")";
+    }
+    EXPECT_EQ(table, lines);
+}
+
 // Ids and names come from the records: a record's line carries each of its ids under its own name.
 TEST(Catalogue, LinesTakeTheirIdsAndNamesFromTheRecords) {
     struct Case {
@@ -147,6 +94,12 @@ TEST(Catalogue, LinesTakeTheirIdsAndNamesFromTheRecords) {
         });
         EXPECT_TRUE(found) << c.name << " (" << c.id << ")";
     }
+}
+
+// Reads a body as the line's record, to its end, and writes the record again.
+void reread(const Entry& e, ByteStream& body, std::vector<uint8_t>& out) {
+    if (!e.read_write(body, out)) ADD_FAILURE() << "the body did not read";
+    if (body.mSeek != body.mCapacity) ADD_FAILURE() << "the body was not read to its end";
 }
 
 // A client session connected to an in-process server on loopback.
@@ -189,7 +142,7 @@ TEST_F(LoopbackPair, EveryRecordCrossesASessionIntact) {
         bool got = false;
         if (e.dir == Dir::to_client) {
             NetSession::RegisterMsg(e.id, [&](NetSession*, ByteStream& body, uint32_t) {
-                received = e.reread(body);
+                reread(e, body, received);
                 got = true;
             });
             server::Connection* conn = server_.connection(conn_id_);
@@ -199,7 +152,7 @@ TEST_F(LoopbackPair, EveryRecordCrossesASessionIntact) {
             }));
         } else {
             server_.on(e.id, [&](server::Connection&, ByteStream& body, uint32_t) {
-                received = e.reread(body);
+                reread(e, body, received);
                 got = true;
             });
             session_->Begin_Write();

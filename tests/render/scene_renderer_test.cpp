@@ -67,7 +67,9 @@ public:
             if (c.kind == kind) out.push_back(c);
         return out;
     }
+    bool opaque(const engine::Sprite& sprite) override { return &sprite == opaque_sprite; }
     std::vector<Call> calls;
+    const engine::Sprite* opaque_sprite = nullptr;  // the one picture said to be opaque
 
 private:
     std::optional<PixelRect> clip_;
@@ -110,6 +112,54 @@ TEST(SceneRenderer, CanvasesBySortOrderThenTreeOrderChildrenOverParents) {
     EXPECT_EQ(tris[1].min, (Vec2{0, 50}));
     EXPECT_EQ(tris[1].max, (Vec2{50, 100}));
     EXPECT_EQ(tris[2].min, (Vec2{10, 80}));
+}
+
+// An opaque picture over the whole surface: from the next frame on, what it hides (the clearing, the
+// cameras, the graphics before it) is not drawn; all of it again once it no longer hides everything.
+TEST(SceneRenderer, WhatAnOpaquePictureOverTheWholeSurfaceHidesIsNotDrawn) {
+    Rig rig;
+    GameObject* eye = rig.world.create("eye");
+    eye->add_component<engine::Camera>()->clear_flags = engine::CameraClearFlags::SolidColor;
+    rig.image("under", {0, 0, 50, 50}, kRed);
+    auto picture = std::make_shared<engine::Sprite>();
+    picture->path = "bg";
+    picture->size = {200, 100};
+    auto* cover = rig.image("cover", {0, 0, 200, 100}, Color::white());
+    cover->set_sprite(picture);
+    rig.image("over", {10, 10, 10, 10}, kGreen);
+    Recorder r;
+    r.opaque_sprite = picture.get();
+    engine::render::SceneRenderer renderer(rig.world);
+    auto frame = [&] {
+        r.calls.clear();
+        renderer.draw(r);
+        std::vector<std::string> drawn;
+        for (const Call& c : r.calls) {
+            if (c.kind != "tri") drawn.push_back(c.kind);
+            else drawn.push_back(c.sprite == picture.get() ? "cover" : c.color == kRed ? "under" : "over");
+        }
+        return drawn;
+    };
+    const std::vector<std::string> whole = {"clear", "clear", "under", "cover", "over"};
+    EXPECT_EQ(frame(), whole);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"cover", "over"}));
+    EXPECT_EQ(frame(), (std::vector<std::string>{"cover", "over"}));
+
+    cover->set_color(Color{1, 1, 1, 0.5f});  // see-through
+    EXPECT_EQ(frame(), whole);
+    cover->set_color(Color::white());
+    frame();
+    cover->game_object()->set_active(false);
+    EXPECT_EQ(frame(), (std::vector<std::string>{"clear", "clear", "under", "over"}));
+    cover->game_object()->set_active(true);
+    frame();
+    // Under a mask it is clipped: it is drawn, but hides nothing ahead of its frame.
+    GameObject* mask = rig.box("mask", {0, 0, 200, 100}, nullptr, false);
+    mask->add_component<engine::ui::RectMask>();
+    cover->game_object()->set_parent(mask);
+    const std::vector<std::string> masked = {"clear", "clear", "under", "over", "cover"};
+    EXPECT_EQ(frame(), masked);
+    EXPECT_EQ(frame(), masked);
 }
 
 TEST(SceneRenderer, SolidImagesWithoutAPictureGetTheBlankLookInTheirPagesColour) {

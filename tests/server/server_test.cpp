@@ -310,6 +310,9 @@ TEST(ServerOptions, Parses) {
         {{"--port", "12x"}, std::nullopt},
         {{"--bogus"}, std::nullopt},
         {{"30004"}, std::nullopt},
+        {{"--assets", "/a"}, 30004},
+        {{"--assets"}, std::nullopt},
+        {{"--assets", ""}, std::nullopt},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -323,6 +326,9 @@ TEST(ServerOptions, Parses) {
             EXPECT_FALSE(error.empty());
         }
     }
+    std::string error;
+    const std::vector<std::string_view> assets = {"--assets", "/a"};
+    EXPECT_EQ(server::parse_server_options(assets, error)->assets, "/a");
 }
 
 TEST(ServerOptions, LogLevelAndVerbose) {

@@ -149,10 +149,8 @@ class MenuTest : public ui_test::WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        Menupage::hooks = {};
-        Menupage::hooks.show_page = [this](Menupage::Entry e) { opened.push_back(e); };
-        Menupage::hooks.tv_page_index = [this](int i) { tv_index = i; };
-        Menupage::hooks.hide_hero_overlays = [this] { ++overlay_hides; };
+        saved_pages = Menupage::pages.current();
+        Menupage::pages.fill(fake);
         bar = world.create("UIselectbtns")->add_component<UIselectbtns>();
         set = world.create("SetPage")->add_component<SetPage>();
         set->game_object()->set_active(false);
@@ -164,7 +162,7 @@ protected:
         wire->sent.clear();
     }
     void TearDown() override {
-        Menupage::hooks = {};
+        if (saved_pages) Menupage::pages.fill(*saved_pages);
         WidgetTest::TearDown();
     }
 
@@ -176,9 +174,23 @@ protected:
     UIselectbtns* bar = nullptr;
     SetPage* set = nullptr;
     Menupage* menu = nullptr;
+    // The pages above the menu: what it opens, counted.
+    class MenuPages final : public Menupage::Pages {
+    public:
+        explicit MenuPages(MenuTest& test) : test_(test) {}
+        void show_page(Menupage::Entry e) override { test_.opened.push_back(e); }
+        void tv_page_index(int i) override { test_.tv_index = i; }
+        void hide_hero_overlays() override { ++test_.overlay_hides; }
+
+    private:
+        MenuTest& test_;
+    };
+
     std::vector<Menupage::Entry> opened;
     int tv_index = -1;
     int overlay_hides = 0;
+    MenuPages fake{*this};
+    Menupage::Pages* saved_pages = nullptr;
 };
 
 TEST_F(MenuTest, EntriesOpenTheirPagesSendTheirRequestsAndClose) {

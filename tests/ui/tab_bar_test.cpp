@@ -11,15 +11,37 @@
 
 namespace {
 
+// The pages above the bar as the tests see them: the calls counted, the shop content a plain position.
+class TabBarPages final : public UIselectbtns::Pages {
+public:
+    void prepare_shop() override {}
+    uint32_t shop_version() override { return 0; }
+    void refresh_lobby_team() override { ++lobby_refreshes; }
+    void hero_red_points() override { ++recounts; }
+    void hide_tab_overlays() override { ++overlay_hides; }
+    engine::Vec3 shop_content_position() override { return content; }
+    void place_shop_content(engine::Vec3 p) override {
+        content = p;
+        ++placed;
+    }
+    float shop_coin_section_y() override { return 0; }
+    float shop_content_height() override { return content_height; }
+    int shop_key_points() override { return key_points; }
+    void show_profile() override {}
+
+    int lobby_refreshes = 0, recounts = 0, overlay_hides = 0, placed = 0, key_points = 0;
+    engine::Vec3 content{0, 0, 0};
+    float content_height = 0;
+};
+
 class TabBarTest : public ui_test::WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
         Playerdata::Coins = 0;
         Playerdata::Keys = 0;
-        UIselectbtns::hooks = {};
-        UIselectbtns::hooks.hero_red_points = [this] { ++recounts; };
-        UIselectbtns::hooks.hide_tab_overlays = [this] { ++overlay_hides; };
+        saved_pages = UIselectbtns::pages.current();
+        UIselectbtns::pages.fill(fake);
         // The main object holds FromPageTo; it is never started here.
         engine::GameObject* holder = world.create("GameMain");
         holder->set_active(false);
@@ -33,7 +55,7 @@ protected:
         step();
     }
     void TearDown() override {
-        UIselectbtns::hooks = {};
+        if (saved_pages) UIselectbtns::pages.fill(*saved_pages);
         Playerdata::Coins = 0;
         Playerdata::Keys = 0;
         WidgetTest::TearDown();
@@ -42,8 +64,10 @@ protected:
     UIselectbtns* bar = nullptr;
     GameMain* game = nullptr;
     engine::GameObject* pages[UIselectbtns::kTabs] = {};
-    int recounts = 0;
-    int overlay_hides = 0;
+    TabBarPages fake;
+    UIselectbtns::Pages* saved_pages = nullptr;
+    int& recounts = fake.recounts;
+    int& overlay_hides = fake.overlay_hides;
 };
 
 TEST_F(TabBarTest, CoinsAndDiamondsBySetAddAndText) {
@@ -94,8 +118,7 @@ TEST_F(TabBarTest, CoinsAndDiamondsBySetAddAndText) {
 TEST_F(TabBarTest, ASwitchMovesTheTabsAndThePages) {
     const float raised = bar->DownStarposBackpack1.y, lowered = bar->DownStarposBackpack2.y;
     ASSERT_NE(raised, lowered);
-    int lobby_refreshes = 0;
-    UIselectbtns::hooks.refresh_lobby_team = [&] { ++lobby_refreshes; };
+    int& lobby_refreshes = fake.lobby_refreshes;
     bar->UITeamToggle->set_is_on(true);  // from the fight tab to the guild tab
     step();
     EXPECT_EQ(game->FromPageTo, 5);
@@ -130,14 +153,9 @@ TEST_F(TabBarTest, TheShopTabAsksForTheShopListOnce) {
 }
 
 TEST_F(TabBarTest, TheDiamondButtonLeavesAShopAlreadyAtItsDiamonds) {
-    engine::Vec3 content{0, 0, 0};
-    int placed = 0;
-    UIselectbtns::hooks.shop_content_position = [&] { return content; };
-    UIselectbtns::hooks.place_shop_content = [&](engine::Vec3 p) {
-        content = p;
-        ++placed;
-    };
-    UIselectbtns::hooks.shop_content_height = [] { return 7000.0f; };
+    engine::Vec3& content = fake.content;
+    int& placed = fake.placed;
+    fake.content_height = 7000.0f;
     bar->UIshopToggle->set_is_on(true);
     step();
     placed = 0;
@@ -158,7 +176,7 @@ TEST_F(TabBarTest, ShopBadgeCountsTheFirstSlotAndTheShopKeys) {
         const char* text;
     };
     for (const Case& c : {Case{false, 0, true, "1"}, Case{false, 3, true, "4"}, Case{true, 0, false, nullptr}}) {
-        UIselectbtns::hooks.shop_key_points = [&] { return c.key_points; };
+        fake.key_points = c.key_points;
         bar->ShopRedPoint(c.slot_taken);
         EXPECT_EQ(bar->mShopSmallredPoint->active_self(), c.shown) << c.key_points;
         if (c.text) {

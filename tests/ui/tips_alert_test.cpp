@@ -420,6 +420,8 @@ struct CancelCase {
     bool box_stays;
     std::string toast;
     bool wait_panel_closed;
+    // The battle began without its start answer (none is loaded here): its restore is asked.
+    bool restores = false;
 };
 
 void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
@@ -427,7 +429,7 @@ void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 const CancelCase kCancelAnswers[] = {
     {"Cancelled", {0}, false, "", true},
     {"NoLongerInARoom", {1}, false, "不在房间了", true},
-    {"BattleBegun", {2}, true, "战斗已经开始", true},
+    {"BattleBegun", {2}, true, "战斗已经开始", true, true},
     {"UnknownStat", {9}, true, "", true},
     {"BodyTooShort", {}, true, "", false},
 };
@@ -450,7 +452,8 @@ TEST_P(CancelAnswer, ClosesTheBoxOrSaysWhy) {
         // The cancel button can be pressed again.
         driver.tap(object_of(tips->mBtnPipeiCancle));
         step();
-        EXPECT_EQ(sent_ids(), std::vector<uint32_t>{61});
+        const std::vector<uint32_t> sent = c.restores ? std::vector<uint32_t>{30, 61} : std::vector<uint32_t>{61};
+        EXPECT_EQ(sent_ids(), sent);
     }
 }
 

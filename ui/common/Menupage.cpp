@@ -13,14 +13,14 @@
 #include "ui/common/UIselectbtns.h"
 #include "ui/kit/Kit.h"
 
-Menupage::Hooks Menupage::hooks;
+engine::Seam<Menupage::Pages> Menupage::pages("Menupage pages (Menupage::Pages)");
 
 using engine::GameObject;
 
 namespace {
 
 void show(Menupage::Entry e) {
-    if (Menupage::hooks.show_page) Menupage::hooks.show_page(e);
+    if (Menupage::Pages* p = Menupage::pages.get()) p->show_page(e);
 }
 
 void shown(GameObject* o, bool on) {
@@ -103,7 +103,7 @@ void Menupage::OnZhiwuTV() {
     req.pageidx = uint32_t(index < 0 ? 0 : index);
     req.version = 0;
     Servers::SendMsg(req);
-    if (hooks.tv_page_index) hooks.tv_page_index(index);
+    if (Pages* p = pages.get()) p->tv_page_index(index);
     Close();
     AudioMgr::Click();
 }
@@ -142,7 +142,7 @@ void Menupage::OnDuihuanma() {
 }
 
 void Menupage::on_enable() {
-    if (hooks.hide_hero_overlays) hooks.hide_hero_overlays();
+    if (Pages* p = pages.get()) p->hide_hero_overlays();
     if (UIselectbtns* bar = UIselectbtns::inst) shown(bar->mMailSmallredPoint, false);
     const bool hidden = channel::inst && channel::inst->alive() && channel::inst->cur_config.gift_code == 1;
     if (duihuanma_btn) duihuanma_btn->game_object()->set_active(!hidden);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 #include "engine/ui/selectable.h"
 
@@ -14,15 +15,19 @@ public:
     // The pages of the entries.
     enum class Entry { PvpRank, PveRank, ZhiwuTV, Combatlog, Notice, Mail, Duihuanma };
 
-    // What the menu does in the pages, registered at start-up by app/ (an unset one does nothing).
-    struct Hooks {
+    // What the menu does in the pages, registered at start-up by app/.
+    class Pages {
+    public:
         // Shows the page of an entry; the replay TV also gets its page index.
-        std::function<void(Entry)> show_page;
-        std::function<void(int)> tv_page_index;
+        virtual void show_page(Entry) = 0;
+        virtual void tv_page_index(int) = 0;
         // Opening the menu hides the hero swap overlay and the two hero popups.
-        std::function<void()> hide_hero_overlays;
+        virtual void hide_hero_overlays() = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static Hooks hooks;
+    static engine::Seam<Pages> pages;
 
     engine::ui::Button *DuizhanPM_btn = nullptr, *XietongPM_btn = nullptr, *ZhiwuTV_btn = nullptr,
                        *ZhandouJL_btn = nullptr, *Qiandao_btn = nullptr, *Set_btn = nullptr, *mail_btn = nullptr,

@@ -25,7 +25,7 @@
 #include "ui/kit/Kit.h"
 
 std::string TipsAlert::shown_;
-TipsAlert::Hooks TipsAlert::hooks;
+engine::Seam<TipsAlert::Pages> TipsAlert::pages("TipsAlert pages (TipsAlert::Pages)");
 
 namespace {
 
@@ -160,8 +160,12 @@ void TipsAlert::awake() {
 void TipsAlert::start() {
     mBtnTips1->on_click().add_listener([this] {
         AudioMgr::Click();
-        if (playView) leave_replay();
-        else Servers::SendMsg<Protocal::battle_exit_req>();
+        if (playView) {
+            leave_replay();
+        } else {
+            Servers::SendMsg<Protocal::battle_exit_req>();
+            Servers::Await<Protocal::battle_exit_req, Protocal::battle_result_nt>("battle result");
+        }
         hide_box();
     });
     mBtnTips2->on_click().add_listener([] {
@@ -171,7 +175,11 @@ void TipsAlert::start() {
     mBtnPipeiCancle->on_click().add_listener([] {
         AudioMgr::Click();
         // The box stays until the answer 62.
-        if (!(hooks.tutorial_running && hooks.tutorial_running())) Servers::SendMsg(static_cast<int>(Protocal::battle_enter_cancel_id));
+        Pages* p = pages.get();
+        if (p && p->tutorial_running()) return;
+        Servers::SendMsg(static_cast<int>(Protocal::battle_enter_cancel_id));
+        Servers::Await(static_cast<int>(Protocal::battle_enter_cancel_id), Protocal::battle_enter_cancel_response::id,
+                       "matchmaking cancel answer");
     });
     mFiveStarBtn->on_click().add_listener([] {
         if (channel::channelId == 2) openAPPinMarket(kAppId);
@@ -336,7 +344,7 @@ void TipsAlert::RefreshMiddleBgIcon() {
             if (SpriteRef sprite = t->LevelBackgroundByExp(Playerdata::Exp)) image->set_sprite(std::move(sprite));
         }
     }
-    if (hooks.refresh_entry_dialogs) hooks.refresh_entry_dialogs();
+    if (Pages* p = pages.get()) p->refresh_entry_dialogs();
 }
 
 void TipsAlert::FiveStars() {
@@ -395,24 +403,38 @@ std::string TipsAlert::shown() {
 
 void TipsAlert::leave_replay() {
     world().clock().set_time_scale(1);
-    if (hooks.stop_review) hooks.stop_review();
+    if (Pages* p = pages.get()) p->stop_review();
     world().service<engine::Scenes>().load_scene_async("empty");
     if (GameMain::inst && GameMain::inst->alive()) GameMain::inst->PlayGameFromTo();
     page::show(UIselectbtns::inst);
     page::show(BgItemMove::inst);
-    if (hooks.close_battle_pages) hooks.close_battle_pages();
+    if (Pages* p = pages.get()) p->close_battle_pages();
     if (AudioMgr::inst && AudioMgr::inst->alive()) AudioMgr::inst->PlayCommonBGMusic();
 }
 
 void TipsAlert::OnCancelAnswer(NetSession*, const Protocal::battle_enter_cancel_response& res) {
-    if (hooks.cancel_wait_page) hooks.cancel_wait_page();
+    if (Pages* p = pages.get()) p->cancel_wait_page();
     switch (res.stat) {
         case 0: hide_box(); break;
         case 1:
             MessageAlert::Show(LocalLanguage::L("不在房间了"));
             hide_box();
             break;
-        case 2: MessageAlert::Show(LocalLanguage::L("战斗已经开始")); break;
+        case 2:
+            MessageAlert::Show(LocalLanguage::L("战斗已经开始"));
+            RestoreUnstartedBattle();
+            break;
         default: break;
     }
+}
+
+void TipsAlert::RestoreUnstartedBattle() {
+    Servers::Pages* pages = Servers::pages.get();
+    const bool scene = pages && pages->battle_scene();
+    const bool starting = GameMain::inst && GameMain::inst->battle_routine_running();
+    if (scene || starting || !Servers::inst) return;
+    // The battle began on the battle server but the answer that starts it here never came: without
+    // this the box would wait for good. It is restored as a battle still running at entry is.
+    engine::Log::error("matchmaking: the battle began without its start answer; restoring it");
+    Servers::AskRestore();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/resources.h"
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
@@ -36,19 +37,23 @@ public:
     static constexpr std::string_view kMarketUrl = "market://details?id=";
     static constexpr std::string_view kAppId = "com.example.tdclient";
 
-    // What the box does in the pages, registered at start-up by app/ (an unset one does nothing).
-    struct Hooks {
+    // What the box does in the pages, registered at start-up by app/.
+    class Pages {
+    public:
         // RefreshMiddleBgIcon: the level background of both battle-entry dialogs.
-        std::function<void()> refresh_entry_dialogs;
+        virtual void refresh_entry_dialogs() = 0;
         // The matchmaking cancel does nothing while the first-battle tutorial runs.
-        std::function<bool()> tutorial_running;
+        virtual bool tutorial_running() = 0;
         // Leaving a replay from the notice: the playback stops, then the battle pages close.
-        std::function<void()> stop_review;
-        std::function<void()> close_battle_pages;
+        virtual void stop_review() = 0;
+        virtual void close_battle_pages() = 0;
         // The answer 62 closes the chat's wait page.
-        std::function<void()> cancel_wait_page;
+        virtual void cancel_wait_page() = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static Hooks hooks;
+    static engine::Seam<Pages> pages;
 
     // The box (child "box"), its title, the notice body and the matchmaking tip line.
     engine::GameObject* box = nullptr;
@@ -93,6 +98,9 @@ public:
     static void TipsText(std::string_view text, bool noF);
     // Busy box that hides itself 15 s of game time later.
     static void LGTipsText(std::string_view text);
+    // The cancel answer said the battle has begun, but none is loaded or loading: its start answer was
+    // lost. Asks for the restore of the running battle.
+    static void RestoreUnstartedBattle();
     // The level background of the player's account level, here and in both battle-entry dialogs.
     static void RefreshMiddleBgIcon();
     // The rate-us prompt; marks it shown for the current player.

@@ -18,7 +18,7 @@
 #include "ui/common/TouchDownEL.h"
 #include "ui/common/Widgets.h"
 
-UIselectbtns::Hooks UIselectbtns::hooks;
+engine::Seam<UIselectbtns::Pages> UIselectbtns::pages("UIselectbtns pages (UIselectbtns::Pages)");
 
 using engine::GameObject;
 using engine::Log;
@@ -76,13 +76,13 @@ void UIselectbtns::ShowDiamonds() {
 void UIselectbtns::RefreshCoins(wallet::Set a) {
     Playerdata::Coins = saturate(a.amount);
     ShowCoins();
-    if (hooks.hero_red_points) hooks.hero_red_points();
+    if (Pages* p = pages.get()) p->hero_red_points();
 }
 
 void UIselectbtns::RefreshCoins(wallet::Add a) {
     Playerdata::Coins = saturate(int64_t(Playerdata::Coins) + std::clamp<int64_t>(a.amount, INT64_MIN / 2, INT64_MAX / 2));
     ShowCoins();
-    if (hooks.hero_red_points) hooks.hero_red_points();
+    if (Pages* p = pages.get()) p->hero_red_points();
 }
 
 bool UIselectbtns::RefreshCoins(std::string_view a) {
@@ -127,18 +127,19 @@ void UIselectbtns::RefreshName(std::string_view a) {
 }
 
 void UIselectbtns::OnLoginCmpt() {
-    if (hooks.prepare_shop) hooks.prepare_shop();
+    if (Pages* p = pages.get()) p->prepare_shop();
     Rec_shopList();
 }
 
 void UIselectbtns::Rec_shopList() {
     shoplist_req req;
-    req.version = hooks.shop_version ? hooks.shop_version() : 0;
+    Pages* p = pages.get();
+    req.version = p ? p->shop_version() : 0;
     Servers::SendMsg(req);
 }
 
 void UIselectbtns::RefreshFightPageHero() {
-    if (hooks.refresh_lobby_team) hooks.refresh_lobby_team();
+    if (Pages* p = pages.get()) p->refresh_lobby_team();
 }
 
 void UIselectbtns::ShopRedPoint(bool a) {
@@ -148,7 +149,7 @@ void UIselectbtns::ShopRedPoint(bool a) {
 
 void UIselectbtns::re_shop_redpoint() {
     int count = is_shown(mShopSmallredPoint2) ? 1 : 0;
-    if (hooks.shop_key_points) count += hooks.shop_key_points();
+    if (Pages* p = pages.get()) count += p->shop_key_points();
     GameObject* badge = mShopSmallredPoint;
     if (!badge || !badge->alive()) return;
     if (badge->child_count() > 0)
@@ -184,8 +185,7 @@ void UIselectbtns::OnTab(int n, bool ison) {
     if (GameMain* main = GameMain::inst) main->FromPageTo = n;
     if (n == kShop && ison) {
         Rec_shopList();
-        if (hooks.shop_content_position && hooks.place_shop_content)
-            hooks.place_shop_content({hooks.shop_content_position().x, 0, 0});
+        if (Pages* p = pages.get()) p->place_shop_content({p->shop_content_position().x, 0, 0});
     }
     if (n == kFight || n == kActive) RefreshFightPageHero();
     if (ison)
@@ -197,7 +197,7 @@ void UIselectbtns::OnTab(int n, bool ison) {
 }
 
 void UIselectbtns::ToggleOnclick(bool ison, engine::ui::Image* image, engine::ui::Toggle* tab, GameObject* page) {
-    if (hooks.hide_tab_overlays) hooks.hide_tab_overlays();
+    if (Pages* p = pages.get()) p->hide_tab_overlays();
     if (ison) HidePop();
     if (image && image->alive()) image->set_enabled(ison);
     const float y = ison ? DownStarposBackpack1.y : DownStarposBackpack2.y;
@@ -211,19 +211,20 @@ void UIselectbtns::ToggleOnclick(bool ison, engine::ui::Image* image, engine::ui
 void UIselectbtns::OnCoinAdd() {
     AudioMgr::Click();
     if (UIshopToggle) UIshopToggle->set_is_on(true);
-    if (!hooks.place_shop_content) return;
-    const float section = hooks.shop_coin_section_y ? hooks.shop_coin_section_y() : 0;
+    Pages* p = pages.get();
+    if (!p) return;
+    const float section = p->shop_coin_section_y();
     const int half_screen = static_cast<int>(world().service<engine::ui::Screen>().size().y) / 2;
-    hooks.place_shop_content({0, std::abs(section) - float(half_screen), 0});
+    p->place_shop_content({0, std::abs(section) - float(half_screen), 0});
 }
 
 void UIselectbtns::OnDiamondAdd() {
     AudioMgr::Click();
     const bool shop_on = UIshopToggle && UIshopToggle->is_on();
-    if (shop_on && hooks.shop_content_position && hooks.shop_content_position().y > kDiamondSectionY) return;
+    Pages* p = pages.get();
+    if (shop_on && p && p->shop_content_position().y > kDiamondSectionY) return;
     if (UIshopToggle) UIshopToggle->set_is_on(true);
-    if (hooks.place_shop_content)
-        hooks.place_shop_content({0, hooks.shop_content_height ? hooks.shop_content_height() : 0, 0});
+    if (p) p->place_shop_content({0, p->shop_content_height(), 0});
 }
 
 // ---- life cycle ----
@@ -299,7 +300,7 @@ void UIselectbtns::start() {
     if (mName)
         TouchDownEL::get(mName->game_object())->onClick = [] {
             AudioMgr::Click();
-            if (hooks.show_profile) hooks.show_profile();
+            if (Pages* p = pages.get()) p->show_profile();
         };
     if (mCoinAddIcon) mCoinAddIcon->on_click().add_listener([this] { OnCoinAdd(); });
     if (mDaimondAddIcon) mDaimondAddIcon->on_click().add_listener([this] { OnDiamondAdd(); });

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 #include "engine/animation.h"
 #include "engine/math.h"
@@ -45,30 +46,34 @@ public:
     static constexpr float kDiamondSectionY = 5650;
     static constexpr const char* kShakeClip = "doshake";
 
-    // What the bar does in the pages, registered at start-up by app/ (an unset one does nothing).
-    struct Hooks {
+    // What the bar does in the pages, registered at start-up by app/.
+    class Pages {
+    public:
         // OnLoginCmpt: the shop page shown and hidden again at once, so that its set-up runs.
-        std::function<void()> prepare_shop;
+        virtual void prepare_shop() = 0;
         // The shop's list version (0 without a shop page).
-        std::function<uint32_t()> shop_version;
+        virtual uint32_t shop_version() = 0;
         // RefreshFightPageHero: the lobby's team cards show the active team.
-        std::function<void()> refresh_lobby_team;
+        virtual void refresh_lobby_team() = 0;
         // The hero page recounts its tab badge (the upgrade red points depend on the coins).
-        std::function<void()> hero_red_points;
+        virtual void hero_red_points() = 0;
         // Every tab change hides the swap overlay, the purchase dialog, the random-arena pages and the guild page.
-        std::function<void()> hide_tab_overlays;
+        virtual void hide_tab_overlays() = 0;
         // The shop content: its local position, and setting it.
-        std::function<engine::Vec3()> shop_content_position;
-        std::function<void(engine::Vec3)> place_shop_content;
+        virtual engine::Vec3 shop_content_position() = 0;
+        virtual void place_shop_content(engine::Vec3) = 0;
         // The local y of the shop's coin section, and the height of the shop content's rectangle.
-        std::function<float()> shop_coin_section_y;
-        std::function<float()> shop_content_height;
+        virtual float shop_coin_section_y() = 0;
+        virtual float shop_content_height() = 0;
         // The shop's own key red point: KeyCounts while it is shown, else 0.
-        std::function<int()> shop_key_points;
+        virtual int shop_key_points() = 0;
         // A tap on the name opens the profile page.
-        std::function<void()> show_profile;
+        virtual void show_profile() = 0;
+
+    protected:
+        ~Pages() = default;
     };
-    static Hooks hooks;
+    static engine::Seam<Pages> pages;
 
     // The five tabs (one toggle group), their highlights and the pages they show (set in the scene;
     // awake builds what the scene did not give).

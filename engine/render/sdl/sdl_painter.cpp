@@ -134,17 +134,39 @@ int FontSet::Impl::face_for(char32_t cp) {
 namespace {
 
 SDL_Color to_sdl(Color c) {
-    auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    // Rounded to the nearest byte (the clamp keeps it non-negative, so adding a half and cutting rounds).
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// Whether every pixel of a 32-bit surface has its alpha full (true for a format without alpha).
+bool every_alpha_full(const SDL_Surface* s) {
+    if (SDL_ISPIXELFORMAT_INDEXED(s->format->format)) return false;  // a palette may hold clear colours
+    const Uint32 mask = s->format->Amask;
+    if (mask == 0) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontSet* fonts) : renderer_(renderer), fonts_(fonts) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontSet* fonts) : renderer_(renderer), fonts_(fonts) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlPainter::~SdlPainter() {
-    for (auto& [file, texture] : pictures_)
-        if (texture) SDL_DestroyTexture(texture);
+    for (auto& [key, s] : stretched_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    for (auto& [file, p] : pictures_) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.pixels) SDL_FreeSurface(p.pixels);
+    }
     for (auto& [key, g] : glyphs_)
         if (g.surface) SDL_FreeSurface(g.surface);
     for (auto& [id, t] : texts_)
@@ -180,37 +202,128 @@ void SdlPainter::set_clip(std::optional<PixelRect> clip) {
 }
 
 // A picture that does not load is logged once, by its name, and draws nothing.
-SDL_Texture* SdlPainter::picture(const Sprite* sprite) {
+const SdlPainter::Picture& SdlPainter::picture(const Sprite* sprite) {
+    const Picture*& known = by_sprite_[sprite];
+    if (known && known->file == sprite->file) return *known;
     // Sprites without a file are told apart by their name, so that each is logged.
     const std::string key = sprite->file.empty() ? "sprite:" + sprite->path : sprite->file.string();
-    if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
-    SDL_Texture* texture = nullptr;
-    if (!key.empty()) {
-        if (SDL_Surface* s = IMG_Load(key.c_str())) {
-            texture = SDL_CreateTextureFromSurface(renderer_, s);
+    if (auto it = pictures_.find(key); it != pictures_.end()) return *(known = &it->second);
+    Picture made;
+    made.file = sprite->file;
+    if (!sprite->file.empty()) {
+        if (SDL_Surface* s = IMG_Load(sprite->file.string().c_str())) {
+            made.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            made.opaque = made.texture && every_alpha_full(s);
+            Uint32 format = 0;
+            if (made.texture && software_ && SDL_QueryTexture(made.texture, &format, nullptr, nullptr, nullptr) == 0)
+                made.pixels = SDL_ConvertSurfaceFormat(s, format, 0);
             SDL_FreeSurface(s);
         }
     }
-    if (!texture) {
+    if (!made.texture) {
         Log::error("render: no picture for sprite '", sprite->path, "'",
                    sprite->file.empty() ? "" : " (" + sprite->file.string() + ")");
     }
-    pictures_.emplace(key, texture);
-    return texture;
+    return *(known = &pictures_.emplace(key, made).first->second);
+}
+
+bool SdlPainter::opaque(const Sprite& sprite) { return picture(&sprite).opaque; }
+
+size_t SdlPainter::StretchHash::operator()(const StretchKey& k) const {
+    size_t h = std::hash<const void*>{}(k.texture);
+    for (int v : {k.x, k.y, k.w, k.h, k.to_w, k.to_h}) h = h * 1000003u ^ std::hash<int>{}(v);
+    return h;
+}
+
+// The software renderer draws an upright rectangle of one colour as a copy of the picture's part under its
+// texture coordinates, and a copy to another size as a blend of the part stretched into a new surface of
+// that size, made again for every copy. The stretched part is kept here instead, and the rectangle drawn as
+// a copy of all of it at its own size: the same pixels, blended the same way, without the stretching.
+bool SdlPainter::copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL_BlendMode mode) {
+    if (!picture.pixels) return false;
+    // The corners in the order quad() makes them: upper-left, upper-right, lower-right, then upper-left,
+    // lower-right, lower-left.
+    const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    if (!(v[3].position.x == a.position.x && v[3].position.y == a.position.y && v[4].position.x == c.position.x &&
+          v[4].position.y == c.position.y && v[3].tex_coord.x == a.tex_coord.x && v[3].tex_coord.y == a.tex_coord.y &&
+          v[4].tex_coord.x == c.tex_coord.x && v[4].tex_coord.y == c.tex_coord.y))
+        return false;
+    if (a.position.y != b.position.y || b.position.x != c.position.x || c.position.y != d.position.y ||
+        d.position.x != a.position.x || a.position.x >= c.position.x || a.position.y >= c.position.y)
+        return false;
+    if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x || c.tex_coord.y != d.tex_coord.y ||
+        d.tex_coord.x != a.tex_coord.x || a.tex_coord.x >= c.tex_coord.x || a.tex_coord.y >= c.tex_coord.y)
+        return false;
+    auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    for (int i = 1; i < 6; ++i)
+        if (!same(v[i].color, a.color)) return false;
+    // The part and the size as the software renderer takes them from the rectangle.
+    const int tw = picture.pixels->w, th = picture.pixels->h;
+    const int sx = int(a.tex_coord.x * float(tw)), sy = int(a.tex_coord.y * float(th));
+    const int sw = int(c.tex_coord.x * float(tw) - float(sx)), sh = int(c.tex_coord.y * float(th) - float(sy));
+    const int dw = int(c.position.x - a.position.x), dh = int(c.position.y - a.position.y);
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || (sw == dw && sh == dh)) return false;
+    if (sx < 0 || sy < 0 || sx + sw > tw || sy + sh > th) return false;
+    const StretchKey key{picture.texture, sx, sy, sw, sh, dw, dh};
+    auto it = stretched_.find(key);
+    if (it == stretched_.end()) {
+        Stretched made;
+        if (SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, picture.pixels->format->format)) {
+            SDL_Rect part{sx, sy, sw, sh};
+            if (SDL_SoftStretchLinear(picture.pixels, &part, to, nullptr) == 0) {
+                made.texture = SDL_CreateTextureFromSurface(renderer_, to);
+                made.opaque = every_alpha_full(to);
+            }
+            SDL_FreeSurface(to);
+        }
+        it = stretched_.emplace(key, made).first;
+    }
+    it->second.last_frame = frame_;
+    if (!it->second.texture) return false;
+    SDL_Vertex whole[6];
+    std::copy(v, v + 6, whole);
+    for (SDL_Vertex& w : whole) {
+        w.tex_coord.x = w.tex_coord.x == a.tex_coord.x ? 0.0f : 1.0f;
+        w.tex_coord.y = w.tex_coord.y == a.tex_coord.y ? 0.0f : 1.0f;
+    }
+    // Blending an opaque picture untinted replaces what is under it: copied without blending.
+    const bool plain = it->second.opaque && mode == SDL_BLENDMODE_BLEND && same(a.color, SDL_Color{255, 255, 255, 255});
+    SDL_SetTextureBlendMode(it->second.texture, plain ? SDL_BLENDMODE_NONE : mode);
+    SDL_RenderGeometry(renderer_, it->second.texture, whole, 6, nullptr, 0);
+    return true;
 }
 
 void SdlPainter::triangles(const std::vector<Vertex>& vertices, const Sprite* sprite, bool additive) {
     if (vertices.size() < 3) return;
     vertices_.clear();
     vertices_.reserve(vertices.size());
-    for (const Vertex& v : vertices)
+    bool opaque = true;
+    for (const Vertex& v : vertices) {
         vertices_.push_back({{v.position.x, v.position.y}, to_sdl(v.color), {v.uv.x, v.uv.y}});
-    const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    SDL_Texture* texture = sprite ? picture(sprite) : nullptr;
+        opaque = opaque && vertices_.back().color.a == 255;
+    }
+    const Picture* shown = sprite ? &picture(sprite) : nullptr;
+    SDL_Texture* texture = shown ? shown->texture : nullptr;
+    // Blending a shape of opaque colours replaces what is under it: the software renderer draws it
+    // directly instead of through a blended copy.
+    const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : opaque && !texture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (sprite && !texture) return;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size() / 3 * 3), nullptr, 0);
+    const int count = static_cast<int>(vertices_.size() / 3 * 3);
+    if (!shown || !shown->pixels || count % 6 != 0) {
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), count, nullptr, 0);
+        return;
+    }
+    // Rectangle by rectangle, those the software renderer would stretch the picture into from what is
+    // kept; a run of the others at once.
+    int run = 0;
+    for (int at = 0; at < count; at += 6) {
+        if (!copy_stretched(*shown, vertices_.data() + at, mode)) continue;
+        if (at > run) SDL_RenderGeometry(renderer_, texture, vertices_.data() + run, at - run, nullptr, 0);
+        run = at + 6;
+    }
+    if (count > run) SDL_RenderGeometry(renderer_, texture, vertices_.data() + run, count - run, nullptr, 0);
 }
 
 void SdlPainter::line(Vec2 a, Vec2 b, float width, Color ca, Color cb) {
@@ -356,14 +469,15 @@ void SdlPainter::text(const TextBlock& block, const PixelRect& box, float opacit
 void SdlPainter::end_frame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.last_frame + 120 < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto drop_unused = [this](auto& kept) {
+        std::erase_if(kept, [this](auto& entry) {
+            if (entry.second.last_frame + 120 >= frame_) return false;
+            if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+    };
+    drop_unused(texts_);
+    drop_unused(stretched_);
 }
 
 }  // namespace engine::render

@@ -45,8 +45,9 @@ public:
     void triangles(const std::vector<Vertex>& vertices, const Sprite* sprite, bool additive) override;
     void line(Vec2 from, Vec2 to, float width, Color from_color, Color to_color) override;
     void text(const TextBlock& block, const PixelRect& box, float opacity) override;
+    bool opaque(const Sprite& sprite) override;
 
-    // Drops the texts that were not drawn for a while; once per frame.
+    // Drops the texts and stretched pictures that were not drawn for a while; once per frame.
     void end_frame();
 
     struct Stats {
@@ -65,14 +66,43 @@ private:
         int w = 0, h = 0;
         uint64_t last_frame = 0;
     };
+    // A picture with the surface it was made from: the software renderer stretches from it.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // in the texture's format; software renderer only
+        bool opaque = false;            // every pixel's alpha full
+        std::filesystem::path file;
+    };
+    // A part of a picture stretched to a size, as the software renderer stretches it for every copy.
+    struct StretchKey {
+        SDL_Texture* texture;
+        int x, y, w, h;    // texels of the picture
+        int to_w, to_h;    // pixels
+        friend bool operator==(const StretchKey&, const StretchKey&) = default;
+    };
+    struct StretchHash {
+        size_t operator()(const StretchKey& k) const;
+    };
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // every pixel's alpha full
+        uint64_t last_frame = 0;
+    };
 
-    SDL_Texture* picture(const Sprite* sprite);
+    const Picture& picture(const Sprite* sprite);
+    // Draws the two triangles at v as a copy of the picture stretched ahead, when they are an upright
+    // rectangle of one colour that the software renderer would stretch the picture into; false otherwise.
+    bool copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL_BlendMode mode);
     const Glyph& glyph(int face, int size, bool bold, bool italic, char32_t code_point);
     TextPicture make_text(const TextBlock& block);
 
     SDL_Renderer* renderer_;
     const FontSet* fonts_;
-    std::unordered_map<std::string, SDL_Texture*> pictures_;
+    std::unordered_map<std::string, Picture> pictures_;
+    // The pictures by the sprite last seen with them, checked by file (a sprite's address may be reused).
+    std::unordered_map<const Sprite*, const Picture*> by_sprite_;
+    std::unordered_map<StretchKey, Stretched, StretchHash> stretched_;
+    bool software_ = false;
     std::map<std::tuple<int, int, int, char32_t>, Glyph> glyphs_;
     std::unordered_map<uint64_t, TextPicture> texts_;
     std::vector<SDL_Vertex> vertices_;

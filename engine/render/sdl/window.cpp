@@ -241,7 +241,9 @@ struct Offscreen::Impl : SdlDrawing {
 
 Offscreen::Offscreen(World& world, int width, int height) : impl_(std::make_unique<Impl>(world)) {
     if (!start_sdl(false)) return;
-    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    // In the format the pictures and texts are made in, so that copying them is a blend of like pixels
+    // (a copy between formats converts every pixel on the way).
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
     if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     if (!impl_->renderer) {
         Log::error("offscreen: ", SDL_GetError());
@@ -281,8 +283,8 @@ std::vector<uint8_t> Offscreen::rgba() const {
     if (!impl_->surface) return out;
     SDL_Surface* s = impl_->surface;
     out.resize(size_t(s->w) * size_t(s->h) * 4);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.data() + size_t(y) * size_t(s->w) * 4, static_cast<const Uint8*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
+    if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, out.data(), s->w * 4) != 0)
+        out.clear();
     return out;
 }
 

@@ -36,18 +36,16 @@ TEST_F(BattleHudTest, EveryCardAndControlIsWhereTheHudReadsIt) {
     ASSERT_EQ(h->enemybloodHeart.size(), 3u);
     for (size_t i = 0; i < UIatking::kDeck; ++i) {
         SCOPED_TRACE(i);
-        engine::GameObject* own = h->myHeroSlot[i].get();
-        engine::GameObject* other = h->enemyHeroSlot[i].get();
-        ASSERT_TRUE(own && other);
-        for (engine::GameObject* card : {own, other}) {
-            EXPECT_NE(card->get_component<UIHeroSlot>(), nullptr);
-            EXPECT_NE(TextAt(card, UIatking::kLvlLabel), nullptr);
-            ASSERT_NE(TextAt(card, UIatking::kCostLabel), nullptr);
-            EXPECT_NE(card->child(UIatking::kCostLabel)->child(0)->get_component<engine::ui::Image>(), nullptr);
-            EXPECT_GT(card->child_count(), UIatking::kCountParent);
+        const UIatking::DeckCard& own = h->myHeroSlot[i];
+        const UIatking::DeckCard& other = h->enemyHeroSlot[i];
+        ASSERT_TRUE(own.get() && other.get());
+        for (const UIatking::DeckCard* card : {&own, &other}) {
+            EXPECT_NE(card->get()->get_component<UIHeroSlot>(), nullptr);
+            EXPECT_TRUE(card->lvl);
+            EXPECT_TRUE(card->lvl && card->lvl->game_object()->parent() == card->get()) << "on its card";
         }
-        // The count of this kind on the board: child 0 of the count parent.
-        EXPECT_NE(TextAt(own->child(UIatking::kCountParent), 0), nullptr);
+        // The own card's picture, cost label with its icon, and the count of this kind on the board.
+        EXPECT_TRUE(own.picture && own.cost && own.costIcon && own.count);
         EXPECT_TRUE(h->HeroMes[i]);
     }
     // Without the grey material an unaffordable card would never look it.

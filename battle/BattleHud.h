@@ -3,10 +3,9 @@
 // warning, the co-op round panel, the master-tournament panel, the replay mask with its exit and speed
 // buttons, the co-op chat, and beside the HUD the boss panel and the round banners.
 //
-// A deck card is a hero card (UIHeroSlot) whose children the HUD reads by position:
-//   0 picture (greyed while its level-up is not affordable)   1 level label "Lv.N"   2 name
-//   3 level-up cost label, its child 0 the cost icon          4 effect point
-//   5 (own cards) the count of this kind on the board, its child 0 the count text
+// A deck card is a hero card (UIHeroSlot) with a picture, a level label, a name, a level-up cost label
+// with its icon, an effect point and (own cards) the count of this kind on the board; the builder hands
+// the HUD the parts it writes (UIatking::DeckCard).
 #pragma once
 
 #include "engine/object.h"

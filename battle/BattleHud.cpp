@@ -1,4 +1,4 @@
-#include "app/BattleHud.h"
+#include "battle/BattleHud.h"
 
 #include <memory>
 #include <string>
@@ -35,25 +35,30 @@ engine::ui::Image* SpIcon(GameObject* parent, const std::string& name, Vec2 size
     return icon;
 }
 
-// A deck card as the HUD reads it (see the header).
-GameObject* Card(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos, bool own) {
+// A deck card with the parts the HUD writes (see the header).
+UIatking::DeckCard Card(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos, bool own) {
+    UIatking::DeckCard out;
     GameObject* card = widgets::image(parent, name, size, pos, kCard)->game_object();
+    out.card = card;
     auto* slot = card->add_component<UIHeroSlot>();
     // The HUD draws and taps its cards itself: the card only keeps and shows the hero's table data.
     slot->set_enabled(false);
     slot->heroIcon = widgets::image(card, "icon", {size.x * 0.8f, size.x * 0.8f}, {0, size.y * 0.08f});
-    widgets::text(card, "lvl", "", {size.x, 30}, {0, size.y * 0.42f}, own ? 26 : 20);
+    out.lvl = widgets::text(card, "lvl", "", {size.x, 30}, {0, size.y * 0.42f}, own ? 26 : 20);
     slot->heroName = widgets::text(card, "name", "", {size.x, 30}, {0, -size.y * 0.3f}, own ? 22 : 16);
     engine::ui::Text* cost = widgets::text(card, "cost", "", {size.x * 0.6f, 32}, {size.x * 0.1f, -size.y * 0.44f}, 24);
-    SpIcon(cost->game_object(), "icon", {28, 28}, {-size.x * 0.4f, 0});
+    engine::ui::Image* cost_icon = SpIcon(cost->game_object(), "icon", {28, 28}, {-size.x * 0.4f, 0});
     widgets::rect(card, "effects", size);
     if (own) {
+        out.picture = slot->heroIcon;
+        out.cost = cost;
+        out.costIcon = cost_icon;
         GameObject* count = widgets::rect(card, "count", {44, 44}, {-size.x * 0.38f, size.y * 0.38f});
-        widgets::text(count, "count", "", {44, 44}, {}, 24);
+        out.count = widgets::text(count, "count", "", {44, 44}, {}, 24);
     } else {
         widgets::rect(card, "count", {1, 1});
     }
-    return card;
+    return out;
 }
 
 // Three hearts in a row below a panel object; returns the panel.
@@ -120,8 +125,7 @@ void Build(UIatking& hud) {
     // The own side along the bottom: its deck with information buttons, SP, summon button, hearts, name.
     for (int i = 0; i < UIatking::kDeck; ++i) {
         const Vec2 pos{float(i - 2) * 190, -560};
-        GameObject* card = Card(root, "my" + std::to_string(i), {170, 210}, pos, true);
-        hud.myHeroSlot[size_t(i)] = card;
+        hud.myHeroSlot[size_t(i)] = Card(root, "my" + std::to_string(i), {170, 210}, pos, true);
         hud.HeroMes[size_t(i)] = widgets::button(root, "HeroMes" + std::to_string(i), "i", {46, 46}, {pos.x + 70, pos.y + 90});
     }
     GameObject* sp_point = SpIcon(root, "UISpPosition", {64, 64}, {-380, -780})->game_object();

@@ -1,4 +1,4 @@
-#include "core/app/TimeDestory.h"
+#include "core/data/TimeDestory.h"
 
 #include <cmath>
 #include <utility>

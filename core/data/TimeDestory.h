@@ -3,6 +3,8 @@
 // The delay is d / time scale seconds of game time, the scale taken when the request is made. At time scale
 // 0 the division gives no finite delay: the request never fires. Each DelayCall keeps its own callback, so a
 // second request on the same object neither replaces nor hastens the first one.
+//
+// It sits with the tables because the attack-type table's effects (AtypesSD::PlayEff) end through it.
 #pragma once
 
 #include <cstdint>

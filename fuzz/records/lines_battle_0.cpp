@@ -1,0 +1,4 @@
+#include "core/protocol/BattleMsg.h"
+#include "fuzz/records/record_lines.h"
+
+TD_RECORD_LINES(battle, 0, 5)

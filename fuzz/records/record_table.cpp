@@ -1,0 +1,46 @@
+#include "fuzz/records/record_table.h"
+
+#include <initializer_list>
+
+namespace record_table {
+namespace {
+
+using Part = void (*)(std::vector<Line>& out);
+
+// A family's lines from its parts: each line with the functions of the part that has them.
+void add_family(std::vector<Line>& out, std::initializer_list<Part> parts) {
+    std::vector<Line> family, part;
+    for (Part add : parts) {
+        part.clear();
+        add(part);
+        if (family.empty()) {
+            family = part;
+            continue;
+        }
+        for (size_t i = 0; i < family.size() && i < part.size(); ++i)
+            if (!family[i].sample) family[i] = part[i];
+    }
+    out.insert(out.end(), family.begin(), family.end());
+}
+
+}  // namespace
+
+std::vector<Line> all() {
+    std::vector<Line> out;
+    add_family(out, {add_servers_0});
+    add_family(out, {add_login_0, add_login_1, add_login_2, add_login_3, add_login_4});
+    add_family(out, {add_battle_entry_0, add_battle_entry_1, add_battle_entry_2, add_battle_entry_3, add_battle_entry_4,
+                     add_battle_entry_5, add_battle_entry_6});
+    add_family(out, {add_battle_0, add_battle_1, add_battle_2, add_battle_3, add_battle_4});
+    add_family(out, {add_battle_notice_0});
+    add_family(out, {add_hero_0});
+    add_family(out, {add_progression_0, add_progression_1, add_progression_2});
+    add_family(out, {add_shop_0, add_shop_1, add_shop_2});
+    add_family(out, {add_reward_shop_0});
+    add_family(out, {add_social_0, add_social_1, add_social_2});
+    add_family(out, {add_rank_0, add_rank_1, add_rank_2});
+    add_family(out, {add_replay_social_0});
+    return out;
+}
+
+}  // namespace record_table
