@@ -1,5 +1,6 @@
 #include "battle/BattleHud.h"
 
+#include <memory>
 #include <string>
 
 #include "battle/BossDesc.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/scroll.h"
 #include "heroes/UIHeroSlot.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 namespace battle_hud {
 namespace {
@@ -25,6 +27,14 @@ constexpr engine::ui::Color kMask{0, 0, 0, 0.25f};
 constexpr engine::ui::Color kMine{0.45f, 0.72f, 0.38f, 1}, kOther{0.96f, 0.93f, 0.84f, 1};
 constexpr engine::ui::Color kOtherText{0.22f, 0.2f, 0.16f, 1};
 
+// The SP icon that stands before every SP number of the HUD.
+engine::ui::Image* SpIcon(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos) {
+    engine::ui::Image* icon = widgets::image(parent, name, size, pos);
+    icon->set_sprite(parent->world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path("sp")));
+    icon->set_preserve_aspect(true);
+    return icon;
+}
+
 // A deck card with the parts the HUD writes (see the header).
 UIatking::DeckCard Card(GameObject* parent, const std::string& name, Vec2 size, Vec2 pos, bool own) {
     UIatking::DeckCard out;
@@ -37,7 +47,7 @@ UIatking::DeckCard Card(GameObject* parent, const std::string& name, Vec2 size, 
     out.lvl = widgets::text(card, "lvl", "", {size.x, 30}, {0, size.y * 0.42f}, own ? 26 : 20);
     slot->heroName = widgets::text(card, "name", "", {size.x, 30}, {0, -size.y * 0.3f}, own ? 22 : 16);
     engine::ui::Text* cost = widgets::text(card, "cost", "", {size.x * 0.6f, 32}, {size.x * 0.1f, -size.y * 0.44f}, 24);
-    engine::ui::Image* cost_icon = widgets::image(cost->game_object(), "icon", {28, 28}, {-size.x * 0.4f, 0});
+    engine::ui::Image* cost_icon = SpIcon(cost->game_object(), "icon", {28, 28}, {-size.x * 0.4f, 0});
     widgets::rect(card, "effects", size);
     if (own) {
         out.picture = slot->heroIcon;
@@ -74,6 +84,9 @@ T* AddPage(engine::World& w, GameObject* parent, const char* name) {
 void Build(UIatking& hud) {
     GameObject* root = hud.game_object();
     widgets::ensure_canvas(root, 50);
+    // An own card whose next level costs more SP than there is is drawn through this (see UIatking).
+    hud.mBlackWhiteMaterial = std::make_shared<engine::ui::Material>(
+        engine::ui::Material{"BlackWhite", "ui/grey", engine::ui::Color{0.5f, 0.5f, 0.5f, 1}, nullptr, {}, {1, 1}});
 
     // The other side along the top: name, rank, hearts and its deck.
     hud.eExpIcon = widgets::image(root, "eExpIcon", {70, 70}, {-480, 880});
@@ -115,11 +128,15 @@ void Build(UIatking& hud) {
         hud.myHeroSlot[size_t(i)] = Card(root, "my" + std::to_string(i), {170, 210}, pos, true);
         hud.HeroMes[size_t(i)] = widgets::button(root, "HeroMes" + std::to_string(i), "i", {46, 46}, {pos.x + 70, pos.y + 90});
     }
-    GameObject* sp_point = widgets::image(root, "UISpPosition", {60, 60}, {-380, -780}, {0.3f, 0.7f, 1, 1})->game_object();
+    GameObject* sp_point = SpIcon(root, "UISpPosition", {64, 64}, {-380, -780})->game_object();
     hud.UISpPosition = sp_point;
     hud.allNengliang = widgets::text(root, "allNengliang", "", {200, 70}, {-250, -780}, 40);
     engine::ui::Button* summon = widgets::button(root, "btnCreatHero", "", {240, 240}, {0, -800});
-    hud.mBtnCreatHeroSptext = widgets::text(summon->game_object(), "Text", "", {200, 80}, {0, -60}, 40);
+    // The cost label comes first (the HUD reads it as the first child), with the SP icon before the
+    // number; the button's name above it.
+    hud.mBtnCreatHeroSptext = widgets::text(summon->game_object(), "Text", "", {140, 70}, {22, -55}, 40);
+    SpIcon(hud.mBtnCreatHeroSptext->game_object(), "icon", {44, 44}, {-92, 0});
+    kit::label(summon->game_object(), "label", "召唤", {220, 70}, {0, 45}, kit::kTitleSize);
     hud.btnCreatHero = summon->game_object();
     hud.mBloodObj1 = Hearts(root, "myblood", {330, -780}, hud.mybloodHeart);
     hud.mExpIcon = widgets::image(root, "mExpIcon", {70, 70}, {-480, -900});

@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
+#include "engine/ui/canvas.h"
 #include "heroes/UIHeroDetail.h"
 #include "heroes/UIHeroSlot.h"
 #include "heroes/UIheromainpage.h"
@@ -134,6 +135,9 @@ void UIatking::on_enable() {
 
 void UIatking::on_disable() {
     world().clock().set_time_scale(1);
+    if (UIHeroDetail* detail = UIHeroDetail::inst)
+        if (auto* canvas = detail->game_object()->get_component<engine::ui::Canvas>())
+            canvas->set_sort_order(UIHeroDetail::kBaseOrder);
     cancel_invoke(kOntime);
     cancel_invoke(kDashiOntime);
     for (const auto& item : mItems)
@@ -510,6 +514,8 @@ void UIatking::OnHeroMes(size_t i) {
         pd.lvl = heroes->FindHeroLvl(pd.sid);
     }
     detail->SetData(pd, *rec);
+    // Over the HUD, its round banners and the boss panel, so nothing of the battle covers the page.
+    if (auto* canvas = detail->game_object()->get_component<engine::ui::Canvas>()) canvas->set_sort_order(kDetailOrder);
     page::show(detail);
     if (GameObject* slot = detail->mtSlot.get())
         if (auto* widget = slot->get_component<UIHeroSlot>()) widget->SetData(std::optional<Protocal::hero_pd>(pd));

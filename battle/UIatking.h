@@ -60,6 +60,8 @@ public:
     static constexpr int kMaxLvl = 5;
     static constexpr double kBossTipSeconds = 1.5;
     static constexpr float kSummonGap = 0.2f;  // seconds of game time between two summon requests
+    // The hero detail page opened from a card: above the HUD (50), the round banners (55) and the boss panel (60).
+    static constexpr int kDetailOrder = 65;
     // A deck card and the parts of it that the HUD writes, as its builder hands them over.
     struct DeckCard {
         GoHandle card;         // carries the hero card widget (UIHeroSlot) naming its kind

@@ -25,6 +25,7 @@
 #include "ui/common/TouchDownEL.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -148,7 +149,13 @@ void UIHeroDetail::Build() {
         // The background, whose tap closes the page.
         widgets::stretch(root, "bg")->add_component<engine::ui::Image>()->set_color({0, 0, 0, 0.6f});
     }
-    widgets::ensure_canvas(root, 30);
+    widgets::ensure_canvas(root, kBaseOrder);
+    if (!root->find("panel")) {
+        // The panel behind the content (right after the dim, so it draws under everything else); the
+        // page's own close button below is its X.
+        GameObject* panel = kit::panel(root, "panel", "", {1040, 1660}, {0, 90}, {.closable = false}).root;
+        panel->set_sibling_index(1);
+    }
     auto stat_bg = [&](const char* name, engine::Vec2 pos) {
         engine::ui::Image* bg = widgets::image(root, name, {420, 90}, pos);
         widgets::image(bg->game_object(), "icon", {60, 60}, {-170, 0});
@@ -205,7 +212,10 @@ void UIHeroDetail::Build() {
         if (!btnUse) btnUse = widgets::button(down, "btnUse", "使用", {300, 110}, {200, 0});
         if (!needGradeupCoins) needGradeupCoins = widgets::text(btnUpgrade->game_object(), "needGradeupCoins", "", {200, 40}, {0, -40}, 26);
     }
-    if (!btnClose) btnClose = widgets::button(root, "btnClose", "", {90, 90}, {470, 880});
+    if (!btnClose) {
+        btnClose = widgets::button(root, "btnClose", "", {90, 90}, {450, 850});
+        btnClose->game_object()->get_component<engine::ui::Image>()->set_sprite(resources.load<engine::Sprite>(kit::pictures::kClose));
+    }
     if (btnUpgrade) btnUpgrade->on_click().add_listener([this] { OnUpgrade(); });
     if (btnUse) btnUse->on_click().add_listener([this] { OnUse(); });
     btnClose->on_click().add_listener([this] {

@@ -31,6 +31,8 @@ public:
     using hero_pd = Protocal::hero_pd;
 
     static constexpr int kUiLayer = 5;
+    // The page's canvas order when opened from the hero tab; opened over the battle it goes higher.
+    static constexpr int kBaseOrder = 30;
 
     // One skill row: its name, icon and value elements (each with a placeholder first child), its gain text
     // and its background (child 0 follows the background, child 4 is the gain marker).

@@ -253,7 +253,7 @@ def common_templates():
                                                        {"type": "Image", "color": vec(1, 0.3, 0.3, 1)}]),
     ])
     out["actor/star/stars"] = node("stars", children=[
-        node("star", components=[{"type": "RectTransform", "size": [48, 16]}, {"type": "Image"}])])
+        node("star", components=[{"type": "RectTransform", "size": [78, 26]}, {"type": "Image"}])])
     out["actor/star/Arraw"] = node("Arraw", components=[
         {"type": "MeshRenderer", "materials": [material("arrow", "Unlit/Transparent", vec(1, 0.85, 0.2, 0.9))],
          "receive_shadows": False, "cast_shadows": False}])

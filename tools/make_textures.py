@@ -486,6 +486,28 @@ def hero_card(path, base):
     return img
 
 
+def boss_badge(path, side):
+    """A boss's icon: its monster's face on a round badge of its colour."""
+    name = path.rsplit("/", 1)[-1].rsplit("_", 1)[0]
+    c = colour(name)
+    img = Image(side, side)
+    o = (darker(c, 0.45), max(1.5, side / 24))
+    img.circle(side / 2, side / 2, side / 2 - o[1] - 1, vertical(lighter(c, 0.6), lighter(c, 0.15), 0, side), o)
+    figure = monster(name, darker(c, 0.9))
+    # The figure scaled into the badge, a little above its centre.
+    inset = side * 0.14
+    span = side - 2 * inset
+    for y in range(int(inset), int(side - inset)):
+        for x in range(int(inset), int(side - inset)):
+            fx = int((x - inset) / span * figure.width)
+            fy = int((y - inset) / span * figure.height)
+            if 0 <= fx < figure.width and 0 <= fy < figure.height:
+                p = figure.px[fy * figure.width + fx]
+                if p[3] > 0:
+                    img.blend(x, y, p, 1.0)
+    return img
+
+
 def stars(count):
     """count gold stars side by side in a 48 x 16 badge (the "actor/star/stars" image), drawn at 3x."""
     import math
@@ -667,8 +689,9 @@ def sprite_for(path):
         return icon(path, (48, 48), round_shape=True)
     if folder == "ui/boss":
         kind = path.rsplit("_", 1)[-1]
-        size = {"bg": (128, 64), "hud": (48, 48)}.get(kind, (64, 64))
-        return icon(path, size, label=label_of(path.rsplit("_", 1)[0]))
+        if kind == "bg":
+            return icon(path, (128, 64), label=label_of(path.rsplit("_", 1)[0]))
+        return boss_badge(path, 48 if kind == "hud" else 64)
     if folder in ("ui/arena", "HeroSlotType", "ui/lvlicon"):
         return icon(path, (64, 64), round_shape=True)
     return icon(path, (48, 48))
@@ -891,6 +914,7 @@ def glyphs():
     out["plus"] = ("leaf", G().line([(.5, .24), (.5, .76)], .14).line([(.24, .5), (.76, .5)], .14))
     out["timer"] = ("sky", G().circle(.5, .54, .3).line([(.5, .54), (.5, .36)], .05, SOIL).line([(.5, .54), (.63, .62)], .05, SOIL)
                     .rect(.44, .14, .56, .24, PAPER, .02))
+    out["sp"] = ("sky", G().poly([(.58, .14), (.3, .56), (.48, .56), (.4, .86), (.72, .42), (.54, .42)], light_gold))
     out["coin"] = ("gold", G().circle(.5, .5, .3, light_gold).circle(.5, .5, .18, (236, 164, 40, 255)))
     out["gem"] = ("sky", G().poly([(.5, .16), (.8, .42), (.5, .84), (.2, .42)], (150, 210, 255, 255)).poly([(.5, .22), (.68, .42), (.5, .46), (.32, .42)], PAPER))
     out["cards"] = ("soil", G().rect(.18, .28, .5, .76, sky, .05).rect(.34, .22, .66, .72, (170, 120, 230, 255), .05)

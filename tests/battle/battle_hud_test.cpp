@@ -6,7 +6,11 @@
 #include "battle/RoundShow.h"
 #include "battle/UIatking.h"
 #include "engine/ui/text.h"
+#include "heroes/UIHeroDetail.h"
 #include "heroes/UIHeroSlot.h"
+#include "core/data/HeroSD.h"
+#include "engine/ui/canvas.h"
+#include "engine/single_instance.h"
 #include "tests/app/app_fixture.h"
 
 namespace app_test {
@@ -44,6 +48,9 @@ TEST_F(BattleHudTest, EveryCardAndControlIsWhereTheHudReadsIt) {
         EXPECT_TRUE(own.picture && own.cost && own.costIcon && own.count);
         EXPECT_TRUE(h->HeroMes[i]);
     }
+    // Without the grey material an unaffordable card would never look it.
+    ASSERT_TRUE(h->mBlackWhiteMaterial);
+    EXPECT_LT(h->mBlackWhiteMaterial->color.r, 1.0f);
     EXPECT_TRUE(h->btnCreatHero && h->mBtnCreatHeroSptext && h->allNengliang && h->UISpPosition && h->btnExit);
     EXPECT_TRUE(h->mName && h->eName && h->mExpIcon && h->eExpIcon);
     EXPECT_TRUE(h->NextBossText && h->NextBossIcon && h->timeBg && h->mBossTip && h->mEffect_bosstip);
@@ -82,6 +89,34 @@ TEST_F(BattleHudTest, EachLayoutShowsItsPanels) {
         EXPECT_EQ(h->timeBg->active_self(), c.timer);
         EXPECT_EQ(h->mBtn_send->active_self(), c.send);
     }
+}
+
+// A card's information button opens the hero detail above the HUD and its banners; once the HUD is hidden
+// the page goes back to its place for the hero tab.
+TEST_F(BattleHudTest, CardDetailOpensAboveTheBattle) {
+    auto* table = world.create("tables")->add_component<HeroSD>();
+    HeroSD_Record rec;
+    rec.id = 7;
+    rec.name = "hero7";
+    table->records.push_back(rec);
+    table->Created();
+    UIatking* h = hud();
+    ASSERT_NE(h, nullptr);
+    step();
+    page::show(h);
+    step();  // the HUD's first start wires its buttons
+    h->myHeroSlot[0]->get_component<UIHeroSlot>()->heroStaticDatas = rec;
+    h->HeroMes[0]->on_click().invoke();
+    UIHeroDetail* detail = UIHeroDetail::inst;
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->game_object()->active_self());
+    auto order = [&](const char* path) { return world.find(path)->get_component<engine::ui::Canvas>()->sort_order(); };
+    for (const char* above : {"GameMain/UIatking", "GameMain/RoundShow", "GameMain/BossDesc"}) {
+        SCOPED_TRACE(above);
+        EXPECT_GT(detail->game_object()->get_component<engine::ui::Canvas>()->sort_order(), order(above));
+    }
+    page::hide(h);
+    EXPECT_EQ(detail->game_object()->get_component<engine::ui::Canvas>()->sort_order(), UIHeroDetail::kBaseOrder);
 }
 
 }  // namespace
