@@ -1087,7 +1087,7 @@ def check_box(checked):
     return img
 
 
-def switch(on):
+def settings_switch(on):
     """A toggle of the settings: a pill with its knob right and green when on, left and grey when off."""
     w, h = 128, 64
     img = Image(w, h)
@@ -1114,8 +1114,8 @@ def missing_ui_pictures():
         "ui/rewards/dashi": icon("ui/rewards/dashi", (64, 64), True, "M"),
         "ui/rewards/points": icon("ui/rewards/points", (64, 64), True, "P"),
         "ui/rewards/pvecount": icon("ui/rewards/pvecount", (64, 64), True, "CO"),
-        "ui/set/open": switch(True),
-        "ui/set/close": switch(False),
+        "ui/set/open": settings_switch(True),
+        "ui/set/close": settings_switch(False),
     }
 
 
