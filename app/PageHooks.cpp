@@ -2,6 +2,7 @@
 
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
+#include "app/ProgressLobby.h"
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
@@ -307,6 +308,7 @@ void Connect() {
     CoreLinks::Connect();
     connect_lower_layers();
     connect_battle();
+    ProgressLobby::Connect();
     LoginFanOut::Connect();
 }
 
