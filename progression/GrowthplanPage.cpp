@@ -32,7 +32,7 @@ progress::SpriteRef reward_icon(GameObject* any, int rt) {
     switch (rt) {
         case 1: return progress::picture(any, kit::icon_path("coin"));
         case 2: return progress::picture(any, kit::icon_path("gem"));
-        case 3: case 4: case 5: case 6: return progress::picture(any, "ui/rewards/cards_q" + std::to_string(rt - 2));
+        case 3: case 4: case 5: case 6: return progress::quality_cards(any, rt - 2);
         case 7: return progress::picture(any, kit::icon_path("hero"));
         case 9: return progress::picture(any, "ui/rewards/points");
         default: Log::error("GrowthplanPage: no icon for reward type ", rt); return nullptr;
@@ -147,8 +147,10 @@ std::string GrowthplanPage::TimeText(int64_t left) {
         return LocalLanguage::L("活动剩余时间：") + " " + std::to_string(days) + " " + LocalLanguage::L("天") + " " +
                std::to_string(hours) + " " + LocalLanguage::L("小时");
     const int64_t minutes = (left - hours * 3600) / 60, seconds = left % 60;
-    return LocalLanguage::L("活动剩余时间： " + std::to_string(hours) + " 小时 " + std::to_string(minutes) + " 分钟 " +
-                            std::to_string(seconds) + " 秒");
+    // Each word translated on its own: the numbers keep the whole text out of the translation table.
+    return LocalLanguage::L("活动剩余时间：") + " " + std::to_string(hours) + " " + LocalLanguage::L("小时") + " " +
+           std::to_string(minutes) + " " + LocalLanguage::L("分钟") + " " + std::to_string(seconds) + " " +
+           LocalLanguage::L("秒");
 }
 
 void GrowthplanPage::awake() {

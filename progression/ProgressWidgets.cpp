@@ -97,6 +97,12 @@ SpriteRef picture(GameObject* any, const std::string& path) {
     return sprite;
 }
 
+SpriteRef quality_cards(GameObject* any, int quality) {
+    static constexpr const char* kPaths[] = {"ui/rewards/cards_q1", "ui/rewards/cards_q2", "ui/rewards/cards_q3",
+                                             "ui/rewards/cards_q4"};
+    return picture(any, quality >= 1 && quality <= 4 ? kPaths[quality - 1] : "ui/rewards/cards");
+}
+
 void toast(std::string_view source) { MessageAlert::Show(LocalLanguage::L(source)); }
 
 void grey(engine::ui::Image* image, bool on) {

@@ -50,6 +50,8 @@ SpriteRef key_sprite();
 SpriteRef dashi_sprite();
 // A picture by path (a plain stand-in when the file is missing).
 SpriteRef picture(engine::GameObject* any, const std::string& path);
+// The hero-card picture of quality 1 to 4 (green, blue, purple, gold); the plain cards otherwise.
+SpriteRef quality_cards(engine::GameObject* any, int quality);
 // A toast of a source text, translated.
 void toast(std::string_view source);
 // An image that shows a sprite with the grey material, or without any.

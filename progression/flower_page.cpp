@@ -127,7 +127,7 @@ void flower_page::awake() {
     mCoin = progress::picture(root, kit::icon_path("coin"));
     mDiamond = progress::picture(root, kit::icon_path("gem"));
     for (auto [sprite, q] : {std::pair{&mPone, 1}, std::pair{&mPtwo, 2}, std::pair{&mPthree, 3}, std::pair{&mPfour, 4}})
-        *sprite = progress::picture(root, "ui/rewards/cards_q" + std::to_string(q));
+        *sprite = progress::quality_cards(root, q);
     GameObject* wheel = widgets::rect(mPanel.content, "wheel", {900, 900}, {0, 200});
     widgets::image(wheel, "disc", {880, 880})->set_sprite(progress::picture(root, kit::icon_path("wheel")));
     for (size_t i = 0; i < kItems; ++i) {

@@ -33,6 +33,7 @@
 #include "engine/ui/driver.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "progression/QiandaoPage.h"
 #include "match/AlertFightType.h"
 #include "match/UIfightmainpage.h"
 #include "server/StandIn.h"
@@ -178,6 +179,12 @@ protected:
         run_until([] { return false; }, 5);
         EXPECT_FALSE(GameMain::inst->Login_bg->active_in_hierarchy());
         EXPECT_FALSE(page::shown(AlertFightType::inst->Dialog(0))) << "the click went through the login screen";
+        // Today's sign-in opens by itself over the lobby shortly after the login: its close button first.
+        if (run_until([] { return page::shown(QiandaoPage::inst); }, 45)) {
+            click(QiandaoPage::inst->Close_btn->game_object(), "the sign-in page's close");
+            run_until([] { return false; }, 5);
+            EXPECT_FALSE(page::shown(QiandaoPage::inst));
+        }
 
         click(UIfightmainpage::inst->fightBtn->game_object(), "the fight button");
         AlertFight* dialog = AlertFightType::inst->Dialog(0);
