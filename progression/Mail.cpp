@@ -45,9 +45,7 @@ void Mailgroup::Build() {
     mAffix = widgets::image(row.trailing, "mAffix", {80, 80})->game_object();
     mAffix->get_component<engine::ui::Image>()->set_sprite(progress::picture(game_object(), kit::icon_path("gift")));
     mRedPoint = kit::red_point(row.icon ? row.icon->game_object() : row.root, "mRedPoint", 34).root;
-    auto* button = row.root->add_component<engine::ui::Button>();
-    button->set_target_graphic(row.background);
-    button->on_click().add_listener([this] { Open(); });
+    TouchDownEL::get(row.root)->onClick = [this] { Open(); };
 }
 
 void Mailgroup::SetData(const pmail& mail) {

@@ -147,7 +147,7 @@ void flower_page::awake() {
     btn_ad.button->on_click().add_listener([this] { DrawAd(); });
     btn_diam = kit::labelled_button(mPanel.content, "btn_diam", "", {460, 120}, {0, -450}, kit::Tone::Reward, "gem");
     btn_diam.button->on_click().add_listener([this] { DrawDiamond(); });
-    JumpAd = kit::labelled_toggle(mPanel.content, "JumpAd", "跳过动画", {620, 90}, {0, -590}, Jump, {"开启", "关闭"});
+    JumpAd = kit::labelled_toggle(mPanel.content, "JumpAd", "跳过动画", {620, 90}, {0, -590}, Jump, {"开启", "不跳过"});
     JumpAd.toggle->on_value_changed().add_listener([this](bool) {
         Jump = !Jump;
         if (JumpAd.on() != Jump) JumpAd.set_on(Jump);

@@ -18,6 +18,7 @@
 #include "tests/match/match_fixture.h"
 #include "core/text/LocalLanguage.h"
 #include "ui/common/MessageAlert.h"
+#include "ui/common/TouchDownEL.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/TipsAlert.h"
 
@@ -222,7 +223,7 @@ TEST_F(ProgressionPages, MailListsTheLastFirstAndItsItemsAllCount) {
     Mailgroup& top = *mail.all_mails[0]->get_component<Mailgroup>();
     EXPECT_TRUE(top.mAffix->active_self());
     clear_sent();
-    top.Open();
+    TouchDownEL::get(mail.all_mails[0]->find("row"))->onClick();
     EXPECT_EQ(last_sent<mail_read>().rewards, 1u);
     EXPECT_TRUE(page::shown(MailDetail::inst));
     EXPECT_FALSE(top.mRedPoint->active_self());
