@@ -101,21 +101,8 @@ void Duihuanma::rec_rewards(const std::vector<rec_dhm::res::reward>& rewards) {
     for (size_t a = 0; a < rewards.size(); ++a) {
         const auto& r = rewards[a];
         if (r.itemType == 0) continue;
-        const progress::ItemSlot* slot = SlotAt(a);
-        if (slot) slot->show(true);
-        if (r.itemType == 5) {
-            if (slot) slot->resource(progress::coin_sprite(), "金币", r.itemCount);
-            progress::add_coins(r.itemCount);
-        } else if (r.itemType == 6) {
-            if (slot) slot->resource(progress::key_sprite(), "钻石", r.itemCount);
-            progress::add_keys(r.itemCount);
-        } else if (HeroSD::inst && r.heroSid != 0 && HeroSD::inst->find(int(r.heroSid))) {
-            const Protocal::hero_pd hero = progress::owned_plus(r.heroSid, r.itemCount);
-            progress::merge_hero(hero);
-            if (slot) slot->hero_card(hero, r.itemCount);
-        } else {
-            Log::error("Duihuanma: hero ", r.heroSid, " of a reward is not in the table");
-            if (slot) slot->resource(progress::picture(game_object(), "ui/rewards/cards"), "英雄卡", r.itemCount);
-        }
+        using progress::Gain;
+        const Gain gain = r.itemType == 5 ? Gain::coins : r.itemType == 6 ? Gain::keys : Gain::hero;
+        progress::receive_item(SlotAt(a), gain, r.itemCount, r.heroSid);
     }
 }

@@ -270,26 +270,9 @@ void Mail::readMail(const std::vector<Mail_item>& items) {
     for (size_t a = 0; a < items.size(); ++a) {
         const Mail_item& item = items[a];
         if (item.type == 0) continue;
-        const progress::ItemSlot* slot = SlotAt(a);
-        if (slot) slot->show(true);
-        if (item.type == 1) {
-            if (slot) slot->resource(progress::coin_sprite(), "金币", item.count);
-            progress::add_coins(item.count);
-        } else if (item.type == 2) {
-            if (slot) slot->resource(progress::key_sprite(), "钻石", item.count);
-            progress::add_keys(item.count);
-        } else if (item.type == 5) {
-            if (slot) slot->resource(progress::dashi_sprite(), "四叶草", item.count);
-            if (progress::Lobby* l = progress::lobby.get()) l->add_master_coins(int(item.count));
-        } else if (hero_record(item.hero_sid)) {
-            const Protocal::hero_pd hero = progress::owned_plus(item.hero_sid, item.count);
-            progress::merge_hero(hero);
-            if (slot) slot->hero_card(hero, item.count);
-        } else {
-            // No such hero: nothing to add, and the plain card picture rather than an empty card.
-            Log::error("Mail: hero ", item.hero_sid, " of an item is not in the table");
-            if (slot) slot->resource(progress::picture(game_object(), "ui/rewards/cards"), "英雄卡", item.count);
-        }
+        using progress::Gain;
+        const Gain gain = item.type == 1 ? Gain::coins : item.type == 2 ? Gain::keys : item.type == 5 ? Gain::master_coins : Gain::hero;
+        progress::receive_item(SlotAt(a), gain, item.count, item.hero_sid);
     }
     rec_page->set_active(true);
     page::hide(mDetail);

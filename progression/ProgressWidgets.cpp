@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/data/HeroSD.h"
 #include "core/text/LocalLanguage.h"
+#include "engine/log.h"
 #include "core/text/ModifyLanguage.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
@@ -159,5 +161,33 @@ void ItemSlot::show(bool on) const {
 }
 
 bool ItemSlot::shown() const { return root && root->active_self(); }
+
+void receive_item(const ItemSlot* slot, Gain gain, uint32_t count, uint32_t hero_sid) {
+    if (slot) slot->show(true);
+    switch (gain) {
+        case Gain::coins:
+            if (slot) slot->resource(coin_sprite(), "金币", count);
+            add_coins(count);
+            return;
+        case Gain::keys:
+            if (slot) slot->resource(key_sprite(), "钻石", count);
+            add_keys(count);
+            return;
+        case Gain::master_coins:
+            if (slot) slot->resource(dashi_sprite(), "四叶草", count);
+            if (Lobby* l = lobby.get()) l->add_master_coins(int(count));
+            return;
+        case Gain::hero: break;
+    }
+    if (HeroSD::inst && hero_sid != 0 && HeroSD::inst->find(int(hero_sid))) {
+        const Protocal::hero_pd hero = owned_plus(hero_sid, count);
+        merge_hero(hero);
+        if (slot) slot->hero_card(hero, count);
+        return;
+    }
+    // No such hero: nothing to add, and the plain card picture rather than an empty card.
+    engine::Log::error("received items: hero ", hero_sid, " is not in the table");
+    if (slot) slot->resource(picture(slot->root, "ui/rewards/cards"), "英雄卡", count);
+}
 
 }  // namespace progress

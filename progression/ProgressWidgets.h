@@ -76,6 +76,11 @@ struct ItemSlot {
 };
 ItemSlot item_slot(engine::GameObject* parent, std::string name, engine::Vec2 pos);
 
+// One received item of a mail or a code: added to its counter (a hero's cards to the collection, unless
+// the hero is not in the table) and drawn on the slot when there is one.
+enum class Gain { coins, keys, master_coins, hero };
+void receive_item(const ItemSlot* slot, Gain gain, uint32_t count, uint32_t hero_sid);
+
 }  // namespace progress
 
 namespace progress {
