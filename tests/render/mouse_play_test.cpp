@@ -33,7 +33,13 @@
 #include "engine/ui/driver.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "progression/AchievementPage.h"
+#include "progression/GrowthplanPage.h"
+#include "progression/Mail.h"
 #include "progression/QiandaoPage.h"
+#include "progression/flower_page.h"
+#include "ui/common/Menupage.h"
+#include "ui/common/UIselectbtns.h"
 #include "match/AlertFightType.h"
 #include "match/UIfightmainpage.h"
 #include "server/StandIn.h"
@@ -245,6 +251,44 @@ TEST_F(MousePlay, EscapeInTheLobbyThenAQuickMatchAndLeavingTheBattle) {
     ASSERT_TRUE(run_until([] { return TipsAlert::inst && TipsAlert::inst->mBtnTips1->game_object()->active_in_hierarchy(); }, 100));
     click(TipsAlert::inst->mBtnTips1->game_object(), "the exit confirmation");
     EXPECT_TRUE(run_until([this] { return logged("leaves the battle"); }, 300));
+}
+
+// The lobby's progression pages open with a click on their buttons and close with one on their X.
+TEST_F(MousePlay, TheProgressionPagesOpenAndCloseByClicks) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    UIfightmainpage* lobby = UIfightmainpage::inst;
+    click(lobby->fightBtn->game_object(), "the login screen");
+    ASSERT_TRUE(run_until([] { return page::shown(QiandaoPage::inst); }, 100)) << "today's sign-in";
+    click(QiandaoPage::inst->Close_btn->game_object(), "the sign-in page's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(QiandaoPage::inst); }, 20));
+    struct Walk {
+        const char* what;
+        engine::ui::Button* open;
+        engine::Component* page;
+        std::function<engine::ui::Button*()> close;
+    };
+    const Walk walks[] = {
+        {"achievements", lobby->mAchevement, AchievementPage::inst, [] { return AchievementPage::inst->btn_Close; }},
+        {"growth plan", lobby->mGrowplan_btn, GrowthplanPage::inst, [] { return GrowthplanPage::inst->mClose_btn; }},
+        {"wheel", lobby->turntable_btn, flower_page::inst, [] { return flower_page::inst->btn_close; }},
+    };
+    for (const Walk& w : walks) {
+        ASSERT_TRUE(run_until([&] { return w.open->game_object()->active_in_hierarchy(); }, 200)) << w.what;
+        click(w.open->game_object(), w.what);
+        ASSERT_TRUE(run_until([&] { return page::shown(w.page); }, 50)) << w.what;
+        click(w.close()->game_object(), w.what);
+        EXPECT_TRUE(run_until([&] { return !page::shown(w.page); }, 50)) << w.what;
+    }
+    click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+    ASSERT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50));
+    click(Menupage::inst->mail_btn->game_object(), "the mail button");
+    ASSERT_TRUE(run_until([] { return page::shown(Mail::inst) && !Mail::inst->all_mails.empty(); }, 100)) << "the welcome mail";
+    click(Mail::inst->all_mails[0]->find("row"), "the newest mail");
+    ASSERT_TRUE(run_until([] { return page::shown(MailDetail::inst); }, 50));
+    click(Mail::inst->mbtn_Detailclose->game_object(), "the detail's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(MailDetail::inst); }, 50));
+    click(Mail::inst->mbtn_close->game_object(), "the mail's close");
+    EXPECT_TRUE(run_until([] { return !page::shown(Mail::inst); }, 50));
 }
 
 TEST_F(MousePlay, SummonsUntilTwoEqualHeroesStandThenDragsOneOntoTheOther) {
