@@ -2,6 +2,7 @@
 
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
+#include "app/ShopHooks.h"
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
@@ -207,11 +208,26 @@ public:
     }
     // The shop page keeps no scrolled content and no ad-key count yet: its content stays where it is and
     // the shop badge adds nothing.
-    engine::Vec3 shop_content_position() override { return {}; }
-    void place_shop_content(engine::Vec3) override {}
-    float shop_coin_section_y() override { return 0; }
-    float shop_content_height() override { return 0; }
-    int shop_key_points() override { return 0; }
+    engine::Vec3 shop_content_position() override {
+        UIshopmainpage* shop = UIshopmainpage::inst;
+        return shop && shop->mContent ? shop->mContent->local_position() : engine::Vec3{};
+    }
+    void place_shop_content(engine::Vec3 at) override {
+        if (UIshopmainpage* shop = UIshopmainpage::inst; shop && shop->mContent) shop->mContent->set_local_position(at);
+    }
+    float shop_coin_section_y() override {
+        UIshopmainpage* shop = UIshopmainpage::inst;
+        return shop && shop->mCoinObj ? shop->mCoinObj->local_position().y : 0.0f;
+    }
+    float shop_content_height() override {
+        UIshopmainpage* shop = UIshopmainpage::inst;
+        auto* rect = shop && shop->mContent ? shop->mContent->get_component<engine::ui::RectTransform>() : nullptr;
+        return rect ? rect->size_delta().y : 0.0f;
+    }
+    int shop_key_points() override {
+        UIshopmainpage* shop = UIshopmainpage::inst;
+        return shop && shop->mSmallRedPoint.shown() ? int(shop->KeyCounts) : 0;
+    }
     void show_profile() override { page::show(JueseInfromation::inst); }
 };
 
@@ -307,6 +323,7 @@ void Connect() {
     CoreLinks::Connect();
     connect_lower_layers();
     connect_battle();
+    ShopHooks::Connect();
     LoginFanOut::Connect();
 }
 
