@@ -481,11 +481,11 @@ void UIshopmainpage::on_enable() {
     RefreshHeroSlots();
     if (const AccountLvl::Record* lvl = AccountLvl::GetRecordByExp(Playerdata::Exp))
         set_plain(tbox_tip, std::to_string(lvl->lvl) + LocalLanguage::L("阶宝箱"));
-    if (channel::inst && channel::inst->cur_config.adBtn == 1) {
-        show(btn_shop.button ? btn_shop.button->game_object() : nullptr, false);
-        show(btn_LGkeys_ad, false);
-        show(btn_re_Restrict_ad, false);
-    }
+    // Ads granted without playing one: no list refresh, and no ad marks.
+    const bool ads_played = !channel::inst || channel::inst->cur_config.adBtn != 1;
+    show(btn_shop.button ? btn_shop.button->game_object() : nullptr, ads_played);
+    show(btn_LGkeys_ad, ads_played);
+    show(btn_re_Restrict_ad, ads_played);
 }
 
 void UIshopmainpage::update() {
