@@ -11,6 +11,7 @@
 #include "core/app/Servers.h"
 #include "core/platform/channel.h"
 #include "engine/single_instance.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "heroes/UIChangeHero.h"
 #include "heroes/UIHeroPopup.h"
@@ -215,15 +216,13 @@ public:
     void place_shop_content(engine::Vec3 at) override {
         if (UIshopmainpage* shop = UIshopmainpage::inst; shop && shop->mContent) shop->mContent->set_local_position(at);
     }
+    // The bar scrolls to |coin section| - half the screen's height.
     float shop_coin_section_y() override {
         UIshopmainpage* shop = UIshopmainpage::inst;
-        return shop && shop->mCoinObj ? shop->mCoinObj->local_position().y : 0.0f;
+        if (!shop) return 0;
+        return shop->CoinSectionScroll() + shop->world().service<engine::ui::Screen>().size().y / 2;
     }
-    float shop_content_height() override {
-        UIshopmainpage* shop = UIshopmainpage::inst;
-        auto* rect = shop && shop->mContent ? shop->mContent->get_component<engine::ui::RectTransform>() : nullptr;
-        return rect ? rect->size_delta().y : 0.0f;
-    }
+    float shop_content_height() override { return UIshopmainpage::inst ? UIshopmainpage::inst->BottomScroll() : 0.0f; }
     int shop_key_points() override {
         UIshopmainpage* shop = UIshopmainpage::inst;
         return shop && shop->mSmallRedPoint.shown() ? int(shop->KeyCounts) : 0;

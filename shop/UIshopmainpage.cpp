@@ -48,8 +48,8 @@ namespace {
 constexpr float kContentWidth = 1000;
 constexpr float kContentHeight = 4400;
 // The viewport between the top bar and the tab bar.
-constexpr Vec2 kViewSize{1080, 1600};
-constexpr float kViewY = 10;
+constexpr Vec2 kViewSize{1080, 1480};
+constexpr float kViewY = -40;
 
 bool live(const engine::Component* c) { return c && c->alive(); }
 bool live(const GameObject* o) { return o && o->alive(); }
@@ -284,9 +284,9 @@ void UIshopmainpage::BuildDaily(GameObject* content, float& top) {
         s->Heroslot = UIHeroSlot::Make(slot, "Heroslot", {170, 220}, {0, 30}, 0, 0);
         s->mIcon = picture_image(slot, "icon", mCoinSprite, {160, 160}, {0, 40});
         s->mIcon->game_object()->set_active(false);
-        s->mPZ = kit::label(slot, "mPZ", "", {290, 40}, {0, -95}, kit::kSmallSize);
+        s->mPZ = kit::label(slot, "mPZ", "", {160, 40}, {-60, -100}, kit::kSmallSize);
         s->mPZ->set_color(kit::palette::kInk);
-        s->mCount = kit::label(slot, "mCount", "", {120, 44}, {95, -60}, kit::kSmallSize, false);
+        s->mCount = kit::label(slot, "mCount", "", {120, 44}, {90, -100}, kit::kSmallSize, false);
         s->mCount->set_color(kit::palette::kInk);
         s->mPriceIcon = picture_image(slot, "coin", mCoinSprite, {44, 44}, {-70, -150});
         s->mPrice = kit::label(slot, "mPrice", "", {170, 54}, {30, -150}, kit::kBodySize, false);
@@ -342,8 +342,7 @@ void UIshopmainpage::BuildOffers(GameObject* content, float& top) {
     mShouchongBg = widgets::rect(mShouchongObj, "mShouchongBg", big);
     kit::label(mShouchongBg, "title", "首充礼包", {420, 60}, {-250, 165}, kit::kBodySize)->set_color(kit::palette::kSoil);
     mShouchongFly = widgets::rect(mShouchongBg, "fly", {10, 10}, {320, -140});
-    UIHeroSlot* pack_hero = UIHeroSlot::Make(mShouchongBg, "hero", {190, 250}, {-330, -30}, 0, 0);
-    if (const HeroSD::Record* r = HeroSD::inst ? HeroSD::inst->find(int(kFirstPackHero)) : nullptr) pack_hero->SetData(*r);
+    mShouchongHero = UIHeroSlot::Make(mShouchongBg, "hero", {190, 250}, {-330, -30}, 0, 0);
     picture_image(mShouchongBg, "gem", mKeySprite, {80, 80}, {-110, 40});
     kit::label(mShouchongBg, "gems", "X300", {220, 60}, {40, 40}, kit::kBodySize, false)->set_color(kit::palette::kInk);
     hero_info_btn = kit::icon_button(mShouchongBg, "hero_info_btn", "hero", {90, 90}, {-180, -130}).button;
@@ -503,6 +502,8 @@ void UIshopmainpage::FirstShow() {
         if (live(t.currency)) t.currency->set_sprite(Ctt::data_version() == 2 ? mKeySmallIcon : mCoinSmallIcon);
     ShowChestNames();
     ShowPacks();
+    if (live(mShouchongHero))
+        if (const HeroSD::Record* r = HeroSD::inst ? HeroSD::inst->find(int(kFirstPackHero)) : nullptr) mShouchongHero->SetData(*r);
     setRestrictMoney(priceId);
 }
 
@@ -607,7 +608,7 @@ void UIshopmainpage::setRestrictMoney(int id) {
     for (size_t k = 0; k < 2; ++k) {
         const size_t position = k * 4;
         if (!pools || position >= pools->records.size()) continue;
-        if (const OrderSD::Record* r = order_row(pools->records[position].priceId)) set_lg(pool[k]->price, shoptext::Money(r->rmb));
+        if (const OrderSD::Record* r = order_row(pools->records[position].priceId)) set_plain(pool[k]->price, shoptext::Money(r->rmb));
     }
     if (channel::channelId == 1) {
         for (size_t i = 0; i < mDiamond_price.size(); ++i)
@@ -1178,6 +1179,17 @@ void UIshopmainpage::OnCoinPack(const on_shop_coin::res& answer) {
     set_keys(answer.cur_diamond);
     if (p) p->hide_buy();
 }
+
+// ---- scrolling ----
+
+float UIshopmainpage::CoinSectionScroll() const {
+    if (!live(mCoinObj)) return 0;
+    const auto* rect = mCoinObj->get_component<engine::ui::RectTransform>();
+    const float half = rect ? rect->size_delta().y / 2 : 0;
+    return std::clamp(kContentHeight / 2 - mCoinObj->local_position().y - half, 0.0f, BottomScroll());
+}
+
+float UIshopmainpage::BottomScroll() const { return kContentHeight - kViewSize.y; }
 
 // ---- grey ----
 

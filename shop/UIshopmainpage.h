@@ -185,6 +185,7 @@ public:
     engine::GameObject* mShouchongObj = nullptr;
     engine::GameObject* mShouchongBg = nullptr;
     engine::GameObject* mShouchongFly = nullptr;
+    UIHeroSlot* mShouchongHero = nullptr;
     kit::LabelButton mShouchongPrice;
     engine::ui::Button* hero_info_btn = nullptr;
     // Diamond packs (real money) and coin packs (diamonds).
@@ -249,6 +250,11 @@ public:
     void PageTopCutTime();
     void RefreshLG_btn();
     void RectictedShopTime();
+
+    // The content's scroll (its local y) that shows the coin packs at the top, and the largest scroll (the
+    // diamond packs at the bottom in view).
+    [[nodiscard]] float CoinSectionScroll() const;
+    [[nodiscard]] float BottomScroll() const;
 
     // Whether an image shows the grey material.
     [[nodiscard]] bool Greyed(const engine::ui::Image* image) const;
