@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/app/GameMain.h"
+#include "core/app/Util.h"
 #include "core/data/Ctt.h"
 #include "core/data/EconomyTables.h"
 #include "core/data/HeroSD.h"
@@ -30,6 +31,9 @@ class StoreBridge : public channel {
 public:
     bool ads_grant = true;
     int ads = 0;
+    std::vector<std::string> reports;
+    void firstpay_data() override { reports.push_back("first pay"); }
+    void firstpay_in_sixty_data() override { reports.push_back("early first pay"); }
     std::string get_product_amount(std::string pid) override { return "store:" + pid; }
     void ShowAdImplement(AdCallBack onGetReward, AdCallBack, AdCallBack) override {
         ++ads;
@@ -638,6 +642,30 @@ TEST_F(ShopPageTest, PackAnswers) {
     EXPECT_EQ(Playerdata::Coins, 2005);
     EXPECT_EQ(Playerdata::Keys, 150);
     EXPECT_EQ(take_calls(), (std::vector<std::string>{"reward 金币 2000", "hide buy"}));
+}
+
+TEST_F(ShopPageTest, TheFirstPurchaseReportsAnEarlyOneByTheStoredCreationTime) {
+    bridge->uid("77");
+    const std::string key = "77" + std::string(UIshopmainpage::kCreateTimeKey);
+    const int64_t now = int64_t(Util::GetUTCTimeStamp());
+    struct Case {
+        const char* what;
+        std::optional<std::string> created;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"no stored time", std::nullopt, {"first pay"}},
+        {"3,659,000 s back", std::to_string(now - 3'659'000), {"first pay", "early first pay"}},
+        {"3,700,000 s back", std::to_string(now - 3'700'000), {"first pay"}},
+        {"not a number", std::string("soon"), {"first pay"}},
+    };
+    for (const Case& c : cases) {
+        bridge->reports.clear();
+        world.prefs().delete_key(key);
+        if (c.created) world.prefs().set_string(key, *c.created);
+        deliver(on_first_pay::res{0, 300, 39, 10});
+        EXPECT_EQ(bridge->reports, c.reports) << c.what;
+    }
 }
 
 }  // namespace
