@@ -122,6 +122,13 @@ engine::ui::Text* heading(GameObject* content, std::string name, std::string_vie
     return t;
 }
 
+// The title at the top left of a section object (650 high).
+void section_title(GameObject* section, std::string_view title) {
+    engine::ui::Text* t = kit::label(section, "title", title, {520, 70}, {-230, 285}, kit::kTitleSize);
+    t->set_alignment(engine::ui::Alignment::MiddleLeft);
+    t->set_color(kit::palette::kSoil);
+}
+
 // The centre of a rectangle whose top edge lies top below the content's top edge.
 float y_of(float top, float height) { return kContentHeight / 2 - top - height / 2; }
 
@@ -420,7 +427,7 @@ void UIshopmainpage::BuildEmojisAndChests(GameObject* content, float& top) {
 
 void UIshopmainpage::BuildPacks(GameObject* content, float& top) {
     mCoinObj = widgets::rect(content, "mCoinObj", {kContentWidth, 650}, {0, y_of(top, 650)});
-    kit::label(mCoinObj, "title", "金币商店", {520, 70}, {-230, 285}, kit::kTitleSize)->set_color(kit::palette::kSoil);
+    section_title(mCoinObj, "金币商店");
     for (size_t i = 0; i < kCoinPacks; ++i) {
         engine::ui::Button* b = nullptr;
         GameObject* o = tile(mCoinObj, "coin" + std::to_string(i), {310, 260}, {-330.0f + 330.0f * float(i % 3), 115.0f - 280.0f * float(i / 3)}, &b);
@@ -436,14 +443,14 @@ void UIshopmainpage::BuildPacks(GameObject* content, float& top) {
     }
     top += 680;
     mDiamondObj = widgets::rect(content, "mDiamondObj", {kContentWidth, 650}, {0, y_of(top, 650)});
-    kit::label(mDiamondObj, "title", "钻石商店", {520, 70}, {-230, 285}, kit::kTitleSize)->set_color(kit::palette::kSoil);
+    section_title(mDiamondObj, "钻石商店");
     for (size_t i = 0; i < kDiamondPacks; ++i) {
         engine::ui::Button* b = nullptr;
         GameObject* o = tile(mDiamondObj, "diamond" + std::to_string(i), {310, 260}, {-330.0f + 330.0f * float(i % 3), 115.0f - 280.0f * float(i / 3)}, &b);
         picture_image(o, "gem", mSpriteDiamond, {110, 110}, {0, 40});
         mDiamond_count.push_back(kit::label(o, "count", "", {280, 50}, {0, -40}, kit::kBodySize, false));
         mDiamond_count.back()->set_color(kit::palette::kInk);
-        mDiamond_price.push_back(kit::label(o, "price", "", {280, 48}, {0, -100}, kit::kSmallSize, false));
+        mDiamond_price.push_back(kit::label(o, "price", "", {280, 52}, {0, -100}, kit::kBodySize, false));
         mDiamond_price.back()->set_color(kit::palette::kInk);
         b->on_click().add_listener([this, i] { OnDiamondTap(i); });
         press_scale(o);
