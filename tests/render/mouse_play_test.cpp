@@ -181,18 +181,21 @@ protected:
     // From the lobby into a versus battle against the bot, with the mouse: the first click takes the login
     // screen away ("tap the screen to enter the game"), the fight button opens the versus dialog, whose
     // quick match asks for the fight data (48), whose answer goes into the battle entry (22).
+    // Today's sign-in opens by itself over the lobby shortly after the login: its close button, as a
+    // player would.
+    void close_sign_in() {
+        if (!run_until([] { return page::shown(QiandaoPage::inst); }, 45)) return;
+        click(QiandaoPage::inst->Close_btn->game_object(), "the sign-in page's close");
+        run_until([] { return false; }, 5);
+        EXPECT_FALSE(page::shown(QiandaoPage::inst));
+    }
     void enter_battle() {
         ASSERT_TRUE(GameMain::inst->Login_bg->active_in_hierarchy());
         click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
         run_until([] { return false; }, 5);
         EXPECT_FALSE(GameMain::inst->Login_bg->active_in_hierarchy());
         EXPECT_FALSE(page::shown(AlertFightType::inst->Dialog(0))) << "the click went through the login screen";
-        // Today's sign-in opens by itself over the lobby shortly after the login: its close button first.
-        if (run_until([] { return page::shown(QiandaoPage::inst); }, 45)) {
-            click(QiandaoPage::inst->Close_btn->game_object(), "the sign-in page's close");
-            run_until([] { return false; }, 5);
-            EXPECT_FALSE(page::shown(QiandaoPage::inst));
-        }
+        close_sign_in();
 
         click(UIfightmainpage::inst->fightBtn->game_object(), "the fight button");
         AlertFight* dialog = AlertFightType::inst->Dialog(0);
@@ -261,8 +264,7 @@ TEST_F(MousePlay, TheProgressionPagesOpenAndCloseByClicks) {
     UIfightmainpage* lobby = UIfightmainpage::inst;
     click(lobby->fightBtn->game_object(), "the login screen");
     ASSERT_TRUE(run_until([] { return page::shown(QiandaoPage::inst); }, 100)) << "today's sign-in";
-    click(QiandaoPage::inst->Close_btn->game_object(), "the sign-in page's close");
-    ASSERT_TRUE(run_until([] { return !page::shown(QiandaoPage::inst); }, 20));
+    close_sign_in();
     struct Walk {
         const char* what;
         engine::ui::Button* open;
@@ -367,6 +369,7 @@ TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {
     engine::GameObject* tab = UIselectbtns::inst->UIshopToggle->game_object();
     click(tab, "the login screen");
     run_until([] { return false; }, 5);
+    close_sign_in();
     click(tab, "the shop tab");
     UIshopmainpage* shop = UIshopmainpage::inst;
     ASSERT_TRUE(run_until([shop] { return page::shown(shop) && shop->version != 0 && shop->mSlots[0]->count != 0; }, 300));
