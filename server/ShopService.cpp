@@ -117,6 +117,7 @@ void ShopService::sell(Connection& conn, uint64_t pid, const Sale<Answer>& sale)
         }
     }
     logic_->send(conn, complete(pid, sale));
+    if (sale.order && on_paid) on_paid(conn, pid, *sale.order);
 }
 
 payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {

@@ -18,6 +18,7 @@
 #include "server/Match.h"
 #include "server/ReplayService.h"
 #include "server/Server.h"
+#include "server/PaidActivityService.h"
 #include "server/ShopService.h"
 
 namespace server {
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<HeroService> heroes_;
     std::unique_ptr<ChestService> chests_;
     std::unique_ptr<ShopService> shop_;
+    std::unique_ptr<PaidActivityService> paid_;
     std::unique_ptr<ReplayService> replays_;
     engine::FrameClock clock_;
 };
