@@ -465,8 +465,10 @@ void PayActivePage<T>::OpenBox(int a) {
 template <typename T>
 void PayActivePage<T>::on_enable() {
     activity_time_reset();
-    if constexpr (std::is_same_v<T, buy_active>) Servers::SendMsg<box_counts_req>();
-    else Servers::SendMsg<new_box_counts_req>();
+    if (UILogin::LoginCmpt) {
+        if constexpr (std::is_same_v<T, buy_active>) Servers::SendMsg<box_counts_req>();
+        else Servers::SendMsg<new_box_counts_req>();
+    }
     // A chest reward whose reveal never ended while the page was shown left it out of view.
     if (paid::out_of_view(this->game_object())) ComeBack();
 }
