@@ -23,7 +23,7 @@
 
 class PaidTour {
 public:
-    static constexpr double kStepGap = 0.4;
+    static constexpr double kStepGap = 0.25;
 
     explicit PaidTour(engine::World& world);
 

@@ -279,7 +279,7 @@ void CumulativePage<T>::SendState() {
 template <typename T>
 void CumulativePage<T>::getList(const get_list& gl) {
     rp_count = 0;
-    set_label(mAllMoney, LocalLanguage::L("已充值") + " " + paid::money_text(gl.pay_money_all) + " " + LocalLanguage::L("元"));
+    set_label(mAllMoney, LocalLanguage::L("已充值") + " " + paid::money_text(gl.pay_money_all) + LocalLanguage::L("元"));
     mAll_money = gl.pay_money_all;
     SetSlider(gl.pay_money_all);
     std::vector<std::pair<int, lc_stat>> shown;

@@ -53,8 +53,7 @@ void FirstPayPage::Build() {
     for (int i = 0; i < kDays; ++i) {
         const float x = -290.0f + 290.0f * float(i);
         const std::string n = std::to_string(i);
-        kit::label(c, "day" + n, "第" + std::to_string(i + 1) + "天", {260, 60}, {x, 200}, kit::kBodySize, false)
-            ->set_color(kit::palette::kInk);
+        kit::label(c, "day" + n, "第" + std::to_string(i + 1) + "天", {260, 60}, {x, 200})->set_color(kit::palette::kInk);
         engine::GameObject* bg = widgets::rect(c, "common_bg" + n, {250, 250}, {x, 20});
         widgets::image(bg, "bg", {250, 250})->set_color(kit::palette::kGold);
         slot1[size_t(i)] = paid::icon_image(bg, "slot1_" + n, kTier1Icons[size_t(i)], {180, 180})->game_object();
@@ -84,7 +83,7 @@ void FirstPayPage::Build() {
         if (UIselectbtns* tabs = UIselectbtns::inst; tabs && tabs->UIshopToggle) tabs->UIshopToggle->set_is_on(true);
         page::hide(this);
     });
-    mAmount->set_text(LocalLanguage::L("已充值") + " " + paid::money_text(0) + " " + LocalLanguage::L("元"));
+    mAmount->set_text(LocalLanguage::L("已充值") + " " + paid::money_text(0) + LocalLanguage::L("元"));
     SetBtnPage(btn_1, btn_2, 1);
 }
 
@@ -110,7 +109,7 @@ void FirstPayPage::send() { Servers::SendMsg<first_pay_state_req>(); }
 void FirstPayPage::data_list(const FPget_data_list& fp) {
     mLast = fp;
     if (mAmount)
-        mAmount->set_text(LocalLanguage::L("已充值") + " " + paid::money_text(fp.paymoney_all) + " " + LocalLanguage::L("元"));
+        mAmount->set_text(LocalLanguage::L("已充值") + " " + paid::money_text(fp.paymoney_all) + LocalLanguage::L("元"));
     for (int k = 1; k <= 6; ++k) rec_Process[size_t(k - 1)] = (fp.process >> k) & 1u;
     SetRedPoint(fp);
     if (pageId == 1) SetBtnPage(btn_2, btn_1, 2);

@@ -67,7 +67,9 @@ void buyactive_pre::SetData(int type, int row, int sid) {
     mType = type;
     mRow = row;
     mSid = sid;
-    set_label(mDaycountText, LocalLanguage::L("第") + std::to_string(row + 1) + LocalLanguage::L("天"));
+    set_label(mDaycountText, LocalLanguage::L("第" + std::to_string(row + 1) + "天"));
+    const OrderSD::Record* price = OrderSD::inst ? OrderSD::inst->find(kPriceRows[type == 0 ? 0 : 1]) : nullptr;
+    if (price && !Isbuy) set_label(mPricetext, paid::money_text(uint64_t(std::max(price->rmb, 0))) + LocalLanguage::L("元"));
 }
 
 void buyactive_pre::SetBuy() {
@@ -181,8 +183,6 @@ void PayActivePage<T>::Build(const char* title) {
             rewards[size_t(type)][size_t(i)] = pre->mFir;
             pre->mPricetext = kit::label(cell, "mPricetext", "", {136, 44}, {0, -112}, kit::kSmallSize, false);
             pre->mPricetext->set_color(kit::palette::kInk);
-            const OrderSD::Record* price = OrderSD::inst ? OrderSD::inst->find(kPriceRows[size_t(type)]) : nullptr;
-            if (price) pre->mPricetext->set_text(paid::money_text(uint64_t(std::max(price->rmb, 0))) + LocalLanguage::L("元"));
             engine::ui::Image* mask = widgets::image(cell, "mMask", {140, 280}, {}, kit::palette::kDim);
             paid::icon_image(mask->game_object(), "lock", "timer", {70, 70});
             pre->mMask = mask->game_object();

@@ -60,7 +60,7 @@ TEST_F(PaidEndToEnd, CellsGiftsChestsAndRowsSurviveARelogin) {
         for (const char* what : {": row claimed", ": box 1 with hero "}) lines.push_back(std::string("paid tour: ") + page + what);
     lines.push_back("paid tour: done");
     {
-        auto first = client(40);
+        auto first = client(30);
         const std::string missing = e2e::follow(*first, *server_, lines, 60s);
         EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
         e2e::finish(*first, *server_);
