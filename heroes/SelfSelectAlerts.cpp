@@ -3,6 +3,7 @@
 #include "core/data/EconomyTables.h"
 #include "core/data/HeroSD.h"
 #include "core/text/LocalLanguage.h"
+#include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
@@ -33,7 +34,7 @@ View Build(engine::GameObject* root, std::function<void()> open, std::function<v
     v.panel = kit::panel(root, "panel", "自选宝箱", {980, 1380}, {}, {.close_hides = false});
     v.panel.close->on_click().add_listener(std::move(close));
     engine::GameObject* c = v.panel.content;
-    v.mModle = widgets::rect(c, "mModle", {200, 200}, {0, 470});
+    v.mModle = widgets::rect(c, "mModle", {150, 150}, {0, 525});
     v.pre_pos = widgets::rect(c, "pre_pos", {kColumns * (kCard.x + kGap), 860}, {0, -20});
     v.effect = widgets::image(c, "effect", {kCard.x + 16, kCard.y + 16}, {}, {1.0f, 0.81f, 0.24f, 0.55f})->game_object();
     v.effect->get_component<engine::ui::Image>()->set_raycast_target(false);
@@ -53,7 +54,7 @@ std::vector<int> Heroes(int type) {
 
 void Fill(View& v, int type, int boxid, bool rec) {
     if (!v.panel.root) return;
-    v.btn_open.label->set_text(LocalLanguage::L(rec ? "已领取" : "打开"));
+    ModifyLanguage::get(v.btn_open.label->game_object())->SetLG(rec ? "已领取" : "打开");
     clear_children(v.pre_pos);
     if (v.modle) {
         v.modle->world().destroy(v.modle);
@@ -64,12 +65,12 @@ void Fill(View& v, int type, int boxid, bool rec) {
     if (pool.empty()) {
         engine::Log::info("self-select chest: no pool row for box ", boxid, ", no model");
     } else {
-        engine::ui::Image* picture = widgets::image(v.mModle, "modle", {200, 200});
+        engine::ui::Image* picture = widgets::image(v.mModle, "modle", {150, 150});
         picture->set_sprite(v.mModle->world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path("chest")));
         picture->set_raycast_target(false);
         v.modle = picture->game_object();
     }
-    v.panel.title->set_text(LocalLanguage::L(type == 1 ? "超级自选宝箱" : "自选宝箱"));
+    ModifyLanguage::get(v.panel.title->game_object())->SetLG(type == 1 ? "超级自选宝箱" : "自选宝箱");
     const std::vector<int> heroes = Heroes(type);
     const int rows = (int(heroes.size()) + kColumns - 1) / kColumns;
     for (size_t i = 0; i < heroes.size(); ++i) {

@@ -118,7 +118,7 @@ bool Cp_group::refreshStat(uint32_t all_money, uint32_t rec) {
     const uint32_t amount = sd ? uint32_t(std::max(sd->amount, 0)) : 0;
     set_label(mProcess, paid::money_text(std::min(amount, all_money)) + "/" + paid::money_text(amount));
     if (cur_index >= 0 && cur_index < 32 && ((rec >> cur_index) & 1u)) {
-        rec_btn.label->set_text(LocalLanguage::L("已领取"));
+        paid::say(rec_btn.label, "已领取");
         kit::set_inert(rec_btn, true);
         tStat = lc_stat::Reced;
         mRedPoint.show(false);
@@ -126,13 +126,13 @@ bool Cp_group::refreshStat(uint32_t all_money, uint32_t rec) {
     }
     if (sd && all_money >= amount) {
         kit::set_inert(rec_btn, false, kit::Tone::Reward);
-        rec_btn.label->set_text(LocalLanguage::L("领取"));
+        paid::say(rec_btn.label, "领取");
         tStat = lc_stat::canRec;
         mRedPoint.show(true);
         return true;
     }
     kit::set_inert(rec_btn, false, kit::Tone::Info);
-    rec_btn.label->set_text(LocalLanguage::L("前往"));
+    paid::say(rec_btn.label, "前往");
     tStat = lc_stat::notRec;
     mRedPoint.show(false);
     return false;

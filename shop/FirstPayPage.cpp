@@ -146,7 +146,7 @@ void FirstPayPage::DrawTier() {
         const uint32_t flag = rec_Process[size_t(3 * pageId + i)];
         kit::LabelButton& slot = slots[size_t(i)];
         if (!slot.label) continue;
-        slot.label->set_text(LocalLanguage::L(flag == 0 ? kFree : kTaken));
+        paid::say(slot.label, flag == 0 ? kFree : kTaken);
         kit::set_inert(slot, flag != 0, kit::Tone::Reward);
         redpoints[size_t(i)].show(Claimable(flag, day, i));
     }

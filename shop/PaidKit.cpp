@@ -1,5 +1,6 @@
 #include "shop/PaidKit.h"
 
+#include "core/text/ModifyLanguage.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "heroes/UIheromainpage.h"
@@ -14,6 +15,11 @@ engine::ui::Image* icon_image(engine::GameObject* parent, std::string name, std:
     image->set_sprite(parent->world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path(icon)));
     image->set_raycast_target(false);
     return image;
+}
+
+void say(engine::ui::Text* text, std::string_view source) {
+    if (!text) return;
+    if (ModifyLanguage* lg = ModifyLanguage::get(text->game_object())) lg->SetLG(source);
 }
 
 std::string money_text(uint64_t hundredths) {

@@ -9,12 +9,16 @@
 #include "core/protocol/LoginMsg.h"
 #include "engine/object.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 
 namespace paid {
 
 // An image of the kit's named icon (see tools/make_textures.py), not a tap target.
 engine::ui::Image* icon_image(engine::GameObject* parent, std::string name, std::string_view icon, engine::Vec2 size,
                               engine::Vec2 pos = {});
+// Shows the Chinese source text translated on a text bound to its source (a kit label or button label),
+// and keeps it as the source for later language changes.
+void say(engine::ui::Text* text, std::string_view source);
 // Hundredths of the currency unit as the shop writes money: 650 -> "6.5", 600 -> "6", 5 -> "0.05".
 std::string money_text(uint64_t hundredths);
 // The hero sid at its owned level with its owned cards plus gained ones.

@@ -280,12 +280,12 @@ void PayActivePage<T>::refreshBuyCount() {
 template <typename T>
 void PayActivePage<T>::setLogin_top_tbox(uint32_t num) {
     if (num & (1u << 15)) {
-        set_label(left_progress_front, LocalLanguage::L(kClaimed));
+        paid::say(left_progress_front, kClaimed);
         left_top_re = true;
         Log::info("left");
     }
     if (num & (1u << 31)) {
-        set_label(right_progress_front, LocalLanguage::L(kClaimed));
+        paid::say(right_progress_front, kClaimed);
         right_top_re = true;
         Log::info("right");
     }
@@ -392,10 +392,10 @@ void PayActivePage<T>::get_top_rewards(const ::get_top_rewards::res& res) {
     if (UIselectbtns* bar = UIselectbtns::inst) bar->RefreshDiamonds(wallet::Set{res.cur_diamonds});
     page::hide(Dialog());
     if (res.type == 0) {
-        set_label(left_progress_front, LocalLanguage::L(kClaimed));
+        paid::say(left_progress_front, kClaimed);
         set_label(hm_box_count, "X" + std::to_string(res.atleast_box_count));
     } else if (res.type == 1) {
-        set_label(right_progress_front, LocalLanguage::L(kClaimed));
+        paid::say(right_progress_front, kClaimed);
         set_label(sy_box_count, "X" + std::to_string(res.atleast_box_count));
     }
     Log::info("buy_active: top chest ", res.type, ": hero ", res.h_sid, " x", res.h_rc, ", +", res.add_count, " diamonds");
