@@ -84,6 +84,20 @@ void PaidTour::dismiss() {
 }
 
 template <typename Page>
+void PaidTour::choose_and_open() {
+    add([] { return page::shown(Page::inst->alert); },
+        [] {
+            choose(Page::inst->alert);
+            return std::string();
+        });
+    add([] { return Page::inst->alert->cur_sid != 0; },
+        [] {
+            press(Page::inst->alert->view.btn_open.button);
+            return std::string();
+        });
+}
+
+template <typename Page>
 void PaidTour::purchase_page(const char* name) {
     const std::string n = name;
     engine::ui::Button* UIfightmainpage::*entry =
@@ -131,16 +145,7 @@ void PaidTour::purchase_page(const char* name) {
                 else press(Page::inst->ZX_boxes[0]);
                 return std::string();
             });
-        add([] { return page::shown(Page::inst->alert); },
-            [] {
-                choose(Page::inst->alert);
-                return std::string();
-            });
-        add([] { return Page::inst->alert->cur_sid != 0; },
-            [] {
-                press(Page::inst->alert->view.btn_open.button);
-                return std::string();
-            });
+        choose_and_open<Page>();
         add([] { return popup_up() && !page::shown(Page::inst->alert); },
             [n, box] {
                 const std::string what = box < 0 ? ": top chest 1 with hero " : ": box 1 with hero ";
@@ -178,16 +183,7 @@ void PaidTour::cumulative_page(const char* name) {
             press(Page::inst->mBoxes[0]);
             return std::string();
         });
-    add([] { return page::shown(Page::inst->alert); },
-        [] {
-            choose(Page::inst->alert);
-            return std::string();
-        });
-    add([] { return Page::inst->alert->cur_sid != 0; },
-        [] {
-            press(Page::inst->alert->view.btn_open.button);
-            return std::string();
-        });
+    choose_and_open<Page>();
     add([] { return popup_up() && Page::inst->Masks[0]->active_self(); },
         [n] { return n + ": box 1 with hero " + std::to_string(RecRewards::inst->mHero.sid); });
     dismiss();

@@ -44,6 +44,9 @@ private:
     void purchase_page(const char* name);
     template <typename Page>
     void cumulative_page(const char* name);
+    // Chooses the first hero of the page's open self-select dialog and presses open.
+    template <typename Page>
+    void choose_and_open();
     // Waits for the reward popups of a claim and closes them.
     void dismiss();
 

@@ -8,6 +8,7 @@
 
 #include "core/data/dbtable.h"
 #include "engine/log.h"
+#include "server/ServiceTables.h"
 
 namespace server {
 
@@ -53,23 +54,12 @@ void paid_fill_login(const PaidState& s, Protocal::login::res& res) {
 
 namespace {
 
+using tables::hero_of;
+using tables::row;
+
 template <typename Table>
 void load(const std::filesystem::path& dir, std::vector<typename Table::Record>& out) {
-    if (!dbdata::LoadRecords<Table>(dir / (std::string(Table::kName) + ".json"), out))
-        Log::info("paid activities: no ", Table::kName);
-}
-
-template <typename Record>
-const Record* row(const std::vector<Record>& rows, int64_t id) {
-    for (const auto& r : rows)
-        if (r.id == id) return &r;
-    return nullptr;
-}
-
-Protocal::hero_pd& hero_of(Account& a, uint32_t sid) {
-    for (auto& h : a.heros)
-        if (h.sid == sid) return h;
-    return a.heros.emplace_back(Protocal::hero_pd{sid, 1, 0});
+    tables::load<Table>(dir, out, " for the paid activities");
 }
 
 // The cells of a row (type 0 bits 0-4, type 1 bits 16-20) and its top chest's bit.
