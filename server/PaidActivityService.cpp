@@ -96,9 +96,7 @@ PaidActivityService::PaidActivityService(Accounts& accounts, const std::filesyst
 }
 
 uint64_t PaidActivityService::now() const {
-    if (utc_now_) return utc_now_();
-    const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    return uint64_t(std::max<int64_t>(s.count(), 0));
+    return tables::utc_seconds(utc_now_);
 }
 
 template <typename Answer>

@@ -1,9 +1,12 @@
-// What the stand-in's services share: reading a data table into rows, finding a row by id, and an
-// account's hero record (made at level 1 without cards when the account has not the hero yet).
+// What the stand-in's services share: their UTC clock, reading a data table into rows, finding a row by
+// id, and an account's hero record (made at level 1 without cards when the account has not the hero yet).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +16,13 @@
 #include "server/Accounts.h"
 
 namespace server::tables {
+
+// UTC seconds: utc_now's when given, else the system clock's.
+inline uint64_t utc_seconds(const std::function<uint64_t()>& utc_now) {
+    if (utc_now) return utc_now();
+    const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    return uint64_t(std::max<int64_t>(s.count(), 0));
+}
 
 // Reads Table's rows from dir; a missing or unreadable table leaves none and logs `why` after its name.
 template <typename Table>

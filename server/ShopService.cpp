@@ -45,9 +45,7 @@ ShopService::ShopService(Accounts& accounts, const std::filesystem::path& data_d
 }
 
 uint64_t ShopService::now() const {
-    if (utc_now_) return utc_now_();
-    const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    return uint64_t(std::max<int64_t>(s.count(), 0));
+    return tables::utc_seconds(utc_now_);
 }
 
 void ShopService::install(Server& logic) {
