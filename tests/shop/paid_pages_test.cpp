@@ -328,9 +328,17 @@ TEST_F(PaidPagesTest, NewPlayerTimeIsSignedFromTheAccountsCreation) {
     step();
     EXPECT_EQ(newer->time_tip->text(), "活动剩余时间： 7 天 0 小时");
     page::hide(newer);
+    links.created = now - New_buy_active::kWindow + 5400;  // an hour and a half left
+    page::show(newer);
+    EXPECT_EQ(newer->time_tip->text(), "活动剩余时间： 0 天 1 小时");
+    page::hide(newer);
     links.created = now - New_buy_active::kWindow - 1;
     page::show(newer);
     EXPECT_EQ(newer->time_tip->text(), "活动结束");
+    // The standing page's window ends at mEndTime itself.
+    active->mEndTime = now;
+    page::show(active);
+    EXPECT_EQ(active->time_tip->text(), "活动结束");
 }
 
 TEST_F(PaidPagesTest, FirstPurchaseClaimsAndNotices) {
