@@ -419,7 +419,7 @@ TEST_F(PaidPagesTest, CumulativeClaimsShowTheirPopupsOnceOnBothPages) {
         else arrive<get_list, 327>(gl);
         auto& groups = old ? cumulative->groups : new_cumulative->groups;
         ASSERT_EQ(groups.size(), 8u);
-        EXPECT_EQ(groups[0]->cur_index, 1) << "the claimable row first";
+        EXPECT_EQ(groups[0]->cur_index, 1) << "the claimable row first: a total equal to its amount";
         EXPECT_EQ(groups[7]->cur_index, 0) << "the claimed row last";
         EXPECT_EQ(groups[1]->tStat, lc_stat::notRec);
         const size_t asks = count_sent(old ? 256 : 326);
@@ -431,6 +431,13 @@ TEST_F(PaidPagesTest, CumulativeClaimsShowTheirPopupsOnceOnBothPages) {
         else arrive<get_rewards::res, 329>(res);
         links.close_all();
         EXPECT_EQ(links.shown, (std::vector<std::string>{"coins 100", "diamonds 10", "hero 2 x1"}));
+        // A total equal to a box's threshold does not count it yet; one more hundredth does.
+        for (auto [total, count] : {std::pair{10000u, 7}, std::pair{10001u, 8}}) {
+            gl.pay_money_all = total;
+            if (old) arrive(gl);
+            else arrive<get_list, 327>(gl);
+            EXPECT_EQ(old ? cumulative->rp_count : new_cumulative->rp_count, count) << total;
+        }
         EXPECT_GT(count_sent(old ? 256 : 326), asks) << "the totals are asked again";
         // A chest reveal afterwards shows nothing again.
         links.reveal = true;
