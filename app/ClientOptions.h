@@ -17,7 +17,7 @@ struct ClientOptions {
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
-        "                 [--pay success|failure|cancel] [--shop-tour]\n"
+        "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour]\n"
         "                 [--progress-tour]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
@@ -54,9 +54,10 @@ struct ClientOptions {
         "  --pay OUTCOME how a payment ends without a window: success (default), failure or cancel (in a\n"
         "                window a dialog asks); no money is taken either way\n"
         "  --shop-tour   the headless player buys in the shop instead: a diamond pack and the month card\n"
+        "                through pay orders, then claims the card's first day\n"
         "  --progress-tour  the headless player takes the day's rewards instead: sign-in, an achievement,\n"
         "                the mail, a code, a wheel draw and a growth-plan task\n"
-        "                through pay orders, then claims the card's first day\n"
+        "  --paid-tour   the headless player visits the paid activities instead: cells, chests, gifts, rows\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -82,6 +83,7 @@ struct ClientOptions {
     bool hero_tour = false;
     bool shop_tour = false;
     bool progress_tour = false;
+    bool paid_tour = false;
     qweqwe::PayOutcome pay = qweqwe::PayOutcome::success;
     bool review = false;
     std::optional<Pause> pause;

@@ -39,6 +39,7 @@
 #include "progression/TaskPage.h"
 #include "progression/flower_page.h"
 #include "shop/AdTask.h"
+#include "app/PaidPages.h"
 #include "shop/CumelativePay.h"
 #include "shop/FirstPayPage.h"
 #include "shop/UIshopmainpage.h"
@@ -290,6 +291,7 @@ void connect_lower_layers() {
     Menupage::pages.fill(menu);
     Notice::pages.fill(notice);
     JueseInfromation::pages.fill(profile);
+    PaidPages::Connect();
 }
 
 // The HUD's emote button and the lobby it hides.

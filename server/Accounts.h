@@ -18,6 +18,7 @@
 #include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
 #include "server/ProgressState.h"
+#include "server/PaidState.h"
 #include "server/Server.h"
 
 class SensitivewordSD;
@@ -87,6 +88,7 @@ struct Account {
     uint64_t offer_bought_day = 0;
     uint32_t offer_refreshes = 0;
     ProgressState progress;  // sign-in, achievements, mail, codes, wheel, growth plan
+    PaidState paid;  // the paid activities (kept by the paid-activity service)
 
     friend bool operator==(const Account&, const Account&) = default;
 };

@@ -19,6 +19,7 @@
 #include "server/ProgressService.h"
 #include "server/ReplayService.h"
 #include "server/Server.h"
+#include "server/PaidActivityService.h"
 #include "server/ShopService.h"
 
 namespace server {
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<HeroService> heroes_;
     std::unique_ptr<ChestService> chests_;
     std::unique_ptr<ShopService> shop_;
+    std::unique_ptr<PaidActivityService> paid_;
     std::unique_ptr<ReplayService> replays_;
     std::unique_ptr<ProgressService> progress_;
     engine::FrameClock clock_;
