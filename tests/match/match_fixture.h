@@ -59,10 +59,13 @@ protected:
         // The data tables live across the battle maps' loads, as the main object keeps them.
         for (size_t i = 0; i < world.root_count(); ++i)
             if (world.root(i)->name() == GameMain::kDbconfig) world.keep_across_loads(world.root(i));
-        answer(login_test::ok_answer());
+        answer(login_answer());
         ASSERT_TRUE(UILogin::LoginCmpt);
         clear_sent();
     }
+
+    // The login answer of the set-up: a new account's, whose first-battle tutorial runs.
+    virtual Protocal::login::res login_answer() const { return login_test::ok_answer(); }
 
     AlertFight* versus() { return AlertFightType::inst->Dialog(0); }
     AlertFight* coop() { return AlertFightType::inst->Dialog(1); }
