@@ -17,6 +17,8 @@
 #include "server/Faults.h"
 #include "server/Match.h"
 #include "server/ReplayService.h"
+#include "server/ReplayTv.h"
+#include "server/TutorialService.h"
 #include "server/Server.h"
 #include "server/ShopService.h"
 
@@ -64,6 +66,7 @@ public:
     ChestService& chests() { return *chests_; }
     ShopService& shop() { return *shop_; }
     ReplayService& replays() { return *replays_; }
+    ReplayTv& tv() { return *tv_; }
     const engine::FrameClock& clock() const { return clock_; }
     FaultPlan& faults() { return faults_; }
     // The control port, when one was asked for and opened.
@@ -90,6 +93,8 @@ private:
     std::unique_ptr<ChestService> chests_;
     std::unique_ptr<ShopService> shop_;
     std::unique_ptr<ReplayService> replays_;
+    std::unique_ptr<ReplayTv> tv_;
+    std::unique_ptr<TutorialService> tutorial_;
     engine::FrameClock clock_;
 };
 
