@@ -68,6 +68,12 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--shop-tour") {
             if (!flag()) return std::nullopt;
             options.shop_tour = true;
+        } else if (name == "--tutorial-tour") {
+            if (!flag()) return std::nullopt;
+            options.tutorial_tour = true;
+        } else if (name == "--tv-tour") {
+            if (!flag()) return std::nullopt;
+            options.tv_tour = true;
         } else if (name == "--pay") {
             const auto v = value();
             if (!v) return std::nullopt;

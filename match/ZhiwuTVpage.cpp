@@ -132,6 +132,7 @@ void ZhiwuTVpage::SetPage(const on_plant_tv_req::res& res) {
     if (auto* words = mDownPageNum->game_object()->get_component<ModifyLanguage>()) words->SetLG(ArenaLabel(mPageIndex));
     else mDownPageNum->set_text(L::L(ArenaLabel(mPageIndex)));
     mVersion = res.mpage.version;
+    ++answers;
 
     const auto& teams = res.mpage.teams;
     const float height = std::max(1300.0f, kRowHeight * float(teams.size()));

@@ -31,6 +31,8 @@ public:
     engine::ui::Text* mDownPageNum = nullptr;
     engine::GameObject* mContent = nullptr;
     std::vector<ZhiwuTVgroup*> AllGroup;
+    // Answers 145 drawn so far.
+    size_t answers = 0;
 
     // The index to ask for at an account level: level - 1, within 0 and kTopIndex.
     [[nodiscard]] static int IndexOfLevel(int level);
