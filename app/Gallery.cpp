@@ -25,6 +25,8 @@
 #include "match/UIjiesuan.h"
 #include "match/UIjiesuandashi.h"
 #include "match/UIjiesuanxietong.h"
+#include "match/Manhua.h"
+#include "match/XSYD.h"
 #include "match/ZhiwuTVpage.h"
 #include "progression/AchievementPage.h"
 #include "progression/BaoxiangSlot.h"
@@ -165,6 +167,21 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          [] { return UILogin::LoginCmpt && page::shown(Login_bg::inst) && !page::shown(UIChangeName::inst); }},
         {"login_notice", true, [] { press(Login_bg::inst ? Login_bg::inst->shownotice : nullptr); },
          up_of<showNotice>(), [] { press(showNotice::inst ? showNotice::inst->mBtn_close : nullptr); }},
+        // A new player's first tap plays the intro comic (fast-forwarded to its closing tip), then the
+        // tutorial asks whether he is new, shows its first step and, skipped, ends.
+        {"intro_comic", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
+         [] { return Manhua::live() && Manhua::live()->showing(); },
+         [] {
+             if (Manhua* comic = Manhua::live()) {
+                 comic->StartTip();
+                 comic->OnTap();
+             }
+         }},
+        {"tutorial_question", true, nullptr, [] { return XSYD::running() && shown(XSYD::inst->FirstTipObj); },
+         [] { press(XSYD::inst->btn_new); }},
+        {"tutorial_first_step", true, nullptr, [] { return XSYD::running() && shown(XSYD::inst->mFirst_step); }},
+        {"tutorial_skip", true, [] { press(XSYD::inst->btn_Jump); },
+         [] { return XSYD::running() && shown(XSYD::inst->SkipSecondPage); }, [] { press(XSYD::inst->btn_s); }},
         {"lobby", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
          lobby_up},
         {"tab_shop", true, [] { tab(UIselectbtns::kShop); }, [] { return tab_up(UIselectbtns::kShop); }},
