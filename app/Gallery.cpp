@@ -25,6 +25,7 @@
 #include "match/UIjiesuan.h"
 #include "match/UIjiesuandashi.h"
 #include "match/UIjiesuanxietong.h"
+#include "core/app/Util.h"
 #include "match/Manhua.h"
 #include "match/XSYD.h"
 #include "match/ZhiwuTVpage.h"
@@ -244,7 +245,10 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          hide_of<Rankinglist>()},
         {"rank_coop", true, [] { from_menu(&Menupage::XietongPM_btn); }, up_of<RankListPve>(),
          hide_of<RankListPve>()},
-        {"hero_tv", true, [] { from_menu(&Menupage::ZhiwuTV_btn); }, up_of<ZhiwuTVpage>(), hide_of<ZhiwuTVpage>()},
+        {"hero_tv", true, [] { from_menu(&Menupage::ZhiwuTV_btn); }, up_of<ZhiwuTVpage>()},
+        // The gallery's own stand-in keeps no battle of another player: the rows' look from a page of two.
+        {"hero_tv_rows", true, [] { if (ZhiwuTVpage::inst) ZhiwuTVpage::inst->SetPage(Gallery::SampleTvPage()); },
+         [] { return ZhiwuTVpage::inst && ZhiwuTVpage::inst->AllGroup.size() == 2; }, hide_of<ZhiwuTVpage>()},
         {"notice", true, [] { from_menu(&Menupage::Qiandao_btn); }, up_of<Notice>(), hide_of<Notice>()},
         {"mail", true, [] { from_menu(&Menupage::mail_btn); }, up_of<Mail>(), hide_of<Mail>()},
         {"settings", true, [] { from_menu(&Menupage::Set_btn); },
@@ -350,4 +354,23 @@ bool Gallery::frame() {
     if (p.leave) p.leave();
     next_row();
     return row_ >= pages.size();
+}
+
+on_plant_tv_req::res Gallery::SampleTvPage() {
+    on_plant_tv_req::res res;
+    const uint64_t now = Util::GetUTCTimeStamp();
+    for (int k = 0; k < 2; ++k) {
+        on_plant_tv_req::team t;
+        t.p1.nick = k == 0 ? "向日葵队长" : "Sunny";
+        t.p1.exp = 420 + 300 * uint32_t(k);
+        t.p1.heros = {{{1, 3}, {2, 2}, {3, 4}, {4, 1}, {7, 2}}};
+        t.p2.nick = k == 0 ? "豌豆射手" : "Pea Shooter Pro";
+        t.p2.exp = 380;
+        t.p2.heros = {{{5, 2}, {6, 3}, {8, 1}, {9, 2}, {10, 2}}};
+        t.video_pid = 2000 + uint64_t(k);
+        t.video_fight_times = 3;
+        t.fight_time = now - (k == 0 ? 25 * 60 : 26 * 3600);
+        res.mpage.teams.push_back(t);
+    }
+    return res;
 }

@@ -118,7 +118,8 @@ void XSYD::awake() {
     mFighting_atlast = widgets::stretch(root, "mFighting_atlast");
     hint(mFighting_atlast, "hint", "坚持战斗到最后，赢得胜利！", {0, 560}, {900, 220});
 
-    btn_Jump = kit::labelled_button(root, "btn_Jump", "跳过", {220, 90}, {400, 700}, kit::Tone::Info, "skip").button;
+    // Beside the lobby's master button, clear of the top bar and of the battle HUD's controls.
+    btn_Jump = kit::labelled_button(root, "btn_Jump", "跳过", {220, 90}, {-380, -664}, kit::Tone::Info, "skip").button;
 
     SkipSecondPage = widgets::stretch(root, "SkipSecondPage");
     kit::make_popup(SkipSecondPage, kSortOrder + 2);

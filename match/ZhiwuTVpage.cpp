@@ -66,6 +66,8 @@ void ZhiwuTVpage::awake() {
     viewport_->add_component<engine::ui::Image>()->set_color({0, 0, 0, 0.04f});
     viewport_->add_component<engine::ui::RectMask>();
     mContent = widgets::rect(viewport_, "mContent", {960, 1300});
+    mEmpty = kit::label(viewport_, "mEmpty", "暂无对战录像", {800, 80}, {0, 200}, kit::kBodySize);
+    mEmpty->set_color(kit::palette::kSoil);
     auto* scroll = viewport_->add_component<engine::ui::ScrollRect>();
     scroll->set_content(mContent->get_component<engine::ui::RectTransform>());
     scroll->set_horizontal(false);
@@ -135,6 +137,7 @@ void ZhiwuTVpage::SetPage(const on_plant_tv_req::res& res) {
     ++answers;
 
     const auto& teams = res.mpage.teams;
+    mEmpty->game_object()->set_active(teams.empty());
     const float height = std::max(1300.0f, kRowHeight * float(teams.size()));
     if (auto* rt = mContent->get_component<engine::ui::RectTransform>()) {
         rt->set_size_delta({960, height});

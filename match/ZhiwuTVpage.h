@@ -60,6 +60,7 @@ protected:
 private:
     void Ask() const;
     engine::GameObject* viewport_ = nullptr;
+    engine::ui::Text* mEmpty = nullptr;  // shown over a page without battles
 };
 
 // One row: both players (name, trophies, rank icon, five cards), the battle's age and the play button.
