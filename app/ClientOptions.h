@@ -56,6 +56,10 @@ struct ClientOptions {
         "                through pay orders, then claims the card's first day\n"
         "  --tutorial-tour  the headless player follows the first-battle tutorial instead\n"
         "  --tv-tour     the headless player watches a replay of the replay TV instead\n"
+        "  --upload-replay FILE  (developers) posts FILE to the replay upload service at --upload-base URL\n"
+        "                (default http://127.0.0.1:30007)\n"
+        "  --record-movie N  (developers) records N drawn frames as JPEG images into tImg/ and makes them a\n"
+        "                video movie/record.mp4 with the encoder --encoder PROGRAM (default ffmpeg)\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -82,6 +86,9 @@ struct ClientOptions {
     bool shop_tour = false;
     bool tutorial_tour = false;
     bool tv_tour = false;
+    // The developer's tools (app/DevTools.h).
+    std::optional<std::string> upload_replay, upload_base, encoder;
+    std::optional<int> record_movie;
     qweqwe::PayOutcome pay = qweqwe::PayOutcome::success;
     bool review = false;
     std::optional<Pause> pause;
