@@ -6,6 +6,7 @@
 #include "core/app/GameMain.h"
 #include "core/app/UILogin.h"
 #include "engine/log.h"
+#include "engine/single_instance.h"
 #include "match/Manhua.h"
 #include "match/UIVictory.h"
 #include "match/UIfightmainpage.h"
@@ -15,28 +16,13 @@
 
 using engine::Log;
 
-namespace {
-
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
-bool shown(const engine::ui::Button* b) { return b && b->alive() && shown(b->game_object()); }
-
-}  // namespace
-
-bool TutorialTour::tap(const engine::GameObject* object, const char* what) {
-    last_tap_ = now();
-    Log::info("tutorial tour: ", what);
-    if (ui_.tap(object)) return true;
-    Log::error("tutorial tour: cannot tap ", what);
-    return false;
-}
-
 void TutorialTour::frame() {
     if (step_ == Step::done || !UILogin::LoginCmpt) return;
-    if (last_tap_ >= 0 && now() - last_tap_ < kTapGap) return;
+    if (!taps_.ready()) return;
     if (step_ == Step::login) {
         const GameMain* game = GameMain::inst;
-        if (game && shown(game->Login_bg)) {
-            tap(game->Login_bg, "login background");
+        if (game && TourTaps::shown(game->Login_bg)) {
+            taps_.tap(game->Login_bg, "login background");
             return;
         }
         if (!page::shown(UIfightmainpage::inst)) return;
@@ -49,7 +35,7 @@ void TutorialTour::frame() {
     }
     // The comic takes the taps once its closing tip is up.
     if (Manhua* comic = Manhua::live(); comic && comic->mEnd && comic->showing()) {
-        tap(comic->game_object()->child(0), "the comic's end");
+        taps_.tap(comic->game_object()->child(0), "the comic's end");
         return;
     }
     XSYD* guide = XSYD::running() ? XSYD::inst : nullptr;
@@ -58,40 +44,40 @@ void TutorialTour::frame() {
         case Step::done: return;
         case Step::guide:
             if (!guide) return;
-            if (shown(guide->FirstTipObj)) tap(guide->btn_new->game_object(), "new player");
-            else if (shown(guide->mBtn_first_step)) tap(guide->mBtn_first_step->game_object(), "step 1");
-            else if (shown(guide->mBtn_second_step)) tap(guide->mBtn_second_step->game_object(), "step 2");
-            else if (shown(guide->mBtn_third_step)) step_ = Step::battle;
+            if (TourTaps::shown(guide->FirstTipObj)) taps_.tap(guide->btn_new->game_object(), "new player");
+            else if (TourTaps::shown(guide->mBtn_first_step)) taps_.tap(guide->mBtn_first_step->game_object(), "step 1");
+            else if (TourTaps::shown(guide->mBtn_second_step)) taps_.tap(guide->mBtn_second_step->game_object(), "step 2");
+            else if (TourTaps::shown(guide->mBtn_third_step)) step_ = Step::battle;
             return;
         case Step::battle: {
             if (page::shown(UIjiesuan::inst)) {
                 step_ = Step::settlement;
                 return;
             }
-            if (guide && shown(guide->mBtn_third_step)) {
-                tap(guide->mBtn_third_step->game_object(), ("summon " + std::to_string(++summons_)).c_str());
-                summoned_at_ = now();
+            if (guide && TourTaps::shown(guide->mBtn_third_step)) {
+                taps_.tap(guide->mBtn_third_step->game_object(), "summon " + std::to_string(++summons_));
+                summoned_at_ = taps_.now();
                 return;
             }
             UIatking* hud = UIatking::inst;
-            if (TipsAlert* tips = TipsAlert::inst; tips && shown(tips->mBtnTips1)) {
-                tap(tips->mBtnTips1->game_object(), "the exit confirmation");
+            if (TipsAlert* tips = TipsAlert::inst; tips && TourTaps::shown(tips->mBtnTips1)) {
+                taps_.tap(tips->mBtnTips1->game_object(), "the exit confirmation");
                 return;
             }
             // A little of the guide after the summons, then the exit.
-            if (summoned_at_ >= 0 && now() - summoned_at_ > 3 && hud && shown(hud->btnExit.get())) {
-                tap(hud->btnExit->game_object(), "exit");
+            if (summoned_at_ >= 0 && taps_.now() - summoned_at_ > 3 && hud && TourTaps::shown(hud->btnExit.get())) {
+                taps_.tap(hud->btnExit->game_object(), "exit");
                 summoned_at_ = -1;
             }
             return;
         }
         case Step::settlement:
-            if (UIjiesuan* page = UIjiesuan::inst; page::shown(page) && shown(page->btnFirst)) {
-                tap(page->btnFirst->game_object(), "continue");
+            if (UIjiesuan* page = UIjiesuan::inst; page::shown(page) && TourTaps::shown(page->btnFirst)) {
+                taps_.tap(page->btnFirst->game_object(), "continue");
                 return;
             }
-            if (UIVictory* victory = UIVictory::inst; victory && shown(victory->btnSure)) {
-                tap(victory->btnSure->game_object(), "OK");
+            if (UIVictory* victory = UIVictory::inst; victory && TourTaps::shown(victory->btnSure)) {
+                taps_.tap(victory->btnSure->game_object(), "OK");
                 return;
             }
             if (page::shown(UIfightmainpage::inst) && !XSYD::running() && !page::shown(UIjiesuan::inst)) {

@@ -11,14 +11,13 @@
 // Taps are at least kTapGap seconds of real time apart.
 #pragma once
 
-#include "engine/ui/driver.h"
-#include "engine/world.h"
+#include "app/TourTaps.h"
 
 class TutorialTour {
 public:
     static constexpr double kTapGap = 0.7;  // above the guide's half second between summons
 
-    explicit TutorialTour(engine::World& world) : world_(world), ui_(world) {}
+    explicit TutorialTour(engine::World& world) : taps_(world, "tutorial tour", kTapGap) {}
 
     // Once per frame.
     void frame();
@@ -26,13 +25,8 @@ public:
 private:
     enum class Step { login, guide, battle, settlement, done };
 
-    double now() const { return world_.clock().realtime_since_startup(); }
-    bool tap(const engine::GameObject* object, const char* what);
-
-    engine::World& world_;
-    engine::ui::Driver ui_;
+    TourTaps taps_;
     Step step_ = Step::login;
-    double last_tap_ = -1;
     int summons_ = 0;
     double summoned_at_ = -1;
 };

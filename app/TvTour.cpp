@@ -13,29 +13,15 @@
 
 using engine::Log;
 
-namespace {
-
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
-
-}  // namespace
-
-bool TvTour::tap(const engine::GameObject* object, const char* what) {
-    last_tap_ = now();
-    Log::info("tv tour: ", what);
-    if (ui_.tap(object)) return true;
-    Log::error("tv tour: cannot tap ", what);
-    return false;
-}
-
 void TvTour::frame() {
     if (step_ == Step::done || !UILogin::LoginCmpt) return;
-    if (last_tap_ >= 0 && now() - last_tap_ < kTapGap) return;
+    if (!taps_.ready()) return;
     ZhiwuTVpage* tv = ZhiwuTVpage::inst;
     switch (step_) {
         case Step::login: {
             const GameMain* game = GameMain::inst;
-            if (game && shown(game->Login_bg)) {
-                tap(game->Login_bg, "login background");
+            if (game && TourTaps::shown(game->Login_bg)) {
+                taps_.tap(game->Login_bg, "login background");
                 return;
             }
             if (page::shown(UIfightmainpage::inst)) step_ = Step::menu;
@@ -48,8 +34,8 @@ void TvTour::frame() {
             }
             if (Menupage* menu = Menupage::inst; page::shown(menu)) {
                 answers_seen_ = tv ? tv->answers : 0;
-                tap(menu->ZhiwuTV_btn->game_object(), "TV");
-            } else if (UIselectbtns* bar = UIselectbtns::inst) tap(bar->btnMenu->game_object(), "menu");
+                taps_.tap(menu->ZhiwuTV_btn->game_object(), "TV");
+            } else if (UIselectbtns* bar = UIselectbtns::inst) taps_.tap(bar->btnMenu->game_object(), "menu");
             return;
         case Step::page: {
             if (!tv || tv->answers == answers_seen_) return;  // the page's answer is on its way
@@ -59,7 +45,7 @@ void TvTour::frame() {
             if (!tv->AllGroup.empty()) {
                 ZhiwuTVgroup* row = tv->AllGroup.front();
                 const std::string what = "play " + std::to_string(row->video_pid) + "_" + std::to_string(row->video_fight_times);
-                tap(row->btn_Playmovie->game_object(), what.c_str());
+                taps_.tap(row->btn_Playmovie->game_object(), what);
                 step_ = Step::watching;
                 return;
             }
@@ -68,7 +54,7 @@ void TvTour::frame() {
                 step_ = Step::done;
                 return;
             }
-            tap(tv->btn_Right->game_object(), "right arrow");
+            taps_.tap(tv->btn_Right->game_object(), "right arrow");
             return;
         }
         case Step::watching: {

@@ -12,27 +12,21 @@
 
 #include <cstddef>
 
-#include "engine/ui/driver.h"
-#include "engine/world.h"
+#include "app/TourTaps.h"
 
 class TvTour {
 public:
     static constexpr double kTapGap = 0.5;
 
-    explicit TvTour(engine::World& world) : world_(world), ui_(world) {}
+    explicit TvTour(engine::World& world) : taps_(world, "tv tour", kTapGap) {}
 
     void frame();
 
 private:
     enum class Step { login, menu, page, watching, done };
 
-    double now() const { return world_.clock().realtime_since_startup(); }
-    bool tap(const engine::GameObject* object, const char* what);
-
-    engine::World& world_;
-    engine::ui::Driver ui_;
+    TourTaps taps_;
     Step step_ = Step::login;
-    double last_tap_ = -1;
     // The rows of the page last drawn are counted once its answer came.
     size_t answers_seen_ = 0;
 };

@@ -169,25 +169,30 @@ void ZhiwuTVgroup::awake() {
     GameObject* root = game_object();
     engine::ui::Image* bg = root->add_component<engine::ui::Image>();
     bg->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(kit::pictures::kRow));
-    auto side = [&](float x, engine::ui::Text*& name, engine::ui::Text*& exp, engine::ui::Image*& icon,
+    // One line per player: rank icon and name, trophies below, then the five cards; the age and the
+    // play button at the bottom.
+    auto side = [&](bool first, engine::ui::Text*& name, engine::ui::Text*& exp, engine::ui::Image*& icon,
                     std::array<UIHeroSlot*, 5>& cards) {
-        icon = widgets::image(root, x < 0 ? "mIconduanwei" : "eIconduanwei", {64, 64}, {x - 190, 118});
+        const float y = first ? 130 : -75;
+        const std::string p = first ? "m" : "e";
+        icon = widgets::image(root, p + "Iconduanwei", {60, 60}, {-430, y + 40});
         icon->set_preserve_aspect(true);
-        name = kit::label(root, x < 0 ? "mName_text" : "eName_text", "", {230, 50}, {x - 40, 118}, kit::kSmallSize, false);
+        name = kit::label(root, p + "Name_text", "", {190, 50}, {-300, y + 40}, kit::kSmallSize, false);
         name->set_color(kit::palette::kInk);
-        kit::Counter trophies = kit::counter(root, x < 0 ? "mExp" : "eExp", "trophy", {150, 46}, {x + 160, 118});
-        exp = trophies.value;
-        for (size_t i = 0; i < cards.size(); ++i)
-            cards[i] = UIHeroSlot::Make(root, (x < 0 ? "mSlots" : "eSlots") + std::to_string(i), {84, 112},
-                                        {x - 184 + 92.0f * float(i), 20}, UIHeroSlot::kStays, 0);
+        exp = kit::counter(root, p + "Exp", "trophy", {200, 46}, {-350, y - 30}).value;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            cards[i] = UIHeroSlot::Make(root, p + "Slots" + std::to_string(i), {128, 170},
+                                        {-150 + 140.0f * float(i), y}, UIHeroSlot::kStays, 0);
+            if (engine::GameObject* bar = cards[i]->mCards.get()) bar->set_active(false);  // no card counts here
+        }
     };
-    side(-236, mName_text, mExp_text, mIconduanwei, mSlots);
-    side(236, eName_text, eExp_text, eIconduanwei, eSlots);
-    engine::ui::Image* clock = widgets::image(root, "timer", {44, 44}, {-420, -108});
+    side(true, mName_text, mExp_text, mIconduanwei, mSlots);
+    side(false, eName_text, eExp_text, eIconduanwei, eSlots);
+    engine::ui::Image* clock = widgets::image(root, "timer", {44, 44}, {-430, -200});
     clock->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path("timer")));
-    mTime_text = kit::label(root, "mTime_text", "", {360, 50}, {-220, -108}, kit::kSmallSize, false);
+    mTime_text = kit::label(root, "mTime_text", "", {360, 50}, {-230, -200}, kit::kSmallSize, false);
     mTime_text->set_color(kit::palette::kSoil);
-    btn_Playmovie = kit::labelled_button(root, "btn_Playmovie", "观看", {240, 84}, {330, -108}, kit::Tone::Action, "play").button;
+    btn_Playmovie = kit::labelled_button(root, "btn_Playmovie", "观看", {240, 84}, {330, -200}, kit::Tone::Action, "play").button;
     btn_Playmovie->on_click().add_listener([this] { PlayMovie(); });
 }
 

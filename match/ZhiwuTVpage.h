@@ -21,7 +21,7 @@ class ZhiwuTVgroup;
 class ZhiwuTVpage : public engine::SingleInstance<ZhiwuTVpage> {
 public:
     static constexpr int kTopIndex = 20;  // the catalogue's last page: arena level 21 and above
-    static constexpr float kRowHeight = 330;
+    static constexpr float kRowHeight = 480;
 
     int mPageIndex = 0;
     uint32_t mVersion = 0;
