@@ -84,6 +84,7 @@ void XSYD::awake() {
     widgets::ensure_canvas(game_object(), kSortOrder);
     // Everything under one body, which waits while the login background is up.
     GameObject* root = body_ = widgets::stretch(game_object(), "body");
+    body_->set_active(false);
 
     Mask = widgets::stretch(root, "Mask");
     Mask->add_component<engine::ui::Image>()->set_color({0, 0, 0, 0.25f});
@@ -168,7 +169,18 @@ void XSYD::update() {
     mTime += float(world().clock().delta_time());
     const GameMain* game = GameMain::inst;
     const bool behind_login = game && game->Login_bg && game->Login_bg->alive() && game->Login_bg->active_in_hierarchy();
-    if (body_->active_self() == behind_login) body_->set_active(!behind_login);
+    // Nothing of the tutorial shows before the login started it, nor behind the login screen.
+    const bool show = started_ && !behind_login;
+    if (body_->active_self() != show) body_->set_active(show);
+    // The step buttons take taps only over their controls: the versus dialog's other steps (rooms)
+    // stay the player's, and a dialog closed before its quick match brings step 1 back.
+    AlertFight* dialog = AlertFightType::inst ? AlertFightType::inst->Dialog(0) : nullptr;
+    if (mSecond_step->active_self() && !page::shown(dialog)) {
+        mSecond_step->set_active(false);
+        mFirst_step->set_active(true);
+    }
+    const bool quick_match = dialog && dialog->PipeiBtn && dialog->PipeiBtn->game_object()->active_in_hierarchy();
+    if (mBtn_second_step->game_object()->active_self() != quick_match) mBtn_second_step->game_object()->set_active(quick_match);
     // The step buttons stay on their controls, which may move or appear late.
     if (mFirst_step->active_self())
         if (UIfightmainpage* lobby = UIfightmainpage::inst; lobby && lobby->fightBtn)
@@ -210,6 +222,7 @@ void XSYD::Start_XSYD(const Protocal::login::res& answer) {
 }
 
 void XSYD::StartOnceStep() {
+    started_ = true;
     btn_Jump->game_object()->set_active(true);
     mFirst_step->set_active(true);
     if (UIfightmainpage* lobby = UIfightmainpage::inst; lobby && lobby->fightBtn)

@@ -106,4 +106,5 @@ private:
     static void SendLookReport(const char* answer);
 
     engine::GameObject* body_ = nullptr;
+    bool started_ = false;  // the login showed step 1
 };

@@ -188,11 +188,11 @@ void ZhiwuTVgroup::awake() {
     };
     side(true, mName_text, mExp_text, mIconduanwei, mSlots);
     side(false, eName_text, eExp_text, eIconduanwei, eSlots);
-    engine::ui::Image* clock = widgets::image(root, "timer", {44, 44}, {-430, -200});
+    engine::ui::Image* clock = widgets::image(root, "timer", {44, 44}, {-430, -188});
     clock->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path("timer")));
-    mTime_text = kit::label(root, "mTime_text", "", {360, 50}, {-230, -200}, kit::kSmallSize, false);
+    mTime_text = kit::label(root, "mTime_text", "", {360, 50}, {-230, -188}, kit::kSmallSize, false);
     mTime_text->set_color(kit::palette::kSoil);
-    btn_Playmovie = kit::labelled_button(root, "btn_Playmovie", "观看", {240, 84}, {330, -200}, kit::Tone::Action, "play").button;
+    btn_Playmovie = kit::labelled_button(root, "btn_Playmovie", "观看", {240, 80}, {330, -188}, kit::Tone::Action, "play").button;
     btn_Playmovie->on_click().add_listener([this] { PlayMovie(); });
 }
 

@@ -39,6 +39,12 @@ TEST(ChestSlotText, CountdownAndHours) {
 
 class ChestTest : public MatchTest {
 protected:
+    // A player past the first-battle tutorial: its question does not stand over the slots.
+    Protocal::login::res login_answer() const override {
+        auto res = login_test::ok_answer();
+        res.novice_guild = 1;
+        return res;
+    }
     void SetUp() override {
         MatchTest::SetUp();
         world.service<engine::Platform>().set_utc_clock([this] { return double(now); });
