@@ -125,7 +125,8 @@ void XSYD::awake() {
     SkipSecondPage = widgets::stretch(root, "SkipSecondPage");
     kit::make_popup(SkipSecondPage, kSortOrder + 2);
     {
-        kit::Panel p = kit::panel(SkipSecondPage, "panel", "提示", {860, 520});
+        kit::Panel p = kit::panel(SkipSecondPage, "panel", "提示", {860, 520}, {}, {.close_hides = false});
+        skip_close_ = p.close;
         engine::ui::Text* q = kit::label(p.content, "question", "确定跳过新手引导吗？", {760, 120}, {0, 60});
         q->set_color(kit::palette::kInk);
         btn_c = kit::labelled_button(p.content, "btn_c", "取消", {300, 110}, {-170, -120}, kit::Tone::Info).button;
@@ -159,10 +160,12 @@ void XSYD::start() {
     on(btn_old, &XSYD::OnOldPlayer);
     on(btn_Jump, &XSYD::OnSkip);
     on(btn_s, &XSYD::OnSkipConfirmed);
-    btn_c->on_click().add_listener([this] {
-        AudioMgr::Click();
-        SkipSecondPage->set_active(false);
-    });
+    // The cancel and the panel's X close the question with its dim.
+    for (engine::ui::Button* cancel : {btn_c, skip_close_})
+        cancel->on_click().add_listener([this] {
+            AudioMgr::Click();
+            SkipSecondPage->set_active(false);
+        });
 }
 
 void XSYD::update() {

@@ -107,4 +107,5 @@ private:
 
     engine::GameObject* body_ = nullptr;
     bool started_ = false;  // the login showed step 1
+    engine::ui::Button* skip_close_ = nullptr;  // the skip question's X
 };
