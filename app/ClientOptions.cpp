@@ -74,6 +74,25 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--paid-tour") {
             if (!flag()) return std::nullopt;
             options.paid_tour = true;
+        } else if (name == "--upload-replay" || name == "--upload-base" || name == "--encoder") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) return bad(*v, "a value");
+            (name == "--upload-replay" ? options.upload_replay : name == "--upload-base" ? options.upload_base : options.encoder) =
+                std::string(*v);
+        } else if (name == "--record-movie") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            int frames = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);
+            if (ec != std::errc() || end != v->data() + v->size() || frames < 1) return bad(*v, "a number of frames");
+            options.record_movie = frames;
+        } else if (name == "--tutorial-tour") {
+            if (!flag()) return std::nullopt;
+            options.tutorial_tour = true;
+        } else if (name == "--tv-tour") {
+            if (!flag()) return std::nullopt;
+            options.tv_tour = true;
         } else if (name == "--pay") {
             const auto v = value();
             if (!v) return std::nullopt;

@@ -17,8 +17,9 @@ struct ClientOptions {
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
-        "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour]\n"
-        "                 [--progress-tour]\n"
+        "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour] [--progress-tour]\n"
+        "                 [--tutorial-tour] [--tv-tour] [--upload-replay FILE [--upload-base URL]]\n"
+        "                 [--record-movie N [--encoder PROGRAM]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -58,6 +59,12 @@ struct ClientOptions {
         "  --progress-tour  the headless player takes the day's rewards instead: sign-in, an achievement,\n"
         "                the mail, a code, a wheel draw and a growth-plan task\n"
         "  --paid-tour   the headless player visits the paid activities instead: cells, chests, gifts, rows\n"
+        "  --tutorial-tour  the headless player follows the first-battle tutorial instead\n"
+        "  --tv-tour     the headless player watches a replay of the replay TV instead\n"
+        "  --upload-replay FILE  (developers) posts FILE to the replay upload service at --upload-base URL\n"
+        "                (default http://127.0.0.1:30007)\n"
+        "  --record-movie N  (developers) records N drawn frames as JPEG images into tImg/ and makes them a\n"
+        "                video movie/record.mp4 with the encoder --encoder PROGRAM (default ffmpeg)\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -84,6 +91,11 @@ struct ClientOptions {
     bool shop_tour = false;
     bool progress_tour = false;
     bool paid_tour = false;
+    bool tutorial_tour = false;
+    bool tv_tour = false;
+    // The developer's tools (app/DevTools.h).
+    std::optional<std::string> upload_replay, upload_base, encoder;
+    std::optional<int> record_movie;
     qweqwe::PayOutcome pay = qweqwe::PayOutcome::success;
     bool review = false;
     std::optional<Pause> pause;

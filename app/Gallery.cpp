@@ -25,6 +25,9 @@
 #include "match/UIjiesuan.h"
 #include "match/UIjiesuandashi.h"
 #include "match/UIjiesuanxietong.h"
+#include "core/app/Util.h"
+#include "match/Manhua.h"
+#include "match/XSYD.h"
 #include "match/ZhiwuTVpage.h"
 #include "progression/AchievementPage.h"
 #include "progression/BaoxiangSlot.h"
@@ -177,6 +180,21 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          [] { return UILogin::LoginCmpt && page::shown(Login_bg::inst) && !page::shown(UIChangeName::inst); }},
         {"login_notice", true, [] { press(Login_bg::inst ? Login_bg::inst->shownotice : nullptr); },
          up_of<showNotice>(), [] { press(showNotice::inst ? showNotice::inst->mBtn_close : nullptr); }},
+        // A new player's first tap plays the intro comic (fast-forwarded to its closing tip), then the
+        // tutorial asks whether he is new, shows its first step and, skipped, ends.
+        {"intro_comic", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
+         [] { return Manhua::live() && Manhua::live()->showing(); },
+         [] {
+             if (Manhua* comic = Manhua::live()) {
+                 comic->StartTip();
+                 comic->OnTap();
+             }
+         }},
+        {"tutorial_question", true, nullptr, [] { return XSYD::running() && shown(XSYD::inst->FirstTipObj); },
+         [] { press(XSYD::inst->btn_new); }},
+        {"tutorial_first_step", true, nullptr, [] { return XSYD::running() && shown(XSYD::inst->mFirst_step); }},
+        {"tutorial_skip", true, [] { press(XSYD::inst->btn_Jump); },
+         [] { return XSYD::running() && shown(XSYD::inst->SkipSecondPage); }, [] { press(XSYD::inst->btn_s); }},
         {"lobby", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
          lobby_up},
         // Today's sign-in opens by itself after the login, or at the tutorial's end.
@@ -246,7 +264,10 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          hide_of<Rankinglist>()},
         {"rank_coop", true, [] { from_menu(&Menupage::XietongPM_btn); }, up_of<RankListPve>(),
          hide_of<RankListPve>()},
-        {"hero_tv", true, [] { from_menu(&Menupage::ZhiwuTV_btn); }, up_of<ZhiwuTVpage>(), hide_of<ZhiwuTVpage>()},
+        {"hero_tv", true, [] { from_menu(&Menupage::ZhiwuTV_btn); }, up_of<ZhiwuTVpage>()},
+        // The gallery's own stand-in keeps no battle of another player: the rows' look from a page of two.
+        {"hero_tv_rows", true, [] { if (ZhiwuTVpage::inst) ZhiwuTVpage::inst->SetPage(Gallery::SampleTvPage()); },
+         [] { return ZhiwuTVpage::inst && ZhiwuTVpage::inst->AllGroup.size() == 2; }, hide_of<ZhiwuTVpage>()},
         {"notice", true, [] { from_menu(&Menupage::Qiandao_btn); }, up_of<Notice>(), hide_of<Notice>()},
         {"mail", true, [] { from_menu(&Menupage::mail_btn); }, [] { return page::shown(Mail::inst) && !Mail::inst->all_mails.empty(); }},
         {"mail_detail", true,
@@ -360,4 +381,23 @@ bool Gallery::frame() {
     if (p.leave) p.leave();
     next_row();
     return row_ >= pages.size();
+}
+
+on_plant_tv_req::res Gallery::SampleTvPage() {
+    on_plant_tv_req::res res;
+    const uint64_t now = Util::GetUTCTimeStamp();
+    for (int k = 0; k < 2; ++k) {
+        on_plant_tv_req::team t;
+        t.p1.nick = k == 0 ? "向日葵队长" : "Sunny";
+        t.p1.exp = 420 + 300 * uint32_t(k);
+        t.p1.heros = {{{1, 3}, {2, 2}, {3, 4}, {4, 1}, {7, 2}}};
+        t.p2.nick = k == 0 ? "豌豆射手" : "Pea Shooter Pro";
+        t.p2.exp = 380;
+        t.p2.heros = {{{5, 2}, {6, 3}, {8, 1}, {9, 2}, {10, 2}}};
+        t.video_pid = 2000 + uint64_t(k);
+        t.video_fight_times = 3;
+        t.fight_time = now - (k == 0 ? 25 * 60 : 26 * 3600);
+        res.mpage.teams.push_back(t);
+    }
+    return res;
 }

@@ -22,6 +22,8 @@
 #include "match/BoardDigest.h"
 #include "match/Combatlog.h"
 #include "progression/QiandaoPage.h"
+#include "match/Manhua.h"
+#include "match/XSYD.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/BaoxiangSlot.h"
 #include "ui/common/Menupage.h"
@@ -84,6 +86,23 @@ bool HeadlessPlayer::confirm_name() {
     return true;
 }
 
+bool HeadlessPlayer::first_run_prompts() {
+    // A new player: the tutorial's question is answered "new" (its guide then leads through the first
+    // battle), and the intro comic is closed once its closing tip asks for a tap.
+    if (XSYD::running() && shown(XSYD::inst->FirstTipObj) && shown(XSYD::inst->btn_new) && tap_ready()) {
+        Log::info("headless player: a new player");
+        tap(XSYD::inst->btn_new->game_object(), "the tutorial's new-player answer");
+        return true;
+    }
+    Manhua* comic = Manhua::live();
+    if (!comic || !comic->mEnd || !comic->showing()) return false;
+    if (tap_ready()) {
+        Log::info("headless player: the comic's end");
+        tap(comic->game_object()->child(0), "the comic");
+    }
+    return true;
+}
+
 void HeadlessPlayer::frame() {
     if (confirm_name()) return;
     if (!UILogin::LoginCmpt) return;
@@ -93,6 +112,7 @@ void HeadlessPlayer::frame() {
         tap(sign->Close_btn->game_object(), "the sign-in page's close");
         return;
     }
+    if (first_run_prompts()) return;
     watch_results();
     // A battle that starts, or one restored at launch, takes over from the lobby.
     if ((step_ == Step::lobby || step_ == Step::matching) && !settlement_shown() && battle_ready()) {

@@ -209,8 +209,15 @@ void BattleService::enter(Server& battle, uint32_t server_id, Connection& conn, 
     switch (req.type) {
         case 0:
         case 3: {
+            // A player in the first-battle tutorial plays its bot: he is paired with nobody.
+            const auto in_tutorial = [this](uint64_t pid) {
+                const Account* a = accounts_.find(pid);
+                return a && a->novice_guild == 0;
+            };
+            const bool guided = who.datas.type == 0 && in_tutorial(who.pid);
             const auto other = std::find_if(queue_.begin(), queue_.end(), [&](const Waiting& w) {
-                return w.who.server_id == server_id && w.who.datas.type == who.datas.type && w.who.peer.connection();
+                return !guided && w.who.server_id == server_id && w.who.datas.type == who.datas.type &&
+                       w.who.peer.connection() && !(w.who.datas.type == 0 && in_tutorial(w.who.pid));
             });
             if (other != queue_.end()) {
                 const Entrant first = other->who;
@@ -589,7 +596,7 @@ void BattleService::settle(Running& r) {
         arm_fault(options_.faults, FaultStep::result, *c, battle_result_nt::id);
         server.send(*c, res);
         if (chest) server.send(*c, *chest);
-        if (options_.on_result) options_.on_result(human->pid, res.sd.fight_times_all, res.sd.type);
+        if (options_.on_result) options_.on_result(human->pid, res.sd);
         if (res.sd.type == 1)
             if (const Account* a = accounts_.find(human->pid)) {
                 const fight_result_save::res_pve_day_times_chg times{accounts_.pve_times_today(*a), Accounts::coop_limit(*a)};

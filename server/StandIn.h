@@ -18,6 +18,8 @@
 #include "server/Match.h"
 #include "server/ProgressService.h"
 #include "server/ReplayService.h"
+#include "server/ReplayTv.h"
+#include "server/TutorialService.h"
 #include "server/Server.h"
 #include "server/PaidActivityService.h"
 #include "server/ShopService.h"
@@ -66,6 +68,7 @@ public:
     ChestService& chests() { return *chests_; }
     ShopService& shop() { return *shop_; }
     ReplayService& replays() { return *replays_; }
+    ReplayTv& tv() { return *tv_; }
     const engine::FrameClock& clock() const { return clock_; }
     FaultPlan& faults() { return faults_; }
     // The control port, when one was asked for and opened.
@@ -94,6 +97,8 @@ private:
     std::unique_ptr<PaidActivityService> paid_;
     std::unique_ptr<ReplayService> replays_;
     std::unique_ptr<ProgressService> progress_;
+    std::unique_ptr<ReplayTv> tv_;
+    std::unique_ptr<TutorialService> tutorial_;
     engine::FrameClock clock_;
 };
 
