@@ -19,6 +19,7 @@
 #include "server/ReplayService.h"
 #include "server/Server.h"
 #include "server/ShopService.h"
+#include "server/ProgressService.h"
 
 namespace server {
 
@@ -63,6 +64,7 @@ public:
     BattleService& battles() { return *battles_; }
     ChestService& chests() { return *chests_; }
     ShopService& shop() { return *shop_; }
+    ProgressService& progress() { return *progress_; }
     ReplayService& replays() { return *replays_; }
     const engine::FrameClock& clock() const { return clock_; }
     FaultPlan& faults() { return faults_; }
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<HeroService> heroes_;
     std::unique_ptr<ChestService> chests_;
     std::unique_ptr<ShopService> shop_;
+    std::unique_ptr<ProgressService> progress_;
     std::unique_ptr<ReplayService> replays_;
     engine::FrameClock clock_;
 };

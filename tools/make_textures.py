@@ -878,6 +878,9 @@ def glyphs():
     out["firstpay"] = ("red", G().circle(.4, .27, .08, light_gold).circle(.6, .27, .08, light_gold).rect(.22, .44, .78, .82, RED)
                        .rect(.18, .32, .82, .46, (250, 110, 90, 255)).rect(.45, .32, .55, .82, light_gold, .01))
     out["gift"] = out["firstpay"]
+    out["star"] = ("gold", G().poly(star_points(.5, .52, .36), light_gold))
+    out["lock"] = ("soil", G().line(ellipse_points(.5, .42, .16, .16, 180, 360, 12), .07, PAPER).rect(.26, .44, .74, .8, light_gold)
+                   .circle(.5, .6, .05, SOIL))
     out["more"] = ("soil", G().circle(.26, .5, .08).circle(.5, .5, .08).circle(.74, .5, .08))
     out["hero"] = ("leaf", G().poly([(.5, .14), (.76, .36), (.7, .66), (.5, .84), (.3, .66), (.24, .36)], (130, 210, 100, 255))
                    .line([(.5, .24), (.5, .78)], .04, (60, 130, 50, 255)).line([(.5, .46), (.64, .36)], .035, (60, 130, 50, 255))
