@@ -2,6 +2,7 @@
 
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
+#include "app/ProgressHooks.h"
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
@@ -307,6 +308,7 @@ void Connect() {
     CoreLinks::Connect();
     connect_lower_layers();
     connect_battle();
+    ProgressHooks::Connect();
     LoginFanOut::Connect();
 }
 

@@ -241,19 +241,7 @@ void UIfightmainpage::start() {
     wire(mGrowplan_btn, shows(GrowthplanPage::inst));
     wire(turntable_btn, shows(flower_page::inst));
     wire(ad_btn, shows(AdTask::inst));
-    // The trophy road opens over the lobby and the tab bar; its panel's close brings them back.
-    if (DengjiBaoxiang* road = DengjiBaoxiang::inst) {
-        engine::GameObject* o = road->game_object();
-        widgets::ensure_canvas(o, 30);
-        kit::Panel panel = kit::panel(o, "panel", "奖杯之路", {1000, 1500}, {}, {.close_hides = false});
-        kit::label(panel.content, "text", "这里还没有内容，敬请期待。", {820, 200}, {0, 200});
-        panel.close->on_click().add_listener([click] {
-            click();
-            page::hide(DengjiBaoxiang::inst);
-            page::show(UIselectbtns::inst);
-            page::show(UIfightmainpage::inst);
-        });
-    }
+    // The trophy road opens over the lobby and the tab bar; its panel's close brings them back (app/).
     // The badges SmallRedPoint sets sit on the buttons they belong to.
     if (SmallRedPoint* points = SmallRedPoint::inst) {
         auto adopt = [](engine::GameObject*& badge, const kit::RedPoint& point) {
