@@ -170,6 +170,7 @@ void UIfightmainpage::awake() {
         if (!*sprite) *sprite = std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {64, 64}, {}});
     }
     Pvp_Pve_btn_return();  // the versus icon until a replay's result shows the other one
+    BuildCountdownTexts();
     NetSession::On<Protocal::tbox_unlock_res>([](NetSession*, const Protocal::tbox_unlock_res& res) {
         if (UIfightmainpage* lobby = inst) lobby->OnTboxUnlock(res);
     });
@@ -262,6 +263,7 @@ void UIfightmainpage::start() {
 
 void UIfightmainpage::on_enable() {
     page::hide(UIspecialMainpage::inst);
+    StartCountdowns();
 }
 
 void UIfightmainpage::update() {
@@ -342,8 +344,7 @@ void UIfightmainpage::SetTimeInSeason(uint64_t sEndtime) {
     const std::time_t t = static_cast<std::time_t>(sEndtime);
     std::tm local{};
     localtime_r(&t, &local);
-    mSeasonText = "赛季结束：" + std::to_string(local.tm_year + 1900) + "/" + std::to_string(local.tm_mon + 1) + "/" +
-                  std::to_string(local.tm_mday);
+    mSeasonText = SeasonText(sEndtime, local.tm_gmtoff);
 }
 
 void UIfightmainpage::Pvp_Pve_btn_return() {
