@@ -117,7 +117,6 @@ void DengjiBaoxiang::BuildView() {
     mPanel.close->on_click().add_listener([] {
         AudioMgr::Click();
         if (!inst) return;
-        if (inst->mContant) inst->mContant->get_component<engine::ui::RectTransform>()->set_anchored_position({0, 0});
         page::hide(inst);
         if (Lobby* l = lobby.get()) {
             l->show_lobby();
@@ -214,8 +213,8 @@ void DengjiBaoxiang::Login() {
         if (auto* rt = mContant ? mContant->get_component<engine::ui::RectTransform>() : nullptr) {
             rt->set_size_delta({960, std::max(1320.0f, kRowHeight * float(mAllRows.size()) + 40)});
             const float height = rt->size_delta().y;
-            // The content's top at the viewport's top.
-            rt->set_anchored_position({0, -(height - 1320) / 2});
+            // The first rows in view: the road starts at the bottom.
+            rt->set_anchored_position({0, (height - 1320) / 2});
             GameObject* bars = widgets::rect(mContant, "bars", {24, height}, {-430, 0});
             engine::ui::Image* track = widgets::image(bars, "track", {24, height});
             track->set_color({0.75f, 0.7f, 0.6f, 1});
@@ -252,6 +251,13 @@ void DengjiBaoxiang::SetSlider() {
     };
     size(mSliderGrayImage, Playerdata::Exp_max);
     size(mSliderImage, Playerdata::Exp);
+    // The row the trophies reach in view, a little above the bottom of the list.
+    if (mContant) {
+        auto* rt = mContant->get_component<engine::ui::RectTransform>();
+        const float spare = std::max(rt->size_delta().y - 1320, 0.0f);
+        const float reach = FindLength(mAllExp, points, Playerdata::Exp);
+        rt->set_anchored_position({0, spare / 2 - std::clamp(reach - 500, 0.0f, spare)});
+    }
     if (mSliderText) mSliderText->set_text(kit::counter_text(Playerdata::Exp));
 }
 

@@ -245,8 +245,15 @@ void TaskPage::ShowGifts() {
 void TaskPage::BuildRowView(TaskGroup& row, size_t index) {
     const float y = 400 - 205 * float(index);
     row.view = kit::list_row(mInstantiatePlace, "task" + std::to_string(index), {920, 190}, {0, y}, "", "tasks");
-    row.view.detail->set_text("");
-    row.mSlider = kit::progress_bar(row.view.root, "mSlider", {380, 36}, {-60, -50});
+    // Title, description and bar one above the other in the text column.
+    auto place = [](engine::ui::Text* t, engine::Vec2 size, engine::Vec2 pos) {
+        auto* rt = t->game_object()->get_component<engine::ui::RectTransform>();
+        rt->set_size_delta(size);
+        rt->set_anchored_position(pos);
+    };
+    place(row.view.title, {440, 60}, {-41, 52});
+    place(row.view.detail, {440, 44}, {-41, 2});
+    row.mSlider = kit::progress_bar(row.view.root, "mSlider", {420, 34}, {-51, -52});
     GameObject* trailing = row.view.trailing ? row.view.trailing : row.view.root;
     row.mRewardsImage = widgets::image(row.view.root, "mRewardsImage", {64, 64}, {200, 40});
     row.mRewardsImage->set_raycast_target(false);
