@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
 #include "core/data/HeroSD.h"
 #include "core/net/NetSession.h"
@@ -22,7 +23,11 @@ void JueseInfromation::awake() {
         AudioMgr::Click();
         page::hide(inst);
     });
-    mPanel = kit::panel(root, "panel", "个人信息", {860, 1080});
+    mPanel = kit::panel(root, "panel", "个人信息", {860, 1080}, {}, {.close_hides = false});
+    mPanel.close->on_click().add_listener([] {
+        AudioMgr::Click();
+        page::hide(inst);
+    });
     engine::GameObject* content = mPanel.content;
     mIdText = kit::label(content, "mIdText", "", {700, 60}, {0, 380}, kit::kSmallSize, false);
     mIdText->set_color(kit::palette::kSoil);
@@ -101,6 +106,7 @@ void JueseInfromation::OnRenameAnswer(NetSession*, const account_rn::res& res) {
 
 void JueseInfromation::RefreshData(const Protocal::battle_result_nt& res) {
     const Protocal::fight_result_save_datas& sd = res.sd;
+    Playerdata::Exp = int(std::min<uint32_t>(sd.cur_exp, INT32_MAX));
     mExp = std::to_string(sd.cur_exp);
     wintimes = sd.fight_win_times;
     losetimes = sd.fight_times >= sd.fight_win_times ? sd.fight_times - sd.fight_win_times : 0;

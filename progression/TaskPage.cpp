@@ -145,7 +145,11 @@ void TaskPage::awake() {
 
     GameObject* root = game_object();
     widgets::ensure_canvas(root, 30);
-    mPanel = kit::panel(root, "panel", "每日任务", {1000, 1500}, {0, -40});
+    mPanel = kit::panel(root, "panel", "每日任务", {1000, 1500}, {0, -40}, {.close_hides = false});
+    mPanel.close->on_click().add_listener([] {
+        AudioMgr::Click();
+        page::hide(inst);
+    });
     GameObject* content = mPanel.content;
     // The three gifts across the top, the tasks under them.
     kit::label(content, "giftTitle", "每日礼物", {900, 60}, {0, 600}, kit::kBodySize)->set_color(kit::palette::kSoil);
@@ -166,7 +170,11 @@ void TaskPage::awake() {
     // The gift popup.
     mGiftTip.root = widgets::rect(root, "TaskRecRewards", {1080, 1920});
     mGiftTip.popup = kit::make_popup(mGiftTip.root, 50);
-    kit::Panel gift = kit::panel(mGiftTip.root, "panel", "每日礼物", {760, 700});
+    kit::Panel gift = kit::panel(mGiftTip.root, "panel", "每日礼物", {760, 700}, {}, {.close_hides = false});
+    gift.close->on_click().add_listener([this] {
+        AudioMgr::Click();
+        mGiftTip.root->set_active(false);
+    });
     mGiftTip.mIcon = widgets::image(gift.content, "mIcon", {180, 180}, {0, 130});
     mGiftTip.numText = kit::label(gift.content, "numText", "", {400, 80}, {0, -10}, kit::kTitleSize, false);
     mGiftTip.numText->set_color(kit::palette::kInk);
@@ -183,7 +191,11 @@ void TaskPage::awake() {
     // The replace-task popup.
     mChangeTip.root = widgets::rect(root, "ChangeTaskTip", {1080, 1920});
     mChangeTip.popup = kit::make_popup(mChangeTip.root, 50);
-    kit::Panel change = kit::panel(mChangeTip.root, "panel", "更换任务", {760, 560});
+    kit::Panel change = kit::panel(mChangeTip.root, "panel", "更换任务", {760, 560}, {}, {.close_hides = false});
+    change.close->on_click().add_listener([this] {
+        AudioMgr::Click();
+        mChangeTip.root->set_active(false);
+    });
     kit::label(change.content, "text", "看广告更换这个任务？", {640, 160}, {0, 60}, kit::kBodySize)->set_color(kit::palette::kInk);
     mChangeTip.ChangeTaskBtn = kit::labelled_button(change.content, "ChangeTaskBtn", "更换任务", {360, 110}, {0, -140},
                                                     kit::Tone::Action, "ad");

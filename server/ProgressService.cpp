@@ -172,7 +172,6 @@ void ProgressService::freshen(Account& a) const {
         if (sid == 0) break;
         p.tasks.push_back({sid, 0, 0});
     }
-    p.wins_seen = a.fight_win_times;
 }
 
 tasklist_req::res ProgressService::task_list(uint64_t pid, uint32_t version) {
@@ -324,7 +323,8 @@ void ProgressService::after_battle(uint64_t pid, uint32_t mode) {
     const bool known = accounts_.update(pid, [&](Account& a) {
         freshen(a);
         ProgressState& p = a.progress;
-        const uint32_t wins = a.fight_win_times >= p.wins_seen ? a.fight_win_times - p.wins_seen : 0;
+        // One battle is won once, whatever record an older state file left behind.
+        const uint32_t wins = a.fight_win_times > p.wins_seen ? 1 : 0;
         p.wins_seen = a.fight_win_times;
         bool changed = false;
         for (auto& t : p.tasks) {

@@ -74,7 +74,11 @@ void AdTask::awake() {
     engine::SingleInstance<AdTask>::awake();
     GameObject* root = game_object();
     widgets::ensure_canvas(root, 30);
-    mPanel = kit::panel(root, "panel", "广告任务", {1000, 1500}, {0, -40});
+    mPanel = kit::panel(root, "panel", "广告任务", {1000, 1500}, {0, -40}, {.close_hides = false});
+    mPanel.close->on_click().add_listener([] {
+        AudioMgr::Click();
+        page::hide(inst);
+    });
     GameObject* content = mPanel.content;
     kit::Counter stars = kit::counter(content, "startsAllCount", "star", {260, 70}, {-340, 600});
     startsAllCount = stars.value;

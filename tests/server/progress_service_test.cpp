@@ -105,6 +105,16 @@ TEST_F(ProgressServiceTest, TaskListVersionsAndTheDay) {
     EXPECT_EQ(next_day.daily_reward_stat, 7u);
 }
 
+TEST_F(ProgressServiceTest, AWinBeforeTheFirstListCounts) {
+    win();  // the day's list is made by the battle's end
+    EXPECT_EQ(progress.task_list(pid, 0).tasks[0].stat, 1u);
+    edit([](Account& a) { a.progress.wins_seen = 0; });  // an older file: many wins, none seen
+    edit([](Account& a) { a.fight_win_times = 50; });
+    clock += 86400;
+    progress.after_battle(pid, 0);
+    EXPECT_EQ(progress.task_list(pid, 0).tasks[0].progress, 1u);
+}
+
 TEST_F(ProgressServiceTest, AWinDoesTheVersusTaskWhichIsClaimedOnce) {
     const auto list = progress.task_list(pid, 0);
     EXPECT_EQ(progress.claim_task(pid, ProgressService::kFirstTask).error, 3u);  // not done yet
