@@ -151,11 +151,11 @@ void DengjiBaoxiang::ShowRow(DengjijiangliGroup& row) {
     const float height = rt ? rt->size_delta().y : 1320;
     // The first row at the bottom: the road climbs with the trophies.
     const float y = -height / 2 + kRowHeight / 2 + 20 + kRowHeight * float(index);
-    row.root = widgets::image(parent, "row" + std::to_string(row.mRow), {900, kRowHeight - 16}, {40, y})->game_object();
+    row.root = widgets::image(parent, "row" + std::to_string(row.mRow), {860, kRowHeight - 16}, {30, y})->game_object();
     row.root->get_component<engine::ui::Image>()->set_sprite(
         world().service<engine::Resources>().load<engine::Sprite>(kit::pictures::kRow));
     // The trophies the row needs, on the bar at the left.
-    kit::Counter need = kit::counter(row.root, "mpvp_exp", "trophy", {180, 60}, {-340, 0});
+    kit::Counter need = kit::counter(row.root, "mpvp_exp", "trophy", {180, 60}, {-320, 0});
     need.set(row.mThisRewardNeedExp);
     if (row.kind == DengjijiangliGroup::Kind::Reward) {
         for (int i = 0; i < 2 && size_t(i) < row.rt.size() && size_t(i) < row.rc.size(); ++i) {
@@ -164,7 +164,7 @@ void DengjiBaoxiang::ShowRow(DengjijiangliGroup& row) {
             const char* icon = reward_icon(type);
             if (*icon == 0) continue;
             kit::LabelButton slot = kit::labelled_button(row.root, i == 0 ? "free" : "second", reward_label(count),
-                                                         {280, 120}, {-60.0f + 320.0f * float(i), 0}, kit::Tone::Reward, icon);
+                                                         {270, 120}, {-60.0f + 300.0f * float(i), 0}, kit::Tone::Reward, icon);
             row.mS_group_slots[size_t(i)] = slot;
             slot.button->on_click().add_listener([index, i] {
                 if (inst) inst->OnSlotTap(index, i);
@@ -188,10 +188,10 @@ void DengjiBaoxiang::ShowRow(DengjijiangliGroup& row) {
         icon->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(row.mIcon));
         kit::label(row.root, "mName", row.mName, {400, 80}, {200, 0}, kit::kBodySize);
     } else {
-        kit::label(row.root, "mName", row.mName, {200, 60}, {-110, 0}, kit::kSmallSize);
+        kit::label(row.root, "mName", row.mName, {170, 60}, {-130, 0}, kit::kSmallSize);
         for (size_t h = 0; h < row.heroes.size() && h < 4; ++h) {
-            UIHeroSlot* card = UIHeroSlot::Make(row.root, "hero" + std::to_string(h), {110, 150},
-                                                {60.0f + 115.0f * float(h), 0}, UIHeroSlot::kStays, 0);
+            UIHeroSlot* card = UIHeroSlot::Make(row.root, "hero" + std::to_string(h), {130, 176},
+                                                {40.0f + 140.0f * float(h), 0}, UIHeroSlot::kStays, 0);
             const uint32_t sid = uint32_t(std::max(row.heroes[h], 0));
             card->SetData(std::optional<Protocal::hero_pd>(Protocal::hero_pd{sid, UIheromainpage::BaseLevel(sid), 0}));
         }

@@ -25,6 +25,11 @@ void load(const std::filesystem::path& dir, std::vector<typename Table::Record>&
         Log::info("progress: no ", Table::kName, "; nothing of it is answered");
 }
 
+// The day's task sid, or the end of the list.
+std::vector<ProgressState::Task>::iterator listed(ProgressState& p, uint32_t sid) {
+    return std::find_if(p.tasks.begin(), p.tasks.end(), [sid](const ProgressState::Task& t) { return t.sid == sid; });
+}
+
 bool has(const std::vector<uint32_t>& rows, uint32_t row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
 
 Protocal::hero_pd& hero_of(Account& a, uint32_t sid) {
@@ -203,7 +208,7 @@ refresh_task_req::res ProgressService::replace_task(uint64_t pid, uint32_t sid) 
     accounts_.update(pid, [&](Account& a) {
         freshen(a);
         ProgressState& p = a.progress;
-        auto it = std::find_if(p.tasks.begin(), p.tasks.end(), [sid](const ProgressState::Task& t) { return t.sid == sid; });
+        auto it = listed(p, sid);
         if (it == p.tasks.end() || !task_row(sid)) {
             res.error = 2;
             return;
@@ -245,7 +250,7 @@ recv_task_reward_req::res ProgressService::claim_task(uint64_t pid, uint32_t sid
     accounts_.update(pid, [&](Account& a) {
         freshen(a);
         ProgressState& p = a.progress;
-        auto it = std::find_if(p.tasks.begin(), p.tasks.end(), [sid](const ProgressState::Task& t) { return t.sid == sid; });
+        auto it = listed(p, sid);
         const TaskSD_Record* row = task_row(sid);
         if (it == p.tasks.end()) {
             res.error = 4;

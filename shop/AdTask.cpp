@@ -20,7 +20,7 @@ using engine::Log;
 namespace {
 
 constexpr float kSliderWidth = 820;
-constexpr float kRowStep = 160;
+constexpr float kRowStep = 150;
 
 const AdtaskSD::Record* row_by_id(int id) {
     if (!AdtaskSD::inst) return nullptr;
@@ -29,7 +29,7 @@ const AdtaskSD::Record* row_by_id(int id) {
     return nullptr;
 }
 
-engine::Vec2 row_position(size_t slot) { return {0, 330 - kRowStep * float(slot)}; }
+engine::Vec2 row_position(size_t slot) { return {0, 225 - kRowStep * float(slot)}; }
 
 }  // namespace
 
@@ -100,7 +100,7 @@ void AdTask::awake() {
         Re_mask[i]->set_color(kit::palette::kLeaf);
         Re_mask[i]->game_object()->set_active(false);
     }
-    mRowsParent = widgets::rect(content, "rows", {940, 960}, {0, -180});
+    mRowsParent = widgets::rect(content, "rows", {940, 960}, {0, 0});
 }
 
 void AdTask::on_enable() { send(); }
@@ -150,19 +150,26 @@ void AdTask::BuildRows() {
         g.mSd = sd;
         g.id = id;
         const size_t k = groupDs.size() - 1;
-        g.view = kit::list_row(mRowsParent, "row" + std::to_string(id), {920, 150}, row_position(k), sd->desc, "ad");
+        g.view = kit::list_row(mRowsParent, "row" + std::to_string(id), {920, 140}, row_position(k), sd->desc, "ad");
         g.mJindu = g.view.detail;
+        // The text column ends before the rewards.
+        for (engine::ui::Text* t : {g.view.title, g.view.detail}) {
+            auto* rt = t->game_object()->get_component<engine::ui::RectTransform>();
+            const engine::Vec2 at = rt->anchored_position();
+            rt->set_size_delta({330, rt->size_delta().y});
+            rt->set_anchored_position({-300 + 165, at.y});
+        }
         for (size_t j = 0; j < sd->rt.size() && j < sd->rc.size() && j < 2; ++j) {
             const char* icon = RewardIcon(sd->rt[j]);
             if (!*icon) continue;
-            const float x = 110 + 140 * float(j);
+            const float x = 90 + 100 * float(j);
             widgets::image(g.view.root, "icon" + std::to_string(j), {56, 56}, {x, 22})
                 ->set_sprite(resources.load<engine::Sprite>(kit::icon_path(icon)));
             const int shown = sd->rt[j] == 8 ? 1 : sd->rc[j];
             kit::label(g.view.root, "count" + std::to_string(j), "X" + std::to_string(shown), {120, 40}, {x, -32}, kit::kSmallSize, false)
                 ->set_color(kit::palette::kInk);
         }
-        g.btn_rec = kit::labelled_button(g.view.root, "btn_rec", "领取", {170, 90}, {360, 0}, kit::Tone::Reward);
+        g.btn_rec = kit::labelled_button(g.view.root, "btn_rec", "领取", {170, 90}, {355, 0}, kit::Tone::Info);
         g.red = kit::red_point(g.btn_rec.button->game_object(), "redpoint", 32);
         g.red.show(false);
         g.btn_rec.button->on_click().add_listener([id] {
@@ -187,7 +194,7 @@ void AdTask::OnCounters(const ad_task_datalist& res) {
         g.claimable = !g.claimed && g.progress >= count;
         if (g.mJindu) g.mJindu->set_text("(" + std::to_string(g.progress) + "/" + std::to_string(count) + ")");
         if (g.btn_rec.button) {
-            kit::set_inert(g.btn_rec, g.claimed, kit::Tone::Reward);
+            kit::set_inert(g.btn_rec, g.claimed, g.claimable ? kit::Tone::Reward : kit::Tone::Info);
             // An inert button takes no tap; a claimed row's tap would only be refused.
             g.btn_rec.label->set_text(LocalLanguage::L(g.claimed ? "已领取" : "领取"));
         }
