@@ -189,9 +189,11 @@ void DengjiBaoxiang::ShowRow(DengjijiangliGroup& row) {
         kit::label(row.root, "mName", row.mName, {400, 80}, {200, 0}, kit::kBodySize);
     } else {
         kit::label(row.root, "mName", row.mName, {170, 60}, {-130, 0}, kit::kSmallSize);
+        // Two heroes side by side; more (up to four) drawn tighter and smaller.
+        const bool tight = row.heroes.size() > 2;
         for (size_t h = 0; h < row.heroes.size() && h < 4; ++h) {
-            UIHeroSlot* card = UIHeroSlot::Make(row.root, "hero" + std::to_string(h), {130, 176},
-                                                {40.0f + 140.0f * float(h), 0}, UIHeroSlot::kStays, 0);
+            UIHeroSlot* card = UIHeroSlot::Make(row.root, "hero" + std::to_string(h), tight ? engine::Vec2{96, 130} : engine::Vec2{130, 176},
+                                                {(tight ? 10.0f : 40.0f) + (tight ? 104.0f : 140.0f) * float(h), 0}, UIHeroSlot::kStays, 0);
             const uint32_t sid = uint32_t(std::max(row.heroes[h], 0));
             card->SetData(std::optional<Protocal::hero_pd>(Protocal::hero_pd{sid, UIheromainpage::BaseLevel(sid), 0}));
         }
