@@ -35,6 +35,9 @@
 #include "engine/world.h"
 #include "match/AlertFightType.h"
 #include "match/UIfightmainpage.h"
+#include "progression/DengjiBaoxiang.h"
+#include "progression/TaskPage.h"
+#include "shop/AdTask.h"
 #include "server/StandIn.h"
 #include "tests/app/app_fixture.h"
 #include "tests/engine/temp_dir.h"
@@ -307,6 +310,33 @@ TEST_F(MousePlay, LosingTheWindowsFocusInABattlePausesTheAppAndRegainingItResume
     EXPECT_TRUE(run_until([this] { return logged("reconnected: battle restore requested"); }, 45 * 10));
     EXPECT_TRUE(run_until([this] { return received(Protocal::battle_restore_req::id); }, 45 * 10));
     EXPECT_TRUE(run_until([] { return scenesManager::inst && page::shown(UIatking::inst) && !GameMain::inst->battle_routine_running(); }));
+}
+
+TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
+    ASSERT_TRUE(run_until([this] { return in_lobby() && DengjiBaoxiang::inst->isOk; }));
+    UIfightmainpage& lobby = *UIfightmainpage::inst;
+    click(lobby.mMiddleIcon->game_object(), "the login screen");
+    run_until([] { return false; }, 5);
+
+    click(lobby.mMiddleIcon->game_object(), "the trophy-road icon");
+    ASSERT_TRUE(run_until([] { return page::shown(DengjiBaoxiang::inst); }, 100));
+    click(DengjiBaoxiang::inst->mPanel.close->game_object(), "the road's close button");
+    ASSERT_TRUE(run_until([] { return !page::shown(DengjiBaoxiang::inst) && page::shown(UIfightmainpage::inst); }, 100));
+
+    click(lobby.mTask->game_object(), "the task button");
+    TaskPage& tasks = *TaskPage::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(&tasks) && !tasks.mAllGroup.empty(); }, 300));
+    click(tasks.mGiftBtns[0].button->game_object(), "the coin gift");
+    ASSERT_TRUE(run_until([&] { return tasks.mGiftTip.root->active_self(); }, 100));
+    click(tasks.mGiftTip.mRecive.button->game_object(), "the gift's take button");
+    ASSERT_TRUE(run_until([&] { return !tasks.mGiftTip.root->active_self() && !tasks.mGiftOpen[0]; }, 300));
+    click(tasks.mPanel.close->game_object(), "the task page's close button");
+    ASSERT_TRUE(run_until([&] { return !page::shown(&tasks); }, 100));
+
+    click(lobby.ad_btn->game_object(), "the ad button");
+    ASSERT_TRUE(run_until([] { return page::shown(AdTask::inst); }, 100));
+    click(AdTask::inst->mPanel.close->game_object(), "the ad-task page's close button");
+    EXPECT_TRUE(run_until([] { return !page::shown(AdTask::inst); }, 100));
 }
 
 }  // namespace
