@@ -18,7 +18,7 @@ struct ClientOptions {
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
         "                 [--pay success|failure|cancel] [--shop-tour]\n"
-        "                 [--progress-tour]\n"
+        "                 [--road-task-tour]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -55,7 +55,7 @@ struct ClientOptions {
         "                window a dialog asks); no money is taken either way\n"
         "  --shop-tour   the headless player buys in the shop instead: a diamond pack and the month card\n"
         "                through pay orders, then claims the card's first day\n"
-        "  --progress-tour  after the headless player's battle, the player claims a trophy-road reward and a\n"
+        "  --road-task-tour  after the headless player's battle, the player claims a trophy-road reward and a\n"
         "                task, replaces a task after an ad, takes a doubled gift and claims an ad task\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
@@ -81,7 +81,7 @@ struct ClientOptions {
     bool stay_in_battle = false;
     bool hero_tour = false;
     bool shop_tour = false;
-    bool progress_tour = false;
+    bool road_task_tour = false;
     qweqwe::PayOutcome pay = qweqwe::PayOutcome::success;
     bool review = false;
     std::optional<Pause> pause;

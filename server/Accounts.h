@@ -17,7 +17,7 @@
 #include "core/protocol/LoginMsg.h"
 #include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
-#include "server/ProgressState.h"
+#include "server/RoadTaskState.h"
 #include "server/Server.h"
 
 class SensitivewordSD;
@@ -86,8 +86,8 @@ struct Account {
     uint32_t offer_id = 0;
     uint64_t offer_bought_day = 0;
     uint32_t offer_refreshes = 0;
-    // Trophy road, tasks and gifts, ad tasks (kept by the progress service).
-    ProgressState progress;
+    // Trophy road, tasks and gifts, ad tasks (kept by the road and task service).
+    RoadTaskState road_tasks;
 
     friend bool operator==(const Account&, const Account&) = default;
 };

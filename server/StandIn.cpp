@@ -19,7 +19,7 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     options_.match.faults = &faults_;
     options_.match.on_result = [this](uint64_t pid, uint32_t fight_times_all, uint32_t mode) {
         if (replays_) replays_->after_battle(pid, fight_times_all, mode);
-        if (progress_) progress_->after_battle(pid, mode);
+        if (road_tasks_) road_tasks_->after_battle(pid, mode);
     };
     battle_data_ = std::make_unique<BattleData>(dbconfig::DefaultDir(),
                                                 engine::Resources::default_root() / "prefabs" / "levelmap");
@@ -28,7 +28,7 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
                                              options_.chest_unlock);
     shop_ = std::make_unique<ShopService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{}, &faults_);
     replays_ = std::make_unique<ReplayService>(*accounts_);
-    progress_ = std::make_unique<ProgressService>(*accounts_, dbconfig::DefaultDir());
+    road_tasks_ = std::make_unique<RoadTaskService>(*accounts_, dbconfig::DefaultDir());
 }
 
 bool StandIn::start() {
@@ -86,7 +86,7 @@ void StandIn::install_logic_handlers() {
     battles_->install_logic(logic_);
     chests_->install(logic_);
     shop_->install(logic_);
-    progress_->install(logic_);
+    road_tasks_->install(logic_);
     replays_->install(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);

@@ -19,7 +19,7 @@
 #include "server/ReplayService.h"
 #include "server/Server.h"
 #include "server/ShopService.h"
-#include "server/ProgressService.h"
+#include "server/RoadTaskService.h"
 
 namespace server {
 
@@ -64,7 +64,7 @@ public:
     BattleService& battles() { return *battles_; }
     ChestService& chests() { return *chests_; }
     ShopService& shop() { return *shop_; }
-    ProgressService& progress() { return *progress_; }
+    RoadTaskService& road_tasks() { return *road_tasks_; }
     ReplayService& replays() { return *replays_; }
     const engine::FrameClock& clock() const { return clock_; }
     FaultPlan& faults() { return faults_; }
@@ -91,7 +91,7 @@ private:
     std::unique_ptr<HeroService> heroes_;
     std::unique_ptr<ChestService> chests_;
     std::unique_ptr<ShopService> shop_;
-    std::unique_ptr<ProgressService> progress_;
+    std::unique_ptr<RoadTaskService> road_tasks_;
     std::unique_ptr<ReplayService> replays_;
     engine::FrameClock clock_;
 };

@@ -7,17 +7,17 @@
 
 #include "core/data/dbconfig.h"
 #include "engine/log.h"
-#include "server/ProgressService.h"
+#include "server/RoadTaskService.h"
 #include "tests/engine/temp_dir.h"
 
 namespace {
 
 using server::Account;
-using server::ProgressService;
+using server::RoadTaskService;
 
-class ProgressServiceTest : public testing::Test {
+class RoadTaskServiceTest : public testing::Test {
 public:
-    ProgressServiceTest()
+    RoadTaskServiceTest()
         : accounts({state_file(), dbconfig::DefaultDir(), std::nullopt, [this] { return clock; }}),
           progress(accounts, dbconfig::DefaultDir(), [this] { return clock; }) {
         accounts.load();
@@ -40,11 +40,11 @@ public:
     engine_test::TempDir dir;
     uint64_t clock = 1'700'000'000;
     server::Accounts accounts;
-    ProgressService progress;
+    RoadTaskService progress;
     uint64_t pid = 0;
 };
 
-TEST_F(ProgressServiceTest, TrophyRoadCodes) {
+TEST_F(RoadTaskServiceTest, TrophyRoadCodes) {
     // Row 3 needs 46 trophies (coins, then keys); row 1 is an arena row, row 2 a hero unlock.
     struct Case {
         const char* what;
@@ -84,11 +84,11 @@ TEST_F(ProgressServiceTest, TrophyRoadCodes) {
     EXPECT_FALSE(login.recv_records.test(3));
 }
 
-TEST_F(ProgressServiceTest, TaskListVersionsAndTheDay) {
+TEST_F(RoadTaskServiceTest, TaskListVersionsAndTheDay) {
     const auto first = progress.task_list(pid, 0);
     ASSERT_EQ(first.error, 0u);
-    ASSERT_EQ(first.tasks.size(), ProgressService::kDailyTasks);
-    EXPECT_EQ(first.tasks[0].sid, ProgressService::kFirstTask);
+    ASSERT_EQ(first.tasks.size(), RoadTaskService::kDailyTasks);
+    EXPECT_EQ(first.tasks[0].sid, RoadTaskService::kFirstTask);
     EXPECT_EQ(first.daily_reward_stat, 7u);
     // The same version: unchanged, the gifts still told.
     const auto same = progress.task_list(pid, first.version);
@@ -105,36 +105,36 @@ TEST_F(ProgressServiceTest, TaskListVersionsAndTheDay) {
     EXPECT_EQ(next_day.daily_reward_stat, 7u);
 }
 
-TEST_F(ProgressServiceTest, AWinBeforeTheFirstListCounts) {
+TEST_F(RoadTaskServiceTest, AWinBeforeTheFirstListCounts) {
     win();  // the day's list is made by the battle's end
     EXPECT_EQ(progress.task_list(pid, 0).tasks[0].stat, 1u);
-    edit([](Account& a) { a.progress.wins_seen = 0; });  // an older file: many wins, none seen
+    edit([](Account& a) { a.road_tasks.wins_seen = 0; });  // an older file: many wins, none seen
     edit([](Account& a) { a.fight_win_times = 50; });
     clock += 86400;
     progress.after_battle(pid, 0);
     EXPECT_EQ(progress.task_list(pid, 0).tasks[0].progress, 1u);
 }
 
-TEST_F(ProgressServiceTest, AWinDoesTheVersusTaskWhichIsClaimedOnce) {
+TEST_F(RoadTaskServiceTest, AWinDoesTheVersusTaskWhichIsClaimedOnce) {
     const auto list = progress.task_list(pid, 0);
-    EXPECT_EQ(progress.claim_task(pid, ProgressService::kFirstTask).error, 3u);  // not done yet
+    EXPECT_EQ(progress.claim_task(pid, RoadTaskService::kFirstTask).error, 3u);  // not done yet
     EXPECT_EQ(progress.red_point(pid).points, 0u);
     win();
     EXPECT_EQ(progress.red_point(pid).points, 1u);
-    EXPECT_EQ(progress.replace_task(pid, ProgressService::kFirstTask).error, 3u);  // done: not replaced
+    EXPECT_EQ(progress.replace_task(pid, RoadTaskService::kFirstTask).error, 3u);  // done: not replaced
     const uint32_t coins = account().coin;
-    const auto claim = progress.claim_task(pid, ProgressService::kFirstTask);
+    const auto claim = progress.claim_task(pid, RoadTaskService::kFirstTask);
     ASSERT_EQ(claim.error, 0u);
     ASSERT_EQ(claim.rewards.size(), 1u);
     EXPECT_EQ(claim.rewards[0].rt, 1u);
     EXPECT_EQ(account().coin, coins + claim.rewards[0].rc);
-    EXPECT_EQ(progress.claim_task(pid, ProgressService::kFirstTask).error, 3u);
+    EXPECT_EQ(progress.claim_task(pid, RoadTaskService::kFirstTask).error, 3u);
     EXPECT_EQ(progress.claim_task(pid, 999).error, 4u);
     EXPECT_EQ(progress.red_point(pid).points, 0u);
     EXPECT_NE(progress.task_list(pid, list.version).error, 2u);  // the list changed
 }
 
-TEST_F(ProgressServiceTest, AReplacementCountsAsAnAdAndMakesTheAdTaskClaimable) {
+TEST_F(RoadTaskServiceTest, AReplacementCountsAsAnAdAndMakesTheAdTaskClaimable) {
     const auto list = progress.task_list(pid, 0);
     const uint32_t sid = list.tasks[1].sid;
     EXPECT_EQ(progress.replace_task(pid, 999).error, 2u);
@@ -156,7 +156,7 @@ TEST_F(ProgressServiceTest, AReplacementCountsAsAnAdAndMakesTheAdTaskClaimable) 
     EXPECT_EQ(progress.claim_ad_task(pid, 5).error, 2u);
 }
 
-TEST_F(ProgressServiceTest, AdTaskCodes) {
+TEST_F(RoadTaskServiceTest, AdTaskCodes) {
     struct Case {
         const char* what;
         uint32_t stars, id, error;
@@ -170,12 +170,12 @@ TEST_F(ProgressServiceTest, AdTaskCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        edit([&c](Account& a) { a.progress.ad_stars = c.stars; });
+        edit([&c](Account& a) { a.road_tasks.ad_stars = c.stars; });
         EXPECT_EQ(progress.claim_ad_task(pid, c.id).error, c.error);
     }
 }
 
-TEST_F(ProgressServiceTest, GiftsPlainDoubledAndOnce) {
+TEST_F(RoadTaskServiceTest, GiftsPlainDoubledAndOnce) {
     const uint32_t coins = account().coin;
     const auto plain = progress.take_gift(pid, 0, false);
     ASSERT_EQ(plain.error, 0u);
@@ -183,7 +183,7 @@ TEST_F(ProgressServiceTest, GiftsPlainDoubledAndOnce) {
     EXPECT_EQ(progress.take_gift(pid, 0, true).error, 1u);
     const auto doubled = progress.take_gift(pid, 1, true);
     ASSERT_EQ(doubled.error, 0u);
-    EXPECT_EQ(doubled.rc, 2 * ProgressService::kGiftFallback[1]);  // the constants give 10 keys
+    EXPECT_EQ(doubled.rc, 2 * RoadTaskService::kGiftFallback[1]);  // the constants give 10 keys
     const auto cards = progress.take_gift(pid, 2, false);
     ASSERT_EQ(cards.error, 0u);
     EXPECT_NE(cards.rsid, 0u);
@@ -191,7 +191,7 @@ TEST_F(ProgressServiceTest, GiftsPlainDoubledAndOnce) {
     EXPECT_EQ(progress.ad_tasks(pid).double_rewards, 1u);
 }
 
-TEST_F(ProgressServiceTest, ARestartedServerKnowsWhatWasDone) {
+TEST_F(RoadTaskServiceTest, ARestartedServerKnowsWhatWasDone) {
     edit([](Account& a) { a.exp = 100; });
     ASSERT_EQ(progress.claim_road(pid, 3, 0).error, 0u);
     const auto list = progress.task_list(pid, 0);
@@ -200,7 +200,7 @@ TEST_F(ProgressServiceTest, ARestartedServerKnowsWhatWasDone) {
 
     server::Accounts again({state_file(), dbconfig::DefaultDir(), std::nullopt, [this] { return clock; }});
     ASSERT_TRUE(again.load());
-    ProgressService restarted(again, dbconfig::DefaultDir(), [this] { return clock; });
+    RoadTaskService restarted(again, dbconfig::DefaultDir(), [this] { return clock; });
     EXPECT_EQ(restarted.claim_road(pid, 3, 0).error, 2u);
     const auto kept = restarted.task_list(pid, 0);
     EXPECT_EQ(kept.version, list.version + 1);  // the win changed it once

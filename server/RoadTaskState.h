@@ -12,7 +12,7 @@
 
 namespace server {
 
-struct ProgressState {
+struct RoadTaskState {
     // Trophy-road rows (1-based) whose free and second rewards were claimed.
     std::vector<uint32_t> road_free;
     std::vector<uint32_t> road_second;
@@ -39,10 +39,10 @@ struct ProgressState {
     uint32_t ad_stars = 0;
     std::array<uint32_t, 10> ad_counters{};
 
-    friend bool operator==(const ProgressState&, const ProgressState&) = default;
+    friend bool operator==(const RoadTaskState&, const RoadTaskState&) = default;
 };
 
-inline nlohmann::json progress_to_json(const ProgressState& p) {
+inline nlohmann::json road_tasks_to_json(const RoadTaskState& p) {
     nlohmann::json tasks = nlohmann::json::array();
     for (const auto& t : p.tasks) tasks.push_back({t.sid, t.progress, t.stat});
     return {{"road_free", p.road_free},         {"road_second", p.road_second}, {"task_day", p.task_day},
@@ -52,7 +52,7 @@ inline nlohmann::json progress_to_json(const ProgressState& p) {
 }
 
 // Throws json exceptions on a value of the wrong shape.
-inline void progress_from_json(const nlohmann::json& j, ProgressState& p) {
+inline void road_tasks_from_json(const nlohmann::json& j, RoadTaskState& p) {
     p.road_free = j.at("road_free").get<std::vector<uint32_t>>();
     p.road_second = j.at("road_second").get<std::vector<uint32_t>>();
     p.task_day = j.at("task_day").get<uint64_t>();
@@ -69,7 +69,7 @@ inline void progress_from_json(const nlohmann::json& j, ProgressState& p) {
 }
 
 // The login answer's two trophy-road bit arrays (bit k: row k + 1 claimed).
-inline void progress_login(const ProgressState& p, Protocal::login::res& res) {
+inline void road_tasks_login(const RoadTaskState& p, Protocal::login::res& res) {
     for (uint32_t row : p.road_free)
         if (row >= 1) res.recv_records.set(row - 1);
     for (uint32_t row : p.road_second)

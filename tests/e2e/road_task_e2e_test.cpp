@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 constexpr const char* kHost = "7101";
 constexpr const char* kGuest = "7102";
 
-class ProgressEndToEnd : public e2e::EndToEnd {
+class RoadTaskEndToEnd : public e2e::EndToEnd {
 protected:
     void SetUp() override {
         // 40 trophies: the win's 30 reach the road's first two reward rows (46 and 63).
@@ -29,9 +29,9 @@ protected:
     }
 };
 
-TEST_F(ProgressEndToEnd, AfterAWinTheRoadATaskAGiftAndAnAdTaskAreClaimed) {
-    auto host = client(kHost, {"--room", "create", "--stay-in-battle", "--progress-tour"});
-    ASSERT_EQ(follow(*host, {"progress tour: login: trophies 40, road rows claimed 0", "headless player: create room",
+TEST_F(RoadTaskEndToEnd, AfterAWinTheRoadATaskAGiftAndAnAdTaskAreClaimed) {
+    auto host = client(kHost, {"--room", "create", "--stay-in-battle", "--road-task-tour"});
+    ASSERT_EQ(follow(*host, {"road-task tour: login: trophies 40, road rows claimed 0", "headless player: create room",
                              "room created: "},
                      180s),
               "")
@@ -45,25 +45,25 @@ TEST_F(ProgressEndToEnd, AfterAWinTheRoadATaskAGiftAndAnAdTaskAreClaimed) {
                                        {
                                            "settlement: won",
                                            "headless player: back in the lobby",
-                                           "progress tour: after the win: trophies 70, road rewards waiting 2",
-                                           "progress tour: trophy road row 3 claimed",
-                                           "progress tour: task 1 claimed",
-                                           "progress tour: task ",  // replaced
+                                           "road-task tour: after the win: trophies 70, road rewards waiting 2",
+                                           "road-task tour: trophy road row 3 claimed",
+                                           "road-task tour: task 1 claimed",
+                                           "road-task tour: task ",  // replaced
                                            " replaced by ",
-                                           "progress tour: gift 0 taken doubled",
-                                           "progress tour: ad task 5 claimed",
-                                           "progress tour: ad countdown ",
-                                           "progress tour: done",
+                                           "road-task tour: gift 0 taken doubled",
+                                           "road-task tour: ad task 5 claimed",
+                                           "road-task tour: ad countdown ",
+                                           "road-task tour: done",
                                        },
                                        180s);
     EXPECT_EQ(missing, "") << logs(*host) << "\n---- guest ----\n" << guest->stderr_text();
-    EXPECT_TRUE(server_logged("progress: gift 0 doubled for ", 30s));
+    EXPECT_TRUE(server_logged("road tasks: gift 0 doubled for ", 30s));
     EXPECT_EQ(leave(*host), 0) << host->stderr_text();
     EXPECT_EQ(leave(*guest), 0) << guest->stderr_text();
 
     // A relogin brings the claimed row back from the state file.
-    auto again = client(kHost, {"--progress-tour", "--stay-in-battle"});
-    EXPECT_EQ(follow(*again, {"progress tour: login: trophies 70, road rows claimed 1"}, 120s), "") << logs(*again);
+    auto again = client(kHost, {"--road-task-tour", "--stay-in-battle"});
+    EXPECT_EQ(follow(*again, {"road-task tour: login: trophies 70, road rows claimed 1"}, 120s), "") << logs(*again);
     EXPECT_EQ(leave(*again), 0) << again->stderr_text();
     EXPECT_FALSE(e2e::sanitizer_report(host->stderr_text()));
 }

@@ -1,5 +1,5 @@
 // Stands in for a player at a headless client who, after the headless player's battle, walks the progress
-// pages by the taps a player makes. Each step is logged as "progress tour: ...":
+// pages by the taps a player makes. Each step is logged as "road-task tour: ...":
 //   "login: trophies <n>, road rows claimed <k>, gifts open <bits>"   the road is built after the login
 //   "after the win: trophies <n>, road rewards waiting <k>"            back in the lobby after a won battle
 //   "trophy road row <r> claimed"                                       the road's free reward, from its slot
@@ -16,13 +16,13 @@
 
 #include "engine/world.h"
 
-class ProgressTour {
+class RoadTaskTour {
 public:
     // Real seconds between two steps, and the longest wait for an answer.
     static constexpr double kStepGap = 0.5;
     static constexpr double kAnswerWait = 30;
 
-    explicit ProgressTour(engine::World& world) : world_(world) {}
+    explicit RoadTaskTour(engine::World& world) : world_(world) {}
 
     // Once per frame.
     void frame();

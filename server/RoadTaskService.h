@@ -18,7 +18,7 @@
 
 namespace server {
 
-class ProgressService {
+class RoadTaskService {
 public:
     static constexpr size_t kDailyTasks = 4;
     // The first task of every day: a versus win.
@@ -32,7 +32,7 @@ public:
                             pve_moretimes, free_tbox, rapvp_re_hero, look_ad };
 
     // utc_now: UTC seconds (the system clock when empty).
-    ProgressService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now = {});
+    RoadTaskService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now = {});
 
     void install(Server& logic);
     // A battle of the player ended (mode: 0 versus, 1 co-op, 2 random arena, 3 master): its tasks advance

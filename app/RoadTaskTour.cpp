@@ -1,4 +1,4 @@
-#include "app/ProgressTour.h"
+#include "app/RoadTaskTour.h"
 
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
@@ -29,19 +29,19 @@ void dismiss_rewards() {
 
 }  // namespace
 
-void ProgressTour::next(Step s) {
+void RoadTaskTour::next(Step s) {
     step_ = s;
     at_ = now();
 }
 
-bool ProgressTour::waited_too_long(const char* what) {
+bool RoadTaskTour::waited_too_long(const char* what) {
     if (now() - at_ < kAnswerWait) return false;
-    Log::info("progress tour: no ", what);
+    Log::info("road-task tour: no ", what);
     next(Step::done);
     return true;
 }
 
-void ProgressTour::frame() {
+void RoadTaskTour::frame() {
     if (at_ >= 0 && now() - at_ < kStepGap) return;
     DengjiBaoxiang* road = DengjiBaoxiang::inst;
     TaskPage* tasks = TaskPage::inst;
@@ -51,14 +51,14 @@ void ProgressTour::frame() {
             if (!lobby_up() || !road || !road->isOk) return;
             int claimed = 0;
             for (const auto& row : road->mAllRows) claimed += row.GetDown[0] ? 1 : 0;
-            Log::info("progress tour: login: trophies ", Playerdata::Exp, ", road rows claimed ", claimed);
+            Log::info("road-task tour: login: trophies ", Playerdata::Exp, ", road rows claimed ", claimed);
             next(Step::win);
             return;
         }
         case Step::win:
             if (!lobby_up() || !JueseInfromation::inst || JueseInfromation::inst->wintimes == 0) return;
             dismiss_rewards();
-            Log::info("progress tour: after the win: trophies ", Playerdata::Exp, ", road rewards waiting ",
+            Log::info("road-task tour: after the win: trophies ", Playerdata::Exp, ", road rewards waiting ",
                       road->mCanOpenRewards.size());
             next(Step::road);
             return;
@@ -75,7 +75,7 @@ void ProgressTour::frame() {
                 next(Step::road_wait);
                 return;
             }
-            Log::info("progress tour: no trophy-road reward to claim");
+            Log::info("road-task tour: no trophy-road reward to claim");
             next(Step::done);
             return;
         }
@@ -85,7 +85,7 @@ void ProgressTour::frame() {
                 waited_too_long("trophy-road answer");
                 return;
             }
-            Log::info("progress tour: trophy road row ", row_, " claimed");
+            Log::info("road-task tour: trophy road row ", row_, " claimed");
             dismiss_rewards();
             press(road->mPanel.close);
             next(Step::tasks);
@@ -110,14 +110,14 @@ void ProgressTour::frame() {
                     next(Step::task_claim_wait);
                     return;
                 }
-            Log::info("progress tour: no task to claim");
+            Log::info("road-task tour: no task to claim");
             next(Step::replace);
             return;
         }
         case Step::task_claim_wait:
             for (const TaskGroup& row : tasks->mAllGroup)
                 if (row.sid == sid_ && row.claimed) {
-                    Log::info("progress tour: task ", sid_, " claimed");
+                    Log::info("road-task tour: task ", sid_, " claimed");
                     dismiss_rewards();
                     next(Step::replace);
                     return;
@@ -136,7 +136,7 @@ void ProgressTour::frame() {
                 next(Step::replace_wait);
                 return;
             }
-            Log::info("progress tour: no task to replace");
+            Log::info("road-task tour: no task to replace");
             next(Step::done);
             return;
         case Step::replace_wait:
@@ -144,12 +144,12 @@ void ProgressTour::frame() {
                 waited_too_long("task replace answer");
                 return;
             }
-            Log::info("progress tour: task ", sid_, " replaced by ", tasks->mAllGroup[index_].sid);
+            Log::info("road-task tour: task ", sid_, " replaced by ", tasks->mAllGroup[index_].sid);
             next(Step::gift);
             return;
         case Step::gift:
             if (!tasks->mGiftOpen[0]) {
-                Log::info("progress tour: no gift to take");
+                Log::info("road-task tour: no gift to take");
                 next(Step::done);
                 return;
             }
@@ -162,7 +162,7 @@ void ProgressTour::frame() {
                 waited_too_long("gift answer");
                 return;
             }
-            Log::info("progress tour: gift 0 taken doubled");
+            Log::info("road-task tour: gift 0 taken doubled");
             dismiss_rewards();
             press(tasks->mPanel.close);
             next(Step::ad_page);
@@ -187,7 +187,7 @@ void ProgressTour::frame() {
         case Step::ad_claim_wait:
             for (const Ad_group& g : ads->groupDs)
                 if (g.id == id_ && g.claimed) {
-                    Log::info("progress tour: ad task ", id_, " claimed");
+                    Log::info("road-task tour: ad task ", id_, " claimed");
                     dismiss_rewards();
                     press(ads->mPanel.close);
                     next(Step::countdown);
@@ -200,8 +200,8 @@ void ProgressTour::frame() {
             if (!lobby_up()) return;
             const engine::ui::Text* text = UIfightmainpage::inst->ad_btn_text;
             if (!text || text->text().empty()) return;
-            Log::info("progress tour: ad countdown ", text->text());
-            Log::info("progress tour: done");
+            Log::info("road-task tour: ad countdown ", text->text());
+            Log::info("road-task tour: done");
             next(Step::done);
             return;
         }

@@ -1,4 +1,4 @@
-#include "server/ProgressService.h"
+#include "server/RoadTaskService.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,12 +22,12 @@ uint64_t mix(uint64_t a, uint64_t b) {
 template <typename Table>
 void load(const std::filesystem::path& dir, std::vector<typename Table::Record>& out) {
     if (!dbdata::LoadRecords<Table>(dir / (std::string(Table::kName) + ".json"), out))
-        Log::info("progress: no ", Table::kName, "; nothing of it is answered");
+        Log::info("road tasks: no ", Table::kName, "; nothing of it is answered");
 }
 
 // The day's task sid, or the end of the list.
-std::vector<ProgressState::Task>::iterator listed(ProgressState& p, uint32_t sid) {
-    return std::find_if(p.tasks.begin(), p.tasks.end(), [sid](const ProgressState::Task& t) { return t.sid == sid; });
+std::vector<RoadTaskState::Task>::iterator listed(RoadTaskState& p, uint32_t sid) {
+    return std::find_if(p.tasks.begin(), p.tasks.end(), [sid](const RoadTaskState::Task& t) { return t.sid == sid; });
 }
 
 bool has(const std::vector<uint32_t>& rows, uint32_t row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
@@ -39,9 +39,9 @@ Protocal::hero_pd& hero_of(Account& a, uint32_t sid) {
 }
 
 // The counter an ad-task row of this type watches, or nothing.
-const uint32_t* counter_of(const ProgressState& p, int32_t type) {
+const uint32_t* counter_of(const RoadTaskState& p, int32_t type) {
     if (type >= 1 && type <= 9) return &p.ad_counters[size_t(type - 1)];
-    if (type == 11) return &p.ad_counters[ProgressService::look_ad];
+    if (type == 11) return &p.ad_counters[RoadTaskService::look_ad];
     return nullptr;
 }
 
@@ -57,7 +57,7 @@ bool chest_room(const Account& a, const AdtaskSD_Record& row, bool milestone) {
 
 }  // namespace
 
-ProgressService::ProgressService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now)
+RoadTaskService::RoadTaskService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now)
     : accounts_(accounts), utc_now_(std::move(utc_now)) {
     load<PvplvlRewardsSD>(data_dir, road_);
     load<TaskSD>(data_dir, tasks_);
@@ -65,13 +65,13 @@ ProgressService::ProgressService(Accounts& accounts, const std::filesystem::path
     load<Ctt>(data_dir, constants_);
 }
 
-uint64_t ProgressService::now() const {
+uint64_t RoadTaskService::now() const {
     if (utc_now_) return utc_now_();
     const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     return uint64_t(std::max<int64_t>(s.count(), 0));
 }
 
-void ProgressService::install(Server& logic) {
+void RoadTaskService::install(Server& logic) {
     logic_ = &logic;
     auto player = [this](const Connection& conn) { return accounts_.player_of(conn.id()); };
     logic.on<pvp_lvl_reward_req>([this, &logic, player](Connection& conn, pvp_lvl_reward_req req) {
@@ -101,7 +101,7 @@ void ProgressService::install(Server& logic) {
 
 // ---- trophy road ----
 
-pvp_lvl_reward_req::res ProgressService::claim_road(uint64_t pid, uint32_t row, uint32_t slot) {
+pvp_lvl_reward_req::res RoadTaskService::claim_road(uint64_t pid, uint32_t row, uint32_t slot) {
     pvp_lvl_reward_req::res res;
     const Account* found = pid ? accounts_.find(pid) : nullptr;
     const PvplvlRewardsSD_Record* r = nullptr;
@@ -113,7 +113,7 @@ pvp_lvl_reward_req::res ProgressService::claim_road(uint64_t pid, uint32_t row, 
     const bool reward_row = r && !r->rt.empty() && r->rt[0] != 3 && !(r->rt.size() == 2 && r->rt[0] == 6 && r->rt[1] == 6);
     if (!found || !reward_row || slot > 1 || slot >= r->rt.size() || slot >= r->rc.size()) {
         res.error = 3;
-    } else if (has(slot == 0 ? found->progress.road_free : found->progress.road_second, row)) {
+    } else if (has(slot == 0 ? found->road_tasks.road_free : found->road_tasks.road_second, row)) {
         res.error = 2;
     } else if (r->exp < 0 || found->exp < uint32_t(r->exp)) {
         res.error = 4;
@@ -132,7 +132,7 @@ pvp_lvl_reward_req::res ProgressService::claim_road(uint64_t pid, uint32_t row, 
                 if (type == 0) a.coin += count;
                 if (type == 1) a.diamond += count;
                 if (type == 5) hero_of(a, hero).cards += count;
-                (slot == 0 ? a.progress.road_free : a.progress.road_second).push_back(row);
+                (slot == 0 ? a.road_tasks.road_free : a.road_tasks.road_second).push_back(row);
             });
             res.row = row;
             res.rt = uint32_t(type);
@@ -141,31 +141,31 @@ pvp_lvl_reward_req::res ProgressService::claim_road(uint64_t pid, uint32_t row, 
             res.is_ad = slot;
         }
     }
-    Log::info("progress: trophy road row ", row, " slot ", slot, " for ", pid, ": error ", res.error);
+    Log::info("road tasks: trophy road row ", row, " slot ", slot, " for ", pid, ": error ", res.error);
     return res;
 }
 
 // ---- tasks and gifts ----
 
-const TaskSD_Record* ProgressService::task_row(uint32_t sid) const {
+const TaskSD_Record* RoadTaskService::task_row(uint32_t sid) const {
     for (const auto& t : tasks_)
         if (t.id >= 0 && uint32_t(t.id) == sid) return &t;
     return nullptr;
 }
 
-uint32_t ProgressService::pick_task(const Account& a, uint64_t salt) const {
+uint32_t RoadTaskService::pick_task(const Account& a, uint64_t salt) const {
     std::vector<uint32_t> free;
     for (const auto& t : tasks_) {
-        const bool listed = std::any_of(a.progress.tasks.begin(), a.progress.tasks.end(),
-                                        [&t](const ProgressState::Task& k) { return int64_t(k.sid) == t.id; });
+        const bool listed = std::any_of(a.road_tasks.tasks.begin(), a.road_tasks.tasks.end(),
+                                        [&t](const RoadTaskState::Task& k) { return int64_t(k.sid) == t.id; });
         if (!listed && t.id > 0 && t.count > 0) free.push_back(uint32_t(t.id));
     }
     return free.empty() ? 0 : free[mix(a.pid, salt) % free.size()];
 }
 
-void ProgressService::freshen(Account& a) const {
+void RoadTaskService::freshen(Account& a) const {
     const uint64_t day = now() / 86400;
-    ProgressState& p = a.progress;
+    RoadTaskState& p = a.road_tasks;
     if (p.task_day == day && !p.tasks.empty()) return;
     p.task_day = day;
     p.tasks.clear();
@@ -179,13 +179,13 @@ void ProgressService::freshen(Account& a) const {
     }
 }
 
-tasklist_req::res ProgressService::task_list(uint64_t pid, uint32_t version) {
+tasklist_req::res RoadTaskService::task_list(uint64_t pid, uint32_t version) {
     tasklist_req::res res;
     if (!pid || !accounts_.update(pid, [this](Account& a) { freshen(a); })) {
         res.error = 1;
         return res;
     }
-    const ProgressState& p = accounts_.find(pid)->progress;
+    const RoadTaskState& p = accounts_.find(pid)->road_tasks;
     res.daily_reward_stat = 7u & ~p.gifts_taken;
     if (version == p.task_version) {
         res.error = 2;
@@ -199,7 +199,7 @@ tasklist_req::res ProgressService::task_list(uint64_t pid, uint32_t version) {
     return res;
 }
 
-refresh_task_req::res ProgressService::replace_task(uint64_t pid, uint32_t sid) {
+refresh_task_req::res RoadTaskService::replace_task(uint64_t pid, uint32_t sid) {
     refresh_task_req::res res;
     if (!pid || !accounts_.find(pid)) {
         res.error = 1;
@@ -207,7 +207,7 @@ refresh_task_req::res ProgressService::replace_task(uint64_t pid, uint32_t sid) 
     }
     accounts_.update(pid, [&](Account& a) {
         freshen(a);
-        ProgressState& p = a.progress;
+        RoadTaskState& p = a.road_tasks;
         auto it = listed(p, sid);
         if (it == p.tasks.end() || !task_row(sid)) {
             res.error = 2;
@@ -232,16 +232,16 @@ refresh_task_req::res ProgressService::replace_task(uint64_t pid, uint32_t sid) 
         res.new_sid = next;
         res.count = uint32_t(std::max(row->count, 0));
     });
-    Log::info("progress: task ", sid, " of ", pid, " replaced by ", res.new_sid, ": error ", res.error);
+    Log::info("road tasks: task ", sid, " of ", pid, " replaced by ", res.new_sid, ": error ", res.error);
     return res;
 }
 
-uint32_t ProgressService::some_hero(const Account& a, uint64_t salt) const {
+uint32_t RoadTaskService::some_hero(const Account& a, uint64_t salt) const {
     if (a.heros.empty()) return 1;
     return a.heros[mix(a.pid, salt) % a.heros.size()].sid;
 }
 
-recv_task_reward_req::res ProgressService::claim_task(uint64_t pid, uint32_t sid) {
+recv_task_reward_req::res RoadTaskService::claim_task(uint64_t pid, uint32_t sid) {
     recv_task_reward_req::res res;
     if (!pid || !accounts_.find(pid)) {
         res.error = 1;
@@ -249,7 +249,7 @@ recv_task_reward_req::res ProgressService::claim_task(uint64_t pid, uint32_t sid
     }
     accounts_.update(pid, [&](Account& a) {
         freshen(a);
-        ProgressState& p = a.progress;
+        RoadTaskState& p = a.road_tasks;
         auto it = listed(p, sid);
         const TaskSD_Record* row = task_row(sid);
         if (it == p.tasks.end()) {
@@ -271,22 +271,22 @@ recv_task_reward_req::res ProgressService::claim_task(uint64_t pid, uint32_t sid
             res.rewards.push_back({type, count, hero});
         }
     });
-    Log::info("progress: task ", sid, " claimed by ", pid, ": error ", res.error);
+    Log::info("road tasks: task ", sid, " claimed by ", pid, ": error ", res.error);
     return res;
 }
 
-float ProgressService::constant(int id, float fallback) const {
+float RoadTaskService::constant(int id, float fallback) const {
     for (const auto& c : constants_)
         if (c.id == id) return c.v;
     return fallback;
 }
 
-uint32_t ProgressService::gift_amount(uint32_t idx) const {
+uint32_t RoadTaskService::gift_amount(uint32_t idx) const {
     static constexpr int kIds[3] = {11, 12, 14};
     return uint32_t(std::max(constant(kIds[idx], float(kGiftFallback[idx])), 0.0f));
 }
 
-recv_daily_reward_req::res ProgressService::take_gift(uint64_t pid, uint32_t idx, bool after_ad) {
+recv_daily_reward_req::res RoadTaskService::take_gift(uint64_t pid, uint32_t idx, bool after_ad) {
     recv_daily_reward_req::res res;
     if (!pid || !accounts_.find(pid) || idx > 2) {
         res.error = 2;
@@ -295,7 +295,7 @@ recv_daily_reward_req::res ProgressService::take_gift(uint64_t pid, uint32_t idx
     }
     accounts_.update(pid, [&](Account& a) {
         freshen(a);
-        ProgressState& p = a.progress;
+        RoadTaskState& p = a.road_tasks;
         const uint32_t bit = 1u << idx;
         if (p.gifts_taken & bit) {
             res.error = 1;
@@ -313,21 +313,21 @@ recv_daily_reward_req::res ProgressService::take_gift(uint64_t pid, uint32_t idx
             ++p.ad_counters[look_ad];
         }
     });
-    Log::info("progress: gift ", idx, (after_ad ? " doubled" : ""), " for ", pid, ": error ", res.error);
+    Log::info("road tasks: gift ", idx, (after_ad ? " doubled" : ""), " for ", pid, ": error ", res.error);
     return res;
 }
 
-task_readpoints_nt ProgressService::red_point(uint64_t pid) {
+task_readpoints_nt RoadTaskService::red_point(uint64_t pid) {
     task_readpoints_nt nt;
     if (const Account* a = accounts_.find(pid))
-        for (const auto& t : a->progress.tasks) nt.points += t.stat == 1 ? 1 : 0;
+        for (const auto& t : a->road_tasks.tasks) nt.points += t.stat == 1 ? 1 : 0;
     return nt;
 }
 
-void ProgressService::after_battle(uint64_t pid, uint32_t mode) {
+void RoadTaskService::after_battle(uint64_t pid, uint32_t mode) {
     const bool known = accounts_.update(pid, [&](Account& a) {
         freshen(a);
-        ProgressState& p = a.progress;
+        RoadTaskState& p = a.road_tasks;
         // One battle is won once, whatever record an older state file left behind.
         const uint32_t wins = a.fight_win_times > p.wins_seen ? 1 : 0;
         p.wins_seen = a.fight_win_times;
@@ -349,18 +349,18 @@ void ProgressService::after_battle(uint64_t pid, uint32_t mode) {
     if (known) send_red_point(pid);
 }
 
-void ProgressService::send_red_point(uint64_t pid) {
+void RoadTaskService::send_red_point(uint64_t pid) {
     if (!logic_) return;
     if (Connection* conn = logic_->connection(accounts_.connection_of(pid))) logic_->send(*conn, red_point(pid));
 }
 
 // ---- ad tasks ----
 
-ad_task_datalist ProgressService::ad_tasks(uint64_t pid) {
+ad_task_datalist RoadTaskService::ad_tasks(uint64_t pid) {
     ad_task_datalist res;
     const Account* a = pid ? accounts_.find(pid) : nullptr;
     if (!a) return res;
-    const ProgressState& p = a->progress;
+    const RoadTaskState& p = a->road_tasks;
     res.rewards_index = p.ad_claimed;
     res.ad_starts = p.ad_stars;
     uint32_t* fields[] = {&res.re_task, &res.re_shop, &res.pvp_exp_add, &res.pvp_exp_notlose, &res.double_rewards,
@@ -369,7 +369,7 @@ ad_task_datalist ProgressService::ad_tasks(uint64_t pid) {
     return res;
 }
 
-ad_task_rec::res ProgressService::claim_ad_task(uint64_t pid, uint32_t id) {
+ad_task_rec::res RoadTaskService::claim_ad_task(uint64_t pid, uint32_t id) {
     ad_task_rec::res res;
     const Account* found = pid ? accounts_.find(pid) : nullptr;
     // Milestones 1 to 4 are the first four rows; task rows go by their id. The claimed marks are the bits of
@@ -383,7 +383,7 @@ ad_task_rec::res ProgressService::claim_ad_task(uint64_t pid, uint32_t id) {
         res.error = 3;
         return res;
     }
-    const ProgressState& p = found->progress;
+    const RoadTaskState& p = found->road_tasks;
     const bool milestone = id <= 4;
     const uint32_t* counter = milestone ? &p.ad_stars : counter_of(p, row->type);
     if (p.ad_claimed & (1u << id)) {
@@ -399,7 +399,7 @@ ad_task_rec::res ProgressService::claim_ad_task(uint64_t pid, uint32_t id) {
                 uint32_t amount = uint32_t(std::max(row->rc[i], 0));
                 if (type == 1) a.coin += amount;
                 if (type == 2) a.diamond += amount;
-                if (type == 9) a.progress.ad_stars += amount;
+                if (type == 9) a.road_tasks.ad_stars += amount;
                 if (type == 5) hero_of(a, amount = some_hero(a, id)).cards += 1;
                 if (type == 8) {
                     auto slot = std::find_if(a.tboxs.begin(), a.tboxs.end(), [](const Protocal::tbox& t) { return t.sid == 0; });
@@ -409,14 +409,14 @@ ad_task_rec::res ProgressService::claim_ad_task(uint64_t pid, uint32_t id) {
                 res.rt.push_back(type);
                 res.rc.push_back(amount);
             }
-            a.progress.ad_claimed |= 1u << id;
+            a.road_tasks.ad_claimed |= 1u << id;
         });
         const Account* a = accounts_.find(pid);
         res.id = id;
         res.cur_coin = a->coin;
         res.cur_diamond = a->diamond;
     }
-    Log::info("progress: ad task ", id, " claimed by ", pid, ": error ", res.error);
+    Log::info("road tasks: ad task ", id, " claimed by ", pid, ": error ", res.error);
     return res;
 }
 
