@@ -21,6 +21,7 @@
 #include "match/BattleReview.h"
 #include "match/BoardDigest.h"
 #include "match/Combatlog.h"
+#include "progression/QiandaoPage.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/BaoxiangSlot.h"
 #include "progression/LvlUp_tip.h"
@@ -87,6 +88,12 @@ bool HeadlessPlayer::confirm_name() {
 void HeadlessPlayer::frame() {
     if (confirm_name()) return;
     if (!UILogin::LoginCmpt) return;
+    // The sign-in page opens by itself after a login, over whatever shows: it is closed first.
+    if (QiandaoPage* sign = QiandaoPage::inst; page::shown(sign) && sign->Close_btn && tap_ready()) {
+        Log::info("headless player: closes the sign-in page");
+        tap(sign->Close_btn->game_object(), "the sign-in page's close");
+        return;
+    }
     watch_results();
     // The level-up popup covers whatever comes after a result: its OK first.
     if (LvlUp_tip* tip = LvlUp_tip::inst; page::shown(tip) && tip->mClose_btn) {

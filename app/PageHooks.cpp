@@ -3,6 +3,7 @@
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
 #include "app/ProgressHooks.h"
+#include "app/ProgressLobby.h"
 #include "app/ShopHooks.h"
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
@@ -324,6 +325,7 @@ void Connect() {
     connect_lower_layers();
     connect_battle();
     ProgressHooks::Connect();
+    ProgressLobby::Connect();
     ShopHooks::Connect();
     LoginFanOut::Connect();
 }

@@ -27,6 +27,7 @@
 #include "app/PayConfirmDialog.h"
 #include "app/ShopTour.h"
 #include "app/RoadTaskTour.h"
+#include "app/ProgressTour.h"
 #include "app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/app/Servers.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
     std::optional<HeroTour> tour;
     std::optional<ShopTour> shop_tour;
     std::optional<RoadTaskTour> road_task_tour;
+    std::optional<ProgressTour> progress_tour;
     std::optional<Gallery> gallery;
     std::optional<bool> gallery_done;
     if (options->gallery) {
@@ -192,8 +194,10 @@ int main(int argc, char** argv) {
         else gallery_done = false;
     } else if (!window && options->hero_tour) tour.emplace(world);
     else if (!window && options->shop_tour) shop_tour.emplace(world);
+    else if (!window && options->progress_tour) progress_tour.emplace(world);
     if (!options->gallery && !window && options->road_task_tour) road_task_tour.emplace(world);
-    if (!options->gallery && !window && !options->hero_tour && !options->shop_tour) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
+    if (!options->gallery && !window && !options->hero_tour && !options->shop_tour && !options->progress_tour)
+        player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
     std::optional<bool> shot;
     PauseSignals pause_signals;
     // The splash scene is there when the app starts; the main scene loads from it.
@@ -206,6 +210,7 @@ int main(int argc, char** argv) {
             if (tour) tour->frame();
             if (shop_tour) shop_tour->frame();
             if (road_task_tour) road_task_tour->frame();
+            if (progress_tour) progress_tour->frame();
             if (gallery && !gallery_done && gallery->frame()) gallery_done = gallery->missing() == 0;
             const bool shoot = options->screenshot && world.clock().time() >= options->after;
             if (window) {

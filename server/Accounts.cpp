@@ -140,7 +140,8 @@ json to_json(const Account& a) {
             {"pve_day", a.pve_day},
             {"dashicoin", a.dashicoin},
             {"shop", shop_to_json(a)},
-            {"road_tasks", road_tasks_to_json(a.road_tasks)}};
+            {"road_tasks", road_tasks_to_json(a.road_tasks)},
+            {"progress", [&a] { json j; progress_to_json(j, a.progress); return j; }()}};
 }
 
 // Throws json exceptions on a value of the wrong shape.
@@ -175,6 +176,7 @@ Account from_json(const json& j) {
     a.dashicoin = j.value("dashicoin", 0u);
     if (const auto it = j.find("shop"); it != j.end()) shop_from_json(*it, a);
     if (const auto it = j.find("road_tasks"); it != j.end()) road_tasks_from_json(*it, a.road_tasks);
+    if (const auto it = j.find("progress"); it != j.end()) progress_from_json(*it, a.progress);
     if (a.uid.empty()) throw std::invalid_argument("account without a user id");
     return a;
 }
@@ -474,6 +476,7 @@ Protocal::login::res Accounts::login(std::string_view uid) {
     res.novice_guild = a.novice_guild;
     res.plantTeam_id = a.plantTeam_id;
     road_tasks_login(a.road_tasks, res);
+    res.daysign_datas = a.progress.daysign_datas;
     return res;
 }
 

@@ -18,6 +18,7 @@
 #include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
 #include "server/RoadTaskState.h"
+#include "server/ProgressState.h"
 #include "server/Server.h"
 
 class SensitivewordSD;
@@ -88,6 +89,7 @@ struct Account {
     uint32_t offer_refreshes = 0;
     // Trophy road, tasks and gifts, ad tasks (kept by the road and task service).
     RoadTaskState road_tasks;
+    ProgressState progress;  // sign-in, achievements, mail, codes, wheel, growth plan
 
     friend bool operator==(const Account&, const Account&) = default;
 };

@@ -29,6 +29,8 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     shop_ = std::make_unique<ShopService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{}, &faults_);
     replays_ = std::make_unique<ReplayService>(*accounts_);
     road_tasks_ = std::make_unique<RoadTaskService>(*accounts_, dbconfig::DefaultDir());
+    progress_ = std::make_unique<ProgressService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{},
+                                                  [this](uint64_t pid, uint32_t chest) { return chests_->prize(pid, chest); });
 }
 
 bool StandIn::start() {
@@ -88,6 +90,7 @@ void StandIn::install_logic_handlers() {
     shop_->install(logic_);
     road_tasks_->install(logic_);
     replays_->install(logic_);
+    progress_->install(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);
 }
