@@ -372,6 +372,7 @@ TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
     UIfightmainpage& lobby = *UIfightmainpage::inst;
     click(lobby.mMiddleIcon->game_object(), "the login screen");
     run_until([] { return false; }, 5);
+    close_sign_in();
 
     click(lobby.mMiddleIcon->game_object(), "the trophy-road icon");
     ASSERT_TRUE(run_until([] { return page::shown(DengjiBaoxiang::inst); }, 100));
