@@ -18,8 +18,8 @@ struct ClientOptions {
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
         "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour] [--progress-tour]\n"
-        "                 [--tutorial-tour] [--tv-tour] [--upload-replay FILE [--upload-base URL]]\n"
-        "                 [--record-movie N [--encoder PROGRAM]]\n"
+        "                 [--road-task-tour] [--tutorial-tour] [--tv-tour]\n"
+        "                 [--upload-replay FILE [--upload-base URL]] [--record-movie N [--encoder PROGRAM]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -65,6 +65,8 @@ struct ClientOptions {
         "                (default http://127.0.0.1:30007)\n"
         "  --record-movie N  (developers) records N drawn frames as JPEG images into tImg/ and makes them a\n"
         "                video movie/record.mp4 with the encoder --encoder PROGRAM (default ffmpeg)\n"
+        "  --road-task-tour  after the headless player's battle, the player claims a trophy-road reward and a\n"
+        "                task, replaces a task after an ad, takes a doubled gift and claims an ad task\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -89,6 +91,7 @@ struct ClientOptions {
     bool stay_in_battle = false;
     bool hero_tour = false;
     bool shop_tour = false;
+    bool road_task_tour = false;
     bool progress_tour = false;
     bool paid_tour = false;
     bool tutorial_tour = false;

@@ -32,6 +32,7 @@
 #include "progression/AchievementPage.h"
 #include "progression/BaoxiangSlot.h"
 #include "progression/DengjiBaoxiang.h"
+#include "progression/JueseInfromation.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
 #include "progression/QiandaoPage.h"
@@ -219,7 +220,19 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          }},
         {"lobby_tasks", true,
          [] { tab(UIselectbtns::kFight); if (tab_up(UIselectbtns::kFight)) press(UIfightmainpage::inst->mTask); },
-         up_of<TaskPage>(), hide_of<TaskPage>()},
+         [] { return page::shown(TaskPage::inst) && !TaskPage::inst->mAllGroup.empty(); }},
+        {"task_gift", true, [] { press(TaskPage::inst->mGiftBtns[0].button); },
+         [] { return TaskPage::inst && TaskPage::inst->mGiftTip.root->active_self(); },
+         [] { TaskPage::inst->mGiftTip.root->set_active(false); }},
+        {"task_replace", true,
+         [] {
+             if (TaskPage::inst && !TaskPage::inst->mAllGroup.empty()) press(TaskPage::inst->mAllGroup.back().mRefreshBtn.button);
+         },
+         [] { return TaskPage::inst && TaskPage::inst->mChangeTip.root->active_self(); },
+         [] {
+             TaskPage::inst->mChangeTip.root->set_active(false);
+             page::hide(TaskPage::inst);
+         }},
         {"lobby_achievements", true, [] { press(UIfightmainpage::inst->mAchevement); }, up_of<AchievementPage>(),
          hide_of<AchievementPage>()},
         {"lobby_chat", true, [] { press(UIfightmainpage::inst->mConversationBtn); }, up_of<ConversationPage>(),
@@ -258,6 +271,9 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"turntable", true, [] { press(UIfightmainpage::inst->turntable_btn); }, up_of<flower_page>(),
          hide_of<flower_page>()},
         {"ad_task", true, [] { press(UIfightmainpage::inst->ad_btn); }, up_of<AdTask>(), hide_of<AdTask>()},
+        {"profile", true,
+         [] { tap(UIselectbtns::inst && UIselectbtns::inst->mName ? UIselectbtns::inst->mName->game_object() : nullptr); },
+         up_of<JueseInfromation>(), hide_of<JueseInfromation>()},
         {"more_menu", true, [] { press(UIselectbtns::inst ? UIselectbtns::inst->btnMenu : nullptr); },
          up_of<Menupage>()},
         {"rank_versus", true, [] { from_menu(&Menupage::DuizhanPM_btn); }, up_of<Rankinglist>(),

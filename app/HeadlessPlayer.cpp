@@ -26,6 +26,7 @@
 #include "match/XSYD.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/BaoxiangSlot.h"
+#include "progression/LvlUp_tip.h"
 #include "ui/common/Menupage.h"
 #include "ui/common/UIselectbtns.h"
 #include "match/UIVictory.h"
@@ -114,6 +115,14 @@ void HeadlessPlayer::frame() {
     }
     if (first_run_prompts()) return;
     watch_results();
+    // The level-up popup covers whatever comes after a result: its OK first.
+    if (LvlUp_tip* tip = LvlUp_tip::inst; page::shown(tip) && tip->mClose_btn) {
+        if (tap_ready() && !tip->is_invoking("InvokeClose")) {
+            Log::info("headless player: level-up OK");
+            tap(tip->mClose_btn->game_object(), "the level-up OK");
+        }
+        return;
+    }
     // A battle that starts, or one restored at launch, takes over from the lobby.
     if ((step_ == Step::lobby || step_ == Step::matching) && !settlement_shown() && battle_ready()) {
         step_ = Step::battle;

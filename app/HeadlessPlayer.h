@@ -29,6 +29,7 @@
 //   "continue"                           the settlement page's continue button
 //   "OK"                                 the reward panel's OK button (or the OK of the co-op and master
 //                                        settlements)
+//   "level-up OK"                        the level-up popup, whenever it is up, first
 //   "back in the lobby (trophies <n>)"   the lobby is up again; the script is done (but with review)
 // With review the player then watches the battle again and opens a chest it won:
 //   "board at the result: <digest>"      the battle's result came (live, and again in the replay as

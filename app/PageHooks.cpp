@@ -2,6 +2,7 @@
 
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
+#include "app/ProgressHooks.h"
 #include "app/ProgressLobby.h"
 #include "app/ShopHooks.h"
 #include "app/UIChangeName.h"
@@ -325,6 +326,7 @@ void Connect() {
     CoreLinks::Connect();
     connect_lower_layers();
     connect_battle();
+    ProgressHooks::Connect();
     ProgressLobby::Connect();
     ShopHooks::Connect();
     LoginFanOut::Connect();

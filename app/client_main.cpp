@@ -27,6 +27,7 @@
 #include "app/PayConfirmDialog.h"
 #include "app/PaidTour.h"
 #include "app/ShopTour.h"
+#include "app/RoadTaskTour.h"
 #include "app/ProgressTour.h"
 #include "app/DevTools.h"
 #include "app/ShopTour.h"
@@ -189,6 +190,7 @@ int main(int argc, char** argv) {
     std::optional<HeadlessPlayer> player;
     std::optional<HeroTour> tour;
     std::optional<ShopTour> shop_tour;
+    std::optional<RoadTaskTour> road_task_tour;
     std::optional<ProgressTour> progress_tour;
     std::optional<PaidTour> paid_tour;
     std::optional<TutorialTour> tutorial_tour;
@@ -208,6 +210,8 @@ int main(int argc, char** argv) {
     std::optional<DevTools> dev_tools;
     if (DevTools::Options dev{options->upload_replay, options->upload_base, options->record_movie, options->encoder}; dev.any())
         dev_tools.emplace(world, dev, window ? window.get() : offscreen.get(), !window);
+    // The trophy-road and task tour runs beside the headless player's battle.
+    if (!options->gallery && !window && options->road_task_tour) road_task_tour.emplace(world);
     std::optional<bool> shot;
     PauseSignals pause_signals;
     // The splash scene is there when the app starts; the main scene loads from it.
@@ -219,6 +223,7 @@ int main(int argc, char** argv) {
             if (player) player->frame();
             if (tour) tour->frame();
             if (shop_tour) shop_tour->frame();
+            if (road_task_tour) road_task_tour->frame();
             if (progress_tour) progress_tour->frame();
             if (paid_tour) paid_tour->frame();
             if (tutorial_tour) tutorial_tour->frame();

@@ -170,6 +170,7 @@ void UIfightmainpage::awake() {
         if (!*sprite) *sprite = std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {64, 64}, {}});
     }
     Pvp_Pve_btn_return();  // the versus icon until a replay's result shows the other one
+    BuildCountdownTexts();
     NetSession::On<Protocal::tbox_unlock_res>([](NetSession*, const Protocal::tbox_unlock_res& res) {
         if (UIfightmainpage* lobby = inst) lobby->OnTboxUnlock(res);
     });
@@ -241,19 +242,7 @@ void UIfightmainpage::start() {
     wire(mGrowplan_btn, shows(GrowthplanPage::inst));
     wire(turntable_btn, shows(flower_page::inst));
     wire(ad_btn, shows(AdTask::inst));
-    // The trophy road opens over the lobby and the tab bar; its panel's close brings them back.
-    if (DengjiBaoxiang* road = DengjiBaoxiang::inst) {
-        engine::GameObject* o = road->game_object();
-        widgets::ensure_canvas(o, 30);
-        kit::Panel panel = kit::panel(o, "panel", "奖杯之路", {1000, 1500}, {}, {.close_hides = false});
-        kit::label(panel.content, "text", "这里还没有内容，敬请期待。", {820, 200}, {0, 200});
-        panel.close->on_click().add_listener([click] {
-            click();
-            page::hide(DengjiBaoxiang::inst);
-            page::show(UIselectbtns::inst);
-            page::show(UIfightmainpage::inst);
-        });
-    }
+    // The trophy road opens over the lobby and the tab bar; its panel's close brings them back (app/).
     // The badges SmallRedPoint sets sit on the buttons they belong to.
     if (SmallRedPoint* points = SmallRedPoint::inst) {
         auto adopt = [](engine::GameObject*& badge, const kit::RedPoint& point) {
@@ -274,6 +263,7 @@ void UIfightmainpage::start() {
 
 void UIfightmainpage::on_enable() {
     page::hide(UIspecialMainpage::inst);
+    StartCountdowns();
 }
 
 void UIfightmainpage::update() {
@@ -354,8 +344,7 @@ void UIfightmainpage::SetTimeInSeason(uint64_t sEndtime) {
     const std::time_t t = static_cast<std::time_t>(sEndtime);
     std::tm local{};
     localtime_r(&t, &local);
-    mSeasonText = "赛季结束：" + std::to_string(local.tm_year + 1900) + "/" + std::to_string(local.tm_mon + 1) + "/" +
-                  std::to_string(local.tm_mday);
+    mSeasonText = SeasonText(sEndtime, local.tm_gmtoff);
 }
 
 void UIfightmainpage::Pvp_Pve_btn_return() {

@@ -17,6 +17,7 @@
 #include "core/protocol/LoginMsg.h"
 #include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
+#include "server/RoadTaskState.h"
 #include "server/ProgressState.h"
 #include "server/PaidState.h"
 #include "server/Server.h"
@@ -87,6 +88,8 @@ struct Account {
     uint32_t offer_id = 0;
     uint64_t offer_bought_day = 0;
     uint32_t offer_refreshes = 0;
+    // Trophy road, tasks and gifts, ad tasks (kept by the road and task service).
+    RoadTaskState road_tasks;
     ProgressState progress;  // sign-in, achievements, mail, codes, wheel, growth plan
     PaidState paid;  // the paid activities (kept by the paid-activity service)
 

@@ -19,6 +19,7 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     options_.match.faults = &faults_;
     options_.match.on_result = [this](uint64_t pid, const Protocal::fight_result_save_datas& sd) {
         if (replays_) replays_->after_battle(pid, sd.fight_times_all, sd.type);
+        if (road_tasks_) road_tasks_->after_battle(pid, sd.type);
         if (tv_) tv_->add(sd, uint64_t(std::chrono::duration_cast<std::chrono::seconds>(
                                   std::chrono::system_clock::now().time_since_epoch()).count()));
     };
@@ -29,6 +30,7 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
                                              options_.chest_unlock);
     shop_ = std::make_unique<ShopService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{}, &faults_);
     replays_ = std::make_unique<ReplayService>(*accounts_);
+    road_tasks_ = std::make_unique<RoadTaskService>(*accounts_, dbconfig::DefaultDir());
     progress_ = std::make_unique<ProgressService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{},
                                                   [this](uint64_t pid, uint32_t chest) { return chests_->prize(pid, chest); });
     paid_ = std::make_unique<PaidActivityService>(*accounts_, dbconfig::DefaultDir());
@@ -95,6 +97,7 @@ void StandIn::install_logic_handlers() {
     chests_->install(logic_);
     shop_->install(logic_);
     paid_->install(logic_);
+    road_tasks_->install(logic_);
     replays_->install(logic_);
     progress_->install(logic_);
     tv_->install(logic_, *accounts_, *replays_);

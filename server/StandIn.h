@@ -23,6 +23,7 @@
 #include "server/Server.h"
 #include "server/PaidActivityService.h"
 #include "server/ShopService.h"
+#include "server/RoadTaskService.h"
 
 namespace server {
 
@@ -67,6 +68,7 @@ public:
     BattleService& battles() { return *battles_; }
     ChestService& chests() { return *chests_; }
     ShopService& shop() { return *shop_; }
+    RoadTaskService& road_tasks() { return *road_tasks_; }
     ReplayService& replays() { return *replays_; }
     ReplayTv& tv() { return *tv_; }
     const engine::FrameClock& clock() const { return clock_; }
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<ChestService> chests_;
     std::unique_ptr<ShopService> shop_;
     std::unique_ptr<PaidActivityService> paid_;
+    std::unique_ptr<RoadTaskService> road_tasks_;
     std::unique_ptr<ReplayService> replays_;
     std::unique_ptr<ProgressService> progress_;
     std::unique_ptr<ReplayTv> tv_;

@@ -891,6 +891,8 @@ def glyphs():
     out["star"] = ("gold", G().poly(star_points(.5, .53, .36), light_gold))
     out["star_off"] = ("soil", G().poly(star_points(.5, .53, .36), (200, 190, 170, 255)))
     out["done"] = ("leaf", G().line([(.26, .52), (.43, .69), (.75, .35)], .11, PAPER))
+    out["lock"] = ("soil", G().line(ellipse_points(.5, .42, .16, .16, 180, 360, 12), .07, PAPER).rect(.26, .44, .74, .8, light_gold)
+                   .circle(.5, .6, .05, SOIL))
     out["more"] = ("soil", G().circle(.26, .5, .08).circle(.5, .5, .08).circle(.74, .5, .08))
     out["hero"] = ("leaf", G().poly([(.5, .14), (.76, .36), (.7, .66), (.5, .84), (.3, .66), (.24, .36)], (130, 210, 100, 255))
                    .line([(.5, .24), (.5, .78)], .04, (60, 130, 50, 255)).line([(.5, .46), (.64, .36)], .035, (60, 130, 50, 255))

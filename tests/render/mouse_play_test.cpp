@@ -45,6 +45,9 @@
 #include "ui/common/UIselectbtns.h"
 #include "match/UIfightmainpage.h"
 #include "progression/RecRewards.h"
+#include "progression/DengjiBaoxiang.h"
+#include "progression/TaskPage.h"
+#include "shop/AdTask.h"
 #include "server/StandIn.h"
 #include "shop/FirstPayPage.h"
 #include "shop/buy_active.h"
@@ -401,6 +404,34 @@ TEST_F(MousePlay, APurchaseActivityCellAndItsTopChestThenTheFirstPurchasePage) {
     EXPECT_TRUE(run_until([] { return FirstPayPage::inst->day_1 == 0; }, 200)) << "the paid cell opened tier 1";
     click(FirstPayPage::inst->close_btn->game_object(), "the first purchase page's close");
     EXPECT_TRUE(run_until([] { return !page::shown(FirstPayPage::inst); }, 50));
+}
+
+TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
+    ASSERT_TRUE(run_until([this] { return in_lobby() && DengjiBaoxiang::inst->isOk; }));
+    UIfightmainpage& lobby = *UIfightmainpage::inst;
+    click(lobby.mMiddleIcon->game_object(), "the login screen");
+    run_until([] { return false; }, 5);
+    close_sign_in();
+
+    click(lobby.mMiddleIcon->game_object(), "the trophy-road icon");
+    ASSERT_TRUE(run_until([] { return page::shown(DengjiBaoxiang::inst); }, 100));
+    click(DengjiBaoxiang::inst->mPanel.close->game_object(), "the road's close button");
+    ASSERT_TRUE(run_until([] { return !page::shown(DengjiBaoxiang::inst) && page::shown(UIfightmainpage::inst); }, 100));
+
+    click(lobby.mTask->game_object(), "the task button");
+    TaskPage& tasks = *TaskPage::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(&tasks) && !tasks.mAllGroup.empty(); }, 300));
+    click(tasks.mGiftBtns[0].button->game_object(), "the coin gift");
+    ASSERT_TRUE(run_until([&] { return tasks.mGiftTip.root->active_self(); }, 100));
+    click(tasks.mGiftTip.mRecive.button->game_object(), "the gift's take button");
+    ASSERT_TRUE(run_until([&] { return !tasks.mGiftTip.root->active_self() && !tasks.mGiftOpen[0]; }, 300));
+    click(tasks.mPanel.close->game_object(), "the task page's close button");
+    ASSERT_TRUE(run_until([&] { return !page::shown(&tasks); }, 100));
+
+    click(lobby.ad_btn->game_object(), "the ad button");
+    ASSERT_TRUE(run_until([] { return page::shown(AdTask::inst); }, 100));
+    click(AdTask::inst->mPanel.close->game_object(), "the ad-task page's close button");
+    EXPECT_TRUE(run_until([] { return !page::shown(AdTask::inst); }, 100));
 }
 
 TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {
