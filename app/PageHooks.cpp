@@ -173,8 +173,7 @@ public:
         page::hide(UIjiesuan::inst);
         page::hide(UIjiesuanxietong::inst);
         page::hide(UIjiesuandashi::inst);
-        if (EmojiPage* emoji = EmojiPage::inst; emoji && emoji->alive() && emoji->mOpenPage && emoji->mOpenPage->alive())
-            emoji->mOpenPage->set_active(false);
+        if (EmojiPage* emoji = EmojiPage::inst; emoji && emoji->alive()) emoji->HidePicker();
     }
     void cancel_wait_page() override {
         if (ConversationPage* chat = ConversationPage::inst; chat && chat->alive()) chat->CancleWaitPage();
