@@ -139,7 +139,8 @@ json to_json(const Account& a) {
             {"pve_day_times", a.pve_day_times},
             {"pve_day", a.pve_day},
             {"dashicoin", a.dashicoin},
-            {"shop", shop_to_json(a)}};
+            {"shop", shop_to_json(a)},
+            {"modes", modes_to_json(a.modes)}};
 }
 
 // Throws json exceptions on a value of the wrong shape.
@@ -173,6 +174,7 @@ Account from_json(const json& j) {
     // So did the master coins and the shop.
     a.dashicoin = j.value("dashicoin", 0u);
     if (const auto it = j.find("shop"); it != j.end()) shop_from_json(*it, a);
+    if (const auto it = j.find("modes"); it != j.end()) modes_from_json(*it, a.modes);
     if (a.uid.empty()) throw std::invalid_argument("account without a user id");
     return a;
 }

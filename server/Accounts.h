@@ -17,6 +17,7 @@
 #include "core/protocol/LoginMsg.h"
 #include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
+#include "server/ModesState.h"
 #include "server/Server.h"
 
 class SensitivewordSD;
@@ -85,6 +86,8 @@ struct Account {
     uint32_t offer_id = 0;
     uint64_t offer_bought_day = 0;
     uint32_t offer_refreshes = 0;
+    // The master tournament, the random arena and the co-op daily page (kept by the modes service).
+    ModesState modes;
 
     friend bool operator==(const Account&, const Account&) = default;
 };
@@ -153,6 +156,7 @@ public:
     // Whether token is the one the player's latest login answer carried.
     bool token_ok(uint64_t pid, const proto::Token& token) const;
     size_t size() const { return accounts_.size(); }
+    const std::vector<Account>& all() const { return accounts_; }
     const std::vector<uint32_t>& starters() const { return starters_; }
     // The player logged in on a connection of the logic server, or 0.
     uint64_t player_of(uint32_t connection_id) const;

@@ -85,6 +85,7 @@ void StandIn::install_logic_handlers() {
     chests_->install(logic_);
     shop_->install(logic_);
     replays_->install(logic_);
+    (modes_ = std::make_unique<ModesService>(*accounts_, dbconfig::DefaultDir()))->install(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);
 }

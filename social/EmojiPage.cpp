@@ -29,7 +29,6 @@ constexpr float kCell = 120;
 void EmojiPage::awake() {
     engine::SingleInstance<EmojiPage>::awake();
     Build();
-    EmojiSlot::RegisterTemplates(world());
     NetSession::On<battle_emoji_req::res>([](NetSession*, const battle_emoji_req::res& res) {
         if (res.error != 0 || !inst) return;
         inst->SetMyShowPage(static_cast<int>(res.emoji_sid));

@@ -27,6 +27,8 @@ bool EmojiSlot::Set(int id, int kind) {
         mIcon->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(r->icon));
     if (kind == kAnimation) {
         engine::GameObject* at = mEmojiPoint ? mEmojiPoint : game_object();
+        // The tables come after the page: the templates are made on first use.
+        if (!world().service<engine::Resources>().has_template(r->anipath)) RegisterTemplates(world());
         if (engine::GameObject* made = world().service<engine::Resources>().instantiate(r->anipath, at)) mEmoji = made;
     }
     if (mPrice) mPrice->set_text(std::to_string(r->price));
