@@ -256,6 +256,14 @@ public:
     }
 };
 
+// The co-op ranking's replays.
+class RankingPages final : public RankListPve::Pages {
+public:
+    void play_remote(uint64_t pid, uint32_t fight_times, std::function<void(uint32_t)> result) override {
+        if (BattleReview::inst && BattleReview::inst->alive()) BattleReview::inst->PlayRemote(pid, fight_times, std::move(result));
+    }
+};
+
 void connect_lower_layers() {
     static ServersPages servers;
     static ChannelPages bridge;
@@ -265,6 +273,7 @@ void connect_lower_layers() {
     static MenuPages menu;
     static NoticePages notice;
     static ProfilePages profile;
+    static RankingPages rankings;
     Servers::pages.fill(servers);
     channel::pages.fill(bridge);
     GameMain::pages.fill(main);
@@ -273,6 +282,7 @@ void connect_lower_layers() {
     Menupage::pages.fill(menu);
     Notice::pages.fill(notice);
     JueseInfromation::pages.fill(profile);
+    RankListPve::pages.fill(rankings);
 }
 
 // The HUD's emote button and the lobby it hides.
