@@ -41,6 +41,7 @@
 #include "shop/UIshopmainpage.h"
 #include "shop/buy_active.h"
 #include "social/ConversationPage.h"
+#include "shop/PayMgr.h"
 #include "social/EmojiPage.h"
 #include "social/GuildPage.h"
 #include "social/Notice.h"
@@ -264,6 +265,20 @@ public:
     }
 };
 
+// The master tournament page's lobby, battle and purchase flow.
+class MasterPages final : public UIdashiMain::Pages {
+public:
+    void show_lobby(bool shown) override { page::set_shown(UIfightmainpage::inst, shown); }
+    // The lobby shows no schedule of its own yet.
+    void lobby_schedule() override {}
+    void start_master_battle() override {
+        if (AlertFightType* dialogs = AlertFightType::inst; dialogs && dialogs->alive())
+            if (AlertFight* versus = dialogs->Dialog(0)) versus->EnterBattle(AlertFight::kMaster, 0);
+    }
+    bool pay_begin() override { return PayMgr::Begin(); }
+    void pay_done() override { PayMgr::Done(); }
+};
+
 void connect_lower_layers() {
     static ServersPages servers;
     static ChannelPages bridge;
@@ -274,6 +289,7 @@ void connect_lower_layers() {
     static NoticePages notice;
     static ProfilePages profile;
     static RankingPages rankings;
+    static MasterPages master;
     Servers::pages.fill(servers);
     channel::pages.fill(bridge);
     GameMain::pages.fill(main);
@@ -283,6 +299,7 @@ void connect_lower_layers() {
     Notice::pages.fill(notice);
     JueseInfromation::pages.fill(profile);
     RankListPve::pages.fill(rankings);
+    UIdashiMain::pages.fill(master);
 }
 
 // The HUD's emote button and the lobby it hides.

@@ -53,6 +53,7 @@
 #include "social/Rankinglist.h"
 #include "social/UIBattleRandFight.h"
 #include "social/UIdashiMain.h"
+#include "social/UIdashiShop.h"
 #include "social/ActivityTabPage.h"
 #include "social/UIsuijiCheckHero.h"
 #include "ui/common/AudioMgr.h"
@@ -190,6 +191,8 @@ void StartScenes::BuildMainScene(engine::World& w) {
     nothing_yet(add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false)->game_object(), "活动");
     nothing_yet(add_page<GuildPage>(w, main, "GuildPage", false)->game_object(), "公会");
     add_page<UIdashiMain>(w, main, "UIdashiMain", false);
+    add_page<UIdashiReward>(w, main, "UIdashiReward", false);
+    add_page<UIDashiCard>(w, main, "UIDashiCard", false);
     add_page<UIBattleRandFight>(w, main, "UIBattleRandFight", false);
     add_page<UIsuijiCheckHero>(w, main, "UIsuijiCheckHero", false);
     add_page<TaskPage>(w, main, "TaskPage", false);
