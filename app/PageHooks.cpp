@@ -43,6 +43,7 @@
 #include "social/ConversationPage.h"
 #include "shop/PayMgr.h"
 #include "social/EmojiPage.h"
+#include "social/PveSecondPage.h"
 #include "social/GuildPage.h"
 #include "social/Notice.h"
 #include "social/RankListPve.h"
@@ -279,6 +280,25 @@ public:
     void pay_done() override { PayMgr::Done(); }
 };
 
+// The co-op daily page's lobby, reward popup and ad tasks.
+class CoopDailyPages final : public PveSecondPage::Pages {
+public:
+    void lobby_count(const std::string& text) override {
+        if (UIfightmainpage* lobby = UIfightmainpage::inst) lobby->mPveCountText = text;
+    }
+    void lobby_beans(int total) override {
+        if (UIfightmainpage* lobby = UIfightmainpage::inst) lobby->OnJifenUpdate(total, false);
+    }
+    void reward_try(int tries) override {
+        if (RecRewards* popup = RecRewards::inst) popup->get_pveCount(tries);
+    }
+    void reward_beans(int beans) override {
+        if (RecRewards* popup = RecRewards::inst) popup->get_points(beans);
+    }
+    // The ad-task page asks for its list when it opens; nothing to ask here yet.
+    void ad_tasks() override {}
+};
+
 void connect_lower_layers() {
     static ServersPages servers;
     static ChannelPages bridge;
@@ -290,6 +310,7 @@ void connect_lower_layers() {
     static ProfilePages profile;
     static RankingPages rankings;
     static MasterPages master;
+    static CoopDailyPages coop_daily;
     Servers::pages.fill(servers);
     channel::pages.fill(bridge);
     GameMain::pages.fill(main);
@@ -300,6 +321,7 @@ void connect_lower_layers() {
     JueseInfromation::pages.fill(profile);
     RankListPve::pages.fill(rankings);
     UIdashiMain::pages.fill(master);
+    PveSecondPage::pages.fill(coop_daily);
 }
 
 // The HUD's emote button and the lobby it hides.

@@ -52,6 +52,7 @@
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
 #include "social/UIBattleRandFight.h"
+#include "social/PveSecondPage.h"
 #include "social/UIdashiMain.h"
 #include "social/UIdashiShop.h"
 #include "social/ActivityTabPage.h"
@@ -193,6 +194,7 @@ void StartScenes::BuildMainScene(engine::World& w) {
     add_page<UIdashiMain>(w, main, "UIdashiMain", false);
     add_page<UIdashiReward>(w, main, "UIdashiReward", false);
     add_page<UIDashiCard>(w, main, "UIDashiCard", false);
+    add_page<PveSecondPage>(w, main, "PveSecondPage", false);
     add_page<UIBattleRandFight>(w, main, "UIBattleRandFight", false);
     add_page<UIsuijiCheckHero>(w, main, "UIsuijiCheckHero", false);
     add_page<TaskPage>(w, main, "TaskPage", false);
