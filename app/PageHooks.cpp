@@ -32,6 +32,7 @@
 #include "match/ZhiwuTVpage.h"
 #include "progression/Duihuanma.h"
 #include "progression/Mail.h"
+#include "progression/QiandaoPage.h"
 #include "progression/RecRewards.h"
 #include "progression/TaskPage.h"
 #include "progression/flower_page.h"
@@ -299,6 +300,23 @@ public:
     void ad_tasks() override {}
 };
 
+// The random arena's battle, reward popup and sign-in tile.
+class ArenaPages final : public UIBattleRandFight::Pages {
+public:
+    void start_battle() override {
+        if (AlertFightType* dialogs = AlertFightType::inst; dialogs && dialogs->alive())
+            if (AlertFight* versus = dialogs->Dialog(0)) versus->EnterBattle(0, 0);
+    }
+    void reward_resource(int rt, int count) override {
+        if (RecRewards* popup = RecRewards::inst)
+            popup->Set(rt == 1 ? popup->mCoinSprite : popup->mKeySprite, rt == 1 ? "金币" : "钥匙", count);
+    }
+    void reward_hero(const Protocal::hero_pd& hero, int count) override {
+        if (RecRewards* popup = RecRewards::inst) popup->Set(hero, count);
+    }
+    void show_signin() override { page::show(QiandaoPage::inst); }
+};
+
 void connect_lower_layers() {
     static ServersPages servers;
     static ChannelPages bridge;
@@ -311,6 +329,7 @@ void connect_lower_layers() {
     static RankingPages rankings;
     static MasterPages master;
     static CoopDailyPages coop_daily;
+    static ArenaPages arena;
     Servers::pages.fill(servers);
     channel::pages.fill(bridge);
     GameMain::pages.fill(main);
@@ -322,6 +341,7 @@ void connect_lower_layers() {
     RankListPve::pages.fill(rankings);
     UIdashiMain::pages.fill(master);
     PveSecondPage::pages.fill(coop_daily);
+    UIBattleRandFight::pages.fill(arena);
 }
 
 // The HUD's emote button and the lobby it hides.
