@@ -155,7 +155,9 @@ void UIsuijiCheckHero::awake() {
     for (size_t i = 0; i < 3; ++i) {
         const float x = -300 + 300.0f * float(i);
         mSelectHeros[i] = UIHeroSlot::Make(c, "cand" + std::to_string(i), {240, 240}, {x, 40}, 0, 0);
-        TouchDownEL::get(mSelectHeros[i]->game_object())->onClick = [i] {
+        // A clear cover over the card takes its taps (the card's own taps belong to its type).
+        mSelectheroObj[i] = widgets::image(mSelectHeros[i]->game_object(), "pick", {240, 240}, {}, {1, 1, 1, 0})->game_object();
+        TouchDownEL::get(mSelectheroObj[i])->onClick = [i] {
             Click();
             rand_arena_select_hero_req req;
             req.idx_selected = uint32_t(i);

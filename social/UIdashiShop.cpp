@@ -2,6 +2,7 @@
 
 #include "core/app/GameMain.h"
 #include "core/app/Servers.h"
+#include "core/app/UILogin.h"
 #include "core/data/EconomyTables.h"
 #include "core/data/TboxSD.h"
 #include "core/net/NetSession.h"
@@ -115,7 +116,8 @@ void UIdashiShop::awake() {
 void UIdashiShop::on_enable() {
     GameMain::mSecPage = false;
     for (DashiCardShopItem* item : items) item->SetData();
-    Servers::SendMsg<dashimyscore>();
+    // Made shown and hidden at once while the scene is built: no session then.
+    if (UILogin::LoginCmpt) Servers::SendMsg<dashimyscore>();
     updateCoin(mycoin);
 }
 

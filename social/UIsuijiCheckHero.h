@@ -17,6 +17,7 @@ public:
 
     std::array<UIHeroSlot*, 5> mAllSelectRightHeros{};
     std::array<UIHeroSlot*, 3> mSelectHeros{};
+    std::array<engine::GameObject*, 3> mSelectheroObj{};
     std::array<engine::ui::Button*, 3> btn_HeroInformation{};
     engine::ui::Button* btn_refresh = nullptr;
     engine::ui::Button* btn_adRefresh = nullptr;

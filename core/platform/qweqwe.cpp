@@ -90,3 +90,9 @@ void qweqwe::end_payment(PayOutcome outcome) {
         fail();
     }
 }
+
+void qweqwe::ShowAdImplement(AdCallBack onGetReward, AdCallBack onClose, AdCallBack) {
+    engine::Log::info("test bridge: ad watched");
+    if (onGetReward) onGetReward();
+    if (onClose) onClose();
+}

@@ -57,6 +57,8 @@ public:
     void pay(roleinfo info, std::string productid, std::string productname, std::string productdesc, int amount,
              int rate, std::string orderid, std::string site, std::string cpsign, std::string servername,
              std::string notifyUrl, std::string pname, paysucess p1, payfaild p2) override;
+    // A rewarded ad is watched to its end at once: its reward, then its close.
+    void ShowAdImplement(AdCallBack onGetReward, AdCallBack onClose, AdCallBack onSkip) override;
 
 protected:
     void awake() override;
