@@ -9,6 +9,7 @@
 #include "core/data/Ctt.h"
 #include "core/data/dbtable.h"
 #include "engine/log.h"
+#include "server/ShopService.h"
 
 namespace server {
 
@@ -336,16 +337,8 @@ std::pair<std::optional<payment>, Protocal::dashi_recharge> ModesService::buy_vi
     Protocal::dashi_recharge answer;
     answer.error = !a ? 2 : (a->modes.vip_until > t ? 1 : 0);
     if (answer.error != 0) return {std::nullopt, answer};
-    payment p;
-    p.orderId = "standin-modes-" + std::to_string(pid) + "-" + std::to_string(++orders_);
-    p.itemType = kVipKind;
-    p.itemSid = kVipProduct;
-    p.site = "standin";
-    p.cpsign = "unsigned";
-    p.rate = 1;
-    p.zonename = "stand-in";
-    p.notifyurl = "http://127.0.0.1/notify";
-    p.pname = "td";
+    payment p = ShopService::make_order("standin-modes-" + std::to_string(pid) + "-" + std::to_string(++orders_), kVipKind,
+                                        kVipProduct);
     Log::info("modes: pay order ", p.orderId, " for kind ", kVipKind, " row ", kVipProduct);
     accounts_.update(pid, [t](Account& acc) { acc.modes.vip_until = t + kVipSeconds; });
     return {p, answer};

@@ -119,9 +119,9 @@ void ShopService::sell(Connection& conn, uint64_t pid, const Sale<Answer>& sale)
     logic_->send(conn, complete(pid, sale));
 }
 
-payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {
+payment ShopService::make_order(std::string orderId, int32_t kind, int32_t sid) {
     payment p;
-    p.orderId = "standin-" + std::to_string(pid) + "-" + std::to_string(++orders_);
+    p.orderId = std::move(orderId);
     p.itemType = kind;
     p.itemSid = sid;
     p.site = "standin";
@@ -130,6 +130,11 @@ payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {
     p.zonename = "stand-in";
     p.notifyurl = "http://127.0.0.1/notify";
     p.pname = "td";
+    return p;
+}
+
+payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {
+    payment p = make_order("standin-" + std::to_string(pid) + "-" + std::to_string(++orders_), kind, sid);
     Log::info("shop: pay order ", p.orderId, " for kind ", kind, " row ", sid);
     return p;
 }
