@@ -17,7 +17,7 @@
 class ModesTour {
 public:
     static constexpr double kStepGap = 0.4;
-    static constexpr double kStepSeconds = 60;
+    static constexpr double kStepSeconds = 120;
 
     explicit ModesTour(engine::World& world);
 

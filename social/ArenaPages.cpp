@@ -113,11 +113,15 @@ void UIspecialMainpage::awake() {
 }
 
 void UIspecialMainpage::on_enable() {
-    Servers::SendMsg<get_rand_arena_datas_req>();
+    // Asked a frame later: a page shown only on the way to the arena page (which asks itself) asks nothing.
+    invoke("Ask", 0, [] { Servers::SendMsg<get_rand_arena_datas_req>(); });
     SetShown(RandFightShuoming, false);
 }
 
-void UIspecialMainpage::on_disable() { SetShown(RandFightShuoming, false); }
+void UIspecialMainpage::on_disable() {
+    cancel_invoke("Ask");
+    SetShown(RandFightShuoming, false);
+}
 
 void UIspecialMainpage::SetResetTime(int minutes) {
     mTime_hour->set_text(std::to_string(minutes / 60));

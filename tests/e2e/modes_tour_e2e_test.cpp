@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ModesTourEndToEnd, EveryModeFromItsPagesAndARelogin) {
     {
-        auto first = client(150);
+        auto first = client(280);
         const std::string missing = e2e::follow(*first, *server_,
                                                 {
                                                     "modes tour: master coins 5000",
@@ -94,7 +94,7 @@ TEST_F(ModesTourEndToEnd, EveryModeFromItsPagesAndARelogin) {
                                                     "modes tour: co-op daily: swept, 剩余次数：2",
                                                     "modes tour: done",
                                                 },
-                                                140s);
+                                                270s);
         EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
         first->signal(SIGKILL);
     }
