@@ -71,6 +71,12 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--modes-tour") {
             if (!flag()) return std::nullopt;
             options.modes_tour = true;
+        } else if (name == "--progress-tour") {
+            if (!flag()) return std::nullopt;
+            options.progress_tour = true;
+        } else if (name == "--paid-tour") {
+            if (!flag()) return std::nullopt;
+            options.paid_tour = true;
         } else if (name == "--pay") {
             const auto v = value();
             if (!v) return std::nullopt;

@@ -17,7 +17,8 @@ struct ClientOptions {
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
-        "                 [--pay success|failure|cancel] [--shop-tour] [--modes-tour]\n"
+        "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour] [--modes-tour]\n"
+        "                 [--progress-tour]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -56,6 +57,9 @@ struct ClientOptions {
         "                through pay orders, then claims the card's first day\n"
         "  --modes-tour  the headless player visits the competitive modes instead: the rankings, the master\n"
         "                tournament (VIP card, rewards, shop, a battle with emotes), the arena and co-op daily\n"
+        "  --progress-tour  the headless player takes the day's rewards instead: sign-in, an achievement,\n"
+        "                the mail, a code, a wheel draw and a growth-plan task\n"
+        "  --paid-tour   the headless player visits the paid activities instead: cells, chests, gifts, rows\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -81,6 +85,8 @@ struct ClientOptions {
     bool hero_tour = false;
     bool shop_tour = false;
     bool modes_tour = false;
+    bool progress_tour = false;
+    bool paid_tour = false;
     qweqwe::PayOutcome pay = qweqwe::PayOutcome::success;
     bool review = false;
     std::optional<Pause> pause;

@@ -2,6 +2,7 @@
 
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
+#include "app/ProgressLobby.h"
 #include "app/ShopHooks.h"
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
@@ -39,6 +40,7 @@
 #include "progression/TaskPage.h"
 #include "progression/flower_page.h"
 #include "shop/AdTask.h"
+#include "app/PaidPages.h"
 #include "shop/CumelativePay.h"
 #include "shop/FirstPayPage.h"
 #include "shop/UIshopmainpage.h"
@@ -357,6 +359,7 @@ void connect_lower_layers() {
     UIdashiMain::pages.fill(master);
     PveSecondPage::pages.fill(coop_daily);
     UIBattleRandFight::pages.fill(arena);
+    PaidPages::Connect();
 }
 
 // The HUD's emote button and the lobby it hides.
@@ -390,6 +393,7 @@ void Connect() {
     CoreLinks::Connect();
     connect_lower_layers();
     connect_battle();
+    ProgressLobby::Connect();
     ShopHooks::Connect();
     LoginFanOut::Connect();
 }

@@ -59,6 +59,7 @@
 #include "social/UIsuijiCheckHero.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/BgItemMove.h"
+#include "shop/PaidLinks.h"
 #include "shop/PayMgr.h"
 #include "ui/common/FlyCoinKey.h"
 #include "ui/common/Menupage.h"
@@ -159,6 +160,7 @@ void StartScenes::BuildMainScene(engine::World& w) {
     w.create("MessageAlert", main)->add_component<MessageAlert>();
     w.create("AudioMgr", main)->add_component<AudioMgr>();
     w.create("PayMgr", main)->add_component<PayMgr>();
+    w.create("PaidReveal", main)->add_component<PaidReveal>();
 
     // The lobby and its four chest slots.
     auto* lobby = add_page<UIfightmainpage>(w, main, "UIfightmainpage", true);

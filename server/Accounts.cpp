@@ -140,7 +140,9 @@ json to_json(const Account& a) {
             {"pve_day", a.pve_day},
             {"dashicoin", a.dashicoin},
             {"shop", shop_to_json(a)},
-            {"modes", modes_to_json(a.modes)}};
+            {"modes", modes_to_json(a.modes)},
+            {"progress", [&a] { json j; progress_to_json(j, a.progress); return j; }()},
+            {"paid", paid_to_json(a.paid)}};
 }
 
 // Throws json exceptions on a value of the wrong shape.
@@ -175,6 +177,8 @@ Account from_json(const json& j) {
     a.dashicoin = j.value("dashicoin", 0u);
     if (const auto it = j.find("shop"); it != j.end()) shop_from_json(*it, a);
     if (const auto it = j.find("modes"); it != j.end()) modes_from_json(*it, a.modes);
+    if (const auto it = j.find("progress"); it != j.end()) progress_from_json(*it, a.progress);
+    if (const auto it = j.find("paid"); it != j.end()) paid_from_json(*it, a.paid);
     if (a.uid.empty()) throw std::invalid_argument("account without a user id");
     return a;
 }
@@ -473,6 +477,8 @@ Protocal::login::res Accounts::login(std::string_view uid) {
     res.season_end_time = (t / kSeasonSeconds + 1) * kSeasonSeconds;
     res.novice_guild = a.novice_guild;
     res.plantTeam_id = a.plantTeam_id;
+    res.daysign_datas = a.progress.daysign_datas;
+    paid_fill_login(a.paid, res);
     return res;
 }
 

@@ -18,6 +18,8 @@
 #include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
 #include "server/ModesState.h"
+#include "server/ProgressState.h"
+#include "server/PaidState.h"
 #include "server/Server.h"
 
 class SensitivewordSD;
@@ -88,6 +90,8 @@ struct Account {
     uint32_t offer_refreshes = 0;
     // The master tournament, the random arena and the co-op daily page (kept by the modes service).
     ModesState modes;
+    ProgressState progress;  // sign-in, achievements, mail, codes, wheel, growth plan
+    PaidState paid;  // the paid activities (kept by the paid-activity service)
 
     friend bool operator==(const Account&, const Account&) = default;
 };

@@ -8,6 +8,7 @@
 #include "core/data/dbtable.h"
 #include "core/protocol/Record.h"
 #include "engine/log.h"
+#include "server/ServiceTables.h"
 
 namespace server {
 
@@ -28,9 +29,7 @@ ChestService::ChestService(Accounts& accounts, const std::filesystem::path& data
 }
 
 uint64_t ChestService::now() const {
-    if (utc_now_) return utc_now_();
-    const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    return uint64_t(std::max<int64_t>(s.count(), 0));
+    return tables::utc_seconds(utc_now_);
 }
 
 const TboxSD_Record* ChestService::chest(uint32_t sid) const {
@@ -210,6 +209,19 @@ Protocal::tbox_open_new_req::res ChestService::open(uint64_t pid, uint32_t from,
         return res;
     }
     Log::info("chest opened for ", pid, " (from ", from, ", slot ", boxidx, "): ", res.rewards.coins, " coins");
+    return res;
+}
+
+Protocal::tbox_open_new_req::res ChestService::prize(uint64_t pid, uint32_t chest_id) {
+    Protocal::tbox_open_new_req::res res;
+    res.from = 5;
+    res.boxidx = chest_id;
+    const TboxSD_Record* kind = chest(chest_id);
+    if (!pid || !accounts_.find(pid)) res.error = 2;
+    else if (!kind) res.error = 5;
+    if (res.error != 0) return res;
+    accounts_.update(pid, [&](Account& acc) { res.rewards = grant(acc, *kind); });
+    Log::info("chest ", chest_id, " won by ", pid);
     return res;
 }
 

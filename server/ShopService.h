@@ -62,6 +62,8 @@ public:
                 FaultPlan* faults = nullptr);
 
     void install(Server& logic);
+    // Runs after each sale whose goods went out (the paid activities count the order).
+    std::function<void(Connection&, uint64_t pid, const payment&)> on_paid;
 
     // The answers for the player pid (0: not logged in).
     shoplist_req::res list(uint64_t pid);

@@ -27,6 +27,10 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
                                              options_.chest_unlock);
     shop_ = std::make_unique<ShopService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{}, &faults_);
     replays_ = std::make_unique<ReplayService>(*accounts_);
+    progress_ = std::make_unique<ProgressService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{},
+                                                  [this](uint64_t pid, uint32_t chest) { return chests_->prize(pid, chest); });
+    paid_ = std::make_unique<PaidActivityService>(*accounts_, dbconfig::DefaultDir());
+    shop_->on_paid = [this](Connection& conn, uint64_t pid, const payment& order) { paid_->paid(conn, pid, order); };
 }
 
 bool StandIn::start() {
@@ -84,8 +88,10 @@ void StandIn::install_logic_handlers() {
     battles_->install_logic(logic_);
     chests_->install(logic_);
     shop_->install(logic_);
+    paid_->install(logic_);
     replays_->install(logic_);
     (modes_ = std::make_unique<ModesService>(*accounts_, dbconfig::DefaultDir()))->install(logic_);
+    progress_->install(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);
 }

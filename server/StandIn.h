@@ -17,8 +17,10 @@
 #include "server/Faults.h"
 #include "server/Match.h"
 #include "server/ModesService.h"
+#include "server/ProgressService.h"
 #include "server/ReplayService.h"
 #include "server/Server.h"
+#include "server/PaidActivityService.h"
 #include "server/ShopService.h"
 
 namespace server {
@@ -90,8 +92,10 @@ private:
     std::unique_ptr<HeroService> heroes_;
     std::unique_ptr<ChestService> chests_;
     std::unique_ptr<ShopService> shop_;
+    std::unique_ptr<PaidActivityService> paid_;
     std::unique_ptr<ReplayService> replays_;
     std::unique_ptr<ModesService> modes_;
+    std::unique_ptr<ProgressService> progress_;
     engine::FrameClock clock_;
 };
 
