@@ -169,7 +169,8 @@ ModesTour::ModesTour(engine::World& world) : world_(world) {
              press(UIdashiShop::inst->close);
              return line;
          }},
-        {"master battle", [] { press(master()->start); }, battle_up, [] { return std::string("master battle started"); }},
+        // While the matching box is up it covers the page: start is pressed again only once it has closed.
+        {"master battle", [] { if (TipsAlert::shown().empty()) press(master()->start); }, battle_up, [] { return std::string("master battle started"); }},
         {"emote",
          [] {
              EmojiPage* e = EmojiPage::inst;
@@ -202,7 +203,7 @@ ModesTour::ModesTour(engine::World& world) : world_(world) {
          },
          [] { return page::shown(UIBattleRandFight::inst) && shown(UIBattleRandFight::inst->btn_Start); },
          [] { return std::string("arena: five heroes picked"); }},
-        {"arena battle", [] { press(UIBattleRandFight::inst->btn_Start); }, battle_up, [] { return std::string("arena battle started"); }},
+        {"arena battle", [] { if (TipsAlert::shown().empty()) press(UIBattleRandFight::inst->btn_Start); }, battle_up, [] { return std::string("arena battle started"); }},
         {"arena loss", exit_battle, [] { return page::shown(UIjiesuan::inst); }, [] { return std::string("arena battle lost"); }},
         {"arena retry offered",
          [] {
