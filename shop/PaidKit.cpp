@@ -1,6 +1,8 @@
 #include "shop/PaidKit.h"
 
+#include "core/data/HeroSD.h"
 #include "core/text/ModifyLanguage.h"
+#include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 #include "heroes/UIheromainpage.h"
@@ -35,6 +37,12 @@ std::string money_text(uint64_t hundredths) {
 Protocal::hero_pd hero_gained(uint32_t sid, uint32_t gained) {
     const UIheromainpage* heroes = UIheromainpage::instance;
     return {sid, heroes ? heroes->FindHeroLvl(sid) : 1, (heroes ? heroes->FindHeroCards(sid) : 0) + gained};
+}
+
+bool known_hero(uint32_t sid, std::string_view what) {
+    const bool known = HeroSD::inst && sid > 0 && sid <= uint32_t(INT32_MAX) && HeroSD::inst->find(int(sid));
+    if (!known) engine::Log::error(what, ": hero ", sid, " is not in the hero table; its cards are not shown");
+    return known;
 }
 
 void place(engine::GameObject* o, float x, float y) {

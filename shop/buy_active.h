@@ -74,6 +74,10 @@ struct PayActiveRewards {
     std::optional<uint32_t> hero_now;  // cards of the answer's hero to update at once
 
     static PayActiveRewards Of(uint32_t rt1, uint32_t rc1, uint32_t rt2, uint32_t rc2);
+    // Whether a popup of that kind shows, now or deferred.
+    [[nodiscard]] bool Names(Popup popup) const;
+    // Leaves the hero out: no card shown, no hero updated (the coins still show).
+    void DropHero();
 };
 
 template <typename T>
