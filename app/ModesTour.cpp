@@ -6,6 +6,7 @@
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
+#include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
 #include "engine/log.h"
 #include "engine/ui/input_field.h"
@@ -13,6 +14,7 @@
 #include "match/BattleReview.h"
 #include "match/UIVictory.h"
 #include "match/UIfightmainpage.h"
+#include "progression/RecRewards.h"
 #include "match/UIjiesuan.h"
 #include "match/UIjiesuandashi.h"
 #include "match/UIjiesuanxietong.h"
@@ -253,11 +255,23 @@ ModesTour::ModesTour(engine::World& world) : world_(world) {
              else if (lobby_up() || page::shown(UIselectbtns::inst)) tab(UIselectbtns::kActive);
          },
          [] { return page::shown(UIBattleRandFight::inst) && shown(UIBattleRandFight::inst->btn_LookLG); },
-         [] {
-             // An unearned reward shows its tip; with no win nothing is claimed.
+         [this] {
+             // A reward not yet earned shows its tip.
              UIBattleRandFight* arena = UIBattleRandFight::inst;
-             tap(arena->mRewards[0]);
+             tap(arena->mRewards[1]);
+             coins_before_ = Playerdata::Coins;
              return "arena: retry offered, " + arena->mWinTip->text() + " wins, reward tip " + (shown(arena->mTipAlert) ? "shown" : "hidden");
+         }},
+        // The run's first win (from an earlier day) earned the first reward.
+        {"arena claim",
+         [] {
+             if (RecRewards* popup = RecRewards::inst; page::shown(popup)) press(popup->mBtn);
+             else tap(UIBattleRandFight::inst->mRewards[0]);
+         },
+         [this] { return shown(UIBattleRandFight::inst->mRewards[0]->child(1)) && Playerdata::Coins > coins_before_; },
+         [this] {
+             if (RecRewards* popup = RecRewards::inst; page::shown(popup)) press(popup->mBtn);
+             return "arena: first reward claimed, coins " + std::to_string(coins_before_) + " -> " + std::to_string(Playerdata::Coins);
          }},
         {"arena retry", [] { GameMain::ctrl_restart = true; press(UIBattleRandFight::inst->btn_LookLG); },
          [] { return shown(UIBattleRandFight::inst->btn_Start); },
