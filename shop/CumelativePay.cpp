@@ -203,7 +203,10 @@ void CumulativePage<T>::Build(const char* title) {
         mMoneyCount[size_t(k)] = kit::label(c, "mMoneyCount" + std::to_string(k), "", {150, 44}, {x, 360}, kit::kSmallSize, false);
         mMoneyCount[size_t(k)]->set_color(kit::palette::kInk);
     }
-    mContent = widgets::rect(c, "mContent", {960, kRows * kRowHeight}, {0, 0});
+    const paid::ClipArea clip = paid::clip_area(c, "clip");
+    left = clip.left;
+    right = clip.right;
+    mContent = widgets::rect(clip.area, "mContent", {960, kRows * kRowHeight}, {0, 0});
     engine::GameObject* d = this->world().create(std::string(title) + "_alert", root);
     d->set_active(false);
     T* self = static_cast<T*>(this);

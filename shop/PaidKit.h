@@ -30,6 +30,15 @@ bool known_hero(uint32_t sid, std::string_view what);
 inline int count_of(uint32_t n) { return n > uint32_t(INT32_MAX) ? INT32_MAX : int(n); }
 // The object at the local position (x, y), keeping its z.
 void place(engine::GameObject* o, float x, float y);
+// A page's clipping rectangle: an area over the whole of parent whose corners are the objects left (top
+// left) and right (bottom right); what is put under the area is drawn only inside it, so a list's
+// pictures never spill over the page around it.
+struct ClipArea {
+    engine::GameObject* area = nullptr;
+    engine::GameObject* left = nullptr;
+    engine::GameObject* right = nullptr;
+};
+ClipArea clip_area(engine::GameObject* parent, std::string name);
 // Out of view, where a page waits during a chest reward.
 inline constexpr float kOutOfView = 10000;
 bool out_of_view(const engine::GameObject* o);

@@ -180,6 +180,9 @@ void PayActivePage<T>::Build(const char* title) {
     engine::GameObject* c = panel.content;
     time_tip = kit::label(c, "time_tip", "", {900, 56}, {0, 680}, kit::kSmallSize, false);
     time_tip->set_color(kit::palette::kSoil);
+    const paid::ClipArea clip = paid::clip_area(c, "clip");
+    left = clip.left;
+    right = clip.right;
     for (int type = 0; type < 2; ++type) {
         const float top = type == 0 ? 580 : 90;
         const std::string t = std::to_string(type);
@@ -204,7 +207,7 @@ void PayActivePage<T>::Build(const char* title) {
         // The five cells.
         for (int i = 0; i < max_rows; ++i) {
             const engine::Vec2 pos{-300.0f + 150.0f * float(i) + 80.0f, top - 230};
-            engine::GameObject* cell = widgets::rect(c, "cell" + t + std::to_string(i), {140, 280}, pos);
+            engine::GameObject* cell = widgets::rect(clip.area, "cell" + t + std::to_string(i), {140, 280}, pos);
             engine::ui::Image* bg = widgets::image(cell, "bg", {140, 280}, {}, kit::palette::kGold);
             auto* pre = cell->add_component<buyactive_pre>();
             pre->button = cell->add_component<engine::ui::Button>();

@@ -87,6 +87,9 @@ public:
     using rec_Rewards = std::function<void()>;
 
     kit::Panel panel;
+    // The corners of the clipping rectangle of the cells.
+    engine::GameObject* left = nullptr;
+    engine::GameObject* right = nullptr;
     engine::ui::Button* btn_close = nullptr;
     engine::ui::Text* time_tip = nullptr;
     std::array<std::array<engine::GameObject*, max_rows>, 2> rewards{};  // left_rewards, right_rewards
