@@ -222,6 +222,16 @@ protected:
         session->Feed(f.data(), f.size());
         session->DispatchMsg();
     }
+    // A cell's purchase answer (type 0, row 0) with its two rewards.
+    static pay_active_rewards_req::res cell_bought(uint32_t rt1, uint32_t rc1, uint32_t rt2, uint32_t rc2, uint32_t hero = 0) {
+        pay_active_rewards_req::res res;
+        res.rt1 = rt1;
+        res.rc1 = rc1;
+        res.rt2 = rt2;
+        res.rc2 = rc2;
+        res.herosid = hero;
+        return res;
+    }
     size_t count_sent(uint32_t id) const {
         const auto ids = sent_ids();
         return size_t(std::count(ids.begin(), ids.end(), id));
@@ -312,13 +322,7 @@ TEST_F(PaidPagesTest, ARewardOfAHeroTheTableLacksShowsNoCard) {
     page::show(active);
     step();
     // A cell's coins and cards: the coins show, the cards do not.
-    pay_active_rewards_req::res bought;
-    bought.rt1 = 2;
-    bought.rc1 = 5;
-    bought.rt2 = 1;
-    bought.rc2 = 300;
-    bought.herosid = kUnknown;
-    arrive(bought);
+    arrive(cell_bought(2, 5, 1, 300, kUnknown));
     links.close_all();
     EXPECT_EQ(links.shown, (std::vector<std::string>{"coins 300"}));
     // A top chest: the diamonds, and nothing after them.
@@ -374,11 +378,7 @@ TEST_F(PaidPagesTest, AChestRewardWaitsForTheRevealOrTheNextShow) {
     login(active);
     page::show(active);
     step();
-    pay_active_rewards_req::res res;
-    res.rt1 = 3;
-    res.rc1 = 1;
-    res.rt2 = 1;
-    res.rc2 = 700;
+    const pay_active_rewards_req::res res = cell_bought(3, 1, 1, 700);
     arrive(res);
     EXPECT_TRUE(paid::out_of_view(active->game_object()));
     EXPECT_TRUE(links.shown.empty());
