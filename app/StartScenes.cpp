@@ -188,7 +188,7 @@ void StartScenes::BuildMainScene(engine::World& w) {
     add_page<HeroLvlupPage>(w, main, "HeroLvlupPage", false);
     add_page<Heromessage>(w, main, "Heromessage", false);
     nothing_yet(add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false)->game_object(), "活动");
-    nothing_yet(add_page<GuildPage>(w, main, "GuildPage", false)->game_object(), "公会");
+    add_page<GuildPage>(w, main, "GuildPage", false);
     add_page<UIdashiMain>(w, main, "UIdashiMain", false);
     add_page<UIBattleRandFight>(w, main, "UIBattleRandFight", false);
     add_page<UIsuijiCheckHero>(w, main, "UIsuijiCheckHero", false);
