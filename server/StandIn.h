@@ -6,11 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/clock.h"
 #include "server/Accounts.h"
 #include "server/BattleData.h"
+#include "server/ChatService.h"
+#include "server/GuildService.h"
 #include "server/HeroService.h"
 #include "server/ChestService.h"
 #include "server/ControlPort.h"
@@ -41,6 +44,8 @@ struct StandInOptions {
     std::optional<uint16_t> control_port;
     // A started chest timer runs out within this many seconds (tests); the table's times when absent.
     std::optional<uint32_t> chest_unlock;
+    // The login notice every login answer carries: title and content (pieces apart by "|").
+    std::optional<std::pair<std::string, std::string>> login_notice;
 };
 
 class StandIn {
@@ -64,6 +69,8 @@ public:
     ChestService& chests() { return *chests_; }
     ShopService& shop() { return *shop_; }
     ReplayService& replays() { return *replays_; }
+    GuildService& guilds() { return *guilds_; }
+    ChatService& chat() { return *chat_; }
     const engine::FrameClock& clock() const { return clock_; }
     FaultPlan& faults() { return faults_; }
     // The control port, when one was asked for and opened.
@@ -90,6 +97,8 @@ private:
     std::unique_ptr<ChestService> chests_;
     std::unique_ptr<ShopService> shop_;
     std::unique_ptr<ReplayService> replays_;
+    std::unique_ptr<GuildService> guilds_;
+    std::unique_ptr<ChatService> chat_;
     engine::FrameClock clock_;
 };
 
