@@ -15,6 +15,7 @@
 #include "social/GuildPage.h"
 #include "ui/common/MessageAlert.h"
 #include "ui/common/UIselectbtns.h"
+#include "social/PagePanel.h"
 #include "ui/common/Widgets.h"
 
 using engine::GameObject;
@@ -171,7 +172,7 @@ void gh_notice::awake() {
     engine::SingleInstance<gh_notice>::awake();
     GameObject* root = game_object();
     popup = kit::make_popup(root, 55);
-    kit::Panel panel = kit::panel(root, "panel", "修改公告", {880, 620}, {}, {true, true, true});
+    kit::Panel panel = social_ui::page_panel(root, "修改公告", {880, 620});
     btn_close = panel.close;
     mInput = input_field(panel.content, "mInput", {760, 260}, {0, 60}, kMaxChars);
     mInput->set_line_type(engine::ui::LineType::MultiLine);

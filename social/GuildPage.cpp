@@ -19,6 +19,7 @@
 #include "social/GuildIcons.h"
 #include "ui/common/MessageAlert.h"
 #include "ui/common/UIselectbtns.h"
+#include "social/PagePanel.h"
 #include "ui/common/Widgets.h"
 
 using engine::GameObject;
@@ -181,11 +182,13 @@ void gh_lisetItem::SetData(uint64_t gid, uint32_t iconid, const std::string& nic
 
 void GuildRows::Build(GameObject* parent, float top) {
     for (size_t i = 0; i < items.size(); ++i) {
-        kit::ListRow r = kit::list_row(parent, "item" + std::to_string(i), {900, 96}, {0, top - float(i) * 104}, "");
+        kit::ListRow r = kit::list_row(parent, "item" + std::to_string(i), {900, 96}, {0, top - float(i) * 104}, "", "guild");
         auto* item = r.root->add_component<gh_lisetItem>();
         item->row = r;
-        item->fSrite = widgets::image(r.root, "fSrite", {80, 80}, {-400, 0});
-        item->sSrite = widgets::image(item->fSrite->game_object(), "sSrite", {60, 60});
+        // The guild's own icon over the row's icon place.
+        r.icon->set_color({1, 1, 1, 0});
+        item->fSrite = widgets::image(r.icon->game_object(), "fSrite", {72, 72});
+        item->sSrite = widgets::image(item->fSrite->game_object(), "sSrite", {54, 54});
         item->button = r.root->add_component<engine::ui::Button>();
         item->button->set_target_graphic(r.background);
         item->button->on_click().add_listener([item] { GuildPage::OpenGuild(item->Cur_gid); });
@@ -231,7 +234,7 @@ template <typename T>
 void gh_data_base<T>::BuildBase(const char* title, int sort_order) {
     GameObject* root = this->game_object();
     popup = kit::make_popup(root, sort_order);
-    panel = kit::panel(root, "panel", title, {1000, 1560}, {0, 20});
+    panel = social_ui::page_panel(root, title, {1000, 1560}, {0, 20});
     GameObject* c = panel.content;
     fSprite = widgets::image(c, "fSprite", {140, 140}, {-380, 560});
     sSprite = widgets::image(fSprite->game_object(), "sSprite", {100, 100});
@@ -261,13 +264,15 @@ void gh_data_base<T>::setPlayers(const std::vector<Players_item>& members, bool 
     // The page shows the first rows that fit; the list is the server's order.
     constexpr size_t kShown = 8;
     for (size_t i = 0; i < members.size() && i < kShown; ++i) {
-        kit::ListRow r = kit::list_row(mContent, "item" + std::to_string(i), {900, 90}, {0, 340 - float(i) * 96}, "");
+        kit::ListRow r = kit::list_row(mContent, "item" + std::to_string(i), {900, 90}, {0, 340 - float(i) * 96}, "", "trophy");
         auto* row = r.root->add_component<gh_data_item>();
         row->row = r;
-        row->mPmIcon = widgets::image(r.root, "mPmIcon", {64, 64}, {-410, 0});
+        // The rank medal with its number over the row's icon place; the level icon at the right.
+        r.icon->set_color({1, 1, 1, 0});
+        row->mPmIcon = widgets::image(r.icon->game_object(), "mPmIcon", {64, 64});
         row->pm = kit::label(row->mPmIcon->game_object(), "pm", "", {64, 50}, {}, kit::kSmallSize, false);
-        row->mImg = widgets::image(r.root, "mImg", {70, 70}, {-330, 0});
-        row->mTipPoint = widgets::rect(r.root, "mTipPoint", {1, 1}, {300, 0});
+        row->mImg = widgets::image(r.trailing, "mImg", {70, 70}, {80, 0});
+        row->mTipPoint = widgets::rect(r.root, "mTipPoint", {1, 1}, {250, 0});
         auto* tap = r.root->add_component<engine::ui::Button>();
         tap->set_target_graphic(r.background);
         row->SetData(i, members[i], isboss);
@@ -443,7 +448,7 @@ template <typename T>
 void gh_settings_base<T>::BuildFields(const char* title, float height, float top, int sort_order) {
     GameObject* root = this->game_object();
     popup = kit::make_popup(root, sort_order);
-    panel = kit::panel(root, "panel", title, {960, height});
+    panel = social_ui::page_panel(root, title, {960, height});
     GameObject* c = panel.content;
     mBg = widgets::image(c, "mBg", {130, 130}, {-340, top});
     mIcon = widgets::image(mBg->game_object(), "mIcon", {96, 96});
@@ -599,7 +604,7 @@ void gh_create::OnAnswer(NetSession*, const create_guild_req::res& res) {
 void gh_selecticon::awake() {
     engine::SingleInstance<gh_selecticon>::awake();
     popup = kit::make_popup(game_object(), 58);
-    kit::Panel panel = kit::panel(game_object(), "panel", "选择图标", {860, 620});
+    kit::Panel panel = social_ui::page_panel(game_object(), "选择图标", {860, 620});
     for (uint32_t id = 1; id <= guild_icons::kCount; ++id) {
         const float x = -300 + float((id - 1) % 4) * 200;
         const float y = 110 - float((id - 1) / 4) * 200;
@@ -645,7 +650,7 @@ void gh_list::on_enable() { Servers::SendMsg<rand_get_guilds_req>(); }
 void gh_seek::awake() {
     engine::SingleInstance<gh_seek>::awake();
     popup = kit::make_popup(game_object(), 45);
-    kit::Panel panel = kit::panel(game_object(), "panel", "搜索公会", {1000, 1400});
+    kit::Panel panel = social_ui::page_panel(game_object(), "搜索公会", {1000, 1400});
     GameObject* c = panel.content;
     mSeekGuild = input_field(c, "mSeekGuild", {600, 90}, {-170, 560}, guild::kMaxSearchChars);
     btn_Seek = kit::labelled_button(c, "btn_Seek", "搜索", {260, 90}, {290, 560}, kit::Tone::Info, "page").button;
@@ -660,7 +665,7 @@ void gh_seek::on_enable() { Servers::SendMsg<rand_get_guilds_req>(); }
 void gh_applyfor::awake() {
     engine::SingleInstance<gh_applyfor>::awake();
     popup = kit::make_popup(game_object(), 46);
-    kit::Panel panel = kit::panel(game_object(), "panel", "申请列表", {1000, 1400});
+    kit::Panel panel = social_ui::page_panel(game_object(), "申请列表", {1000, 1400});
     mContent = widgets::rect(panel.content, "mContent", {920, 1000}, {0, 100});
     btn_Clear = kit::labelled_button(panel.content, "btn_Clear", "清空列表", {360, 100}, {0, -560}, kit::Tone::Inert, "back").button;
     btn_Clear->on_click().add_listener([] {
@@ -676,8 +681,10 @@ void gh_applyfor::SetData(const get_applylist_res& res) {
     const size_t n = std::min({res.p_nick.size(), res.p_crit.size(), res.p_exp.size(), res.p_pids.size()});
     constexpr size_t kShown = 10;
     for (size_t i = 0; i < n && i < kShown; ++i) {
-        kit::ListRow r = kit::list_row(mContent, "apply" + std::to_string(i), {900, 96}, {0, 450 - float(i) * 104}, res.p_nick[i]);
-        engine::ui::Image* lvl = widgets::image(r.root, "ExpIcon", {70, 70}, {-410, 0});
+        kit::ListRow r = kit::list_row(mContent, "apply" + std::to_string(i), {900, 96}, {0, 450 - float(i) * 104}, "", "member");
+        if (r.title) r.title->set_text(res.p_nick[i]);
+        r.icon->set_color({1, 1, 1, 0});
+        engine::ui::Image* lvl = widgets::image(r.icon->game_object(), "ExpIcon", {70, 70});
         level_icon(lvl, res.p_exp[i]);
         if (r.detail) r.detail->set_text(std::to_string(res.p_crit[i]) + "%  " + std::to_string(res.p_exp[i]));
         const uint64_t pid = res.p_pids[i];
@@ -687,10 +694,10 @@ void gh_applyfor::SetData(const get_applylist_res& res) {
             req.pid = pid;
             Servers::SendMsg(req);
         };
-        kit::labelled_button(r.trailing, "btn_left", "拒绝", {150, 76}, {-90, 0}, kit::Tone::Inert)
+        kit::labelled_button(r.trailing, "btn_left", "拒绝", {120, 72}, {-66, 0}, kit::Tone::Inert)
             .button->on_click()
             .add_listener([answer] { answer(2); });
-        kit::labelled_button(r.trailing, "btn_right", "同意", {150, 76}, {80, 0}, kit::Tone::Action)
+        kit::labelled_button(r.trailing, "btn_right", "同意", {120, 72}, {66, 0}, kit::Tone::Action)
             .button->on_click()
             .add_listener([answer] { answer(1); });
         mObjs.push_back(r.root);

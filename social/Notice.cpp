@@ -1,6 +1,7 @@
 #include "social/Notice.h"
 
 #include "core/platform/channel.h"
+#include "social/PagePanel.h"
 #include "ui/common/Widgets.h"
 
 namespace {
@@ -20,7 +21,7 @@ void Notice::awake() {
     engine::SingleInstance<Notice>::awake();
     engine::GameObject* root = game_object();
     popup = kit::make_popup(root, kSortOrder);
-    panel = kit::panel(root, "panel", "公告", {kW, kH}, {}, {true, true, false});
+    panel = social_ui::page_panel(root, "公告", {kW, kH}, {}, false);
     mBtn_close = panel.close;
     mTopText = panel.title;
     engine::GameObject* c = panel.content;
