@@ -41,6 +41,7 @@
 #include "progression/TaskPage.h"
 #include "progression/baoxiangpage.h"
 #include "social/ConversationPage.h"
+#include "social/GuildPage.h"
 #include "social/Notice.h"
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
@@ -170,6 +171,12 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"tab_shop", true, [] { tab(UIselectbtns::kShop); }, [] { return tab_up(UIselectbtns::kShop); }},
         {"tab_events", true, [] { tab(UIselectbtns::kActive); }, [] { return tab_up(UIselectbtns::kActive); }},
         {"tab_guild", true, [] { tab(UIselectbtns::kTeam); }, [] { return tab_up(UIselectbtns::kTeam); }},
+        {"guild_create", true, [] { if (gh_list* l = gh_list::inst; page::shown(l)) press(l->btn_Create); }, up_of<gh_create>()},
+        {"guild_icons", true, [] { press(gh_create::inst ? gh_create::inst->btn_SelectIcon : nullptr); }, up_of<gh_selecticon>(),
+         [] {
+             page::hide(gh_selecticon::inst);
+             page::hide(gh_create::inst);
+         }},
         {"tab_heroes", true, [] { tab(UIselectbtns::kHero); }, [] { return tab_up(UIselectbtns::kHero); }},
         {"hero_popup", true, [] { tap(first_team_card() ? first_team_card()->game_object() : nullptr); }, popup_up},
         {"hero_detail", true,
@@ -187,8 +194,18 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          up_of<TaskPage>(), hide_of<TaskPage>()},
         {"lobby_achievements", true, [] { press(UIfightmainpage::inst->mAchevement); }, up_of<AchievementPage>(),
          hide_of<AchievementPage>()},
-        {"lobby_chat", true, [] { press(UIfightmainpage::inst->mConversationBtn); }, up_of<ConversationPage>(),
-         hide_of<ConversationPage>()},
+        {"lobby_chat", true, [] { press(UIfightmainpage::inst->mConversationBtn); }, up_of<ConversationPage>()},
+        {"chat_room", true, [] { press(ConversationPage::inst->btn_CreateRoom); },
+         [] { return page::shown(ConversationPage::inst->mConversationSelectRoom); }},
+        {"chat_room_level", true, [] { press(ConversationPage::inst->mConversationSelectRoom->btn_Duizhan); },
+         [] {
+             const engine::GameObject* step = ConversationPage::inst->mConversationSelectRoom->SetLvlPage;
+             return step && step->active_in_hierarchy();
+         },
+         [] {
+             page::hide(ConversationPage::inst->mConversationSelectRoom);
+             page::hide(ConversationPage::inst);
+         }},
         {"lobby_seed_chest", true, [] { press(UIfightmainpage::inst->mZhongzibaoxiang); }, up_of<baoxiangpage>(),
          hide_of<baoxiangpage>()},
         {"chest_slot", true,

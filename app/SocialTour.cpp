@@ -9,6 +9,7 @@
 #include "social/GuildChat.h"
 #include "social/GuildPage.h"
 #include "social/Notice.h"
+#include "engine/ui/input_field.h"
 #include "ui/common/UIselectbtns.h"
 
 using engine::GameObject;
@@ -52,9 +53,17 @@ bool SocialTour::tap(const GameObject* object, const char* what) {
 }
 
 bool SocialTour::type_into(const GameObject* field, const std::string& text) {
-    if (!tap(field, "an input field")) return false;
+    auto* input = field ? field->get_component<engine::ui::InputField>() : nullptr;
+    if (!input) return false;
+    if (input->text() == text) return true;
+    // A tap focuses the field; the text is typed in a later frame, once it has the focus.
+    if (!input->is_focused()) {
+        tap(field, "an input field");
+        return false;
+    }
+    input->set_text("");
     ui_.type(text);
-    return true;
+    return input->text() == text;
 }
 
 void SocialTour::frame() {

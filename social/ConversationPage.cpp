@@ -22,6 +22,7 @@
 #include "ui/common/AudioMgr.h"
 #include "ui/common/MessageAlert.h"
 #include "ui/common/UIselectbtns.h"
+#include "social/PagePanel.h"
 #include "ui/common/Widgets.h"
 
 using engine::GameObject;
@@ -72,13 +73,7 @@ void ConversationPage::build() {
 
     // The line to write and its send button.
     const float row_y = 170 - kListH / 2 - 70;
-    engine::ui::Image* field = widgets::image(content, "mWriteText", {700, 96}, {-140, row_y}, {1, 1, 1, 1});
-    mWriteText = field->game_object()->add_component<engine::ui::InputField>();
-    engine::ui::Text* typed = widgets::text(field->game_object(), "Text", "", {670, 86}, {}, kit::kBodySize);
-    typed->set_alignment(engine::ui::Alignment::MiddleLeft);
-    typed->set_color(kit::palette::kInk);
-    mWriteText->set_text_component(typed);
-    mWriteText->set_character_limit(static_cast<int>(chat::kMaxLineChars));
+    mWriteText = social_ui::input_field(content, "mWriteText", {700, 96}, {-140, row_y}, chat::kMaxLineChars);
     btn_Send = kit::labelled_button(content, "btn_Send", "发送", {250, 96}, {355, row_y}, kit::Tone::Action, "chat").button;
 
     // The team share and the room creation.

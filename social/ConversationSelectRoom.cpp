@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "social/ChatLines.h"
 #include "ui/common/AudioMgr.h"
+#include "social/PagePanel.h"
 #include "ui/common/Widgets.h"
 #include "core/text/ModifyLanguage.h"
 
@@ -28,19 +29,13 @@ ConversationSelectRoom* ConversationSelectRoom::Make(GameObject* parent, std::st
     d->left_icon = widgets::image(d->SetLvlPage, "left_icon", {110, 110}, {-300, 240});
     d->left_name = kit::label(d->SetLvlPage, "left_name", "对战模式", {400, 60}, {-40, 240});
     d->btn_close = kit::icon_button(d->SetLvlPage, "btn_close", "back", {90, 90}, {330, 240}).button;
-    kit::label(d->SetLvlPage, "lvl_label", "最低等级", {300, 56}, {-230, 110}, kit::kSmallSize);
+    kit::label(d->SetLvlPage, "lvl_label", "最低等级", {260, 56}, {-230, 110}, kit::kBodySize);
     d->btn_left = kit::labelled_button(d->SetLvlPage, "btn_left", "-", {90, 90}, {-20, 110}, kit::Tone::Info).button;
     d->Lvl_text = widgets::text(d->SetLvlPage, "Lvl_text", "Lv.1", {160, 70}, {110, 110}, kit::kBodySize);
     d->Lvl_text->set_color(kit::palette::kInk);
     d->btn_right = kit::labelled_button(d->SetLvlPage, "btn_right", "+", {90, 90}, {240, 110}, kit::Tone::Info).button;
-    engine::ui::Image* field = widgets::image(d->SetLvlPage, "InputText", {700, 96}, {0, -30}, {1, 1, 1, 1});
-    d->InputText = field->game_object()->add_component<engine::ui::InputField>();
-    engine::ui::Text* typed = widgets::text(field->game_object(), "Text", "", {670, 86}, {}, kit::kBodySize);
-    typed->set_alignment(engine::ui::Alignment::MiddleLeft);
-    typed->set_color(kit::palette::kInk);
-    d->InputText->set_text_component(typed);
-    d->InputText->set_character_limit(static_cast<int>(chat::kMaxWordsChars));
-    kit::label(d->SetLvlPage, "words_label", "邀请的话", {700, 50}, {0, 50}, kit::kSmallSize);
+    d->InputText = social_ui::input_field(d->SetLvlPage, "InputText", {700, 96}, {0, -40}, chat::kMaxWordsChars);
+    kit::label(d->SetLvlPage, "words_label", "邀请的话", {700, 50}, {0, 36}, kit::kSmallSize);
     d->btn_send = kit::labelled_button(d->SetLvlPage, "btn_send", "创建房间", {420, 110}, {0, -220}, kit::Tone::Action, "plus").button;
     d->SetLvlPage->set_active(false);
 

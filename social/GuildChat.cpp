@@ -26,18 +26,7 @@ namespace {
 std::string L(std::string_view text) { return LocalLanguage::L(text); }
 
 constexpr float kW = 1000;
-constexpr float kListH = 900;
-
-engine::ui::InputField* input_field(GameObject* parent, const char* name, engine::Vec2 size, engine::Vec2 pos, size_t limit) {
-    engine::ui::Image* field = widgets::image(parent, name, size, pos, {1, 1, 1, 1});
-    auto* in = field->game_object()->add_component<engine::ui::InputField>();
-    engine::ui::Text* typed = widgets::text(field->game_object(), "Text", "", {size.x - 30, size.y - 10}, {}, kit::kBodySize);
-    typed->set_alignment(engine::ui::Alignment::MiddleLeft);
-    typed->set_color(kit::palette::kInk);
-    in->set_text_component(typed);
-    in->set_character_limit(static_cast<int>(limit));
-    return in;
-}
+constexpr float kListH = 840;
 
 }  // namespace
 
@@ -50,10 +39,10 @@ void gh_conversation::awake() {
 
 void gh_conversation::build() {
     GameObject* root = game_object();
-    kit::Panel panel = kit::panel(root, "panel", "公会", {kW + 40, 1480}, {0, 40}, {.closable = false});
+    kit::Panel panel = kit::panel(root, "panel", "公会", {kW + 40, 1440}, {0, -20}, {.closable = false});
     GameObject* c = panel.content;
     // The header: the guild's icon, name and online members; a tap opens the guild's page.
-    engine::ui::Image* top = widgets::image(c, "mTopObj", {kW - 40, 150}, {0, 560}, {0.96f, 0.9f, 0.76f, 1});
+    engine::ui::Image* top = widgets::image(c, "mTopObj", {kW - 40, 150}, {0, 520}, {0.96f, 0.9f, 0.76f, 1});
     mTopObj = top->game_object();
     mTopBtn = mTopObj->add_component<engine::ui::Button>();
     mTopBtn->set_target_graphic(top);
@@ -68,7 +57,7 @@ void gh_conversation::build() {
     redPoint2 = kit::red_point(mTopObj, "redPoint2", 36);
     redPoint2.show(false);
 
-    GameObject* list = widgets::rect(c, "mScrollView", {kW - 40, kListH}, {0, 20});
+    GameObject* list = widgets::rect(c, "mScrollView", {kW - 40, kListH}, {0, -10});
     list->add_component<engine::ui::RectMask>();
     widgets::image(list, "listBg", {kW - 40, kListH}, {}, {0.96f, 0.9f, 0.76f, 1});
     mScrollView = list->add_component<engine::ui::ScrollRect>();
@@ -76,10 +65,10 @@ void gh_conversation::build() {
     mContent = widgets::rect(list, "content", {kW - 40, kListH});
     mScrollView->set_content(mContent->get_component<engine::ui::RectTransform>());
 
-    mWriteText = input_field(c, "mWriteText", {680, 96}, {-150, -500}, chat::kMaxLineChars);
-    mSend = kit::labelled_button(c, "mSend", "发送", {250, 96}, {350, -500}, kit::Tone::Action, "chat").button;
-    mShareGroup = kit::labelled_button(c, "mShareGroup", "分享阵容", {440, 100}, {-240, -620}, kit::Tone::Info, "hero").button;
-    mCreateRoom = kit::labelled_button(c, "mCreateRoom", "创建房间", {440, 100}, {240, -620}, kit::Tone::Action, "arena").button;
+    mWriteText = social_ui::input_field(c, "mWriteText", {680, 96}, {-150, -490}, chat::kMaxLineChars);
+    mSend = kit::labelled_button(c, "mSend", "发送", {250, 96}, {350, -490}, kit::Tone::Action, "chat").button;
+    mShareGroup = kit::labelled_button(c, "mShareGroup", "分享阵容", {440, 100}, {-240, -600}, kit::Tone::Info, "hero").button;
+    mCreateRoom = kit::labelled_button(c, "mCreateRoom", "创建房间", {440, 100}, {240, -600}, kit::Tone::Action, "arena").button;
     mConversationSelectRoom = ConversationSelectRoom::Make(root, "mConversationSelectRoom", 45);
     mConversationSelectRoom->create_room = [](int type) {
         if (ConversationPage::Lobby* l = ConversationPage::lobby.get()) l->CreatRoom(type);
@@ -174,7 +163,7 @@ void gh_notice::awake() {
     popup = kit::make_popup(root, 55);
     kit::Panel panel = social_ui::page_panel(root, "修改公告", {880, 620});
     btn_close = panel.close;
-    mInput = input_field(panel.content, "mInput", {760, 260}, {0, 60}, kMaxChars);
+    mInput = social_ui::input_field(panel.content, "mInput", {760, 260}, {0, 60}, kMaxChars);
     mInput->set_line_type(engine::ui::LineType::MultiLine);
     btn_sure = kit::labelled_button(panel.content, "btn_sure", "确定", {360, 110}, {0, -200}, kit::Tone::Action, "notice").button;
     btn_sure->on_click().add_listener([this] { OnSure(); });

@@ -39,17 +39,6 @@ bool shown_page(P* p) {
     return p && p->alive() && p->game_object()->active_in_hierarchy();
 }
 
-engine::ui::InputField* input_field(GameObject* parent, const char* name, Vec2 size, Vec2 pos, size_t limit) {
-    engine::ui::Image* field = widgets::image(parent, name, size, pos, {1, 1, 1, 1});
-    auto* in = field->game_object()->add_component<engine::ui::InputField>();
-    engine::ui::Text* typed = widgets::text(field->game_object(), "Text", "", {size.x - 30, size.y - 10}, {}, kit::kBodySize);
-    typed->set_alignment(engine::ui::Alignment::MiddleLeft);
-    typed->set_color(kit::palette::kInk);
-    in->set_text_component(typed);
-    in->set_character_limit(static_cast<int>(limit));
-    return in;
-}
-
 engine::ui::Text* plain(GameObject* parent, const char* name, Vec2 size, Vec2 pos, int font = kit::kBodySize) {
     engine::ui::Text* t = widgets::text(parent, name, "", size, pos, font);
     t->set_color(kit::palette::kInk);
@@ -454,7 +443,7 @@ void gh_settings_base<T>::BuildFields(const char* title, float height, float top
     mIcon = widgets::image(mBg->game_object(), "mIcon", {96, 96});
     btn_SelectIcon = kit::labelled_button(c, "btn_SelectIcon", "选择图标", {280, 90}, {-100, top}, kit::Tone::Info, "page").button;
     kit::label(c, "desc_label", "公会公告", {300, 46}, {-280, top - 110}, kit::kSmallSize);
-    mDesc = input_field(c, "mDesc", {820, 160}, {0, top - 210}, guild::kMaxDescChars);
+    mDesc = social_ui::input_field(c, "mDesc", {820, 160}, {0, top - 210}, guild::kMaxDescChars);
     mDesc->set_line_type(engine::ui::LineType::MultiLine);
     kit::label(c, "type_label", "加入方式", {300, 46}, {-280, top - 330}, kit::kSmallSize);
     btn_typeL = kit::labelled_button(c, "btn_typeL", "<", {90, 80}, {-220, top - 400}, kit::Tone::Info).button;
@@ -462,7 +451,7 @@ void gh_settings_base<T>::BuildFields(const char* title, float height, float top
     btn_typeR = kit::labelled_button(c, "btn_typeR", ">", {90, 80}, {220, top - 400}, kit::Tone::Info).button;
     kit::label(c, "exp_label", "最低奖杯", {300, 46}, {-280, top - 480}, kit::kSmallSize);
     btn_ExpL = kit::labelled_button(c, "btn_ExpL", "-100", {130, 80}, {-240, top - 550}, kit::Tone::Info).button;
-    mInputExp = input_field(c, "mInputExp", {260, 80}, {0, top - 550}, guild::kMaxExpDigits);
+    mInputExp = social_ui::input_field(c, "mInputExp", {260, 80}, {0, top - 550}, guild::kMaxExpDigits);
     mInputExp->set_content_type(engine::ui::ContentType::IntegerNumber);
     btn_ExpR = kit::labelled_button(c, "btn_ExpR", "+100", {130, 80}, {240, top - 550}, kit::Tone::Info).button;
     btn_typeL->on_click().add_listener([this] { SetType(0); });
@@ -555,7 +544,7 @@ void gh_create::awake() {
     engine::SingleInstance<gh_create>::awake();
     BuildFields("创建公会", 1360, 380, 50);
     kit::label(panel.content, "name_label", "公会名字", {300, 46}, {-280, 560}, kit::kSmallSize);
-    mName = input_field(panel.content, "mName", {820, 90}, {0, 490}, guild::kMaxNameChars);
+    mName = social_ui::input_field(panel.content, "mName", {820, 90}, {0, 490}, guild::kMaxNameChars);
     btn_Create = kit::labelled_button(panel.content, "btn_Create", "创建公会", {420, 110}, {0, -500}, kit::Tone::Reward, "gem").button;
     btn_Create->on_click().add_listener([this] { CreateGuild(); });
     NetSession::On<create_guild_req::res>(&gh_create::OnAnswer);
@@ -633,12 +622,12 @@ void gh_selecticon::Pick(uint32_t id) {
 
 void gh_list::awake() {
     engine::SingleInstance<gh_list>::awake();
-    kit::Panel panel = kit::panel(game_object(), "panel", "公会列表", {1040, 1480}, {0, 40}, {.closable = false});
+    kit::Panel panel = kit::panel(game_object(), "panel", "公会列表", {1040, 1440}, {0, -20}, {.closable = false});
     GameObject* c = panel.content;
-    mSeekGuild = input_field(c, "mSeekGuild", {600, 90}, {-180, 600}, guild::kMaxSearchChars);
-    btn_Seek = kit::labelled_button(c, "btn_Seek", "搜索", {260, 90}, {300, 600}, kit::Tone::Info, "page").button;
-    rows.Build(c, 470);
-    btn_Create = kit::labelled_button(c, "btn_Create", "创建公会", {440, 110}, {0, -620}, kit::Tone::Action, "plus").button;
+    mSeekGuild = social_ui::input_field(c, "mSeekGuild", {600, 90}, {-180, 560}, guild::kMaxSearchChars);
+    btn_Seek = kit::labelled_button(c, "btn_Seek", "搜索", {260, 90}, {300, 560}, kit::Tone::Info, "page").button;
+    rows.Build(c, 440);
+    btn_Create = kit::labelled_button(c, "btn_Create", "创建公会", {440, 110}, {0, -600}, kit::Tone::Action, "plus").button;
     btn_Seek->on_click().add_listener([this] { GuildPage::Seek(mSeekGuild); });
     btn_Create->on_click().add_listener([] {
         if (gh_create* cr = gh_create::inst) show_popup(cr->popup);
@@ -652,7 +641,7 @@ void gh_seek::awake() {
     popup = kit::make_popup(game_object(), 45);
     kit::Panel panel = social_ui::page_panel(game_object(), "搜索公会", {1000, 1400});
     GameObject* c = panel.content;
-    mSeekGuild = input_field(c, "mSeekGuild", {600, 90}, {-170, 560}, guild::kMaxSearchChars);
+    mSeekGuild = social_ui::input_field(c, "mSeekGuild", {600, 90}, {-170, 560}, guild::kMaxSearchChars);
     btn_Seek = kit::labelled_button(c, "btn_Seek", "搜索", {260, 90}, {290, 560}, kit::Tone::Info, "page").button;
     rows.Build(c, 430);
     btn_Seek->on_click().add_listener([this] { GuildPage::Seek(mSeekGuild); });

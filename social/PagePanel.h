@@ -1,8 +1,15 @@
-// The panel of a popup page: its close button hides the whole page (the panel, its dim and all).
+// The pieces the social pages share: the panel of a popup page, whose close button hides the whole page
+// (the panel, its dim and all), and a text field with its length limit.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
+#include "engine/resources.h"
+#include "engine/ui/input_field.h"
+#include "engine/world.h"
+#include "ui/common/Widgets.h"
 #include "ui/kit/Kit.h"
 
 namespace social_ui {
@@ -12,6 +19,20 @@ inline kit::Panel page_panel(engine::GameObject* page, std::string_view title, k
     kit::Panel p = kit::panel(page, "panel", title, size, pos, {true, false, translate_title});
     if (p.close) p.close->on_click().add_listener([page] { page->set_active(false); });
     return p;
+}
+
+// A one-line field of at most `limit` characters on a light strip, its typed text at the left.
+inline engine::ui::InputField* input_field(engine::GameObject* parent, std::string name, kit::Vec2 size, kit::Vec2 pos,
+                                           size_t limit) {
+    engine::ui::Image* field = widgets::image(parent, std::move(name), size, pos);
+    field->set_sprite(parent->world().service<engine::Resources>().load<engine::Sprite>(kit::pictures::kRow));
+    auto* in = field->game_object()->add_component<engine::ui::InputField>();
+    engine::ui::Text* typed = widgets::text(field->game_object(), "Text", "", {size.x - 30, size.y - 10}, {}, kit::kBodySize);
+    typed->set_alignment(engine::ui::Alignment::MiddleLeft);
+    typed->set_color(kit::palette::kInk);
+    in->set_text_component(typed);
+    in->set_character_limit(static_cast<int>(limit));
+    return in;
 }
 
 }  // namespace social_ui
