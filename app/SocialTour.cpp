@@ -140,13 +140,15 @@ void SocialTour::host_steps() {
          }},
         {"guild tab", [this] {
              if (page_up(world_chat())) return false;
-             UIselectbtns* tabs = UIselectbtns::inst;
-             return tabs && tap(obj(tabs->UITeamToggle), "the guild tab");
+             if (page_up(GuildPage::inst)) return true;
+             if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UITeamToggle), "the guild tab");
+             return false;
          }},
         {"guild list", [this] {
+             if (page_up(gh_create::inst)) return true;
              gh_list* l = gh_list::inst;
-             if (!page_up(l)) return false;
-             return tap(obj(l->btn_Create), "create a guild");
+             if (page_up(l)) tap(obj(l->btn_Create), "create a guild");
+             return false;
          }},
         {"create", [this] {
              gh_create* c = gh_create::inst;
@@ -161,16 +163,17 @@ void SocialTour::host_steps() {
              Log::info("social tour: guild ", h->mNick ? h->mNick->text() : "", " founded");
              return true;
          }},
-        {"applicant", [this] {
-             gh_conversation* h = gh_conversation::inst;
-             if (!h->redPoint2.shown()) return false;
+        {"applicant", [] {
+             if (!gh_conversation::inst->redPoint2.shown()) return false;
              Log::info("social tour: someone applied");
-             return tap(h->mTopObj, "the guild header");
+             return true;
          }},
         {"application list", [this] {
+             if (page_up(gh_applyfor::inst) && !gh_applyfor::inst->mObjs.empty()) return true;
              gh_data* d = gh_data::inst;
-             if (!page_up(d)) return false;
-             return tap(obj(d->btn_joinList), "the application list");
+             if (!page_up(d)) tap(gh_conversation::inst->mTopObj, "the guild header");
+             else tap(obj(d->btn_joinList), "the application list");
+             return false;
          }},
         {"accept", [this] {
              gh_applyfor* a = gh_applyfor::inst;
@@ -197,8 +200,10 @@ void SocialTour::host_steps() {
         {"notice editor", [this] {
              gh_conversation* h = gh_conversation::inst;
              if (!bubble(h->mAllMessages, chat::own_talk, "欢迎")) return false;
-             if (!page_up(gh_data::inst)) return tap(h->mTopObj, "the guild header");
-             return tap(obj(gh_data::inst->btn_ModifyDesc), "the notice button");
+             if (page_up(gh_notice::inst)) return true;
+             if (!page_up(gh_data::inst)) tap(h->mTopObj, "the guild header");
+             else tap(obj(gh_data::inst->btn_ModifyDesc), "the notice button");
+             return false;
          }},
         {"notice", [this] {
              gh_notice* n = gh_notice::inst;
@@ -221,19 +226,22 @@ void SocialTour::host_steps() {
              return true;
          }},
         {"lobby again", [this] {
-             UIselectbtns* tabs = UIselectbtns::inst;
-             return tabs && tap(obj(tabs->UIfightToggle), "the battle tab");
+             if (lobby_up()) return true;
+             if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UIfightToggle), "the battle tab");
+             return false;
          }},
         {"chat again", [this] { return lobby_up() && open_chat(); }},
         {"create room", [this] {
              ConversationPage* c = world_chat();
-             if (!page_up(c)) return false;
-             return tap(obj(c->btn_CreateRoom), "create a room");
+             if (page_up(c->mConversationSelectRoom)) return true;
+             if (page_up(c)) tap(obj(c->btn_CreateRoom), "create a room");
+             return false;
          }},
         {"versus", [this] {
              ConversationSelectRoom* d = world_chat()->mConversationSelectRoom;
-             if (!page_up(d)) return false;
-             return tap(obj(d->btn_Duizhan), "versus");
+             if (shown(d->SetLvlPage)) return true;
+             tap(obj(d->btn_Duizhan), "versus");
+             return false;
          }},
         {"words", [this] {
              ConversationSelectRoom* d = world_chat()->mConversationSelectRoom;
@@ -272,8 +280,9 @@ void SocialTour::guest_steps() {
          }},
         {"guild tab", [this] {
              if (page_up(world_chat())) return false;
-             UIselectbtns* tabs = UIselectbtns::inst;
-             return tabs && tap(obj(tabs->UITeamToggle), "the guild tab");
+             if (page_up(GuildPage::inst)) return true;
+             if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UITeamToggle), "the guild tab");
+             return false;
          }},
         {"search", [this] {
              gh_list* l = gh_list::inst;
@@ -283,7 +292,9 @@ void SocialTour::guest_steps() {
              return l->rows.shown() > 0 && l->rows.items[0]->row.title->text() == kGuild;
          }},
         {"open guild", [this] {
-             return tap(obj(gh_list::inst->rows.items[0]), "the guild's row");
+             if (page_up(gh_data_second::inst)) return true;
+             tap(obj(gh_list::inst->rows.items[0]), "the guild's row");
+             return false;
          }},
         {"apply", [this] {
              gh_data_second* d = gh_data_second::inst;
@@ -307,8 +318,9 @@ void SocialTour::guest_steps() {
              return true;
          }},
         {"lobby again", [this] {
-             UIselectbtns* tabs = UIselectbtns::inst;
-             return tabs && tap(obj(tabs->UIfightToggle), "the battle tab");
+             if (lobby_up()) return true;
+             if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UIfightToggle), "the battle tab");
+             return false;
          }},
         {"chat again", [this] { return lobby_up() && open_chat(); }},
         {"invitation", [this] {
