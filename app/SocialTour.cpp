@@ -92,6 +92,31 @@ ConversationPage* world_chat() { return ConversationPage::inst && ConversationPa
 
 }  // namespace
 
+SocialTour::Step SocialTour::lobby_step() {
+    return {"lobby", [] {
+                if (!lobby_up()) return false;
+                Log::info("social tour: in the lobby as ", UIselectbtns::inst ? UIselectbtns::inst->mNameShown : "");
+                return true;
+            }};
+}
+
+SocialTour::Step SocialTour::back_to_lobby_step() {
+    return {"lobby again", [this] {
+                if (lobby_up()) return true;
+                if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UIfightToggle), "the battle tab");
+                return false;
+            }};
+}
+
+SocialTour::Step SocialTour::guild_tab_step() {
+    return {"guild tab", [this] {
+                if (page_up(world_chat())) return false;
+                if (page_up(GuildPage::inst)) return true;
+                if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UITeamToggle), "the guild tab");
+                return false;
+            }};
+}
+
 bool SocialTour::open_chat() {
     if (page_up(Notice::inst)) {
         tap(obj(Notice::inst->mBtn_close), "the notice's close button");
@@ -107,11 +132,7 @@ bool SocialTour::open_chat() {
 
 void SocialTour::host_steps() {
     steps_ = {
-        {"lobby", [] {
-             if (!lobby_up()) return false;
-             Log::info("social tour: in the lobby as ", UIselectbtns::inst ? UIselectbtns::inst->mNameShown : "");
-             return true;
-         }},
+        lobby_step(),
         {"notice", [this] {
              Notice* n = Notice::inst;
              if (!page_up(n)) return false;
@@ -138,12 +159,7 @@ void SocialTour::host_steps() {
              Log::info("social tour: saw 'B到了' from ", g->mNmae ? g->mNmae->text() : "");
              return tap(obj(c->btn_Close), "the chat's close button");
          }},
-        {"guild tab", [this] {
-             if (page_up(world_chat())) return false;
-             if (page_up(GuildPage::inst)) return true;
-             if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UITeamToggle), "the guild tab");
-             return false;
-         }},
+        guild_tab_step(),
         {"guild list", [this] {
              if (page_up(gh_create::inst)) return true;
              gh_list* l = gh_list::inst;
@@ -225,11 +241,7 @@ void SocialTour::host_steps() {
              Log::info("social tour: chest opened");
              return true;
          }},
-        {"lobby again", [this] {
-             if (lobby_up()) return true;
-             if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UIfightToggle), "the battle tab");
-             return false;
-         }},
+        back_to_lobby_step(),
         {"chat again", [this] { return lobby_up() && open_chat(); }},
         {"create room", [this] {
              ConversationPage* c = world_chat();
@@ -250,8 +262,9 @@ void SocialTour::host_steps() {
          }},
         {"invitation", [] {
              ConversationPage* c = world_chat();
-             if (!bubble(c->mAllMessages, chat::own_versus) || !shown(c->WaitOhterPage)) return false;
-             Log::info("social tour: invitation posted, waiting");
+             if (!bubble(c->mAllMessages, chat::own_versus)) return false;
+             // The waiting panel shows until the guest's join starts the battle.
+             Log::info("social tour: invitation posted, ", shown(c->WaitOhterPage) ? "waiting" : "already joined");
              return true;
          }},
     };
@@ -259,11 +272,7 @@ void SocialTour::host_steps() {
 
 void SocialTour::guest_steps() {
     steps_ = {
-        {"lobby", [] {
-             if (!lobby_up()) return false;
-             Log::info("social tour: in the lobby as ", UIselectbtns::inst ? UIselectbtns::inst->mNameShown : "");
-             return true;
-         }},
+        lobby_step(),
         {"open chat", [this] { return open_chat(); }},
         {"greeting", [this] {
              ConversationPage* c = world_chat();
@@ -278,12 +287,7 @@ void SocialTour::guest_steps() {
              if (!bubble(c->mAllMessages, chat::own_talk, "B到了")) return false;
              return tap(obj(c->btn_Close), "the chat's close button");
          }},
-        {"guild tab", [this] {
-             if (page_up(world_chat())) return false;
-             if (page_up(GuildPage::inst)) return true;
-             if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UITeamToggle), "the guild tab");
-             return false;
-         }},
+        guild_tab_step(),
         {"search", [this] {
              gh_list* l = gh_list::inst;
              if (!page_up(l)) return false;
@@ -317,11 +321,7 @@ void SocialTour::guest_steps() {
              Log::info("social tour: guild chat: 欢迎");
              return true;
          }},
-        {"lobby again", [this] {
-             if (lobby_up()) return true;
-             if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UIfightToggle), "the battle tab");
-             return false;
-         }},
+        back_to_lobby_step(),
         {"chat again", [this] { return lobby_up() && open_chat(); }},
         {"invitation", [this] {
              ConversationPage* c = world_chat();

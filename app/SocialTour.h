@@ -42,6 +42,10 @@ private:
     // Closes the login notice when it shows, then opens the world chat from the lobby's ticker; true once
     // it shows.
     bool open_chat();
+    // Steps both players take: the lobby after the login, back to it by the battle tab, the guild tab.
+    Step lobby_step();
+    Step back_to_lobby_step();
+    Step guild_tab_step();
     void host_steps();
     void guest_steps();
 

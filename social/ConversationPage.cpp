@@ -63,13 +63,9 @@ void ConversationPage::build() {
     GameObject* content = panel.content;
 
     // The list of bubbles.
-    GameObject* list = widgets::rect(content, "mScrollView", {kPanelW - 60, kListH}, {0, 170});
-    list->add_component<engine::ui::RectMask>();
-    widgets::image(list, "listBg", {kPanelW - 60, kListH}, {}, {0.96f, 0.9f, 0.76f, 1});
-    mScrollView = list->add_component<engine::ui::ScrollRect>();
-    mScrollView->set_horizontal(false);
-    mContent = widgets::rect(list, "content", {kPanelW - 60, kListH});
-    mScrollView->set_content(mContent->get_component<engine::ui::RectTransform>());
+    const social_ui::BubbleList list = social_ui::bubble_list(content, {kPanelW - 60, kListH}, {0, 170});
+    mScrollView = list.scroll;
+    mContent = list.content;
 
     // The line to write and its send button.
     const float row_y = 170 - kListH / 2 - 70;

@@ -57,13 +57,9 @@ void gh_conversation::build() {
     redPoint2 = kit::red_point(mTopObj, "redPoint2", 36);
     redPoint2.show(false);
 
-    GameObject* list = widgets::rect(c, "mScrollView", {kW - 40, kListH}, {0, -10});
-    list->add_component<engine::ui::RectMask>();
-    widgets::image(list, "listBg", {kW - 40, kListH}, {}, {0.96f, 0.9f, 0.76f, 1});
-    mScrollView = list->add_component<engine::ui::ScrollRect>();
-    mScrollView->set_horizontal(false);
-    mContent = widgets::rect(list, "content", {kW - 40, kListH});
-    mScrollView->set_content(mContent->get_component<engine::ui::RectTransform>());
+    const social_ui::BubbleList list = social_ui::bubble_list(c, {kW - 40, kListH}, {0, -10});
+    mScrollView = list.scroll;
+    mContent = list.content;
 
     mWriteText = social_ui::input_field(c, "mWriteText", {680, 96}, {-150, -490}, chat::kMaxLineChars);
     mSend = kit::labelled_button(c, "mSend", "发送", {250, 96}, {350, -490}, kit::Tone::Action, "chat").button;

@@ -8,6 +8,9 @@
 
 #include "engine/resources.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll.h"
 #include "engine/world.h"
 #include "ui/common/Widgets.h"
 #include "ui/kit/Kit.h"
@@ -33,6 +36,24 @@ inline engine::ui::InputField* input_field(engine::GameObject* parent, std::stri
     in->set_text_component(typed);
     in->set_character_limit(static_cast<int>(limit));
     return in;
+}
+
+// A scrolling list of chat bubbles, masked to its rectangle on a light background: the scroll and the
+// content the bubbles go under.
+struct BubbleList {
+    engine::ui::ScrollRect* scroll = nullptr;
+    engine::GameObject* content = nullptr;
+};
+inline BubbleList bubble_list(engine::GameObject* parent, kit::Vec2 size, kit::Vec2 pos) {
+    engine::GameObject* list = widgets::rect(parent, "mScrollView", size, pos);
+    list->add_component<engine::ui::RectMask>();
+    widgets::image(list, "listBg", size, {}, {0.96f, 0.9f, 0.76f, 1});
+    BubbleList out;
+    out.scroll = list->add_component<engine::ui::ScrollRect>();
+    out.scroll->set_horizontal(false);
+    out.content = widgets::rect(list, "content", size);
+    out.scroll->set_content(out.content->get_component<engine::ui::RectTransform>());
+    return out;
 }
 
 }  // namespace social_ui

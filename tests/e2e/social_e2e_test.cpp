@@ -39,22 +39,7 @@ protected:
     // As follow, draining the other client's log meanwhile.
     std::string follow_both(ChildProcess& c, ChildProcess& other, const std::vector<std::string>& steps,
                             std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        size_t next = 0, from = 0;
-        while (next < steps.size()) {
-            const std::string& log = c.stderr_text();
-            other.stderr_text();
-            server_->stderr_text();
-            const size_t at = log.find(steps[next], from);
-            if (at != std::string::npos) {
-                from = at + steps[next].size();
-                ++next;
-                continue;
-            }
-            if (std::chrono::steady_clock::now() > deadline) return steps[next];
-            ::usleep(20000);
-        }
-        return {};
+        return e2e::follow(c, *server_, steps, limit, &other);
     }
 };
 
@@ -91,7 +76,7 @@ TEST_F(SocialEndToEnd, TwoPlayersTalkFoundAGuildSeeTheMarqueeAndMeetInABattle) {
     EXPECT_EQ(follow_both(*host, *guest, {marquee}, 60s), "") << logs(*host);
     EXPECT_EQ(follow_both(*guest, *host, {marquee}, 60s), "") << logs(*guest);
 
-    EXPECT_EQ(follow_both(*host, *guest, {"social tour: invitation posted, waiting"}, 120s), "") << logs(*host);
+    EXPECT_EQ(follow_both(*host, *guest, {"social tour: invitation posted, "}, 120s), "") << logs(*host);
     EXPECT_EQ(follow_both(*guest, *host, {"social tour: invitation to room ", ": 来一局", "battle starts: mode 0 against "}, 120s),
               "")
         << logs(*guest);
