@@ -129,6 +129,8 @@ void ConversationPage::on_enable() {
 }
 
 void ConversationPage::on_disable() {
+    // Only a player's own closing counts (the page is also hidden while the app builds it).
+    if (!UILogin::LoginCmpt) return;
     if (Lobby* l = lobby.current(); l && l->GrowplanShown()) Servers::SendMsg<growthplan_state_req>();
 }
 
