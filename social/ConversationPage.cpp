@@ -147,9 +147,9 @@ void ConversationPage::LoginRegister() {
     NetSession::On<senderror>(&ConversationPage::OnRefused);
 }
 
-void ConversationPage::Send_msg() {
-    const std::string input = mWriteText ? chat::clip_chars(mWriteText->text(), chat::kMaxLineChars) : std::string();
+std::optional<chatmsg> ConversationPage::ComposeLine(const std::string& input, uint32_t channel) {
     chatmsg line;
+    line.channel = channel;
     line.name = own_name();
     line.pid = UILogin::loginRes.pid;
     line.exp = static_cast<uint32_t>(std::max(0, Playerdata::Exp));
@@ -158,15 +158,21 @@ void ConversationPage::Send_msg() {
     line.talk_text = typed.text;
     if (line.talk_text.empty()) {
         MessageAlert::Show(L("输入内容不能为空"));
-        return;
+        return std::nullopt;
     }
+    return line;
+}
+
+void ConversationPage::Send_msg() {
+    const std::string input = mWriteText ? chat::clip_chars(mWriteText->text(), chat::kMaxLineChars) : std::string();
+    const std::optional<chatmsg> line = ComposeLine(input, chatmsg::channel_world);
+    if (!line) return;
     if (chat_bak && input == *chat_bak) {
         MessageAlert::Show(L("请勿重复发送"));
         return;
     }
     chat_bak = input;
-    line.channel = chatmsg::channel_world;
-    Servers::SendMsg(line);
+    Servers::SendMsg(*line);
 }
 
 void ConversationPage::ShareGroupMsg(uint32_t contentID) {

@@ -78,6 +78,9 @@ public:
     // Registers the chat handlers of 174 and 175 (every login).
     void LoginRegister();
     void Send_msg();
+    // A typed line from this player on a channel: an admin line or a filtered talk line; none (and the
+    // empty-line refusal shown) when nothing is left to send.
+    static std::optional<chatmsg> ComposeLine(const std::string& input, uint32_t channel);
     // The team share on channel contentID (0 world, 11 guild).
     static void ShareGroupMsg(uint32_t contentID);
     // One bubble of kind `type` for a received line.

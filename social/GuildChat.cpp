@@ -108,20 +108,9 @@ void gh_conversation::setData(const create_guild_req::res& res) {
 bool gh_conversation::InviteShown() const { return page::shown(this) && page::shown(GuildPage::inst); }
 
 void gh_conversation::Send_msg() {
+    // Repeats are allowed here.
     const std::string input = mWriteText ? chat::clip_chars(mWriteText->text(), chat::kMaxLineChars) : std::string();
-    chatmsg line;
-    line.channel = chatmsg::channel_guild;
-    line.name = UIselectbtns::inst ? UIselectbtns::inst->mNameShown : std::string();
-    line.pid = UILogin::loginRes.pid;
-    line.exp = static_cast<uint32_t>(std::max(0, Playerdata::Exp));
-    const chat::Typed typed = chat::typed_line(input, UILogin::loginRes.typeAtl == 1);
-    line.type = typed.type;
-    line.talk_text = typed.text;
-    if (line.talk_text.empty()) {
-        MessageAlert::Show(L("输入内容不能为空"));
-        return;
-    }
-    Servers::SendMsg(line);
+    if (const auto line = ConversationPage::ComposeLine(input, chatmsg::channel_guild)) Servers::SendMsg(*line);
 }
 
 void gh_conversation::Get_rt_data(const chatmsg::rec& res) {

@@ -212,6 +212,19 @@ TEST_F(ChatPageTest, ARepeatedLineIsRefusedUntilAnotherWasSent) {
     EXPECT_EQ(lines_sent().size(), expected);
 }
 
+TEST_F(ChatPageTest, AGuildLineMayRepeat) {
+    gh_conversation* guild = gh_conversation::inst;
+    for (int i = 0; i < 2; ++i) {
+        guild->mWriteText->set_text("集合");
+        guild->Send_msg();
+        step();
+    }
+    const auto sent = lines_sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].channel, chatmsg::channel_guild);
+    EXPECT_EQ(sent[1].talk_text, "集合");
+}
+
 TEST_F(ChatPageTest, AFilterWordIsMaskedAndTheLineNotDrawnUntilItComesBack) {
     page::show(chat());
     write_and_send("你 是 傻瓜!");
