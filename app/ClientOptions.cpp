@@ -73,6 +73,9 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
             if (!v) return std::nullopt;
             if (*v != "host" && *v != "guest") return bad(*v, "host or guest");
             options.social_tour = std::string(*v);
+        } else if (name == "--progress-tour") {
+            if (!flag()) return std::nullopt;
+            options.progress_tour = true;
         } else if (name == "--pay") {
             const auto v = value();
             if (!v) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
+#include "app/ProgressLobby.h"
 #include "app/ShopHooks.h"
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
@@ -358,6 +359,7 @@ void Connect() {
     connect_lower_layers();
     connect_battle();
     connect_social();
+    ProgressLobby::Connect();
     ShopHooks::Connect();
     LoginFanOut::Connect();
 }

@@ -140,7 +140,8 @@ json to_json(const Account& a) {
             {"pve_day", a.pve_day},
             {"dashicoin", a.dashicoin},
             {"shop", shop_to_json(a)},
-            {"social", social_to_json(a.social)}};
+            {"social", social_to_json(a.social)},
+            {"progress", [&a] { json j; progress_to_json(j, a.progress); return j; }()}};
 }
 
 // Throws json exceptions on a value of the wrong shape.
@@ -175,6 +176,7 @@ Account from_json(const json& j) {
     a.dashicoin = j.value("dashicoin", 0u);
     if (const auto it = j.find("shop"); it != j.end()) shop_from_json(*it, a);
     if (const auto it = j.find("social"); it != j.end()) a.social = social_from_json(*it);
+    if (const auto it = j.find("progress"); it != j.end()) progress_from_json(*it, a.progress);
     if (a.uid.empty()) throw std::invalid_argument("account without a user id");
     return a;
 }
@@ -474,6 +476,7 @@ Protocal::login::res Accounts::login(std::string_view uid) {
     res.novice_guild = a.novice_guild;
     res.plantTeam_id = a.plantTeam_id;
     if (login_extra_) login_extra_(a, res);
+    res.daysign_datas = a.progress.daysign_datas;
     return res;
 }
 

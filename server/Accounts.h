@@ -17,6 +17,7 @@
 #include "core/protocol/LoginMsg.h"
 #include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
+#include "server/ProgressState.h"
 #include "server/Server.h"
 #include "server/SocialState.h"
 
@@ -88,6 +89,7 @@ struct Account {
     uint32_t offer_refreshes = 0;
     // Chat and guild (kept by the chat and guild services).
     SocialState social;
+    ProgressState progress;  // sign-in, achievements, mail, codes, wheel, growth plan
 
     friend bool operator==(const Account&, const Account&) = default;
 };

@@ -31,6 +31,8 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     chat_ = std::make_unique<ChatService>(*accounts_, *guilds_, dbconfig::DefaultDir());
     if (options_.login_notice) chat_->set_notice(ChatService::LoginNotice{options_.login_notice->first, options_.login_notice->second});
     chests_->on_opened = [this](uint64_t pid, uint32_t sid, const Protocal::tbox_reward& r) { chat_->after_chest(pid, sid, r); };
+    progress_ = std::make_unique<ProgressService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{},
+                                                  [this](uint64_t pid, uint32_t chest) { return chests_->prize(pid, chest); });
 }
 
 bool StandIn::start() {
@@ -92,6 +94,7 @@ void StandIn::install_logic_handlers() {
     replays_->install(logic_);
     guilds_->install(logic_);
     chat_->install(logic_);
+    progress_->install(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);
 }

@@ -19,6 +19,7 @@
 #include "server/ControlPort.h"
 #include "server/Faults.h"
 #include "server/Match.h"
+#include "server/ProgressService.h"
 #include "server/ReplayService.h"
 #include "server/Server.h"
 #include "server/ShopService.h"
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<ReplayService> replays_;
     std::unique_ptr<GuildService> guilds_;
     std::unique_ptr<ChatService> chat_;
+    std::unique_ptr<ProgressService> progress_;
     engine::FrameClock clock_;
 };
 
