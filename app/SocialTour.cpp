@@ -5,6 +5,7 @@
 #include "core/protocol/HeroMsg.h"
 #include "engine/log.h"
 #include "match/UIfightmainpage.h"
+#include "progression/QiandaoPage.h"
 #include "social/ConversationPage.h"
 #include "social/GuildChat.h"
 #include "social/GuildPage.h"
@@ -118,6 +119,11 @@ SocialTour::Step SocialTour::guild_tab_step() {
 }
 
 bool SocialTour::open_chat() {
+    // The daily sign-in opens at the login while today is unclaimed; it is closed as a player would.
+    if (page_up(QiandaoPage::inst)) {
+        tap(obj(QiandaoPage::inst->Close_btn), "the sign-in's close button");
+        return false;
+    }
     if (page_up(Notice::inst)) {
         tap(obj(Notice::inst->mBtn_close), "the notice's close button");
         return false;
