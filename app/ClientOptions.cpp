@@ -73,9 +73,37 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
             if (!v) return std::nullopt;
             if (*v != "host" && *v != "guest") return bad(*v, "host or guest");
             options.social_tour = std::string(*v);
+        } else if (name == "--road-task-tour") {
+            if (!flag()) return std::nullopt;
+            options.road_task_tour = true;
+        } else if (name == "--modes-tour") {
+            if (!flag()) return std::nullopt;
+            options.modes_tour = true;
         } else if (name == "--progress-tour") {
             if (!flag()) return std::nullopt;
             options.progress_tour = true;
+        } else if (name == "--paid-tour") {
+            if (!flag()) return std::nullopt;
+            options.paid_tour = true;
+        } else if (name == "--upload-replay" || name == "--upload-base" || name == "--encoder") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) return bad(*v, "a value");
+            (name == "--upload-replay" ? options.upload_replay : name == "--upload-base" ? options.upload_base : options.encoder) =
+                std::string(*v);
+        } else if (name == "--record-movie") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            int frames = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), frames);
+            if (ec != std::errc() || end != v->data() + v->size() || frames < 1) return bad(*v, "a number of frames");
+            options.record_movie = frames;
+        } else if (name == "--tutorial-tour") {
+            if (!flag()) return std::nullopt;
+            options.tutorial_tour = true;
+        } else if (name == "--tv-tour") {
+            if (!flag()) return std::nullopt;
+            options.tv_tour = true;
         } else if (name == "--pay") {
             const auto v = value();
             if (!v) return std::nullopt;

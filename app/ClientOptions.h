@@ -17,8 +17,10 @@ struct ClientOptions {
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
-        "                 [--pay success|failure|cancel] [--shop-tour] [--social-tour host|guest]\n"
-        "                 [--progress-tour]\n"
+        "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour] [--progress-tour]\n"
+        "                 [--road-task-tour] [--modes-tour] [--tutorial-tour] [--tv-tour]\n"
+        "                 [--social-tour host|guest]\n"
+        "                 [--upload-replay FILE [--upload-base URL]] [--record-movie N [--encoder PROGRAM]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -54,12 +56,23 @@ struct ClientOptions {
         "  --pay OUTCOME how a payment ends without a window: success (default), failure or cancel (in a\n"
         "                window a dialog asks); no money is taken either way\n"
         "  --shop-tour   the headless player buys in the shop instead: a diamond pack and the month card\n"
+        "                through pay orders, then claims the card's first day\n"
+        "  --modes-tour  the headless player visits the competitive modes instead: the rankings, the master\n"
+        "                tournament (VIP card, rewards, shop, a battle with emotes), the arena and co-op daily\n"
         "  --progress-tour  the headless player takes the day's rewards instead: sign-in, an achievement,\n"
         "                the mail, a code, a wheel draw and a growth-plan task\n"
-        "                through pay orders, then claims the card's first day\n"
         "  --social-tour ROLE  two headless players meet instead: the host talks in the world chat, founds\n"
         "                a guild, accepts the guest, opens a chest and invites to a versus room; the guest\n"
         "                answers, applies, and joins the room from the invitation\n"
+        "  --paid-tour   the headless player visits the paid activities instead: cells, chests, gifts, rows\n"
+        "  --tutorial-tour  the headless player follows the first-battle tutorial instead\n"
+        "  --tv-tour     the headless player watches a replay of the replay TV instead\n"
+        "  --upload-replay FILE  (developers) posts FILE to the replay upload service at --upload-base URL\n"
+        "                (default http://127.0.0.1:30007)\n"
+        "  --record-movie N  (developers) records N drawn frames as JPEG images into tImg/ and makes them a\n"
+        "                video movie/record.mp4 with the encoder --encoder PROGRAM (default ffmpeg)\n"
+        "  --road-task-tour  after the headless player's battle, the player claims a trophy-road reward and a\n"
+        "                task, replaces a task after an ad, takes a doubled gift and claims an ad task\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -85,7 +98,15 @@ struct ClientOptions {
     bool hero_tour = false;
     bool shop_tour = false;
     std::optional<std::string> social_tour;  // "host" or "guest"
+    bool road_task_tour = false;
+    bool modes_tour = false;
     bool progress_tour = false;
+    bool paid_tour = false;
+    bool tutorial_tour = false;
+    bool tv_tour = false;
+    // The developer's tools (app/DevTools.h).
+    std::optional<std::string> upload_replay, upload_base, encoder;
+    std::optional<int> record_movie;
     qweqwe::PayOutcome pay = qweqwe::PayOutcome::success;
     bool review = false;
     std::optional<Pause> pause;

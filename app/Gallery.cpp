@@ -25,10 +25,14 @@
 #include "match/UIjiesuan.h"
 #include "match/UIjiesuandashi.h"
 #include "match/UIjiesuanxietong.h"
+#include "core/app/Util.h"
+#include "match/Manhua.h"
+#include "match/XSYD.h"
 #include "match/ZhiwuTVpage.h"
 #include "progression/AchievementPage.h"
 #include "progression/BaoxiangSlot.h"
 #include "progression/DengjiBaoxiang.h"
+#include "progression/JueseInfromation.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
 #include "progression/QiandaoPage.h"
@@ -48,7 +52,12 @@
 #include "social/Notice.h"
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
+#include "social/ActivityTabPage.h"
+#include "social/EmojiPage.h"
+#include "social/PveSecondPage.h"
 #include "social/UIdashiMain.h"
+#include "social/UIdashiShop.h"
+#include "social/UIsuijiCheckHero.h"
 #include "ui/common/Menupage.h"
 #include "ui/common/SetPage.h"
 #include "ui/common/TipsAlert.h"
@@ -178,6 +187,21 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          [] { return UILogin::LoginCmpt && page::shown(Login_bg::inst) && !page::shown(UIChangeName::inst); }},
         {"login_notice", true, [] { press(Login_bg::inst ? Login_bg::inst->shownotice : nullptr); },
          up_of<showNotice>(), [] { press(showNotice::inst ? showNotice::inst->mBtn_close : nullptr); }},
+        // A new player's first tap plays the intro comic (fast-forwarded to its closing tip), then the
+        // tutorial asks whether he is new, shows its first step and, skipped, ends.
+        {"intro_comic", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
+         [] { return Manhua::live() && Manhua::live()->showing(); },
+         [] {
+             if (Manhua* comic = Manhua::live()) {
+                 comic->StartTip();
+                 comic->OnTap();
+             }
+         }},
+        {"tutorial_question", true, nullptr, [] { return XSYD::running() && shown(XSYD::inst->FirstTipObj); },
+         [] { press(XSYD::inst->btn_new); }},
+        {"tutorial_first_step", true, nullptr, [] { return XSYD::running() && shown(XSYD::inst->mFirst_step); }},
+        {"tutorial_skip", true, [] { press(XSYD::inst->btn_Jump); },
+         [] { return XSYD::running() && shown(XSYD::inst->SkipSecondPage); }, [] { press(XSYD::inst->btn_s); }},
         {"lobby", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
          lobby_up},
         // Today's sign-in opens by itself after the login, or at the tutorial's end.
@@ -187,6 +211,8 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"shop_offers", true, [] { shop_scroll(1450); }, [] { return shop_scrolled(1450); }},
         {"shop_packs", true, [] { shop_scroll(2800); }, [] { return shop_scrolled(2800); }, [] { shop_scroll(0); }},
         {"tab_events", true, [] { tab(UIselectbtns::kActive); }, [] { return tab_up(UIselectbtns::kActive); }},
+        {"arena_pick", true, [] { if (UIspecialMainpage::inst) tap(UIspecialMainpage::inst->RandFightPage); },
+         up_of<UIsuijiCheckHero>(), [] { press(UIsuijiCheckHero::inst->close); }},
         {"tab_guild", true, [] { tab(UIselectbtns::kTeam); }, [] { return tab_up(UIselectbtns::kTeam); }},
         {"guild_create", true, [] { if (gh_list* l = gh_list::inst; page::shown(l)) press(l->btn_Create); }, up_of<gh_create>()},
         {"guild_icons", true, [] { press(gh_create::inst ? gh_create::inst->btn_SelectIcon : nullptr); }, up_of<gh_selecticon>(),
@@ -208,7 +234,19 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          }},
         {"lobby_tasks", true,
          [] { tab(UIselectbtns::kFight); if (tab_up(UIselectbtns::kFight)) press(UIfightmainpage::inst->mTask); },
-         up_of<TaskPage>(), hide_of<TaskPage>()},
+         [] { return page::shown(TaskPage::inst) && !TaskPage::inst->mAllGroup.empty(); }},
+        {"task_gift", true, [] { press(TaskPage::inst->mGiftBtns[0].button); },
+         [] { return TaskPage::inst && TaskPage::inst->mGiftTip.root->active_self(); },
+         [] { TaskPage::inst->mGiftTip.root->set_active(false); }},
+        {"task_replace", true,
+         [] {
+             if (TaskPage::inst && !TaskPage::inst->mAllGroup.empty()) press(TaskPage::inst->mAllGroup.back().mRefreshBtn.button);
+         },
+         [] { return TaskPage::inst && TaskPage::inst->mChangeTip.root->active_self(); },
+         [] {
+             TaskPage::inst->mChangeTip.root->set_active(false);
+             page::hide(TaskPage::inst);
+         }},
         {"lobby_achievements", true, [] { press(UIfightmainpage::inst->mAchevement); }, up_of<AchievementPage>(),
          hide_of<AchievementPage>()},
         {"lobby_chat", true, [] { press(UIfightmainpage::inst->mConversationBtn); }, up_of<ConversationPage>()},
@@ -225,6 +263,8 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          }},
         {"lobby_seed_chest", true, [] { press(UIfightmainpage::inst->mZhongzibaoxiang); }, up_of<baoxiangpage>(),
          hide_of<baoxiangpage>()},
+        {"coop_daily", true, [] { press(UIfightmainpage::inst->mPve_gift); }, up_of<PveSecondPage>(),
+         hide_of<PveSecondPage>()},
         {"chest_slot", true,
          [] {
              for (size_t i = 0; UIfightmainpage::inst && i < UIfightmainpage::inst->mTboxs.size(); ++i)
@@ -244,24 +284,32 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          hide_of<GrowthplanPage>()},
         {"first_pay", true, [] { press(UIfightmainpage::inst->mFirstPayPage_btn); }, up_of<FirstPayPage>(),
          hide_of<FirstPayPage>()},
-        {"cumulative_pay", true, [] { press(UIfightmainpage::inst->leijiPay_btn); }, up_of<CumelativePay>(),
-         hide_of<CumelativePay>()},
+        {"cumulative_pay", true, [] { press(UIfightmainpage::inst->leijiPay_btn); }, up_of<CumelativePay>()},
+        {"cumulative_box", true, [] { press(CumelativePay::inst->mBoxes[0]); },
+         [] { return page::shown(CumelativePay::inst->alert); }, hide_of<CumelativePay>()},
         {"new_cumulative_pay", true, [] { press(UIfightmainpage::inst->mNewLeichong_btn); },
          up_of<New_CumelativePay>(), hide_of<New_CumelativePay>()},
-        {"buy_active", true, [] { press(UIfightmainpage::inst->btn_buy_active); }, up_of<buy_active>(),
-         hide_of<buy_active>()},
+        {"buy_active", true, [] { press(UIfightmainpage::inst->btn_buy_active); }, up_of<buy_active>()},
+        {"buy_active_chest", true, [] { press(buy_active::inst->ZX_tbox_2); },
+         [] { return page::shown(buy_active::inst->alert); }, hide_of<buy_active>()},
         {"new_buy_active", true, [] { press(UIfightmainpage::inst->mNewLeigou_btn); }, up_of<New_buy_active>(),
          hide_of<New_buy_active>()},
         {"turntable", true, [] { press(UIfightmainpage::inst->turntable_btn); }, up_of<flower_page>(),
          hide_of<flower_page>()},
         {"ad_task", true, [] { press(UIfightmainpage::inst->ad_btn); }, up_of<AdTask>(), hide_of<AdTask>()},
+        {"profile", true,
+         [] { tap(UIselectbtns::inst && UIselectbtns::inst->mName ? UIselectbtns::inst->mName->game_object() : nullptr); },
+         up_of<JueseInfromation>(), hide_of<JueseInfromation>()},
         {"more_menu", true, [] { press(UIselectbtns::inst ? UIselectbtns::inst->btnMenu : nullptr); },
          up_of<Menupage>()},
         {"rank_versus", true, [] { from_menu(&Menupage::DuizhanPM_btn); }, up_of<Rankinglist>(),
          hide_of<Rankinglist>()},
         {"rank_coop", true, [] { from_menu(&Menupage::XietongPM_btn); }, up_of<RankListPve>(),
          hide_of<RankListPve>()},
-        {"hero_tv", true, [] { from_menu(&Menupage::ZhiwuTV_btn); }, up_of<ZhiwuTVpage>(), hide_of<ZhiwuTVpage>()},
+        {"hero_tv", true, [] { from_menu(&Menupage::ZhiwuTV_btn); }, up_of<ZhiwuTVpage>()},
+        // The gallery's own stand-in keeps no battle of another player: the rows' look from a page of two.
+        {"hero_tv_rows", true, [] { if (ZhiwuTVpage::inst) ZhiwuTVpage::inst->SetPage(Gallery::SampleTvPage()); },
+         [] { return ZhiwuTVpage::inst && ZhiwuTVpage::inst->AllGroup.size() == 2; }, hide_of<ZhiwuTVpage>()},
         {"notice", true, [] { from_menu(&Menupage::Qiandao_btn); }, up_of<Notice>(), hide_of<Notice>()},
         {"mail", true, [] { from_menu(&Menupage::mail_btn); }, [] { return page::shown(Mail::inst) && !Mail::inst->all_mails.empty(); }},
         {"mail_detail", true,
@@ -281,11 +329,20 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
              press(SetPage::inst->S_btnClose);
              page::hide(SetPage::inst);
          }},
-        {"master", true, [] { press(UIfightmainpage::inst->dashiBtn); }, up_of<UIdashiMain>(), hide_of<UIdashiMain>()},
+        {"master", true, [] { press(UIfightmainpage::inst->dashiBtn); }, up_of<UIdashiMain>()},
+        {"master_vip", true, [] { press(UIdashiMain::inst->dashicardbtn); }, up_of<UIDashiCard>(), hide_of<UIDashiCard>()},
+        {"master_rewards", true, [] { press(UIdashiMain::inst->reward); }, up_of<UIdashiReward>(), hide_of<UIdashiReward>()},
+        {"master_shop", true, [] { press(UIdashiMain::inst->shopBtn); }, up_of<UIdashiShop>(),
+         [] {
+             page::hide(UIdashiShop::inst);
+             page::hide(UIdashiMain::inst);
+         }},
         {"versus_dialog", true, [] { press(UIfightmainpage::inst->fightBtn); },
          [] { return page::shown(dialog(0)); }},
         {"versus_matching", true, [] { quick_match(0); }, matching},
         {"battle", false, nullptr, battle_up},
+        {"battle_emotes", true, [] { press(UIatking::inst->btnConversation.get()); },
+         [] { return EmojiPage::inst && shown(EmojiPage::inst->mOpenPage); }, [] { EmojiPage::inst->HidePicker(); }},
         {"battle_card_info", true, [] { press(UIatking::inst->HeroMes[0].get()); }, up_of<UIHeroDetail>(),
          [] { press(UIHeroDetail::inst ? UIHeroDetail::inst->btnClose : nullptr); }},
         {"battle_exit", true, [] { press(UIatking::inst->btnExit.get()); },
@@ -300,9 +357,9 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"settlement_coop", true, exit_battle, up_of<UIjiesuanxietong>(), nullptr, 40},
         {"master_battle", false,
          [] {
-             if (!lobby_up()) leave_settlement();
-             else if (!page::shown(UIdashiMain::inst)) press(UIfightmainpage::inst->dashiBtn);
-             else if (AlertFight* d = dialog(0)) d->EnterBattle(AlertFight::kMaster, 0);
+             if (page::shown(UIdashiMain::inst)) press(UIdashiMain::inst->start);
+             else if (!lobby_up()) leave_settlement();
+             else press(UIfightmainpage::inst->dashiBtn);
          },
          battle_up, nullptr, 40},
         {"settlement_master", true, nullptr, up_of<UIjiesuandashi>(), leave_settlement, 300},
@@ -375,4 +432,23 @@ bool Gallery::frame() {
     if (p.leave) p.leave();
     next_row();
     return row_ >= pages.size();
+}
+
+on_plant_tv_req::res Gallery::SampleTvPage() {
+    on_plant_tv_req::res res;
+    const uint64_t now = Util::GetUTCTimeStamp();
+    for (int k = 0; k < 2; ++k) {
+        on_plant_tv_req::team t;
+        t.p1.nick = k == 0 ? "向日葵队长" : "Sunny";
+        t.p1.exp = 420 + 300 * uint32_t(k);
+        t.p1.heros = {{{1, 3}, {2, 2}, {3, 4}, {4, 1}, {7, 2}}};
+        t.p2.nick = k == 0 ? "豌豆射手" : "Pea Shooter Pro";
+        t.p2.exp = 380;
+        t.p2.heros = {{{5, 2}, {6, 3}, {8, 1}, {9, 2}, {10, 2}}};
+        t.video_pid = 2000 + uint64_t(k);
+        t.video_fight_times = 3;
+        t.fight_time = now - (k == 0 ? 25 * 60 : 26 * 3600);
+        res.mpage.teams.push_back(t);
+    }
+    return res;
 }

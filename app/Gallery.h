@@ -11,6 +11,8 @@
 // place of the road where it can be reached.
 #pragma once
 
+#include "core/protocol/RankMsg.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,6 +38,8 @@ public:
         double open_seconds = 0;
     };
     static const std::vector<Page>& Pages();
+    // A replay TV page of two battles, for the rows' picture.
+    static on_plant_tv_req::res SampleTvPage();
 
     static constexpr double kStepGap = 0.4;
     static constexpr double kSettle = 1.5;

@@ -22,8 +22,11 @@
 #include "match/BoardDigest.h"
 #include "match/Combatlog.h"
 #include "progression/QiandaoPage.h"
+#include "match/Manhua.h"
+#include "match/XSYD.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/BaoxiangSlot.h"
+#include "progression/LvlUp_tip.h"
 #include "ui/common/Menupage.h"
 #include "ui/common/UIselectbtns.h"
 #include "match/UIVictory.h"
@@ -84,6 +87,23 @@ bool HeadlessPlayer::confirm_name() {
     return true;
 }
 
+bool HeadlessPlayer::first_run_prompts() {
+    // A new player: the tutorial's question is answered "new" (its guide then leads through the first
+    // battle), and the intro comic is closed once its closing tip asks for a tap.
+    if (XSYD::running() && shown(XSYD::inst->FirstTipObj) && shown(XSYD::inst->btn_new) && tap_ready()) {
+        Log::info("headless player: a new player");
+        tap(XSYD::inst->btn_new->game_object(), "the tutorial's new-player answer");
+        return true;
+    }
+    Manhua* comic = Manhua::live();
+    if (!comic || !comic->mEnd || !comic->showing()) return false;
+    if (tap_ready()) {
+        Log::info("headless player: the comic's end");
+        tap(comic->game_object()->child(0), "the comic");
+    }
+    return true;
+}
+
 void HeadlessPlayer::frame() {
     if (confirm_name()) return;
     if (!UILogin::LoginCmpt) return;
@@ -93,7 +113,16 @@ void HeadlessPlayer::frame() {
         tap(sign->Close_btn->game_object(), "the sign-in page's close");
         return;
     }
+    if (first_run_prompts()) return;
     watch_results();
+    // The level-up popup covers whatever comes after a result: its OK first.
+    if (LvlUp_tip* tip = LvlUp_tip::inst; page::shown(tip) && tip->mClose_btn) {
+        if (tap_ready() && !tip->is_invoking("InvokeClose")) {
+            Log::info("headless player: level-up OK");
+            tap(tip->mClose_btn->game_object(), "the level-up OK");
+        }
+        return;
+    }
     // A battle that starts, or one restored at launch, takes over from the lobby.
     if ((step_ == Step::lobby || step_ == Step::matching) && !settlement_shown() && battle_ready()) {
         step_ = Step::battle;
@@ -147,6 +176,14 @@ bool HeadlessPlayer::awaiting_login() {
 void HeadlessPlayer::in_lobby() {
     UIfightmainpage* lobby = UIfightmainpage::inst;
     if (awaiting_login()) return;
+    // The master tournament page stands over the lobby: its start button enters the battle.
+    if (script_.play == 3 && page::shown(UIdashiMain::inst) && tap_ready() && TipsAlert::shown().empty()) {
+        if (!AlertFight::inst) return;
+        Log::info("headless player: master entry");
+        tap(UIdashiMain::inst->start ? UIdashiMain::inst->start->game_object() : nullptr, "the master start button");
+        start_matching();
+        return;
+    }
     if (!page::shown(lobby) || !tap_ready() || !TipsAlert::shown().empty()) return;
     // A battle that ran when the app last stopped is being restored: its answer comes first.
     if (login_at_ < 0) login_at_ = now();

@@ -29,6 +29,7 @@
 //   "continue"                           the settlement page's continue button
 //   "OK"                                 the reward panel's OK button (or the OK of the co-op and master
 //                                        settlements)
+//   "level-up OK"                        the level-up popup, whenever it is up, first
 //   "back in the lobby (trophies <n>)"   the lobby is up again; the script is done (but with review)
 // With review the player then watches the battle again and opens a chest it won:
 //   "board at the result: <digest>"      the battle's result came (live, and again in the replay as
@@ -48,6 +49,8 @@
 //                                        it waits up to kRestoreWait seconds for a new login
 //   "logged in again"                    that login came
 //   "pause <s> s in the battle"          kPauseInBattle seconds into a battle
+// A new player first answers the tutorial's question ("a new player") and closes the intro comic once
+// its closing tip shows ("the comic's end"); the tutorial's step buttons lie over the controls tapped.
 // Taps are at least kTapGap seconds of real time apart.
 #pragma once
 
@@ -97,6 +100,7 @@ private:
     enum class Step { lobby, matching, battle, leaving, settlement, history, replay, chest, reveal, done };
 
     bool confirm_name();
+    bool first_run_prompts();
     static bool settlement_shown();
     bool tap(const engine::GameObject* object, const char* what);
     bool tap_ready() const;

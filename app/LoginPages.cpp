@@ -56,7 +56,7 @@ void Build(engine::World& w, engine::GameObject* main) {
     add<New_CumelativePay>(w, main, "New_CumelativePay", false);
     add<HorseraceLamp>(w, main, "HorseraceLamp", true);
     add<UIdashiShop>(w, main, "UIdashiShop", false);
-    add<EmojiPage>(w, main, "EmojiPage", false);
+    add<EmojiPage>(w, main, "EmojiPage", true);  // its picker and displays hide themselves
     add<ConversationPage>(w, main, "ConversationPage", false);
     // The intro comic and the first-battle tutorial exist until a login says the tutorial is done.
     if (!Manhua::live()) w.create("Manhua", main)->add_component<Manhua>();

@@ -52,11 +52,14 @@
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
 #include "social/UIBattleRandFight.h"
+#include "social/PveSecondPage.h"
 #include "social/UIdashiMain.h"
+#include "social/UIdashiShop.h"
 #include "social/ActivityTabPage.h"
 #include "social/UIsuijiCheckHero.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/BgItemMove.h"
+#include "shop/PaidLinks.h"
 #include "shop/PayMgr.h"
 #include "ui/common/FlyCoinKey.h"
 #include "ui/common/Menupage.h"
@@ -68,14 +71,6 @@
 #include "ui/kit/Kit.h"
 
 namespace {
-
-// A tab whose page has no content yet: a panel with the tab's name that says so (the tab bar leaves it).
-void nothing_yet(engine::GameObject* page, const char* title) {
-    widgets::ensure_canvas(page, 10);
-    kit::Panel panel = kit::panel(page, "nothing_yet", title, {960, 900}, {0, 60}, {.closable = false});
-    engine::ui::Text* text = kit::label(panel.content, "text", "这里还没有内容，敬请期待。", {820, 200}, {0, 60});
-    text->set_color(kit::palette::kInk);
-}
 
 // A page object below parent carrying T, shown or hidden. The page is made on a hidden object, so that
 // a page hidden in the scene never runs its show and hide hooks while the scene is built.
@@ -157,6 +152,7 @@ void StartScenes::BuildMainScene(engine::World& w) {
     w.create("MessageAlert", main)->add_component<MessageAlert>();
     w.create("AudioMgr", main)->add_component<AudioMgr>();
     w.create("PayMgr", main)->add_component<PayMgr>();
+    w.create("PaidReveal", main)->add_component<PaidReveal>();
 
     // The lobby and its four chest slots.
     auto* lobby = add_page<UIfightmainpage>(w, main, "UIfightmainpage", true);
@@ -187,9 +183,12 @@ void StartScenes::BuildMainScene(engine::World& w) {
     add_page<UIHeroDetail>(w, main, "UIHeroDetail", false);
     add_page<HeroLvlupPage>(w, main, "HeroLvlupPage", false);
     add_page<Heromessage>(w, main, "Heromessage", false);
-    nothing_yet(add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false)->game_object(), "活动");
+    add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false);
     add_page<GuildPage>(w, main, "GuildPage", false);
     add_page<UIdashiMain>(w, main, "UIdashiMain", false);
+    add_page<UIdashiReward>(w, main, "UIdashiReward", false);
+    add_page<UIDashiCard>(w, main, "UIDashiCard", false);
+    add_page<PveSecondPage>(w, main, "PveSecondPage", false);
     add_page<UIBattleRandFight>(w, main, "UIBattleRandFight", false);
     add_page<UIsuijiCheckHero>(w, main, "UIsuijiCheckHero", false);
     add_page<TaskPage>(w, main, "TaskPage", false);

@@ -25,9 +25,16 @@
 #include "app/HeroTour.h"
 #include "app/PauseSignals.h"
 #include "app/PayConfirmDialog.h"
+#include "app/ModesTour.h"
+#include "app/PaidTour.h"
 #include "app/ShopTour.h"
 #include "app/SocialTour.h"
+#include "app/RoadTaskTour.h"
 #include "app/ProgressTour.h"
+#include "app/DevTools.h"
+#include "app/ShopTour.h"
+#include "app/TutorialTour.h"
+#include "app/TvTour.h"
 #include "app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/app/Servers.h"
@@ -157,7 +164,7 @@ int main(int argc, char** argv) {
     const bool headless = options->headless || options->gallery;
     // The window backend is loaded only for a window or a picture: a headless run does without it.
     const engine::render::WindowModule* backend = nullptr;
-    if (!headless || options->screenshot || options->gallery)
+    if (!headless || options->screenshot || options->gallery || options->record_movie)
         backend = engine::render::WindowModule::load(engine::render::WindowModule::beside_program());
     std::unique_ptr<engine::render::Surface> window;
     std::unique_ptr<engine::render::Surface> offscreen;
@@ -175,7 +182,7 @@ int main(int argc, char** argv) {
         world.keep_across_loads(dialog);
         dialog->add_component<PayConfirmDialog>();
         if (auto audio = backend->open_audio()) world.service<engine::Audio>().set_backend(std::move(audio));
-    } else if ((options->screenshot || options->gallery) && backend) {
+    } else if ((options->screenshot || options->gallery || options->record_movie) && backend) {
         offscreen = backend->open_offscreen(world, options->width, options->height);
     }
 
@@ -186,7 +193,12 @@ int main(int argc, char** argv) {
     std::optional<HeroTour> tour;
     std::optional<ShopTour> shop_tour;
     std::optional<SocialTour> social_tour;
+    std::optional<RoadTaskTour> road_task_tour;
+    std::optional<ModesTour> modes_tour;
     std::optional<ProgressTour> progress_tour;
+    std::optional<PaidTour> paid_tour;
+    std::optional<TutorialTour> tutorial_tour;
+    std::optional<TvTour> tv_tour;
     std::optional<Gallery> gallery;
     std::optional<bool> gallery_done;
     if (options->gallery) {
@@ -195,8 +207,17 @@ int main(int argc, char** argv) {
     } else if (!window && options->hero_tour) tour.emplace(world);
     else if (!window && options->shop_tour) shop_tour.emplace(world);
     else if (!window && options->social_tour) social_tour.emplace(world, *options->social_tour == "host");
+    else if (!window && options->modes_tour) modes_tour.emplace(world);
     else if (!window && options->progress_tour) progress_tour.emplace(world);
+    else if (!window && options->paid_tour) paid_tour.emplace(world);
+    else if (!window && options->tutorial_tour) tutorial_tour.emplace(world);
+    else if (!window && options->tv_tour) tv_tour.emplace(world);
     else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
+    std::optional<DevTools> dev_tools;
+    if (DevTools::Options dev{options->upload_replay, options->upload_base, options->record_movie, options->encoder}; dev.any())
+        dev_tools.emplace(world, dev, window ? window.get() : offscreen.get(), !window);
+    // The trophy-road and task tour runs beside the headless player's battle.
+    if (!options->gallery && !window && options->road_task_tour) road_task_tour.emplace(world);
     std::optional<bool> shot;
     PauseSignals pause_signals;
     // The splash scene is there when the app starts; the main scene loads from it.
@@ -209,7 +230,13 @@ int main(int argc, char** argv) {
             if (tour) tour->frame();
             if (shop_tour) shop_tour->frame();
             if (social_tour) social_tour->frame();
+            if (road_task_tour) road_task_tour->frame();
+            if (modes_tour) modes_tour->frame();
             if (progress_tour) progress_tour->frame();
+            if (paid_tour) paid_tour->frame();
+            if (tutorial_tour) tutorial_tour->frame();
+            if (tv_tour) tv_tour->frame();
+            if (dev_tools) dev_tools->frame();
             if (gallery && !gallery_done && gallery->frame()) gallery_done = gallery->missing() == 0;
             const bool shoot = options->screenshot && world.clock().time() >= options->after;
             if (window) {

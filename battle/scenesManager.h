@@ -79,6 +79,8 @@ public:
         // The chest won (63) and the co-op tries of the day (165), with or without a board.
         virtual void ChestGranted(const Protocal::fight_result_save::res& res) = 0;
         virtual void PveDayTimes(const Protocal::fight_result_save::res_pve_day_times_chg& res) = 0;
+        // An own merge (47) was applied to the board: the first-battle tutorial's merge guide waits for one.
+        virtual void OwnMerge() = 0;
 
     protected:
         ~Outcome() = default;

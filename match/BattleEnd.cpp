@@ -137,3 +137,7 @@ void BattleEnd::PveDayTimes(const Protocal::fight_result_save::res_pve_day_times
     if (UIfightmainpage* lobby = UIfightmainpage::inst)
         lobby->refreshPveCount(int(std::min<uint32_t>(res.times, INT32_MAX)), int(std::min<uint32_t>(res.maxtimes, INT32_MAX)));
 }
+
+void BattleEnd::OwnMerge() {
+    if (XSYD::running()) XSYD::inst->compose = false;
+}

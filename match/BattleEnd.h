@@ -9,4 +9,5 @@ public:
     void Result(scenesManager& board, const Protocal::battle_result_nt& res, NetSession* ns) override;
     void ChestGranted(const Protocal::fight_result_save::res& res) override;
     void PveDayTimes(const Protocal::fight_result_save::res_pve_day_times_chg& res) override;
+    void OwnMerge() override;
 };

@@ -34,6 +34,7 @@
 #include "shop/New_buy_active.h"
 #include "shop/buy_active.h"
 #include "social/ConversationPage.h"
+#include "social/PveSecondPage.h"
 #include "social/UIdashiMain.h"
 #include "social/ActivityTabPage.h"
 #include "ui/common/AudioMgr.h"
@@ -115,12 +116,9 @@ void UIfightmainpage::awake() {
     mGrowthplan_redpoint = kit::red_point(mGrowplan_btn->game_object(), "mGrowthplan_redpoint", 36);
     turntable_rp = kit::red_point(turntable_btn->game_object(), "turntable_rp", 36);
 
-    // The middle: the co-op daily gift (its page is not built yet: shown greyed, it does nothing), the
-    // trophy road and the seed chest with the co-op points toward it.
+    // The middle: the co-op daily gift, the trophy road and the seed chest with the co-op points toward it.
     kit::IconButton gift = kit::icon_button(root, "mPve_gift", "gift", {130, 160}, {-420, 200}, "协同每日");
     mPve_gift = gift.button;
-    mPve_gift->set_interactable(false);
-    gift.icon->set_color({0.6f, 0.6f, 0.6f, 0.7f});
     mMiddleIcon = widgets::button(root, "mMiddleIcon", "", {300, 300}, {0, 200});
     mMiddleSmallIconBg = widgets::image(mMiddleIcon->game_object(), "mMiddleSmallIconBg", {280, 280});
     mMiddleSmallIconBg->set_raycast_target(false);
@@ -170,6 +168,7 @@ void UIfightmainpage::awake() {
         if (!*sprite) *sprite = std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {64, 64}, {}});
     }
     Pvp_Pve_btn_return();  // the versus icon until a replay's result shows the other one
+    BuildCountdownTexts();
     NetSession::On<Protocal::tbox_unlock_res>([](NetSession*, const Protocal::tbox_unlock_res& res) {
         if (UIfightmainpage* lobby = inst) lobby->OnTboxUnlock(res);
     });
@@ -204,7 +203,10 @@ void UIfightmainpage::start() {
         page::show(UIdashiMain::inst);
         click();
     });
-    // mPve_gift stays inert until the co-op daily page exists.
+    wire(mPve_gift, [click] {
+        click();
+        page::show(PveSecondPage::inst);
+    });
     wire(mConversationBtn, [click] {
         click();
         page::show(ConversationPage::inst);
@@ -241,19 +243,7 @@ void UIfightmainpage::start() {
     wire(mGrowplan_btn, shows(GrowthplanPage::inst));
     wire(turntable_btn, shows(flower_page::inst));
     wire(ad_btn, shows(AdTask::inst));
-    // The trophy road opens over the lobby and the tab bar; its panel's close brings them back.
-    if (DengjiBaoxiang* road = DengjiBaoxiang::inst) {
-        engine::GameObject* o = road->game_object();
-        widgets::ensure_canvas(o, 30);
-        kit::Panel panel = kit::panel(o, "panel", "奖杯之路", {1000, 1500}, {}, {.close_hides = false});
-        kit::label(panel.content, "text", "这里还没有内容，敬请期待。", {820, 200}, {0, 200});
-        panel.close->on_click().add_listener([click] {
-            click();
-            page::hide(DengjiBaoxiang::inst);
-            page::show(UIselectbtns::inst);
-            page::show(UIfightmainpage::inst);
-        });
-    }
+    // The trophy road opens over the lobby and the tab bar; its panel's close brings them back (app/).
     // The badges SmallRedPoint sets sit on the buttons they belong to.
     if (SmallRedPoint* points = SmallRedPoint::inst) {
         auto adopt = [](engine::GameObject*& badge, const kit::RedPoint& point) {
@@ -274,6 +264,7 @@ void UIfightmainpage::start() {
 
 void UIfightmainpage::on_enable() {
     page::hide(UIspecialMainpage::inst);
+    StartCountdowns();
 }
 
 void UIfightmainpage::update() {
@@ -354,8 +345,7 @@ void UIfightmainpage::SetTimeInSeason(uint64_t sEndtime) {
     const std::time_t t = static_cast<std::time_t>(sEndtime);
     std::tm local{};
     localtime_r(&t, &local);
-    mSeasonText = "赛季结束：" + std::to_string(local.tm_year + 1900) + "/" + std::to_string(local.tm_mon + 1) + "/" +
-                  std::to_string(local.tm_mday);
+    mSeasonText = SeasonText(sEndtime, local.tm_gmtoff);
 }
 
 void UIfightmainpage::Pvp_Pve_btn_return() {

@@ -143,6 +143,44 @@ public:
     // Fills card i of the team with entry i.
     void OnCurrentTeamHeros(const std::vector<Protocal::hero_pd>& tHerodatas);
 
+    // ---- countdowns and activity windows (match/LobbyCountdowns.cpp) ----
+    // The windows: the account's creation (UTC seconds, 0 until the growth plan says), the end times of
+    // the purchase activity, the cumulative recharge and the lucky wheel, and the master schedule.
+    int64_t c_a_t = 0;
+    uint64_t buy_active_end = 0, cumelative_end = 0, turntable_end = 0;
+    int64_t dashiTimeTotal = 0;
+    int dashiTimeStauts = -1;
+    int mHour = 0, mMin = 0, mS = 0;
+    // The texts on the buttons (a line under each button's name) and the master schedule's objects.
+    engine::ui::Text *gp_time = nullptr, *FP_text = nullptr, *lg_time_text = nullptr, *lc_time_text = nullptr,
+                     *buy_active_time = nullptr, *leijiPay_btn_text = nullptr, *turntable_text = nullptr,
+                     *ad_btn_text = nullptr, *dashiTime = nullptr;
+    engine::GameObject *kaiqiobj = nullptr, *jiesuobj = nullptr;
+    void BuildCountdownTexts();
+    // On every show after the login: the updates of the buttons shown.
+    void StartCountdowns();
+    // Started by the activity pages when their data arrives.
+    void Star_GrowthPlanTime(int64_t created);
+    void start_Ad_task();
+    void start_leiji(uint64_t end);
+    void start_turntable(uint64_t end);
+    void get_activity_time(uint64_t end);
+    void Resident_activities();
+    // The master schedule: total seconds and status (0 not open yet, 1 open, 2 none today, 3 over).
+    void showTime(int64_t total, int status);
+    // The updates, one second each.
+    void UpdateEndWindow(const char* name);
+    void UpdateAdTime();
+    void UpdateGrowthPlanTime();
+    void UpdateResidentActivities();
+    void UpdateOntime();
+    // Texts: hh:mm:ss, or whole days and "天" above 24 hours; days and hours while a day remains, else
+    // h:m:s; the master's mm:ss or hh:mm:ss; the season's end date at a UTC offset.
+    [[nodiscard]] static std::string ClockText(int64_t secs);
+    [[nodiscard]] static std::string DayText(int64_t secs);
+    [[nodiscard]] static std::string MasterText(int h, int m, int s);
+    [[nodiscard]] static std::string SeasonText(uint64_t sEndtime, int64_t utc_offset);
+
     // The middle background index of an account level (level - 1 up to level 21, the last from 22 on).
     static size_t MiddleBgIndex(int level, size_t count);
 

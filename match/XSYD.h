@@ -1,37 +1,111 @@
-// The first-battle tutorial. Its object exists only while the tutorial runs.
+// The first-battle tutorial: an overlay of step panels laid over the real controls, whose buttons do the
+// real thing (open the versus dialog, start the quick match, summon) and move the guide on. Its object
+// exists only while the tutorial runs; other pages ask XSYD::running() to know that.
 //
-// Until its guide panels are built the tutorial is in its least form: it shows no step of its own, takes
-// the player's first versus battle as its match and ends where the guided tutorial ends, when the player
-// leaves that battle's settlement (338 goes out and the object goes away, so the match box's cancel and
-// the sign-in page are the player's again).
+// The first battle: step 1 over the lobby's fight button, step 2 over the versus dialog's quick match,
+// step 3 over the battle's summon button (four summons), then a timed guide (the SP explanation, steps 4
+// and 5) and the merge guide (step 6: a finger dragging from one own hero to another of its kind) until
+// the player merges; the closing hint asks him to fight to the end. The versus result stops the guide;
+// leaving its settlement ends the tutorial. A new account that plays its first versus battle through the
+// lobby's own buttons is guided in that battle too: the tutorial takes it as its match.
+//
+// Each step is logged as "XSYD: ..."; each step report as "XSYD: report <id> <name>".
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/net/NetSession.h"
 #include "core/protocol/LoginMsg.h"
+#include "engine/routine.h"
 #include "engine/single_instance.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 
 class XSYD : public engine::SingleInstance<XSYD> {
 public:
+    // The overlay's canvas: above the lobby, its dialogs and the battle HUD.
+    static constexpr int kSortOrder = 90;
+    // A step-3 tap this soon after the last accepted one only clicks.
+    static constexpr float kTapGap = 0.5f;
+    enum class OnclickCount { zero, first, second, third, forth };
+
     // Whether the tutorial object exists now.
     static bool running() { return inst != nullptr && inst->alive(); }
 
-    // The tutorial step shown (0 none yet).
-    int mStep = 0;
-    // The tutorial's match has started (its versus battle board was built).
+    // ---- the overlay ----
+    engine::GameObject *mFirst_step = nullptr, *mSecond_step = nullptr, *mThird_step = nullptr,
+                       *mFourth_step = nullptr, *mFifth_step = nullptr, *mSixth_step = nullptr;
+    engine::GameObject *mSp_desc_step = nullptr, *mFighting_atlast = nullptr, *Mask = nullptr;
+    engine::ui::Button *mBtn_first_step = nullptr, *mBtn_second_step = nullptr, *mBtn_third_step = nullptr;
+    engine::ui::Text* mThird_step_tips_text = nullptr;
+    // The cost label over the summon button (child 0 of mBtn_third_step).
+    engine::ui::Text* mThird_step_cost = nullptr;
+    engine::GameObject *mThird_step_finger = nullptr, *mSixth_step_finger = nullptr;
+    engine::ui::Button* btn_Jump = nullptr;
+    engine::GameObject* SkipSecondPage = nullptr;
+    engine::ui::Button *btn_s = nullptr, *btn_c = nullptr;
+    engine::GameObject* FirstTipObj = nullptr;
+    engine::ui::Button *btn_new = nullptr, *btn_old = nullptr;
+
+    // ---- state ----
+    OnclickCount mCurrentOnclickCount = OnclickCount::zero;
+    float mTime = kTapGap;
     bool isOpenXSYD = false;
+    // Cleared by the board's report of an own merge.
+    bool compose = true;
+    // The step reports made (id, localised name), oldest first.
+    std::vector<std::pair<int, std::string>> reports;
 
     // With the tutorial of the answer done (novice_guild 1) it ends the tutorial: 338 goes out and the
-    // object is destroyed; a tutorial still running then shows its first step.
+    // object is destroyed; otherwise the first step shows.
     void Start_XSYD(const Protocal::login::res& answer);
-    // The tutorial battle's result arrived.
-    void Result_nt();
-    // The versus result: stops the tutorial's routines and tells the logic server it is over (the object
-    // stays until the settlement is left).
-    void StopSix();
-    // The battle board of a versus battle is built: while the tutorial runs, this is its match and its
-    // third step shows.
+    void StartOnceStep();
+    void StartTwiceStep();
+    // A versus battle board is built: the tutorial's match (guided from step 3 on).
     void StartThirdStep();
+    // The tutorial battle's live result.
+    void Result_nt();
+    // A versus result: the guide stops, its battle steps and the mask go, 338 goes out.
+    void StopSix();
     // A settlement page leads back to the lobby: after the tutorial's match the tutorial ends.
     void ReturnMainPage_nt();
     // Tells the logic server the tutorial is over (338); with close, the object is destroyed too.
     void End(bool close);
+    void Datareport(int id, const std::string& name);
+
+    // The step buttons' and the question's actions.
+    void OnFirstStep();
+    void OnSecondStep();
+    void OnThirdStep();
+    void OnNewPlayer();
+    void OnOldPlayer();
+    void OnSkip();
+    void OnSkipConfirmed();
+
+    // The step-3 cost label and hint after the accepted tap that leaves `count` summons made (1 to 3).
+    static std::string SummonCost(OnclickCount count);
+    static std::string SummonHint(OnclickCount count);
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void on_destroy() override;
+
+private:
+    engine::Routine GuideRoutine();
+    engine::Routine MergeGuide();
+    // The first pair of own heroes of one kind on the board, as interface points of this overlay.
+    bool FindPair(engine::Vec2& from, engine::Vec2& to) const;
+    // Puts the marker (a child of this overlay) over the target control.
+    void PutOver(engine::GameObject* marker, const engine::GameObject* target) const;
+    void ShowSignInWhenDue() const;
+    // 319 with the answer to the new-or-returning question, on channel 2 only.
+    static void SendLookReport(const char* answer);
+
+    engine::GameObject* body_ = nullptr;
+    bool started_ = false;  // the login showed step 1
+    engine::ui::Button* skip_close_ = nullptr;  // the skip question's X
 };

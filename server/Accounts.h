@@ -17,7 +17,10 @@
 #include "core/protocol/LoginMsg.h"
 #include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
+#include "server/RoadTaskState.h"
+#include "server/ModesState.h"
 #include "server/ProgressState.h"
+#include "server/PaidState.h"
 #include "server/Server.h"
 #include "server/SocialState.h"
 
@@ -89,7 +92,12 @@ struct Account {
     uint32_t offer_refreshes = 0;
     // Chat and guild (kept by the chat and guild services).
     SocialState social;
+    // Trophy road, tasks and gifts, ad tasks (kept by the road and task service).
+    RoadTaskState road_tasks;
+    // The master tournament, the random arena and the co-op daily page (kept by the modes service).
+    ModesState modes;
     ProgressState progress;  // sign-in, achievements, mail, codes, wheel, growth plan
+    PaidState paid;  // the paid activities (kept by the paid-activity service)
 
     friend bool operator==(const Account&, const Account&) = default;
 };
@@ -158,6 +166,7 @@ public:
     // Whether token is the one the player's latest login answer carried.
     bool token_ok(uint64_t pid, const proto::Token& token) const;
     size_t size() const { return accounts_.size(); }
+    const std::vector<Account>& all() const { return accounts_; }
     const std::vector<uint32_t>& starters() const { return starters_; }
     // The player logged in on a connection of the logic server, or 0.
     uint64_t player_of(uint32_t connection_id) const;
@@ -166,8 +175,6 @@ public:
 
     // Fills in more of every successful login answer (the chat's rights and the login notice).
     void add_to_login(std::function<void(const Account&, Protocal::login::res&)> extra) { login_extra_ = std::move(extra); }
-    // Every account, in the order they were made.
-    const std::vector<Account>& all() const { return accounts_; }
 
     // The replays kept for downloads, saved with the accounts.
     const KeptReplays& replays() const { return replays_; }

@@ -8,6 +8,7 @@
 #include "core/data/dbtable.h"
 #include "core/protocol/Record.h"
 #include "engine/log.h"
+#include "server/ServiceTables.h"
 
 namespace server {
 
@@ -28,9 +29,7 @@ ChestService::ChestService(Accounts& accounts, const std::filesystem::path& data
 }
 
 uint64_t ChestService::now() const {
-    if (utc_now_) return utc_now_();
-    const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    return uint64_t(std::max<int64_t>(s.count(), 0));
+    return tables::utc_seconds(utc_now_);
 }
 
 const TboxSD_Record* ChestService::chest(uint32_t sid) const {

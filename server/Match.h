@@ -37,7 +37,7 @@ struct MatchOptions {
     // Faults to play at battle entry, mid-battle and at the result (not owned; none when null).
     FaultPlan* faults = nullptr;
     // Hears each player's result once it is sent: his id, his battle number (fight_times_all), the mode.
-    std::function<void(uint64_t pid, uint32_t fight_times_all, uint32_t mode)> on_result;
+    std::function<void(uint64_t pid, const Protocal::fight_result_save_datas& sd)> on_result;
 };
 
 class BattleService {

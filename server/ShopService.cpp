@@ -6,6 +6,7 @@
 #include "core/data/dbtable.h"
 #include "core/protocol/Record.h"
 #include "engine/log.h"
+#include "server/ServiceTables.h"
 
 namespace server {
 
@@ -22,23 +23,12 @@ uint64_t mix(uint64_t a, uint64_t b, uint64_t c) {
     return x ^ (x >> 29);
 }
 
+using tables::hero_of;
+using tables::row;
+
 template <typename Table>
 void load(const std::filesystem::path& dir, std::vector<typename Table::Record>& out) {
-    if (!dbdata::LoadRecords<Table>(dir / (std::string(Table::kName) + ".json"), out))
-        Log::info("shop: no ", Table::kName, "; nothing of it is sold");
-}
-
-template <typename Record>
-const Record* row(const std::vector<Record>& rows, uint32_t id) {
-    for (const auto& r : rows)
-        if (r.id >= 0 && uint32_t(r.id) == id) return &r;
-    return nullptr;
-}
-
-Protocal::hero_pd& hero_of(Account& a, uint32_t sid) {
-    for (auto& h : a.heros)
-        if (h.sid == sid) return h;
-    return a.heros.emplace_back(Protocal::hero_pd{sid, 1, 0});
+    tables::load<Table>(dir, out, "; the shop sells nothing of it");
 }
 
 }  // namespace
@@ -55,9 +45,7 @@ ShopService::ShopService(Accounts& accounts, const std::filesystem::path& data_d
 }
 
 uint64_t ShopService::now() const {
-    if (utc_now_) return utc_now_();
-    const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    return uint64_t(std::max<int64_t>(s.count(), 0));
+    return tables::utc_seconds(utc_now_);
 }
 
 void ShopService::install(Server& logic) {
@@ -117,11 +105,12 @@ void ShopService::sell(Connection& conn, uint64_t pid, const Sale<Answer>& sale)
         }
     }
     logic_->send(conn, complete(pid, sale));
+    if (sale.order && on_paid) on_paid(conn, pid, *sale.order);
 }
 
-payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {
+payment ShopService::make_order(std::string orderId, int32_t kind, int32_t sid) {
     payment p;
-    p.orderId = "standin-" + std::to_string(pid) + "-" + std::to_string(++orders_);
+    p.orderId = std::move(orderId);
     p.itemType = kind;
     p.itemSid = sid;
     p.site = "standin";
@@ -130,6 +119,11 @@ payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {
     p.zonename = "stand-in";
     p.notifyurl = "http://127.0.0.1/notify";
     p.pname = "td";
+    return p;
+}
+
+payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {
+    payment p = make_order("standin-" + std::to_string(pid) + "-" + std::to_string(++orders_), kind, sid);
     Log::info("shop: pay order ", p.orderId, " for kind ", kind, " row ", sid);
     return p;
 }

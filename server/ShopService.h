@@ -62,6 +62,8 @@ public:
                 FaultPlan* faults = nullptr);
 
     void install(Server& logic);
+    // Runs after each sale whose goods went out (the paid activities count the order).
+    std::function<void(Connection&, uint64_t pid, const payment&)> on_paid;
 
     // The answers for the player pid (0: not logged in).
     shoplist_req::res list(uint64_t pid);
@@ -81,6 +83,9 @@ public:
     Sale<buy_mc::res> buy_month_card(uint64_t pid);
     Sale<on_first_pay::res> buy_first_pack(uint64_t pid);
     Sale<on_shop_diamond::res> buy_diamonds(uint64_t pid, uint32_t sid);
+
+    // A pay order of the stand-in: its id, the kind and the product row, and the fixed platform fields.
+    static payment make_order(std::string orderId, int32_t kind, int32_t sid);
 
     // Applies a sale's goods to the account (nothing for a refusal); returns its answer.
     template <typename Answer>

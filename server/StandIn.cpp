@@ -17,8 +17,11 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     accounts_ = std::make_unique<Accounts>(
         Accounts::Options{options_.state_file, dbconfig::DefaultDir(), options_.refuse_login, {}, &faults_});
     options_.match.faults = &faults_;
-    options_.match.on_result = [this](uint64_t pid, uint32_t fight_times_all, uint32_t mode) {
-        if (replays_) replays_->after_battle(pid, fight_times_all, mode);
+    options_.match.on_result = [this](uint64_t pid, const Protocal::fight_result_save_datas& sd) {
+        if (replays_) replays_->after_battle(pid, sd.fight_times_all, sd.type);
+        if (road_tasks_) road_tasks_->after_battle(pid, sd.type);
+        if (tv_) tv_->add(sd, uint64_t(std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now().time_since_epoch()).count()));
     };
     battle_data_ = std::make_unique<BattleData>(dbconfig::DefaultDir(),
                                                 engine::Resources::default_root() / "prefabs" / "levelmap");
@@ -31,12 +34,19 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     chat_ = std::make_unique<ChatService>(*accounts_, *guilds_, dbconfig::DefaultDir());
     if (options_.login_notice) chat_->set_notice(ChatService::LoginNotice{options_.login_notice->first, options_.login_notice->second});
     chests_->on_opened = [this](uint64_t pid, uint32_t sid, const Protocal::tbox_reward& r) { chat_->after_chest(pid, sid, r); };
+    road_tasks_ = std::make_unique<RoadTaskService>(*accounts_, dbconfig::DefaultDir());
     progress_ = std::make_unique<ProgressService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{},
                                                   [this](uint64_t pid, uint32_t chest) { return chests_->prize(pid, chest); });
+    paid_ = std::make_unique<PaidActivityService>(*accounts_, dbconfig::DefaultDir());
+    shop_->on_paid = [this](Connection& conn, uint64_t pid, const payment& order) { paid_->paid(conn, pid, order); };
+    tv_ = std::make_unique<ReplayTv>(options_.state_file ? std::filesystem::path(options_.state_file->string() + ".tv.json")
+                                                         : std::filesystem::path(),
+                                     [this](uint32_t exp) { return battle_data_->level_of(exp).lvl; });
 }
 
 bool StandIn::start() {
     if (!accounts_->load()) return false;
+    tv_->load();
     if (!logic_.listen(options_.port)) return false;
     for (auto& b : battle_)
         if (!b->listen(0)) return false;
@@ -91,10 +101,15 @@ void StandIn::install_logic_handlers() {
     battles_->install_logic(logic_);
     chests_->install(logic_);
     shop_->install(logic_);
+    paid_->install(logic_);
+    road_tasks_->install(logic_);
     replays_->install(logic_);
     guilds_->install(logic_);
     chat_->install(logic_);
+    (modes_ = std::make_unique<ModesService>(*accounts_, dbconfig::DefaultDir()))->install(logic_);
     progress_->install(logic_);
+    tv_->install(logic_, *accounts_, *replays_);
+    (tutorial_ = std::make_unique<TutorialService>(*accounts_))->install(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);
 }

@@ -19,10 +19,15 @@
 #include "server/ControlPort.h"
 #include "server/Faults.h"
 #include "server/Match.h"
+#include "server/ModesService.h"
 #include "server/ProgressService.h"
 #include "server/ReplayService.h"
+#include "server/ReplayTv.h"
+#include "server/TutorialService.h"
 #include "server/Server.h"
+#include "server/PaidActivityService.h"
 #include "server/ShopService.h"
+#include "server/RoadTaskService.h"
 
 namespace server {
 
@@ -69,9 +74,11 @@ public:
     BattleService& battles() { return *battles_; }
     ChestService& chests() { return *chests_; }
     ShopService& shop() { return *shop_; }
+    RoadTaskService& road_tasks() { return *road_tasks_; }
     ReplayService& replays() { return *replays_; }
     GuildService& guilds() { return *guilds_; }
     ChatService& chat() { return *chat_; }
+    ReplayTv& tv() { return *tv_; }
     const engine::FrameClock& clock() const { return clock_; }
     FaultPlan& faults() { return faults_; }
     // The control port, when one was asked for and opened.
@@ -97,10 +104,15 @@ private:
     std::unique_ptr<HeroService> heroes_;
     std::unique_ptr<ChestService> chests_;
     std::unique_ptr<ShopService> shop_;
+    std::unique_ptr<PaidActivityService> paid_;
+    std::unique_ptr<RoadTaskService> road_tasks_;
     std::unique_ptr<ReplayService> replays_;
     std::unique_ptr<GuildService> guilds_;
     std::unique_ptr<ChatService> chat_;
+    std::unique_ptr<ModesService> modes_;
     std::unique_ptr<ProgressService> progress_;
+    std::unique_ptr<ReplayTv> tv_;
+    std::unique_ptr<TutorialService> tutorial_;
     engine::FrameClock clock_;
 };
 

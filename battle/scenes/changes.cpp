@@ -94,8 +94,10 @@ void scenesManager::OnMergeAnswer(NetSession*, const Protocal::battle_hero_merge
             if (GameObject* point = points[size_t(hero->stance)].get())
                 sm->world().service<engine::Resources>().instantiate(kCompoundEff, point);
     }
-    if (own)
+    if (own) {
         if (AudioMgr* audio = Audio()) audio->PlayHeroHechengSound();
+        if (Outcome* o = outcome.get()) o->OwnMerge();
+    }
 }
 
 void scenesManager::OnHeroTransform(NetSession*, const battle_hero_transform& msg) {

@@ -28,7 +28,7 @@ struct tasklist_req : proto::Request<tasklist_req> {
             uint32_t sid = 0;  // TaskSD id
             uint32_t progress = 0;
             uint32_t count = 0;  // target
-            uint32_t stat = 0;   // 0 under way, 2 claimable, 1 claimed
+            uint32_t stat = 0;   // 0 under way, 1 done and claimable, 2 claimed
 
             template <typename IO>
             void io(IO& io) {
@@ -41,7 +41,7 @@ struct tasklist_req : proto::Request<tasklist_req> {
             friend bool operator==(const task&, const task&) = default;
         };
 
-        uint32_t daily_reward_stat = 0;  // bits 0-2: coin, diamond and card chests claimed today
+        uint32_t daily_reward_stat = 0;  // bits 1 coins, 2 keys, 4 cards: set while the gift is still to take today
         uint32_t error = 0;              // 1 no player data, 2 list unchanged since `version`
         uint32_t version = 0;
         std::vector<task> tasks{};

@@ -59,6 +59,8 @@ public:
     void present();
     // The picture last presented, as a PNG; false (logged) when it cannot be written.
     bool save_png(const std::filesystem::path& file);
+    // The same as a JPEG of that quality (1 to 100).
+    bool save_jpg(const std::filesystem::path& file, int quality);
     int width() const;
     int height() const;
     const SceneRenderer& renderer() const;
@@ -67,6 +69,7 @@ public:
 
 private:
     explicit Window(std::unique_ptr<Impl> impl);
+    bool save_picture(const std::filesystem::path& file, int jpeg_quality);
     std::unique_ptr<Impl> impl_;
 };
 
@@ -88,6 +91,7 @@ public:
     bool ok() const;
     void draw();
     bool save_png(const std::filesystem::path& file);
+    bool save_jpg(const std::filesystem::path& file, int quality);
     int width() const;
     int height() const;
     // Red, green, blue and alpha bytes of every pixel, row by row from the top.

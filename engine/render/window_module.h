@@ -23,12 +23,14 @@ public:
     virtual void present() = 0;
     // The picture last drawn, as a PNG; false (logged) when it cannot be written.
     virtual bool save_png(const std::filesystem::path& file) = 0;
+    // The picture last drawn, as a JPEG of that quality (1 to 100).
+    virtual bool save_jpg(const std::filesystem::path& file, int quality) = 0;
 };
 
 // The module's table of entry points; see backend.h for what each does.
 struct WindowModule {
     // Raised whenever the table changes: a module of another build is refused.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     static constexpr const char* kFileName = "libtd_window.so";
     // extern "C" const WindowModule* td_window_module();
     static constexpr const char* kEntry = "td_window_module";

@@ -258,7 +258,7 @@ TEST(Profile, WinRate) {
     struct Case {
         uint32_t wins, battles;
         const char* rate;
-    } cases[] = {{0, 0, "0%"}, {0, 5, "0%"}, {1, 2, "50%"}, {2, 3, "66.67%"}, {1, 8, "12.5%"}, {3, 3, "100%"}};
+    } cases[] = {{0, 0, "0%"}, {0, 5, "0%"}, {1, 2, "50%"}, {1, 3, "33.33%"}, {2, 3, "66.67%"}, {1, 8, "12.5%"}, {3, 3, "100%"}};
     for (const Case& c : cases) EXPECT_EQ(JueseInfromation::WinRate(c.wins, c.battles), c.rate);
 }
 

@@ -123,8 +123,9 @@ TEST_F(LoginTest, SuccessHandsTheAnswerToThePagesInOrder) {
         ASSERT_NE(at, std::string::npos) << step;
     }
     // The requests of the pages, in the order the pages take the answer (the shop asks for its free
-    // diamond tries, 194, before the tab bar asks for its list).
-    EXPECT_EQ(sent_ids(), (std::vector<uint32_t>{588, 593, 592, 194, 187, 134, 246, 272, 326, 281, 284, 299}));
+    // diamond tries, 194, the purchase activity for its window, 230, and the achievements for their
+    // progress, 187, before the tab bar asks for its list).
+    EXPECT_EQ(sent_ids(), (std::vector<uint32_t>{588, 593, 592, 194, 230, 187, 134, 246, 272, 326, 281, 284, 299}));
     step(10);  // the first-purchase page asks 0.2 s later
     EXPECT_EQ(sent_count(254), 1u);
 

@@ -39,6 +39,13 @@ TEST(ChestSlotText, CountdownAndHours) {
 
 class ChestTest : public MatchTest {
 protected:
+    // A player past the first-battle tutorial: its question does not stand over the slots.
+    Protocal::login::res login_answer() const override {
+        auto res = login_test::ok_answer();
+        res.novice_guild = 1;
+        res.daysign_datas = SignedToday();  // and has no day's sign-in waiting over the lobby
+        return res;
+    }
     void SetUp() override {
         MatchTest::SetUp();
         world.service<engine::Platform>().set_utc_clock([this] { return double(now); });
@@ -49,7 +56,7 @@ protected:
     const TboxSD_Record& kind(int id) { return *TboxSD::inst->find(id); }
     // A login answer with these chests (kind and unlock start) arrives.
     void relogin(std::vector<Protocal::tbox> boxes) {
-        auto res = login_test::ok_answer();
+        auto res = login_answer();
         res.tboxs = std::move(boxes);
         answer(res);
         step();

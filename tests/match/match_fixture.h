@@ -3,6 +3,8 @@
 // scripted transport. Helpers feed the answers of the entry and read back what went out.
 #pragma once
 
+#include "core/app/Util.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,10 +61,15 @@ protected:
         // The data tables live across the battle maps' loads, as the main object keeps them.
         for (size_t i = 0; i < world.root_count(); ++i)
             if (world.root(i)->name() == GameMain::kDbconfig) world.keep_across_loads(world.root(i));
-        answer(login_test::ok_answer());
+        answer(login_answer());
         ASSERT_TRUE(UILogin::LoginCmpt);
         clear_sent();
     }
+
+    // The login answer of the set-up: a new account's, whose first-battle tutorial runs.
+    virtual Protocal::login::res login_answer() const { return login_test::ok_answer(); }
+    // The sign-in word of a player who signed one day, today: no day's sign-in opens over the lobby.
+    static uint32_t SignedToday() { return uint32_t(Util::GetUTCTimeStamp() / 86400 & 0xFFFF) << 8 | 1; }
 
     AlertFight* versus() { return AlertFightType::inst->Dialog(0); }
     AlertFight* coop() { return AlertFightType::inst->Dialog(1); }

@@ -44,7 +44,13 @@
 #include "shop/UIshopmainpage.h"
 #include "ui/common/UIselectbtns.h"
 #include "match/UIfightmainpage.h"
+#include "progression/RecRewards.h"
+#include "progression/DengjiBaoxiang.h"
+#include "progression/TaskPage.h"
+#include "shop/AdTask.h"
 #include "server/StandIn.h"
+#include "shop/FirstPayPage.h"
+#include "shop/buy_active.h"
 #include "tests/app/app_fixture.h"
 #include "tests/engine/temp_dir.h"
 #include "tests/render/virtual_display.h"
@@ -362,6 +368,70 @@ TEST_F(MousePlay, LosingTheWindowsFocusInABattlePausesTheAppAndRegainingItResume
     EXPECT_TRUE(run_until([this] { return logged("reconnected: battle restore requested"); }, 45 * 10));
     EXPECT_TRUE(run_until([this] { return received(Protocal::battle_restore_req::id); }, 45 * 10));
     EXPECT_TRUE(run_until([] { return scenesManager::inst && page::shown(UIatking::inst) && !GameMain::inst->battle_routine_running(); }));
+}
+
+TEST_F(MousePlay, APurchaseActivityCellAndItsTopChestThenTheFirstPurchasePage) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+    run_until([] { return false; }, 5);
+    close_sign_in();
+    click(UIfightmainpage::inst->btn_buy_active->game_object(), "the daily deal button");
+    buy_active* deal = buy_active::inst;
+    ASSERT_TRUE(run_until([deal] { return page::shown(deal); }, 100));
+    run_until([] { return false; }, 5);
+    click(deal->left_group[0]->game_object(), "the first cell");
+    ASSERT_TRUE(run_until([deal] { return deal->left_group[0]->Isbuy; }, 300)) << "the cell was not sold";
+    while (page::shown(RecRewards::inst)) {
+        click(RecRewards::inst->mBtn->game_object(), "the popup's OK");
+        run_until([] { return false; }, 5);
+    }
+    click(deal->ZX_tbox_1->game_object(), "row 1's top chest");
+    ASSERT_TRUE(run_until([deal] { return page::shown(deal->alert); }, 100));
+    run_until([] { return false; }, 5);
+    click(deal->alert->view.pre_pos->child(0), "a hero card of the dialog");
+    EXPECT_NE(deal->alert->cur_sid, 0);
+    click(deal->alert->view.btn_open.button->game_object(), "open");
+    EXPECT_TRUE(run_until([this] { return logged("buy_active: top chest 0"); }, 200));
+    EXPECT_TRUE(run_until([deal] { return !page::shown(deal->alert); }, 200)) << "the claim was not granted";
+    while (page::shown(RecRewards::inst)) {
+        click(RecRewards::inst->mBtn->game_object(), "the popup's OK");
+        run_until([] { return false; }, 5);
+    }
+    click(deal->btn_close->game_object(), "the page's close");
+    ASSERT_TRUE(run_until([deal] { return !page::shown(deal); }, 50));
+    click(UIfightmainpage::inst->mFirstPayPage_btn->game_object(), "the first purchase button");
+    ASSERT_TRUE(run_until([] { return page::shown(FirstPayPage::inst); }, 100));
+    EXPECT_TRUE(run_until([] { return FirstPayPage::inst->day_1 == 0; }, 200)) << "the paid cell opened tier 1";
+    click(FirstPayPage::inst->close_btn->game_object(), "the first purchase page's close");
+    EXPECT_TRUE(run_until([] { return !page::shown(FirstPayPage::inst); }, 50));
+}
+
+TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
+    ASSERT_TRUE(run_until([this] { return in_lobby() && DengjiBaoxiang::inst->isOk; }));
+    UIfightmainpage& lobby = *UIfightmainpage::inst;
+    click(lobby.mMiddleIcon->game_object(), "the login screen");
+    run_until([] { return false; }, 5);
+    close_sign_in();
+
+    click(lobby.mMiddleIcon->game_object(), "the trophy-road icon");
+    ASSERT_TRUE(run_until([] { return page::shown(DengjiBaoxiang::inst); }, 100));
+    click(DengjiBaoxiang::inst->mPanel.close->game_object(), "the road's close button");
+    ASSERT_TRUE(run_until([] { return !page::shown(DengjiBaoxiang::inst) && page::shown(UIfightmainpage::inst); }, 100));
+
+    click(lobby.mTask->game_object(), "the task button");
+    TaskPage& tasks = *TaskPage::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(&tasks) && !tasks.mAllGroup.empty(); }, 300));
+    click(tasks.mGiftBtns[0].button->game_object(), "the coin gift");
+    ASSERT_TRUE(run_until([&] { return tasks.mGiftTip.root->active_self(); }, 100));
+    click(tasks.mGiftTip.mRecive.button->game_object(), "the gift's take button");
+    ASSERT_TRUE(run_until([&] { return !tasks.mGiftTip.root->active_self() && !tasks.mGiftOpen[0]; }, 300));
+    click(tasks.mPanel.close->game_object(), "the task page's close button");
+    ASSERT_TRUE(run_until([&] { return !page::shown(&tasks); }, 100));
+
+    click(lobby.ad_btn->game_object(), "the ad button");
+    ASSERT_TRUE(run_until([] { return page::shown(AdTask::inst); }, 100));
+    click(AdTask::inst->mPanel.close->game_object(), "the ad-task page's close button");
+    EXPECT_TRUE(run_until([] { return !page::shown(AdTask::inst); }, 100));
 }
 
 TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {

@@ -31,6 +31,13 @@ using engine::render::Offscreen;
 
 class PagePicture : public match_test::MatchTest {
 protected:
+    // A player who has played the first battle's tutorial: no guide and no intro comic over the pages.
+    Protocal::login::res login_answer() const override {
+        auto res = login_test::ok_answer();
+        res.novice_guild = 1;
+        res.daysign_datas = SignedToday();  // and has no day's sign-in waiting over the lobby
+        return res;
+    }
     void SetUp() override {
         MatchTest::SetUp();
         world.service<engine::Platform>().random().seed(1);

@@ -103,11 +103,16 @@ protected:
         return await<login::res>(logic, login::res::id);
     }
 
-    Player player(const std::string& uid, const std::string& nick, size_t battle_index = 0, uint32_t exp = 0) {
+    // A player past the first-battle tutorial unless `tutorial`: a player in it always plays a bot.
+    Player player(const std::string& uid, const std::string& nick, size_t battle_index = 0, uint32_t exp = 0,
+                  bool tutorial = false) {
         Player p;
         if (!stand_in->accounts().find(uid)) {
             EXPECT_EQ(stand_in->accounts().create(uid, nick), 0u);
-            stand_in->accounts().update(stand_in->accounts().find(uid)->pid, [exp](server::Account& a) { a.exp = exp; });
+            stand_in->accounts().update(stand_in->accounts().find(uid)->pid, [exp, tutorial](server::Account& a) {
+                a.exp = exp;
+                a.novice_guild = tutorial ? 0 : 1;
+            });
         }
         p.logic = std::make_unique<Wire>(stand_in->logic().port());
         p.login = log_in(*p.logic, uid);
@@ -248,6 +253,19 @@ TEST_F(MatchTest, QuickMatchWaitsThenMeetsABotAndLeavingCostsTrophies) {
     start();
     Wire restarted(stand_in->logic().port());
     EXPECT_EQ(log_in(restarted, "u1").exp, 80u);
+}
+
+TEST_F(MatchTest, APlayerInTheFirstBattleTutorialMeetsItsBotNotAWaitingPlayer) {
+    server::StandInOptions o;
+    o.match.match_wait = 2;
+    start(o);
+    Player waiting = player("u1", "甲", 0, 200);
+    Player novice = player("u2", "乙", 0, 0, true);
+    EXPECT_EQ(enter(waiting, 0).result, 2u);
+    EXPECT_EQ(enter(novice, 0).result, 2u) << "not paired with the player who waits";
+    const auto res = await<battle_enter_req::res>(*novice.battle, battle_enter_req::res::id, 0.05);
+    ASSERT_EQ(res.result, 0u);
+    EXPECT_GE(res.o_puid, server::BattleService::kFirstBotId);
 }
 
 TEST_F(MatchTest, TwoPlayersMeetAndTheOneWhoStaysWinsTrophiesCoinsAndAChest) {

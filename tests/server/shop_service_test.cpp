@@ -367,7 +367,8 @@ TEST_F(ShopWireTest, APayOrderComesRightBeforeTheGoodsUnlessTheyAreWithheld) {
     on_shop_diamond req;
     req.sid = 1;
     send(on_shop_diamond::id, req);
-    EXPECT_EQ(ids_for(0.2), (std::vector<uint16_t>{payment::id, on_shop_diamond::res::id}));
+    // The paid activities hear of each paid order (251) once its goods went out.
+    EXPECT_EQ(ids_for(0.2), (std::vector<uint16_t>{payment::id, on_shop_diamond::res::id, first_pay_nt::id}));
     const uint32_t diamonds = stand_in->accounts().find("buyer")->diamond;
 
     stand_in->faults().add({server::FaultStep::goods, server::FaultKind::drop});
@@ -381,7 +382,8 @@ TEST_F(ShopWireTest, APayOrderComesRightBeforeTheGoodsUnlessTheyAreWithheld) {
     send(vip_buy::id, vip_buy{});
     EXPECT_EQ(ids_for(0.2), (std::vector<uint16_t>{payment::id}));
     send(vip_buy::id, vip_buy{});
-    EXPECT_EQ(ids_for(0.2), (std::vector<uint16_t>{payment::id, vip_buy::res::id})) << "the withheld VIP was not granted";
+    EXPECT_EQ(ids_for(0.2), (std::vector<uint16_t>{payment::id, vip_buy::res::id, first_pay_nt::id}))
+        << "the withheld VIP was not granted";
 }
 
 }  // namespace

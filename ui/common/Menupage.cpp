@@ -1,5 +1,7 @@
 #include "ui/common/Menupage.h"
 
+#include <algorithm>
+
 #include "core/app/Playerdata.h"
 #include "core/app/Servers.h"
 #include "core/data/AccountLvl.h"
@@ -98,9 +100,11 @@ void Menupage::OnPveRank() {
 
 void Menupage::OnZhiwuTV() {
     show(Entry::ZhiwuTV);
-    const int index = AccountLvl::GetRecordByExp(Playerdata::Exp)->lvl - 1;
+    // The account level - 1, kept within the catalogue's pages 0 to 20.
+    const AccountLvl::Record* level = AccountLvl::GetRecordByExp(Playerdata::Exp);
+    const int index = std::clamp((level ? level->lvl : 1) - 1, 0, kTvTopIndex);
     on_plant_tv_req req;
-    req.pageidx = uint32_t(index < 0 ? 0 : index);
+    req.pageidx = uint32_t(index);
     req.version = 0;
     Servers::SendMsg(req);
     if (Pages* p = pages.get()) p->tv_page_index(index);

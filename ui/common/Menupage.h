@@ -13,6 +13,8 @@
 class Menupage : public engine::SingleInstance<Menupage> {
 public:
     // The pages of the entries.
+    // The replay TV's last page (arena level 21 and above).
+    static constexpr int kTvTopIndex = 20;
     enum class Entry { PvpRank, PveRank, ZhiwuTV, Combatlog, Notice, Mail, Duihuanma };
 
     // What the menu does in the pages, registered at start-up by app/.

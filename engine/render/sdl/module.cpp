@@ -15,6 +15,7 @@ public:
     void pump() override { window_->pump(); }
     void present() override { window_->present(); }
     bool save_png(const std::filesystem::path& file) override { return window_->save_png(file); }
+    bool save_jpg(const std::filesystem::path& file, int quality) override { return window_->save_jpg(file, quality); }
 
 private:
     std::unique_ptr<Window> window_;
@@ -26,6 +27,7 @@ public:
     void pump() override {}
     void present() override { offscreen_.draw(); }
     bool save_png(const std::filesystem::path& file) override { return offscreen_.save_png(file); }
+    bool save_jpg(const std::filesystem::path& file, int quality) override { return offscreen_.save_jpg(file, quality); }
 
 private:
     Offscreen offscreen_;

@@ -1,11 +1,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/log.h"
 #include "engine/platform.h"
+
 #include "engine/render/backend.h"
 #include "engine/render/sdl/frame_digest.h"
 #include "engine/render/sdl/sdl_painter.h"
@@ -16,7 +18,8 @@ namespace engine::render {
 
 namespace {
 
-bool save_surface_png(SDL_Renderer* renderer, int w, int h, const std::filesystem::path& file) {
+// The picture drawn, as a PNG, or as a JPEG of that quality when jpeg_quality is above 0.
+bool save_surface_picture(SDL_Renderer* renderer, int w, int h, const std::filesystem::path& file, int jpeg_quality) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
@@ -26,7 +29,7 @@ bool save_surface_png(SDL_Renderer* renderer, int w, int h, const std::filesyste
             auto* row = static_cast<Uint8*>(shot->pixels) + y * shot->pitch;
             for (int x = 0; x < w; ++x) row[x * 4 + 3] = 255;
         }
-    ok = ok && IMG_SavePNG(shot, file.c_str()) == 0;
+    ok = ok && (jpeg_quality > 0 ? IMG_SaveJPG(shot, file.c_str(), jpeg_quality) : IMG_SavePNG(shot, file.c_str())) == 0;
     if (!ok) Log::error("screenshot: cannot write ", file.string(), ": ", SDL_GetError());
     SDL_FreeSurface(shot);
     return ok;
@@ -215,11 +218,14 @@ void Window::present() {
     impl_->painter->end_frame();
 }
 
-bool Window::save_png(const std::filesystem::path& file) {
+bool Window::save_png(const std::filesystem::path& file) { return save_picture(file, 0); }
+bool Window::save_jpg(const std::filesystem::path& file, int quality) { return save_picture(file, std::max(quality, 1)); }
+
+bool Window::save_picture(const std::filesystem::path& file, int jpeg_quality) {
     impl_->shown.reset();
     impl_->draw();
     const Vec2 s = impl_->size();
-    const bool ok = save_surface_png(impl_->renderer, int(s.x), int(s.y), file);
+    const bool ok = save_surface_picture(impl_->renderer, int(s.x), int(s.y), file, jpeg_quality);
     SDL_RenderPresent(impl_->renderer);
     impl_->painter->end_frame();
     return ok;
@@ -275,7 +281,12 @@ void Offscreen::draw() {
 
 bool Offscreen::save_png(const std::filesystem::path& file) {
     if (!ok()) return false;
-    return save_surface_png(impl_->renderer, width(), height(), file);
+    return save_surface_picture(impl_->renderer, width(), height(), file, 0);
+}
+
+bool Offscreen::save_jpg(const std::filesystem::path& file, int quality) {
+    if (!ok()) return false;
+    return save_surface_picture(impl_->renderer, width(), height(), file, std::max(quality, 1));
 }
 
 std::vector<uint8_t> Offscreen::rgba() const {

@@ -1,0 +1,32 @@
+// Stands in for a new player at a headless client who follows the first-battle tutorial: the login
+// background, the question ("new"), the guide's step buttons over the fight button and quick match, four
+// summons through the step over the summon button, then the battle's exit, the settlement's continue and
+// OK, and back in the lobby. The intro comic is closed when its closing tip asks for a tap. Each step is
+// logged as "tutorial tour: ...":
+//   "no tutorial"                          the login ended the tutorial (it was done before); the tour ends
+//   "login background", "new player", "the comic's end"
+//   "step 1", "step 2", "summon <n>"        the guide's buttons
+//   "exit", "continue", "OK"
+//   "back in the lobby, tutorial over"      the lobby is up and the tutorial object is gone; the tour ends
+// Taps are at least kTapGap seconds of real time apart.
+#pragma once
+
+#include "app/TourTaps.h"
+
+class TutorialTour {
+public:
+    static constexpr double kTapGap = 0.7;  // above the guide's half second between summons
+
+    explicit TutorialTour(engine::World& world) : taps_(world, "tutorial tour", kTapGap) {}
+
+    // Once per frame.
+    void frame();
+
+private:
+    enum class Step { login, guide, battle, settlement, done };
+
+    TourTaps taps_;
+    Step step_ = Step::login;
+    int summons_ = 0;
+    double summoned_at_ = -1;
+};

@@ -1,0 +1,75 @@
+// End to end: real td-server and td-client processes on loopback. The client's paid tour buys a cell on
+// each row of both purchase pages (each through a pay order and the headless payment; a chest reward is
+// revealed before the rest of its popup), is refused a second cell the same day, claims a top chest and a
+// self-select box with a chosen hero, claims the first purchase's day-1 gift, and claims a row and a box on
+// both cumulative pages. A second run logs the same player in and finds the bought cells. Everything is
+// checked from the client's log, in order.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "td_build_paths.h"
+#include "server/Accounts.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/engine/temp_dir.h"
+#include "tests/server/test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::ChildProcess;
+
+constexpr const char* kUid = "5460";
+
+class PaidEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(e2e::seed_player(state_file(), kUid, "特惠客", [](server::Account& a) {
+            a.novice_guild = 1;  // the first-battle tutorial was played
+        }));
+        ASSERT_NO_FATAL_FAILURE(e2e::start_server(state_file(), server_, port_));
+    }
+
+    std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
+
+    std::unique_ptr<ChildProcess> client(int seconds) {
+        return e2e::headless_client(port_, kUid, dir_.path() / "client", seconds, "--paid-tour");
+    }
+
+    engine_test::TempDir dir_;
+    std::unique_ptr<ChildProcess> server_;
+    uint16_t port_ = 0;
+};
+
+TEST_F(PaidEndToEnd, CellsGiftsChestsAndRowsSurviveARelogin) {
+    std::vector<std::string> lines = {"paid tour: cells standing 00000/00000, new-player 00000/00000"};
+    for (const char* page : {"standing", "new-player"}) {
+        const std::string p = page;
+        for (const std::string& l : std::vector<std::string>{"PayMgr: item type " + std::string(p == "standing" ? "7" : "8"), "test bridge: pay td.plant.select amount 1200",
+              "paid tour: " + p + ": bought row 1 cell 1", "test bridge: pay td.plant.superselect amount 3000",
+              "chest reveal: 300 coins", "paid tour: " + p + ": bought row 2 cell 1", "paid tour: " + p + ": chest revealed",
+              "paid tour: " + p + ": deferred popup", "paid tour: " + p + ": refused: 今日已购买",
+              "paid tour: " + p + ": top chest 1 with hero ", "paid tour: " + p + ": box 1 with hero "})
+            lines.push_back(l);
+        if (p == "standing") lines.push_back("paid tour: first purchase: day 1 gift");
+    }
+    for (const char* page : {"cumulative", "new cumulative"})
+        for (const char* what : {": row claimed", ": box 1 with hero "}) lines.push_back(std::string("paid tour: ") + page + what);
+    lines.push_back("paid tour: done");
+    {
+        auto first = client(30);
+        const std::string missing = e2e::follow(*first, *server_, lines, 60s);
+        EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
+        e2e::finish(*first, *server_);
+    }
+    auto second = client(6);
+    const std::string missing =
+        e2e::follow(*second, *server_, {"paid tour: cells standing 10000/10000, new-player 10000/10000"}, 20s);
+    EXPECT_EQ(missing, "") << second->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
+    e2e::finish(*second, *server_);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// End to end: real td-server and td-client processes on loopback.
+// The first-battle tutorial: a new account follows the guide (the question, the steps over the fight
+// button and quick match, four summons) into its battle against the bot, to the settlement and back to
+// the lobby; the stand-in keeps the tutorial's end, so the next login shows no tutorial.
+// The replay TV: one player plays a versus battle, whose replay the stand-in asks for and keeps; another
+// player at a lower arena level opens the TV at his own level, pages up to the first level with battles
+// and plays the listed replay, downloaded from the stand-in.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/data/dbconfig.h"
+#include "server/Accounts.h"
+#include "td_build_paths.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/engine/temp_dir.h"
+#include "tests/server/test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::ChildProcess;
+
+class TutorialTvEndToEnd : public testing::Test {
+protected:
+    std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
+    void start() { ASSERT_NO_FATAL_FAILURE(e2e::start_server(state_file(), server_, port_)); }
+    // The headless client of uid with a tour, or the headless player's one quick match without one.
+    std::unique_ptr<ChildProcess> client(const std::string& uid, int seconds, const std::string& tour) {
+        const auto data = dir_.path() / ("client" + uid);
+        if (!tour.empty()) return e2e::headless_client(port_, uid, data, seconds, tour);
+        return std::make_unique<ChildProcess>(
+            TD_CLIENT_BIN, std::vector<std::string>{"--headless", "--port", std::to_string(port_), "--uid", uid, "--data-dir",
+                                                    data.string(), "--lang", "0", "--seconds", std::to_string(seconds)});
+    }
+    void expect_follows(ChildProcess& c, const std::vector<std::string>& lines, std::chrono::seconds limit) {
+        const std::string missing = e2e::follow(c, *server_, lines, limit);
+        EXPECT_EQ(missing, "") << c.stderr_text() << "\n---- server ----\n" << server_->stderr_text();
+    }
+
+    engine_test::TempDir dir_;
+    std::unique_ptr<ChildProcess> server_;
+    uint16_t port_ = 0;
+};
+
+TEST_F(TutorialTvEndToEnd, ANewPlayerIsGuidedThroughHisFirstBattleOnce) {
+    constexpr const char* kUid = "6161";
+    ASSERT_NO_FATAL_FAILURE(e2e::seed_player(state_file(), kUid, "新手", [](server::Account& a) { a.novice_guild = 0; }));
+    ASSERT_NO_FATAL_FAILURE(start());
+    {
+        auto first = client(kUid, 60, "--tutorial-tour");
+        expect_follows(*first,
+                       {"XSYD: first step", "tutorial tour: new player", "tutorial tour: step 1",
+                        "XSYD: report 1", "tutorial tour: step 2", "XSYD: report 2", "XSYD: third step",
+                        "tutorial tour: summon 1", "tutorial tour: summon 4", "XSYD: report 3",
+                        "tutorial tour: exit", "XSYD: tutorial battle over", "tutorial tour: continue",
+                        "XSYD: back in the lobby; tutorial ends", "tutorial tour: back in the lobby, tutorial over"},
+                       50s);
+    }
+    auto second = client(kUid, 8, "--tutorial-tour");
+    expect_follows(*second, {"XSYD: tutorial done before", "tutorial tour: no tutorial"}, 20s);
+    e2e::finish(*second, *server_);
+}
+
+TEST_F(TutorialTvEndToEnd, ThePlayerPagesTheTvToABattleOfAnotherLevelAndWatchesItsReplay) {
+    constexpr const char* kViewer = "7101";
+    constexpr const char* kPlayer = "7102";
+    ASSERT_NO_FATAL_FAILURE(e2e::seed_player(state_file(), kViewer, "观众", [](server::Account& a) {
+        a.novice_guild = 1;
+        a.exp = 0;  // arena level 1
+    }));
+    ASSERT_NO_FATAL_FAILURE(e2e::seed_player(state_file(), kPlayer, "选手", [](server::Account& a) {
+        a.novice_guild = 1;
+        a.exp = 100;  // arena level 3
+    }));
+    ASSERT_NO_FATAL_FAILURE(start());
+    {
+        auto player = client(kPlayer, 60, "");
+        expect_follows(*player, {"headless player: back in the lobby"}, 50s);
+        // The stand-in asks for the battle's replay and keeps it.
+        const std::string missing = e2e::follow(*server_, *player, {" kept: "}, 20s);
+        EXPECT_EQ(missing, "") << server_->stderr_text();
+    }
+    auto viewer = client(kViewer, 40, "--tv-tour");
+    expect_follows(*viewer,
+                   {"tv tour: TV", "tv tour: page 0 '1阶竞技场': 0 battles", "tv tour: right arrow",
+                    "ZhiwuTVpage: ", "tv tour: play ", "ZhiwuTVgroup: replay ", "tv tour: watching the replay"},
+                   35s);
+    EXPECT_NE(server_->stderr_text().find("replay TV: page 0"), std::string::npos);
+}
+
+}  // namespace
