@@ -1,9 +1,11 @@
 #include "app/SocialTour.h"
 
+#include "app/Login_bg.h"
 #include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/protocol/HeroMsg.h"
 #include "engine/log.h"
+#include "engine/ui/event_system.h"
 #include "match/UIfightmainpage.h"
 #include "progression/QiandaoPage.h"
 #include "social/ConversationPage.h"
@@ -46,6 +48,15 @@ SocialTour::SocialTour(engine::World& world, bool host) : world_(world), ui_(wor
 
 bool SocialTour::tap(const GameObject* object, const char* what) {
     if (!shown(object)) return false;
+    // A tap lands on whatever is in front: one that would land on another page is not made but logged.
+    if (const auto at = engine::ui::Driver::center_of(object)) {
+        const auto hits = ui_.events().raycast_all(*at);
+        const GameObject* front = hits.empty() ? nullptr : hits.front().object();
+        if (front && front != object && !front->is_child_of(object)) {
+            Log::error("social tour: ", what, " is covered by ", front->name());
+            return false;
+        }
+    }
     if (!ui_.tap(object)) {
         Log::error("social tour: cannot tap ", what);
         return false;
@@ -119,13 +130,18 @@ SocialTour::Step SocialTour::guild_tab_step() {
 }
 
 bool SocialTour::open_chat() {
-    // The daily sign-in opens at the login while today is unclaimed; it is closed as a player would.
+    // What covers the lobby after the login goes as a player makes it go, the upper first: the login
+    // notice, the daily sign-in (open while today is unclaimed), then the login background by a tap.
+    if (page_up(Notice::inst)) {
+        tap(obj(Notice::inst->mBtn_close), "the notice's close button");
+        return false;
+    }
     if (page_up(QiandaoPage::inst)) {
         tap(obj(QiandaoPage::inst->Close_btn), "the sign-in's close button");
         return false;
     }
-    if (page_up(Notice::inst)) {
-        tap(obj(Notice::inst->mBtn_close), "the notice's close button");
+    if (page_up(Login_bg::inst)) {
+        tap(obj(Login_bg::inst), "the login background");
         return false;
     }
     if (!page_up(world_chat())) {
