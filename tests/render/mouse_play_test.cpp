@@ -51,6 +51,9 @@
 #include "server/StandIn.h"
 #include "shop/FirstPayPage.h"
 #include "shop/buy_active.h"
+#include "social/ConversationPage.h"
+#include "social/ConversationSelectRoom.h"
+#include "social/GuildPage.h"
 #include "tests/app/app_fixture.h"
 #include "tests/engine/temp_dir.h"
 #include "tests/render/virtual_display.h"
@@ -453,6 +456,43 @@ TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {
     click(shop->mShouchongPrice.button->game_object(), "the first-purchase price");
     EXPECT_TRUE(run_until([this] { return logged("frame received msgid=210 "); }, 200));
     EXPECT_TRUE(run_until([shop] { return !shop->mShouchongObj->active_self(); }, 100)) << "the pack's tile gives way";
+}
+
+TEST_F(MousePlay, TheWorldChatAndTheGuildPagesOpenAndCloseByClicks) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    UIfightmainpage* lobby = UIfightmainpage::inst;
+    click(lobby->fightBtn->game_object(), "the login screen");
+    close_sign_in();
+
+    click(lobby->mConversationBtn->game_object(), "the chat ticker");
+    ASSERT_TRUE(run_until([] { return page::shown(ConversationPage::inst); }, 50)) << "the world chat";
+    ConversationPage* chat = ConversationPage::inst;
+    click(chat->btn_CreateRoom->game_object(), "create a room");
+    ASSERT_TRUE(run_until([&] { return page::shown(chat->mConversationSelectRoom); }, 50));
+    click(chat->mConversationSelectRoom->btn_Duizhan->game_object(), "versus");
+    ASSERT_TRUE(run_until([&] { return chat->mConversationSelectRoom->SetLvlPage->active_in_hierarchy(); }, 50));
+    click(chat->mConversationSelectRoom->btn_close->game_object(), "the level step's back");
+    ASSERT_TRUE(run_until([&] { return !chat->mConversationSelectRoom->SetLvlPage->active_in_hierarchy(); }, 50));
+    click(chat->mConversationSelectRoom->btn_Close->game_object(), "the room dialog's close");
+    ASSERT_TRUE(run_until([&] { return !page::shown(chat->mConversationSelectRoom); }, 50));
+    click(chat->btn_Close->game_object(), "the chat's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(ConversationPage::inst); }, 50));
+
+    click(UIselectbtns::inst->UITeamToggle->game_object(), "the guild tab");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_list::inst); }, 50)) << "the guild list";
+    click(gh_list::inst->btn_Create->game_object(), "found a guild");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_create::inst); }, 50));
+    gh_create* create = gh_create::inst;
+    click(create->btn_SelectIcon->game_object(), "pick an icon");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_selecticon::inst); }, 50));
+    click(gh_selecticon::inst->items.at(2)->game_object(), "the third icon");
+    ASSERT_TRUE(run_until([] { return !page::shown(gh_selecticon::inst); }, 50));
+    EXPECT_EQ(create->mIconId, 3u);
+    click(create->btn_typeR->game_object(), "by approval");
+    run_until([] { return false; }, 3);
+    EXPECT_EQ(create->mtype, 1u);
+    click(create->panel.close->game_object(), "the creation's close");
+    EXPECT_TRUE(run_until([] { return !page::shown(gh_create::inst); }, 50));
 }
 
 }  // namespace
