@@ -48,7 +48,9 @@
 #include "progression/TaskPage.h"
 #include "progression/baoxiangpage.h"
 #include "social/ConversationPage.h"
+#include "social/GuildChat.h"
 #include "social/GuildPage.h"
+#include "social/HorseraceLamp.h"
 #include "social/Notice.h"
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
@@ -157,6 +159,8 @@ void quick_match(size_t kind) {
     if (!page::shown(d)) press(kind == 0 ? lobby->fightBtn : lobby->xietongBtn);
     else press(d->PipeiBtn);
 }
+
+std::string own_name() { return UIselectbtns::inst ? UIselectbtns::inst->mNameShown : std::string(); }
 
 bool popup_up() { return page::shown(UIHeroPopup::inst); }
 
@@ -363,6 +367,47 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          },
          battle_up, nullptr, 40},
         {"settlement_master", true, nullptr, up_of<UIjiesuandashi>(), leave_settlement, 300},
+        // The chats with lines of others (the gallery's account alone cannot draw any), and the marquee.
+        {"chat_lines", true,
+         [] {
+             if (!lobby_up()) leave_settlement();
+             else if (!page::shown(ConversationPage::inst)) press(UIfightmainpage::inst->mConversationBtn);
+             else if (ConversationPage::inst->mAllMessages.empty())
+                 for (const auto& line : SampleChatLines(chatmsg::channel_world, UILogin::loginRes.pid, own_name()))
+                     ConversationPage::OnLine(nullptr, line);
+         },
+         [] { return page::shown(ConversationPage::inst) && ConversationPage::inst->mAllMessages.size() == 4; },
+         hide_of<ConversationPage>()},
+        {"marquee", true, [] { if (!HorseraceLamp::inst->StartMove) HorseraceLamp::OnPush(nullptr, SampleMarquee()); },
+         [] { return lobby_up() && HorseraceLamp::inst && HorseraceLamp::inst->StartMove; }},
+        // A guild founded by the gallery's account (it spends diamonds: last on the road), then its pages.
+        {"guild_home", true,
+         [] {
+             if (gh_create* c = gh_create::inst; page::shown(c)) {
+                 c->mName->set_text("绿叶会");
+                 c->mDesc->set_text("种花的人");
+                 press(c->btn_Create);
+             } else if (gh_list* l = gh_list::inst; page::shown(l)) {
+                 press(l->btn_Create);
+             } else {
+                 tab(UIselectbtns::kTeam);
+             }
+         },
+         up_of<gh_conversation>()},
+        {"guild_chat", true,
+         [] {
+             if (gh_conversation* h = gh_conversation::inst; h && h->mAllMessages.empty())
+                 for (const auto& line : SampleChatLines(chatmsg::channel_guild, UILogin::loginRes.pid, own_name())) h->Get_rt_data(line);
+         },
+         [] { return page::shown(gh_conversation::inst) && gh_conversation::inst->mAllMessages.size() == 4; }},
+        {"guild_data", true, [] { press(gh_conversation::inst->mTopBtn); }, up_of<gh_data>()},
+        {"guild_settings", true, [] { press(gh_data::inst->btn_set); }, up_of<gh_mgr>(), hide_of<gh_mgr>()},
+        {"guild_notice", true, [] { press(gh_data::inst->btn_ModifyDesc); }, up_of<gh_notice>(), hide_of<gh_notice>()},
+        {"guild_leave", true, [] { press(gh_data::inst->btn_exit); }, [] { return shown(gh_data::inst->mTip); },
+         [] {
+             press(gh_data::inst->btn_tip_Cancle);
+             page::hide(gh_data::inst);
+         }},
     };
     return pages;
 }
@@ -432,6 +477,44 @@ bool Gallery::frame() {
     if (p.leave) p.leave();
     next_row();
     return row_ >= pages.size();
+}
+
+std::vector<chatmsg::rec> Gallery::SampleChatLines(uint32_t channel, uint64_t own_pid, const std::string& own_name) {
+    std::vector<chatmsg::rec> lines(4);
+    for (auto& l : lines) {
+        l.channel = channel;
+        l.pid = 3000;
+        l.name = "豌豆射手";
+        l.exp = 820;
+    }
+    lines[0].type = chatmsg::line_text;
+    lines[0].talk_text = "有人一起打协同吗？";
+    lines[1].type = chatmsg::line_team_share;
+    lines[1].name = "向日葵队长";
+    lines[1].wintext = "12%";
+    lines[1].herocount = chatmsg::team_heroes;
+    lines[1].heros = {{1, 3}, {2, 2}, {3, 4}, {4, 1}, {7, 2}};
+    lines[2].type = chatmsg::line_versus_invite;
+    lines[2].talk_text = "来一局";
+    lines[2].wintext = "8%";
+    lines[2].herocount = chatmsg::team_heroes;
+    lines[2].heros = {{5, 2}, {6, 3}, {8, 1}, {9, 2}, {10, 2}};
+    lines[2].roomNum = 1234;
+    lines[2].setlvl = 1;
+    lines[3].type = chatmsg::line_text;
+    lines[3].pid = own_pid;
+    lines[3].name = own_name;
+    lines[3].talk_text = "我来了";
+    return lines;
+}
+
+rec_horseracelamp Gallery::SampleMarquee() {
+    rec_horseracelamp push;
+    push.type = 1;
+    push.sid = 19;
+    push.pname = "<color=red>阿叶";
+    push.boxid = 1;
+    return push;
 }
 
 on_plant_tv_req::res Gallery::SampleTvPage() {
