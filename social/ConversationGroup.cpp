@@ -17,10 +17,10 @@ using engine::ui::Alignment;
 namespace {
 
 constexpr float kHeadSize = 110;
-constexpr float kCardW = 118;
-constexpr float kCardH = 150;
-constexpr float kShareH = 250;
-constexpr float kInviteH = 400;
+constexpr float kCardW = 140;
+constexpr float kCardH = 176;
+constexpr float kShareH = 300;
+constexpr float kInviteH = 420;
 constexpr float kTalkH = 190;
 
 const engine::ui::Color kOwnBubble{0.78f, 0.92f, 0.68f, 1};

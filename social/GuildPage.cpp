@@ -223,14 +223,15 @@ template <typename T>
 void gh_data_base<T>::BuildBase(const char* title, int sort_order) {
     GameObject* root = this->game_object();
     popup = kit::make_popup(root, sort_order);
-    panel = social_ui::page_panel(root, title, {1000, 1560}, {0, 20});
+    // Its title stays below the top bar's more button.
+    panel = social_ui::page_panel(root, title, {1000, 1480}, {0, -30});
     GameObject* c = panel.content;
     fSprite = widgets::image(c, "fSprite", {140, 140}, {-380, 560});
     sSprite = widgets::image(fSprite->game_object(), "sSprite", {100, 100});
     mNick = plain(c, "mNick", {560, 60}, {40, 600});
     mID = plain(c, "mID", {300, 44}, {-40, 530}, kit::kSmallSize);
-    mOnlineP = plain(c, "mOnlineP", {200, 44}, {280, 530}, kit::kSmallSize);
-    kit::label(c, "members_icon", "成员", {100, 44}, {200, 530}, kit::kSmallSize);
+    kit::label(c, "members_icon", "成员", {120, 44}, {190, 530}, kit::kSmallSize);
+    mOnlineP = plain(c, "mOnlineP", {120, 44}, {320, 530}, kit::kSmallSize);
     mDesc = plain(c, "mDesc", {880, 150}, {0, 400}, kit::kSmallSize);
     mDesc->set_alignment(engine::ui::Alignment::UpperLeft);
     mContent = widgets::rect(c, "mContent", {920, 760}, {0, -60});
@@ -291,14 +292,15 @@ void gh_data::awake() {
     engine::SingleInstance<gh_data>::awake();
     BuildBase("公会详情", 40);
     GameObject* c = panel.content;
-    const float y = -560;
-    btn_sousuo = kit::labelled_button(c, "btn_sousuo", "搜索公会", {220, 90}, {-360, y}, kit::Tone::Info, "page").button;
-    btn_joinList = kit::labelled_button(c, "btn_joinList", "申请列表", {220, 90}, {-120, y}, kit::Tone::Info, "member").button;
+    // Two rows of two, so that every label fits on one line, then the leave button.
+    const float y = -400;
+    btn_sousuo = kit::labelled_button(c, "btn_sousuo", "搜索公会", {420, 90}, {-220, y}, kit::Tone::Info, "page").button;
+    btn_joinList = kit::labelled_button(c, "btn_joinList", "申请列表", {420, 90}, {220, y}, kit::Tone::Info, "member").button;
     redPoint3 = kit::red_point(btn_joinList->game_object(), "redPoint3", 36);
     redPoint3.show(false);
-    btn_set = kit::labelled_button(c, "btn_set", "设置", {220, 90}, {120, y}, kit::Tone::Info, "settings").button;
-    btn_ModifyDesc = kit::labelled_button(c, "btn_ModifyDesc", "修改公告", {220, 90}, {360, y}, kit::Tone::Info, "notice").button;
-    btn_exit = kit::labelled_button(c, "btn_exit", "退出公会", {360, 100}, {0, y - 120}, kit::Tone::Inert, "back").button;
+    btn_set = kit::labelled_button(c, "btn_set", "设置", {420, 90}, {-220, y - 105}, kit::Tone::Info, "settings").button;
+    btn_ModifyDesc = kit::labelled_button(c, "btn_ModifyDesc", "修改公告", {420, 90}, {220, y - 105}, kit::Tone::Info, "notice").button;
+    btn_exit = kit::labelled_button(c, "btn_exit", "退出公会", {360, 100}, {0, y - 215}, kit::Tone::Inert, "back").button;
 
     // The leave confirmation.
     mTip = widgets::rect(c, "mTip", {760, 360}, {0, 0});
@@ -408,9 +410,9 @@ void gh_data_second::awake() {
     engine::SingleInstance<gh_data_second>::awake();
     BuildBase("公会详情", 41);
     GameObject* c = panel.content;
-    kit::label(c, "need_label", "最低奖杯", {260, 50}, {-200, -560}, kit::kSmallSize);
-    need_exp = plain(c, "need_exp", {200, 50}, {20, -560});
-    btn_join = kit::labelled_button(c, "btn_join", "申请加入", {360, 100}, {0, -680}, kit::Tone::Action, "plus").button;
+    kit::label(c, "need_label", "最低奖杯", {260, 50}, {-200, -480}, kit::kSmallSize);
+    need_exp = plain(c, "need_exp", {200, 50}, {20, -480});
+    btn_join = kit::labelled_button(c, "btn_join", "申请加入", {360, 100}, {0, -600}, kit::Tone::Action, "plus").button;
     btn_join->on_click().add_listener([this] {
         if (mres.g_id == 0) {
             Log::info("公会id = 0");
@@ -492,8 +494,8 @@ template class gh_settings_base<gh_create>;
 
 void gh_mgr::awake() {
     engine::SingleInstance<gh_mgr>::awake();
-    BuildFields("公会设置", 1200, 420, 50);
-    mGuildName = plain(panel.content, "mGuildName", {600, 60}, {0, 540});
+    BuildFields("公会设置", 1200, 360, 50);
+    mGuildName = plain(panel.content, "mGuildName", {600, 60}, {0, 468});
     mGuildName->set_alignment(engine::ui::Alignment::MiddleCenter);
     btn_Save = kit::labelled_button(panel.content, "btn_Save", "保存", {360, 110}, {0, -420}, kit::Tone::Action, "settings").button;
     btn_Save->on_click().add_listener([this] { OnSave(); });

@@ -34,7 +34,7 @@ void HorseraceLamp::awake() {
         rect->set_anchors({0, 0}, {1, 1});
         rect->set_size_delta({0, 0});
     }
-    mStrip = widgets::rect(root, "strip", {kStripWidth, kStripH}, {0, kStripY});
+    mStrip = widgets::rect(root, "strip", {kStripWidth, kStripH}, {kStripX, kStripY});
     mStrip->add_component<engine::ui::RectMask>();
     widgets::image(mStrip, "band", {kStripWidth, kStripH}, {}, kit::palette::kToast);
     mShowtext = widgets::text(mStrip, "mShowtext", "", {kStripWidth, kStripH}, {}, kit::kSmallSize);

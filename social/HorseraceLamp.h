@@ -20,7 +20,9 @@ public:
     static constexpr size_t kMaxWaiting = 50;
     // Reference-layout units per unit of mMoveSpeed_.
     static constexpr float kUnitsPerStep = 100;
-    static constexpr float kStripWidth = 1000;
+    // The strip leaves the top bar's more button at its right uncovered.
+    static constexpr float kStripWidth = 860;
+    static constexpr float kStripX = -60;
 
     engine::ui::Text* mShowtext = nullptr;
     engine::GameObject* mStrip = nullptr;
