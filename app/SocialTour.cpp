@@ -1,6 +1,7 @@
 #include "app/SocialTour.h"
 
 #include "app/Login_bg.h"
+#include "app/TourActions.h"
 #include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/protocol/HeroMsg.h"
@@ -20,7 +21,8 @@ using engine::Log;
 
 namespace {
 
-bool shown(const GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
+using tour::shown;
+
 template <typename P>
 bool page_up(const P* p) {
     return p && p->alive() && p->game_object()->active_in_hierarchy();
