@@ -6,6 +6,7 @@
 
 #include "core/app/Playerdata.h"
 #include "core/data/Ctt.h"
+#include "core/protocol/ProgressionMsg.h"
 #include "engine/platform.h"
 #include "progression/DengjiBaoxiang.h"
 #include "progression/JueseInfromation.h"
@@ -354,6 +355,50 @@ TEST_F(ProgressPagesTest, CountdownWindowsCloseTheirButtons) {
     lobby().showTime(65, 1);
     step();
     EXPECT_EQ(lobby().dashiTime->text(), "01:04");
+}
+
+// The windows come from the answers: the growth plan's creation time (247), the wheel's end (282), the
+// purchase activity's (231) and the cumulative recharge's (273); each button closes with its window.
+TEST_F(ProgressPagesTest, CountdownsRunFromTheAnswersWindows) {
+    auto& platform = world.service<engine::Platform>();
+    const uint64_t now = 1'700'006'400 - 30;
+    platform.set_utc_time(double(now));
+    get_data_list plan;
+    plan.create_account_t = uint32_t(now - 7 * 86400 - 1);
+    receive_record(247, plan);
+    get_activity_time wheel;
+    wheel.end_time = now + 3725;
+    receive_record(282, wheel);
+    get_activity_time purchase;
+    purchase.end_time = now + 90000;
+    receive_record(231, purchase);
+    get_activity_time cumulative;
+    cumulative.end_time = now + 60;
+    receive_record(273, cumulative);
+    step();
+    EXPECT_EQ(lobby().gp_time->text(), "2 天 23 小时");
+    EXPECT_TRUE(lobby().mNewLeichong_btn->game_object()->active_self());
+    EXPECT_FALSE(lobby().mNewLeigou_btn->game_object()->active_self());
+    EXPECT_EQ(lobby().turntable_text->text(), "01:02:05");
+    EXPECT_TRUE(lobby().btn_buy_active->game_object()->active_self());
+    EXPECT_EQ(lobby().buy_active_time->text(), "1 天");
+    EXPECT_TRUE(lobby().leijiPay_btn->game_object()->active_self());
+
+    // A minute on: the cumulative window has closed; an hour on, the wheel's too.
+    platform.set_utc_time(double(now + 61));
+    step(50);
+    EXPECT_FALSE(lobby().leijiPay_btn->game_object()->active_self());
+    EXPECT_TRUE(lobby().turntable_btn->game_object()->active_self());
+    EXPECT_EQ(lobby().turntable_text->text(), "01:01:04");
+    platform.set_utc_time(double(now + 3725));
+    step(50);
+    EXPECT_FALSE(lobby().turntable_btn->game_object()->active_self());
+    EXPECT_TRUE(lobby().btn_buy_active->game_object()->active_self());
+    // Ten days after the creation the growth plan's buttons close.
+    platform.set_utc_time(double(plan.create_account_t + 864000));
+    step(50);
+    EXPECT_FALSE(lobby().mGrowplan_btn->game_object()->active_self());
+    EXPECT_FALSE(lobby().mFirstPayPage_btn->game_object()->active_self());
 }
 
 }  // namespace
