@@ -1,5 +1,5 @@
 // The ad-button report components: each carries its position's texts and reports every time its button
-// is shown, not while it stays shown or hidden.
+// is shown, not while it stays shown or hidden, nor for a showing no frame saw.
 #include <functional>
 
 #include "tests/ui/ui_fixture.h"
@@ -42,16 +42,24 @@ TEST_F(AdButtonReports, EachComponentReportsItsPositionEveryTimeItsButtonIsShown
         engine::GameObject* button = world.create(c.component);
         button->set_active(false);
         AdButtonReport* report = c.add(button);
+        step();
         EXPECT_EQ(report->reports, 0) << "a hidden button reports nothing";
         button->set_active(true);
+        button->set_active(false);
+        step();
+        EXPECT_EQ(report->reports, 0) << "nor one shown and hidden before a frame ran";
         button->set_active(true);
-        EXPECT_EQ(report->reports, 1);
+        step();
+        step();
+        EXPECT_EQ(report->reports, 1) << "once per showing";
         EXPECT_EQ(report->position, c.position);
         EXPECT_EQ(report->last.ad_type, "激励视频");
         EXPECT_EQ(report->last.ad_position, c.ad_position);
         EXPECT_EQ(report->last.ad_position_type, c.ad_position_type);
         button->set_active(false);
+        step();
         button->set_active(true);
+        step();
         EXPECT_EQ(report->reports, 2);
     }
 }

@@ -1,6 +1,8 @@
 #include "ui/common/AdButtonReports.h"
 
-void AdButtonReport::on_enable() {
+void AdButtonReport::update() {
+    if (!pending_) return;
+    pending_ = false;
     last = DataReport::AdButtonShow(position);
     last.Report();
     ++reports;

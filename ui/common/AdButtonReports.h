@@ -1,6 +1,7 @@
 // The components on the game's ad buttons that report, each time their button is shown, that an ad
 // button was displayed at their position. The report goes nowhere (DataReport::AdButtonShow::Report);
-// `reports` and `last` say what was built.
+// `reports` and `last` say what was built. A showing counts once the button is still shown at the next
+// frame's update: a page built shown and hidden in the same call has shown nothing.
 #pragma once
 
 #include "core/platform/DataReport.h"
@@ -18,7 +19,11 @@ public:
     DataReport::AdButtonShow last;
 
 protected:
-    void on_enable() override;
+    void on_enable() override { pending_ = true; }
+    void update() override;
+
+private:
+    bool pending_ = false;
 };
 
 // One component per reporting position (position 1, the chest timer, has its own on the chest dialog).
