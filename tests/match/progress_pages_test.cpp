@@ -9,10 +9,12 @@
 #include "core/protocol/ProgressionMsg.h"
 #include "engine/platform.h"
 #include "progression/DengjiBaoxiang.h"
+#include "progression/DjrewardsTip.h"
 #include "progression/JueseInfromation.h"
 #include "progression/TaskPage.h"
 #include "shop/AdTask.h"
 #include "tests/match/match_fixture.h"
+#include "ui/common/AdButtonReports.h"
 #include "ui/common/MessageAlert.h"
 
 namespace match_test {
@@ -152,6 +154,62 @@ TEST_F(ProgressPagesTest, RoadAnswersMarkOnlyRowsThePageHas) {
     res.error = 4;
     receive_record(131, res);
     EXPECT_EQ(MessageAlert::shown(), "奖杯数不足，对战模式可以提升奖杯");
+}
+
+// A reward row's background opens its popup: the free reward by the get button, the second after an ad.
+TEST_F(ProgressPagesTest, TheRowPopupClaimsBothRewardsOfItsRow) {
+    road().Login();
+    DjrewardsTip& tip = *DjrewardsTip::inst;
+    const DengjijiangliGroup* row = nullptr;
+    for (const auto& r : road().mAllRows)
+        if (r.has_rewards() && r.mBg_S_groupbtn && r.rt.size() >= 2 && r.mThisRewardNeedExp > 0) {
+            row = &r;
+            break;
+        }
+    ASSERT_NE(row, nullptr);
+    page::show(&road());
+    step();
+    Playerdata::Exp = row->mThisRewardNeedExp - 1;
+    row->mBg_S_groupbtn->on_click().invoke();
+    step();
+    ASSERT_TRUE(page::shown(&tip));
+    EXPECT_EQ(tip.tRow, row->mRow);
+    EXPECT_EQ(tip.mSlots[0].count->text(), "X" + std::to_string(row->rc[0]));
+    auto* report = tip.mDoubleGetBtn.button->game_object()->get_component<AdButtonReport>();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->reports, 1);
+    EXPECT_EQ(report->last.ad_position, "级奖励翻倍");
+
+    bridge->cur_config.adBtn = 1;  // ads granted without showing one
+    tip.mDoubleGetBtn.button->on_click().invoke();
+    EXPECT_EQ(MessageAlert::shown(), "奖杯数不足，对战模式可以提升奖杯!");
+    Playerdata::Exp = row->mThisRewardNeedExp;
+    tip.mGetBtn.button->on_click().invoke();
+    tip.mDoubleGetBtn.button->on_click().invoke();
+    const auto claims = sent_of(130);
+    ASSERT_EQ(claims.size(), 2u);
+    auto decoded = [](const Sent& s) {
+        net_test::Bytes body = s.body;
+        ByteStream in(body);
+        return proto::read<pvp_lvl_reward_req>(in);
+    };
+    EXPECT_EQ(decoded(claims[0]).row, uint32_t(row->mRow));
+    EXPECT_EQ(decoded(claims[0]).is_ad, 0u);
+    EXPECT_EQ(decoded(claims[1]).is_ad, 1u);
+
+    // A successful claim closes the popup; reopened, the received reward answers locally.
+    pvp_lvl_reward_req::res res;
+    res.row = uint32_t(row->mRow);
+    res.rt = uint32_t(row->rt[0]);
+    res.rc = uint32_t(row->rc[0]);
+    receive_record(131, res);
+    EXPECT_FALSE(page::shown(&tip));
+    row->mBg_S_groupbtn->on_click().invoke();
+    EXPECT_TRUE(tip.open[0]);
+    tip.mGetBtn.button->on_click().invoke();
+    EXPECT_EQ(MessageAlert::shown(), "奖励已领取!");
+    EXPECT_EQ(sent_of(130).size(), 2u);
+    EXPECT_EQ(tip.mGetBtn.background->material(), tip.mBlackWhite);
 }
 
 TEST_F(ProgressPagesTest, TheLoginBitArraysAreBoundedByRowsAndWords) {
