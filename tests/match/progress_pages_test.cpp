@@ -11,11 +11,14 @@
 #include "progression/DengjiBaoxiang.h"
 #include "progression/DjrewardsTip.h"
 #include "progression/JueseInfromation.h"
+#include "progression/QiandaoPage.h"
 #include "progression/TaskPage.h"
 #include "shop/AdTask.h"
+#include "social/ActivityTabPage.h"
 #include "tests/match/match_fixture.h"
 #include "ui/common/AdButtonReports.h"
 #include "ui/common/MessageAlert.h"
+#include "ui/common/TouchDownEL.h"
 
 namespace match_test {
 namespace {
@@ -413,6 +416,18 @@ TEST_F(ProgressPagesTest, CountdownWindowsCloseTheirButtons) {
     lobby().showTime(65, 1);
     step();
     EXPECT_EQ(lobby().dashiTime->text(), "01:04");
+}
+
+// The activity tab's sign-in tile opens the sign-in page whatever today's state.
+TEST_F(ProgressPagesTest, TheActivityPagesSignInTileOpensTheSignIn) {
+    page::hide(QiandaoPage::inst);
+    page::show(UIspecialMainpage::inst);
+    step();
+    TouchDownEL* tile = TouchDownEL::get(UIspecialMainpage::inst->mNewhandRewards);
+    ASSERT_TRUE(tile->onClick);
+    tile->onClick();
+    step();
+    EXPECT_TRUE(page::shown(QiandaoPage::inst));
 }
 
 // The windows come from the answers: the growth plan's creation time (247), the wheel's end (282), the
