@@ -223,6 +223,7 @@ void UIfightmainpage::UpdateResidentActivities() {
         show(mNewLeigou_btn, false);
         show(mNewLeichong_btn, false);
         cancel_invoke("r_activities");
+        engine::Log::info("r_activities: both new-player windows have closed");
     }
 }
 
