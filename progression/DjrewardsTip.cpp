@@ -36,7 +36,11 @@ void DjrewardsTip::awake() {
     engine::SingleInstance<DjrewardsTip>::awake();
     engine::GameObject* root = game_object();
     mPopup = kit::make_popup(root, 40, [this] { page::hide(this); });
-    mPanel = kit::panel(root, "panel", "奖杯之路奖励", {820, 860});
+    mPanel = kit::panel(root, "panel", "奖杯之路奖励", {820, 860}, {}, {.close_hides = false});
+    mPanel.close->on_click().add_listener([this] {
+        AudioMgr::Click();
+        page::hide(this);
+    });
     for (size_t i = 0; i < mSlots.size(); ++i) {
         mSlots[i] = progress::item_slot(mPanel.content, i == 0 ? "free" : "second", {-180.0f + 360.0f * float(i), 110});
         mSlots[i].count->set_color(kit::palette::kInk);
