@@ -33,6 +33,7 @@
 #include "progression/AchievementPage.h"
 #include "progression/BaoxiangSlot.h"
 #include "progression/DengjiBaoxiang.h"
+#include "progression/DjrewardsTip.h"
 #include "progression/JueseInfromation.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
@@ -262,6 +263,23 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
              page::show(UIselectbtns::inst);
              page::show(UIfightmainpage::inst);
          }},
+        {"road_tip", true,
+         [] {
+             if (!page::shown(DengjiBaoxiang::inst)) press(UIfightmainpage::inst->mMiddleIcon);
+             if (DengjiBaoxiang* road = DengjiBaoxiang::inst)
+                 for (const auto& row : road->mAllRows)
+                     if (row.mBg_S_groupbtn && row.rt.size() >= 2) {
+                         press(row.mBg_S_groupbtn);
+                         return;
+                     }
+         },
+         up_of<DjrewardsTip>(),
+         [] {
+             page::hide(DjrewardsTip::inst);
+             page::hide(DengjiBaoxiang::inst);
+             page::show(UIselectbtns::inst);
+             page::show(UIfightmainpage::inst);
+         }},
         {"growth_plan", true, [] { press(UIfightmainpage::inst->mGrowplan_btn); }, up_of<GrowthplanPage>(),
          hide_of<GrowthplanPage>()},
         {"first_pay", true, [] { press(UIfightmainpage::inst->mFirstPayPage_btn); }, up_of<FirstPayPage>(),
@@ -269,7 +287,12 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"cumulative_pay", true, [] { press(UIfightmainpage::inst->leijiPay_btn); }, up_of<CumelativePay>()},
         {"cumulative_box", true, [] { press(CumelativePay::inst->mBoxes[0]); },
          [] { return page::shown(CumelativePay::inst->alert); }, hide_of<CumelativePay>()},
-        {"new_cumulative_pay", true, [] { press(UIfightmainpage::inst->mNewLeichong_btn); },
+        // The second week's button, as the lobby shows it from day 7 on (the gallery's account is new).
+        {"new_cumulative_pay", true,
+         [] {
+             if (engine::ui::Button* b = UIfightmainpage::inst->mNewLeichong_btn) b->game_object()->set_active(true);
+             press(UIfightmainpage::inst->mNewLeichong_btn);
+         },
          up_of<New_CumelativePay>(), hide_of<New_CumelativePay>()},
         {"buy_active", true, [] { press(UIfightmainpage::inst->btn_buy_active); }, up_of<buy_active>()},
         {"buy_active_chest", true, [] { press(buy_active::inst->ZX_tbox_2); },

@@ -46,6 +46,7 @@
 #include "match/UIfightmainpage.h"
 #include "progression/RecRewards.h"
 #include "progression/DengjiBaoxiang.h"
+#include "progression/DjrewardsTip.h"
 #include "progression/TaskPage.h"
 #include "shop/AdTask.h"
 #include "server/StandIn.h"
@@ -440,6 +441,18 @@ TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
 
     click(lobby.mMiddleIcon->game_object(), "the trophy-road icon");
     ASSERT_TRUE(run_until([] { return page::shown(DengjiBaoxiang::inst); }, 100));
+    // The first row with two rewards, by its trophy label (not a reward button): the row popup.
+    const DengjijiangliGroup* row = nullptr;
+    for (const auto& r : DengjiBaoxiang::inst->mAllRows)
+        if (r.mBg_S_groupbtn && r.rt.size() >= 2) {
+            row = &r;
+            break;
+        }
+    ASSERT_NE(row, nullptr);
+    click(row->root->find("mpvp_exp"), "a reward row's trophy label");
+    ASSERT_TRUE(run_until([] { return page::shown(DjrewardsTip::inst); }, 100)) << "the row popup";
+    click(DjrewardsTip::inst->mPanel.close->game_object(), "the row popup's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(DjrewardsTip::inst); }, 100));
     click(DengjiBaoxiang::inst->mPanel.close->game_object(), "the road's close button");
     ASSERT_TRUE(run_until([] { return !page::shown(DengjiBaoxiang::inst) && page::shown(UIfightmainpage::inst); }, 100));
 
