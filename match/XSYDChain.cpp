@@ -43,9 +43,9 @@ constexpr float kPopup2Below = 100;
 constexpr float kPopupBelow = 50;
 
 // A chain step: a panel over the whole screen holding its hint (child 0).
-GameObject* step_panel(GameObject* root, const char* name, const char* text, Vec2 hint_at) {
+GameObject* step_panel(GameObject* root, const char* name, const char* text, Vec2 hint_at, Vec2 size = {860, 250}) {
     GameObject* step = widgets::stretch(root, name);
-    hint(step, "hint", text, hint_at, {860, 250});
+    hint(step, "hint", text, hint_at, size);
     return step;
 }
 
@@ -65,20 +65,20 @@ void open_below(engine::Component* popup, const engine::ui::Button* button, floa
 // ---- building ----
 
 void XSYD::BuildSecondChain(GameObject* root) {
-    mSeventh_step = step_panel(root, "mSeventh_step", "点击英雄，查看你的植物", {0, -380});
+    mSeventh_step = step_panel(root, "mSeventh_step", "点击英雄，查看你的植物", {0, -60});
     mBtn_seventh_step = step_button(mSeventh_step, "mBtn_seventh_step", &mSeven_step_finger);
 
     mEighth_step = step_panel(root, "mEighth_step", "点击你新获得的英雄", {0, 620});
     mBtn_eighth_step = step_button(mEighth_step, "mBtn_eighth_step", &mEight_step_finger);
     mNighth_step = step_panel(root, "mNighth_step", "点击使用，把它放进队伍", {0, 620});
     mBtn_nighth_step = step_button(mNighth_step, "mBtn_nighth_step", &mNighth_step_finger);
-    mTenth_step = step_panel(root, "mTenth_step", "点击这个英雄，让新英雄替换它", {0, -420});
+    mTenth_step = step_panel(root, "mTenth_step", "点击这个英雄，让新英雄替换它", {0, 230});
     mBtn_tenth_step = step_button(mTenth_step, "mBtn_tenth_step", &mTenth_step_finger);
-    mEleven_step = step_panel(root, "mEleven_step", "点击新上阵的英雄", {0, -420});
+    mEleven_step = step_panel(root, "mEleven_step", "点击新上阵的英雄", {0, 230});
     mBtn_eleven_step = step_button(mEleven_step, "mBtn_eleven_step", &mElven_step_finger);
-    mTwelve_step = step_panel(root, "mTwelve_step", "点击升级，让英雄变得更强", {0, -560});
+    mTwelve_step = step_panel(root, "mTwelve_step", "点击升级，让英雄变得更强", {0, -380});
     mBtn_twelve_step = step_button(mTwelve_step, "mBtn_twelve_step", &mTwelve_step_finger);
-    mThirteen_step = step_panel(root, "mThirteen_step", "消耗金币和卡片升级英雄", {0, 560});
+    mThirteen_step = step_panel(root, "mThirteen_step", "消耗金币和卡片升级英雄", {0, -250});
     mBtn_thirtween_step = step_button(mThirteen_step, "mBtn_thirtween_step");
 
     mColletPlantsTeamObj = widgets::stretch(root, "mColletPlantsTeamObj");
@@ -92,12 +92,12 @@ void XSYD::BuildSecondChain(GameObject* root) {
     mFourteen_step = step_panel(root, "mFourteen_step", "英雄升级会提高全局暴击", {0, 300});
     pointed(mFourteen_step, 0, marker(mFourteen_step, "mark"));
 
-    mFiftween_step = step_panel(root, "mFiftween_step", "点击对战，回到大厅", {0, -380});
+    mFiftween_step = step_panel(root, "mFiftween_step", "点击对战，回到大厅", {0, -60});
     mBtn_fiftween_step = step_button(mFiftween_step, "mBtn_fiftween_step");
-    mSixtween_step = step_panel(root, "mSixtween_step", "点击协同，和伙伴一起战斗", {0, -180});
+    mSixtween_step = step_panel(root, "mSixtween_step", "点击协同，和伙伴一起战斗", {0, -60});
     mBtn_sistween_step = step_button(mSixtween_step, "mBtn_sistween_step", nullptr, false);
     pointed(mSixtween_step, 1, mBtn_sistween_step->game_object());
-    mSeventween_step = step_panel(root, "mSeventween_step", "点击快速匹配，寻找你的伙伴", {0, -810});
+    mSeventween_step = step_panel(root, "mSeventween_step", "点击快速匹配，寻找你的伙伴", {0, -810}, {860, 220});
     mBtn_seventween_step = step_button(mSeventween_step, "mBtn_seventween_step");
 
     // Step 18: three hints one after the other.
@@ -106,10 +106,10 @@ void XSYD::BuildSecondChain(GameObject* root) {
     hint(mEightween_step, "second", "坚持的回合越多，获得的积分越多。", {0, 560}, {900, 260});
     hint(mEightween_step, "third", "积分攒满就能打开种子宝箱！", {0, 560}, {900, 260});
 
-    mNightween_step = step_panel(root, "mNightween_step", "赢得的宝箱放在这里，解锁后就能打开", {0, 300});
+    mNightween_step = step_panel(root, "mNightween_step", "赢得的宝箱放在这里，解锁后就能打开", {0, 560});
     NightweenPoint = marker(mNightween_step, "NightweenPoint");
     pointed(mNightween_step, 2, NightweenPoint);
-    mTwenty_step = step_panel(root, "mTwenty_step", "点击种子宝箱，看看里面有什么", {0, -150});
+    mTwenty_step = step_panel(root, "mTwenty_step", "点击种子宝箱，看看里面有什么", {0, -60});
     mBtn_twenty_step = step_button(mTwenty_step, "mBtn_twenty_step", nullptr, false);
     pointed(mTwenty_step, 3, mBtn_twenty_step->game_object());
 
