@@ -46,6 +46,7 @@
 #include "match/UIjiesuan.h"
 #include "match/UIjiesuanxietong.h"
 #include "match/XSYD.h"
+#include "match/ZhiwuTVpage.h"
 #include "progression/baoxiangpage.h"
 #include "shop/UIshopmainpage.h"
 #include "ui/common/UIselectbtns.h"
@@ -459,6 +460,31 @@ TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {
     click(shop->mShouchongPrice.button->game_object(), "the first-purchase price");
     EXPECT_TRUE(run_until([this] { return logged("frame received msgid=210 "); }, 200));
     EXPECT_TRUE(run_until([shop] { return !shop->mShouchongObj->active_self(); }, 100)) << "the pack's tile gives way";
+}
+
+}  // namespace
+
+namespace {
+
+// The replay TV from the more-menu: the arrows page it by arena level, its X closes it.
+TEST_F(MousePlay, TheReplayTvPagesByItsArrowsAndClosesByItsX) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+    close_sign_in();
+    click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+    ASSERT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50));
+    click(Menupage::inst->ZhiwuTV_btn->game_object(), "the TV button");
+    ASSERT_TRUE(run_until([this] { return page::shown(ZhiwuTVpage::inst) && logged("replay TV: page 0"); }, 100));
+    ZhiwuTVpage& tv = *ZhiwuTVpage::inst;
+    EXPECT_EQ(tv.mPageIndex, 0) << "a new account's arena level 1";
+    click(tv.btn_Left, "the left arrow at level 1");
+    run_until([] { return false; }, 5);
+    EXPECT_EQ(tv.mPageIndex, 0);
+    click(tv.btn_Right->game_object(), "the right arrow");
+    ASSERT_TRUE(run_until([this] { return logged("replay TV: page 1"); }, 100)) << "the next level asked for";
+    EXPECT_EQ(tv.mPageIndex, 1);
+    click(tv.btn_Close->game_object(), "the TV's X");
+    EXPECT_TRUE(run_until([] { return !page::shown(ZhiwuTVpage::inst); }, 50));
 }
 
 }  // namespace
