@@ -171,18 +171,19 @@ void XSYD::awake() {
         o->set_active(false);
 }
 
+void XSYD::Hook(engine::ui::Button* b, void (XSYD::*action)()) {
+    b->on_click().add_listener([this, action] { (this->*action)(); });
+}
+
 void XSYD::start() {
     isOpenXSYD = false;
-    auto on = [this](engine::ui::Button* b, void (XSYD::*action)()) {
-        b->on_click().add_listener([this, action] { (this->*action)(); });
-    };
-    on(mBtn_first_step, &XSYD::OnFirstStep);
-    on(mBtn_second_step, &XSYD::OnSecondStep);
-    on(mBtn_third_step, &XSYD::OnThirdStep);
-    on(btn_new, &XSYD::OnNewPlayer);
-    on(btn_old, &XSYD::OnOldPlayer);
-    on(btn_Jump, &XSYD::OnSkip);
-    on(btn_s, &XSYD::OnSkipConfirmed);
+    Hook(mBtn_first_step, &XSYD::OnFirstStep);
+    Hook(mBtn_second_step, &XSYD::OnSecondStep);
+    Hook(mBtn_third_step, &XSYD::OnThirdStep);
+    Hook(btn_new, &XSYD::OnNewPlayer);
+    Hook(btn_old, &XSYD::OnOldPlayer);
+    Hook(btn_Jump, &XSYD::OnSkip);
+    Hook(btn_s, &XSYD::OnSkipConfirmed);
     HookSecondChain();
     // The cancel and the panel's X close the question with its dim.
     for (engine::ui::Button* cancel : {btn_c, skip_close_})

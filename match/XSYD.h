@@ -150,6 +150,8 @@ private:
     // Puts the marker (a child of this overlay) over the target control.
     void PutOver(engine::GameObject* marker, const engine::GameObject* target) const;
     void ShowSignInWhenDue() const;
+    // The button's clicks run the action.
+    void Hook(engine::ui::Button* b, void (XSYD::*action)());
     void BuildSecondChain(engine::GameObject* root);
     void HookSecondChain();
     // Keeps the chain's step buttons and markers on their controls.

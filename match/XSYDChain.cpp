@@ -120,20 +120,17 @@ void XSYD::BuildSecondChain(GameObject* root) {
 }
 
 void XSYD::HookSecondChain() {
-    auto on = [this](engine::ui::Button* b, void (XSYD::*action)()) {
-        b->on_click().add_listener([this, action] { (this->*action)(); });
-    };
-    on(mBtn_seventh_step, &XSYD::OnSeventhStep);
-    on(mBtn_eighth_step, &XSYD::OnEighthStep);
-    on(mBtn_nighth_step, &XSYD::OnNinthStep);
-    on(mBtn_tenth_step, &XSYD::OnTenthStep);
-    on(mBtn_eleven_step, &XSYD::OnElevenStep);
-    on(mBtn_twelve_step, &XSYD::OnTwelveStep);
-    on(mBtn_thirtween_step, &XSYD::OnThirteenStep);
-    on(mBtn_fiftween_step, &XSYD::OnFifteenStep);
-    on(mBtn_sistween_step, &XSYD::OnSixteenStep);
-    on(mBtn_seventween_step, &XSYD::OnSeventeenStep);
-    on(mBtn_twenty_step, &XSYD::OnTwentyStep);
+    Hook(mBtn_seventh_step, &XSYD::OnSeventhStep);
+    Hook(mBtn_eighth_step, &XSYD::OnEighthStep);
+    Hook(mBtn_nighth_step, &XSYD::OnNinthStep);
+    Hook(mBtn_tenth_step, &XSYD::OnTenthStep);
+    Hook(mBtn_eleven_step, &XSYD::OnElevenStep);
+    Hook(mBtn_twelve_step, &XSYD::OnTwelveStep);
+    Hook(mBtn_thirtween_step, &XSYD::OnThirteenStep);
+    Hook(mBtn_fiftween_step, &XSYD::OnFifteenStep);
+    Hook(mBtn_sistween_step, &XSYD::OnSixteenStep);
+    Hook(mBtn_seventween_step, &XSYD::OnSeventeenStep);
+    Hook(mBtn_twenty_step, &XSYD::OnTwentyStep);
 }
 
 void XSYD::FollowSecondChain() {

@@ -109,6 +109,15 @@ protected:
             tutorial().mBtn_third_step->on_click().invoke();
         }
     }
+    // The one request of that record that went out (a default one, failing, when not one went).
+    template <typename T>
+    T only_sent() {
+        const auto all = sent_of(T::id);
+        EXPECT_EQ(all.size(), 1u) << T::id;
+        if (all.size() != 1) return T{};
+        ByteStream body(const_cast<uint8_t*>(all[0].body.data()), int(all[0].body.size()));
+        return proto::read<T>(body);
+    }
     std::vector<int> report_ids() {
         std::vector<int> ids;
         for (const auto& r : tutorial().reports) ids.push_back(r.first);
@@ -363,10 +372,7 @@ TEST_F(GuideTest, TheSecondChainLeadsThroughTheHeroTabACoopMatchAndTheSeedChest)
     EXPECT_TRUE(page::shown(UIChangeHero::inst));
     clear_sent();
     press(tutorial().mBtn_tenth_step, nullptr);
-    const auto changes = sent_of(Protocal::set_enter_fight_hero_req::id);
-    ASSERT_EQ(changes.size(), 1u);
-    ByteStream body(const_cast<uint8_t*>(changes[0].body.data()), int(changes[0].body.size()));
-    const auto change = proto::read<Protocal::set_enter_fight_hero_req>(body);
+    const auto change = only_sent<Protocal::set_enter_fight_hero_req>();
     EXPECT_EQ(change.from_sid, 8u);
     EXPECT_EQ(change.to_sid, 7u) << "the fifth team card";
     EXPECT_FALSE(tutorial().mEleven_step->active_self());
@@ -378,10 +384,7 @@ TEST_F(GuideTest, TheSecondChainLeadsThroughTheHeroTabACoopMatchAndTheSeedChest)
     ASSERT_TRUE(page::shown(UIHeroDetail::inst));
     clear_sent();
     press(tutorial().mBtn_thirtween_step, nullptr);
-    const auto ups = sent_of(Protocal::game_hero_lvlup_req::id);
-    ASSERT_EQ(ups.size(), 1u);
-    ByteStream up_body(const_cast<uint8_t*>(ups[0].body.data()), int(ups[0].body.size()));
-    EXPECT_EQ(proto::read<Protocal::game_hero_lvlup_req>(up_body).h_sid,
+    EXPECT_EQ(only_sent<Protocal::game_hero_lvlup_req>().h_sid,
               uint32_t(UIHeroDetail::inst->mtSlot->get_component<UIHeroSlot>()->HeroId()));
     EXPECT_EQ(report_ids(), (std::vector<int>{6, 7, 8}));
     advance(2.1);
