@@ -195,7 +195,9 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"tutorial_hero_joined", true, [] { press(XSYD::inst->mBtn_tenth_step); }, tutorial_step(&XSYD::mEleven_step)},
         {"tutorial_hero_upgrade", true, [] { press(XSYD::inst->mBtn_eleven_step); }, tutorial_step(&XSYD::mTwelve_step)},
         {"tutorial_hero_detail", true, [] { press(XSYD::inst->mBtn_twelve_step); }, tutorial_step(&XSYD::mThirteen_step)},
-        {"tutorial_team_hint", true, [] { press(XSYD::inst->mBtn_thirtween_step); }, tutorial_step(&XSYD::mColletPlantsTeamObj)},
+        // Step 13's level-up shows its result for two seconds.
+        {"tutorial_hero_levelup", true, [] { press(XSYD::inst->mBtn_thirtween_step); }, up_of<HeroLvlupPage>()},
+        {"tutorial_team_hint", true, nullptr, tutorial_step(&XSYD::mColletPlantsTeamObj)},
         {"tutorial_crit", true, nullptr, tutorial_step(&XSYD::mFourteen_step), nullptr, 8},
         {"tutorial_fight_tab", true, nullptr, tutorial_step(&XSYD::mFiftween_step), nullptr, 8},
         {"tutorial_coop", true, [] { press(XSYD::inst->mBtn_fiftween_step); }, tutorial_step(&XSYD::mSixtween_step)},
