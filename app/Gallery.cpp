@@ -143,6 +143,11 @@ std::string own_name() { return UIselectbtns::inst ? UIselectbtns::inst->mNameSh
 
 bool popup_up() { return page::shown(UIHeroPopup::inst); }
 
+// Whether the tutorial shows that step of its second chain.
+std::function<bool()> tutorial_step(engine::GameObject* XSYD::*step) {
+    return [step] { return XSYD::running() && shown(XSYD::inst->*step); };
+}
+
 UIHeroSlot* first_team_card() {
     UIheromainpage* heroes = UIheromainpage::instance;
     return heroes ? heroes->TeamCard(heroes->mHeroTeamsIndex, 0) : nullptr;
@@ -183,6 +188,27 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"tutorial_question", true, nullptr, [] { return XSYD::running() && shown(XSYD::inst->FirstTipObj); },
          [] { press(XSYD::inst->btn_new); }},
         {"tutorial_first_step", true, nullptr, [] { return XSYD::running() && shown(XSYD::inst->mFirst_step); }},
+        // The tutorial's second chain as it follows the first battle, up to its co-op match.
+        {"tutorial_hero_tab", true,
+         [] {
+             XSYD::inst->mFirst_step->set_active(false);
+             XSYD::inst->StartSeventhStep();
+         },
+         tutorial_step(&XSYD::mSeventh_step)},
+        {"tutorial_hero_card", true, [] { press(XSYD::inst->mBtn_seventh_step); }, tutorial_step(&XSYD::mEighth_step)},
+        {"tutorial_hero_use", true, [] { press(XSYD::inst->mBtn_eighth_step); }, tutorial_step(&XSYD::mNighth_step)},
+        {"tutorial_hero_swap", true, [] { press(XSYD::inst->mBtn_nighth_step); }, tutorial_step(&XSYD::mTenth_step)},
+        {"tutorial_hero_joined", true, [] { press(XSYD::inst->mBtn_tenth_step); }, tutorial_step(&XSYD::mEleven_step)},
+        {"tutorial_hero_upgrade", true, [] { press(XSYD::inst->mBtn_eleven_step); }, tutorial_step(&XSYD::mTwelve_step)},
+        {"tutorial_hero_detail", true, [] { press(XSYD::inst->mBtn_twelve_step); }, tutorial_step(&XSYD::mThirteen_step)},
+        // Step 13's level-up shows its result for two seconds.
+        {"tutorial_hero_levelup", true, [] { press(XSYD::inst->mBtn_thirtween_step); }, up_of<HeroLvlupPage>()},
+        {"tutorial_team_hint", true, nullptr, tutorial_step(&XSYD::mColletPlantsTeamObj)},
+        {"tutorial_crit", true, nullptr, tutorial_step(&XSYD::mFourteen_step), nullptr, 8},
+        {"tutorial_fight_tab", true, nullptr, tutorial_step(&XSYD::mFiftween_step), nullptr, 8},
+        {"tutorial_coop", true, [] { press(XSYD::inst->mBtn_fiftween_step); }, tutorial_step(&XSYD::mSixtween_step)},
+        {"tutorial_coop_match", true, [] { press(XSYD::inst->mBtn_sistween_step); }, tutorial_step(&XSYD::mSeventween_step),
+         [] { page::hide(dialog(1)); }},
         {"tutorial_skip", true, [] { press(XSYD::inst->btn_Jump); },
          [] { return XSYD::running() && shown(XSYD::inst->SkipSecondPage); }, [] { press(XSYD::inst->btn_s); }},
         {"lobby", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
