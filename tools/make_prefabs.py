@@ -261,9 +261,12 @@ def common_templates():
     ])
     out["actor/star/stars"] = node("stars", children=[
         node("star", components=[{"type": "RectTransform", "size": [78, 26]}, {"type": "Image"}])])
-    out["actor/star/Arraw"] = node("Arraw", components=[
-        {"type": "MeshRenderer", "materials": [material("arrow", "Unlit/Transparent", vec(1, 0.85, 0.2, 0.9))],
-         "receive_shadows": False, "cast_shadows": False}])
+    # The drag arrow: the board turns the root's forward toward the pointer and scales it along that axis
+    # by the drag length / 2.5, so at scale 1 the flat arrow runs 2.5 units from the root along +z.
+    out["actor/star/Arraw"] = node("Arraw", children=[
+        node("arrow", position=(0, 0, 1.25), scale=(0.7, 0.02, 2.5), components=[
+            {"type": "MeshRenderer", "materials": [material("arrow", "Unlit/Transparent", vec(1, 1, 1, 0.95))],
+             "receive_shadows": False, "cast_shadows": False}])])
     out["eff/hurts/HurtsFont"] = node("HurtsFont", components=[{"type": "BulletHurts"}], children=[
         node("text", components=[{"type": "RectTransform", "size": [120, 40]},
                                  {"type": "Text", "text": "0", "font_size": 28, "color": vec(1, 0.9, 0.2, 1)}])])

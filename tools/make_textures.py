@@ -1043,6 +1043,16 @@ def heart():
     return img
 
 
+def drag_arrow():
+    """The drag arrow seen from above, pointing up (its tip at the picture's top), 64 x 256."""
+    w, h = 64, 256
+    img = Image(w, h)
+    gold, rim = (255, 214, 60, 255), (150, 90, 20, 255)
+    pts = [(32, 4), (60, 60), (42, 60), (42, 250), (22, 250), (22, 60), (4, 60)]
+    img.polygon(pts, vertical((255, 240, 150, 255), gold, 4, 250), (rim, 3))
+    return img
+
+
 def red_point():
     img = Image(48, 48)
     img.circle(24, 24, 19, vertical((255, 110, 96, 255), (210, 40, 36, 255), 5, 43), (WHITE, 3))
@@ -1077,6 +1087,7 @@ def kit_pictures():
         "ui/kit/bar_fill": bar(True),
         "ui/kit/red_point": red_point(),
         "ui/kit/heart": heart(),
+        "models/sprites/arrow": drag_arrow(),
         "ui/kit/row": list_row(),
         "ui/kit/toast": toast(),
         "ui/kit/button_grey": button((196, 200, 206, 255), (128, 132, 140, 255)),

@@ -166,6 +166,10 @@ protected:
         SDL_PushEvent(&e);
         frame();
     }
+    // With TD_WINDOW_SHOTS=DIR, the window's last picture as DIR/<name>.png, to look at.
+    void shot(const std::string& name) {
+        if (const char* dir = std::getenv("TD_WINDOW_SHOTS"); dir && *dir) window_->save_png(std::string(dir) + "/" + name + ".png");
+    }
     // Left button down and up on the object, a frame apart.
     void click(const engine::GameObject* object, const char* what) {
         const auto p = pixel_of(object);
@@ -333,7 +337,18 @@ TEST_F(MousePlay, SummonsUntilTwoEqualHeroesStandThenDragsOneOntoTheOther) {
     mouse(SDL_MOUSEBUTTONDOWN, *a);
     for (int i = 1; i <= 4; ++i)
         mouse(SDL_MOUSEMOTION, {a->x + (b->x - a->x) * i / 4, a->y + (b->y - a->y) * i / 4});
+    // While the button is held the arrow runs from the dragged hero to the pointer, as long as the way.
+    {
+        engine::GameObject* arrow = scenesManager::inst->mArraw.get();
+        ASSERT_NE(arrow, nullptr) << "no drag arrow";
+        engine::Vec3 way = to->go->position() - from->go->position(), forward = arrow->forward();
+        way.y = forward.y = 0;
+        EXPECT_GT(engine::Vec3::dot(way.normalized(), forward.normalized()), 0.95f) << "the arrow points away from the pointer";
+        EXPECT_NEAR(arrow->local_scale().z * 2.5f, way.magnitude(), way.magnitude() * 0.3f) << "the arrow's length";
+        shot("drag");
+    }
     mouse(SDL_MOUSEBUTTONUP, *b);
+    EXPECT_EQ(scenesManager::inst->mArraw.get(), nullptr) << "the arrow stays after the release";
     ASSERT_TRUE(run_until([this] { return received(Protocal::battle_hero_merge_req::id); }, 100)) << "no merge request";
     // The answer (47) takes both away and puts the merged hero on the board.
     EXPECT_TRUE(run_until([&] {
