@@ -382,6 +382,7 @@ Account Accounts::make_account(std::string_view uid, std::string_view nick) {
     a.coin = kStartCoins;
     a.diamond = kStartDiamonds;
     a.heros = starter_heros_;
+    for (auto& h : a.heros) h.cards = options_.starter_cards;
     for (auto& team : a.teams)
         for (size_t s = 0; s < team.size(); ++s) team[s] = starter_heros_[s].sid;
     a.tboxs.assign(kChestSlots, {});

@@ -47,6 +47,8 @@ struct StandInOptions {
     std::optional<uint16_t> control_port;
     // A started chest timer runs out within this many seconds (tests); the table's times when absent.
     std::optional<uint32_t> chest_unlock;
+    // Cards of each starting hero of a new account.
+    uint32_t starter_cards = 0;
 };
 
 class StandIn {
