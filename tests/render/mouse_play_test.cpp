@@ -38,7 +38,13 @@
 #include "progression/Mail.h"
 #include "progression/QiandaoPage.h"
 #include "progression/flower_page.h"
+#include "heroes/HeroLvlupPage.h"
+#include "heroes/UIHeroDetail.h"
+#include "heroes/UIHeroPopup.h"
+#include "heroes/UIHeroSlot.h"
+#include "heroes/UIheromainpage.h"
 #include "ui/common/Menupage.h"
+#include "ui/common/SetPage.h"
 #include "ui/common/UIselectbtns.h"
 #include "match/AlertFightType.h"
 #include "shop/UIshopmainpage.h"
@@ -303,6 +309,53 @@ TEST_F(MousePlay, TheProgressionPagesOpenAndCloseByClicks) {
     ASSERT_TRUE(run_until([] { return !page::shown(MailDetail::inst); }, 50));
     click(Mail::inst->mbtn_close->game_object(), "the mail's close");
     EXPECT_TRUE(run_until([] { return !page::shown(Mail::inst); }, 50));
+}
+
+// The hero tab, a team card's popup, its detail page and a level-up paid with the hero's cards; then the
+// settings and the language list from the menu, and back to the lobby.
+TEST_F(MousePlay, AHeroLevelUpFromTheHeroTabThenTheSettingsAndTheLanguageList) {
+    server_->accounts().update(server_->accounts().find(kUid)->pid, [](server::Account& a) {
+        for (auto& h : a.heros) h.cards = 20;
+    });
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+    run_until([] { return false; }, 5);
+    close_sign_in();
+
+    click(UIselectbtns::inst->TabToggle(UIselectbtns::kHero)->game_object(), "the hero tab");
+    UIheromainpage* heroes = UIheromainpage::instance;
+    ASSERT_TRUE(run_until([heroes] { return page::shown(heroes); }, 100));
+    run_until([] { return false; }, 30);  // the tab's slide
+    click(heroes->TeamCard(heroes->mHeroTeamsIndex, 0)->game_object(), "the first team card");
+    ASSERT_TRUE(run_until([] { return page::shown(UIHeroPopup::inst); }, 100)) << "no popup";
+    run_until([] { return false; }, 10);
+    click(UIHeroPopup::inst->btnInformation->game_object(), "the popup's information button");
+    ASSERT_TRUE(run_until([] { return page::shown(UIHeroDetail::inst); }, 100)) << "no detail page";
+    run_until([] { return false; }, 10);
+    ASSERT_TRUE(UIHeroDetail::inst->btnUpgrade->game_object()->active_in_hierarchy()) << "no level-up offered";
+    click(UIHeroDetail::inst->btnUpgrade->game_object(), "the upgrade button");
+    ASSERT_TRUE(run_until([] { return page::shown(HeroLvlupPage::inst); }, 200)) << "no level-up panel";
+    shot("hero_levelup");
+    click(HeroLvlupPage::inst->CloseBtn->game_object(), "the level-up panel's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(HeroLvlupPage::inst); }, 50));
+    click(UIHeroDetail::inst->btnClose->game_object(), "the detail page's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(UIHeroDetail::inst); }, 50));
+
+    click(UIselectbtns::inst->TabToggle(UIselectbtns::kFight)->game_object(), "the lobby tab");
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }, 100));
+    run_until([] { return false; }, 30);
+    click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+    ASSERT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50));
+    click(Menupage::inst->Set_btn->game_object(), "the settings button");
+    SetPage* set = SetPage::inst;
+    ASSERT_TRUE(run_until([set] { return page::shown(set) && set->mSetPage->active_in_hierarchy(); }, 50));
+    click(set->S_btnLanguage->game_object(), "the language button");
+    ASSERT_TRUE(run_until([set] { return set->mLanguagePage->active_in_hierarchy(); }, 50));
+    shot("languages");
+    click(set->L_btnClose->game_object(), "the language list's close");
+    ASSERT_TRUE(run_until([set] { return !set->mLanguagePage->active_in_hierarchy(); }, 50));
+    click(set->S_btnClose->game_object(), "the settings' close");
+    EXPECT_TRUE(run_until([this, set] { return !page::shown(set) && in_lobby(); }, 50));
 }
 
 TEST_F(MousePlay, SummonsUntilTwoEqualHeroesStandThenDragsOneOntoTheOther) {
