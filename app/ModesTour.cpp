@@ -1,6 +1,7 @@
 #include "app/ModesTour.h"
 
 #include "app/Login_bg.h"
+#include "app/TourActions.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
@@ -29,35 +30,11 @@ using engine::Log;
 
 namespace {
 
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
-bool shown(const engine::ui::Button* b) { return b && b->alive() && shown(b->game_object()); }
-
-// A button's click, as a tap on it gives (only while it is shown).
-void press(engine::ui::Button* b) {
-    if (shown(b)) b->on_click().invoke();
-}
-
-void tap(engine::GameObject* o) {
-    if (TouchDownEL* t = o && shown(o) ? o->get_component<TouchDownEL>() : nullptr) {
-        if (t->onDown) t->onDown();
-        if (t->onUp) t->onUp();
-        if (t->onClick) t->onClick();
-    }
-}
-
-bool lobby_up() {
-    return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && !page::shown(Login_bg::inst) &&
-           TipsAlert::shown().empty();
-}
+using namespace tour;
 
 void from_menu(engine::ui::Button* Menupage::*entry) {
     if (Menupage* menu = Menupage::inst; page::shown(menu)) press(menu->*entry);
     else if (UIselectbtns* bar = UIselectbtns::inst) press(bar->btnMenu);
-}
-
-void tab(int n) {
-    if (UIselectbtns* bar = UIselectbtns::inst)
-        if (engine::ui::Toggle* t = bar->TabToggle(n)) t->set_is_on(true);
 }
 
 bool battle_up() {
@@ -169,7 +146,8 @@ ModesTour::ModesTour(engine::World& world) : world_(world) {
              press(UIdashiShop::inst->close);
              return line;
          }},
-        {"master battle", [] { press(master()->start); }, battle_up, [] { return std::string("master battle started"); }},
+        // While the matching box is up it covers the page: start is pressed again only once it has closed.
+        {"master battle", [] { if (TipsAlert::shown().empty()) press(master()->start); }, battle_up, [] { return std::string("master battle started"); }},
         {"emote",
          [] {
              EmojiPage* e = EmojiPage::inst;
@@ -202,7 +180,7 @@ ModesTour::ModesTour(engine::World& world) : world_(world) {
          },
          [] { return page::shown(UIBattleRandFight::inst) && shown(UIBattleRandFight::inst->btn_Start); },
          [] { return std::string("arena: five heroes picked"); }},
-        {"arena battle", [] { press(UIBattleRandFight::inst->btn_Start); }, battle_up, [] { return std::string("arena battle started"); }},
+        {"arena battle", [] { if (TipsAlert::shown().empty()) press(UIBattleRandFight::inst->btn_Start); }, battle_up, [] { return std::string("arena battle started"); }},
         {"arena loss", exit_battle, [] { return page::shown(UIjiesuan::inst); }, [] { return std::string("arena battle lost"); }},
         {"arena retry offered",
          [] {
