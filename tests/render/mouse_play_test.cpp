@@ -329,7 +329,9 @@ TEST_F(MousePlay, AHeroLevelUpFromTheHeroTabThenTheSettingsAndTheLanguageList) {
     click(heroes->TeamCard(heroes->mHeroTeamsIndex, 0)->game_object(), "the first team card");
     ASSERT_TRUE(run_until([] { return page::shown(UIHeroPopup::inst); }, 100)) << "no popup";
     run_until([] { return false; }, 10);
-    click(UIHeroPopup::inst->btnInformation->game_object(), "the popup's information button");
+    // A hero with the cards for its next level: the popup offers the upgrade, which opens the detail page.
+    ASSERT_TRUE(UIHeroPopup::inst->btnShengji->game_object()->active_in_hierarchy());
+    click(UIHeroPopup::inst->btnShengji->game_object(), "the popup's upgrade button");
     ASSERT_TRUE(run_until([] { return page::shown(UIHeroDetail::inst); }, 100)) << "no detail page";
     run_until([] { return false; }, 10);
     ASSERT_TRUE(UIHeroDetail::inst->btnUpgrade->game_object()->active_in_hierarchy()) << "no level-up offered";
