@@ -49,7 +49,9 @@
 #include "match/AlertFightType.h"
 #include "shop/UIshopmainpage.h"
 #include "ui/common/UIselectbtns.h"
+#include "match/Combatlog.h"
 #include "match/UIfightmainpage.h"
+#include "match/UIjiesuan.h"
 #include "progression/RecRewards.h"
 #include "progression/DengjiBaoxiang.h"
 #include "progression/TaskPage.h"
@@ -358,6 +360,37 @@ TEST_F(MousePlay, AHeroLevelUpFromTheHeroTabThenTheSettingsAndTheLanguageList) {
     ASSERT_TRUE(run_until([set] { return !set->mLanguagePage->active_in_hierarchy(); }, 50));
     click(set->S_btnClose->game_object(), "the settings' close");
     EXPECT_TRUE(run_until([this, set] { return !page::shown(set) && in_lobby(); }, 50));
+}
+
+// A versus battle left by its exit button: the settlement with both sides, back to the lobby, and the
+// battle history with that battle's row and its replay button.
+TEST_F(MousePlay, TheSettlementOfALeftBattleThenItsHistoryRow) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_battle());
+    click(UIatking::inst->btnExit->game_object(), "the exit button");
+    ASSERT_TRUE(run_until([] { return TipsAlert::inst && TipsAlert::inst->mBtnTips1->game_object()->active_in_hierarchy(); }, 100));
+    click(TipsAlert::inst->mBtnTips1->game_object(), "the exit confirmation");
+    UIjiesuan* settlement = UIjiesuan::inst;
+    ASSERT_TRUE(run_until([settlement] { return page::shown(settlement); }, 45 * 20)) << "no settlement";
+    run_until([] { return false; }, 20);
+    EXPECT_TRUE(settlement->mMineLoseIcon->active_in_hierarchy()) << "the player left: a loss";
+    EXPECT_TRUE(settlement->mEnemyData->active_in_hierarchy()) << "the other side";
+    EXPECT_FALSE(settlement->mEnemyName->text().empty());
+    shot("settlement");
+    click(settlement->btnFirst->game_object(), "the settlement's continue");
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }, 200));
+    run_until([] { return false; }, 20);
+
+    click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+    ASSERT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50));
+    click(Menupage::inst->ZhandouJL_btn->game_object(), "the battle history button");
+    Combatlog* history = Combatlog::inst;
+    ASSERT_TRUE(run_until([history] { return page::shown(history) && !history->mAllGroups.empty(); }, 100)) << "no row";
+    run_until([] { return false; }, 10);
+    shot("history");
+    EXPECT_TRUE(history->mAllGroups[0]->ReviewBtn->game_object()->active_in_hierarchy()) << "the row offers its replay";
+    click(history->mClose_btn->game_object(), "the history's close");
+    EXPECT_TRUE(run_until([history, this] { return !page::shown(history) && in_lobby(); }, 50));
 }
 
 TEST_F(MousePlay, SummonsUntilTwoEqualHeroesStandThenDragsOneOntoTheOther) {
