@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/prefs.h"
 #include "engine/render/backend.h"
 #include "engine/scene.h"
 #include "engine/ui/driver.h"
@@ -106,6 +108,9 @@ protected:
 
         world_ = std::make_unique<engine::World>();
         world_->service<engine::Platform>().random().seed(1);
+        // The app's data folder: preferences, the battle history and the replays.
+        std::filesystem::create_directories(dir_.path() / "data");
+        world_->prefs().open(dir_.path() / "data" / engine::Prefs::kFileName);
         // As the app starts: the splash scene with the bridge, then the main scene.
         const int port = server_->logic().port();
         StartScenes::Register(*world_, [this, port](engine::GameObject& o) {
@@ -362,9 +367,9 @@ TEST_F(MousePlay, AHeroLevelUpFromTheHeroTabThenTheSettingsAndTheLanguageList) {
     EXPECT_TRUE(run_until([this, set] { return !page::shown(set) && in_lobby(); }, 50));
 }
 
-// A versus battle left by its exit button: the settlement with both sides, back to the lobby, and the
-// battle history with that battle's row and its replay button.
-TEST_F(MousePlay, TheSettlementOfALeftBattleThenItsHistoryRow) {
+// A versus battle left by its exit button: the settlement with both sides, back to the lobby, the battle
+// history with that battle's row, and its replay played to its end.
+TEST_F(MousePlay, TheSettlementOfALeftBattleThenItsHistoryRowAndItsReplay) {
     ASSERT_TRUE(run_until([this] { return in_lobby(); }));
     ASSERT_NO_FATAL_FAILURE(enter_battle());
     click(UIatking::inst->btnExit->game_object(), "the exit button");
@@ -388,9 +393,17 @@ TEST_F(MousePlay, TheSettlementOfALeftBattleThenItsHistoryRow) {
     ASSERT_TRUE(run_until([history] { return page::shown(history) && !history->mAllGroups.empty(); }, 100)) << "no row";
     run_until([] { return false; }, 10);
     shot("history");
-    EXPECT_TRUE(history->mAllGroups[0]->ReviewBtn->game_object()->active_in_hierarchy()) << "the row offers its replay";
-    click(history->mClose_btn->game_object(), "the history's close");
-    EXPECT_TRUE(run_until([history, this] { return !page::shown(history) && in_lobby(); }, 50));
+    click(history->mAllGroups[0]->ReviewBtn->game_object(), "the row's replay button");
+    ASSERT_TRUE(run_until([] { return GameMain::inst->mPlaymovie && scenesManager::inst && page::shown(UIatking::inst); }, 45 * 10))
+        << "the replay did not start";
+    // The battle was left at once: its replay soon ends in the same settlement, and continue leaves it.
+    ASSERT_TRUE(run_until([settlement] { return page::shown(settlement); }, 45 * 20)) << "the replay has no end";
+    run_until([] { return false; }, 20);
+    EXPECT_TRUE(settlement->mMineLoseIcon->active_in_hierarchy());
+    click(settlement->btnFirst->game_object(), "the replayed settlement's continue");
+    // (The replay flag stays set until the next live battle's entry data.)
+    EXPECT_TRUE(run_until([] { return page::shown(UIfightmainpage::inst) && !page::shown(UIatking::inst); }, 200))
+        << "not back in the lobby";
 }
 
 TEST_F(MousePlay, SummonsUntilTwoEqualHeroesStandThenDragsOneOntoTheOther) {
