@@ -232,7 +232,8 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"tab_heroes", true, [] { tab(UIselectbtns::kHero); }, [] { return tab_up(UIselectbtns::kHero); }},
         {"hero_popup", true, [] { tap(first_team_card() ? first_team_card()->game_object() : nullptr); }, popup_up},
         {"hero_detail", true,
-         [] { if (UIHeroPopup* p = UIHeroPopup::inst) press(p->btnInformation); },
+         // The popup offers the upgrade instead of the information while the hero can level up.
+         [] { if (UIHeroPopup* p = UIHeroPopup::inst) press(shown(p->btnInformation) ? p->btnInformation : p->btnShengji); },
          up_of<UIHeroDetail>()},
         // Offered only while the hero has the cards and the coins for it.
         {"hero_levelup", true, [] { press(UIHeroDetail::inst ? UIHeroDetail::inst->btnUpgrade : nullptr); },

@@ -209,6 +209,11 @@ void StartScenes::BuildMainScene(engine::World& w) {
     auto* fly = add_page<FlyCoinKey>(w, main, "FlyCoinKey", true);
     fly->mPoints[FlyCoinKey::kCoin] = tabs->mCoins->game_object();
     fly->mPoints[FlyCoinKey::kKey] = tabs->mDiamonds->game_object();
+    // Experience and co-op points fly to the lobby's bars, which shake as they land.
+    fly->mPoints[FlyCoinKey::kExp] = lobby->mExpBar.root;
+    fly->mShakes[FlyCoinKey::kExp] = lobby->ExpShake;
+    fly->mPoints[FlyCoinKey::kJifen] = lobby->mPve_jifenBar.root;
+    fly->mShakes[FlyCoinKey::kJifen] = lobby->JfShake;
     // The battle-entry dialogs: versus, then co-op.
     auto* entry = add_page<AlertFightType>(w, main, "AlertFightType", true);
     for (uint32_t mode : {0u, 1u}) {

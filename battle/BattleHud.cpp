@@ -21,7 +21,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr engine::ui::Color kPanel{0, 0, 0, 0.45f};
-constexpr engine::ui::Color kHeart{0.86f, 0.2f, 0.25f, 1};
+constexpr const char* kHeartPicture = "ui/kit/heart";
 constexpr engine::ui::Color kCard{0.93f, 0.88f, 0.7f, 1};
 constexpr engine::ui::Color kMask{0, 0, 0, 0.25f};
 constexpr engine::ui::Color kMine{0.45f, 0.72f, 0.38f, 1}, kOther{0.96f, 0.93f, 0.84f, 1};
@@ -65,9 +65,13 @@ UIatking::DeckCard Card(GameObject* parent, const std::string& name, Vec2 size, 
 GameObject* Hearts(GameObject* parent, const std::string& name, Vec2 pos, std::vector<UIatking::GoHandle>& out) {
     GameObject* panel = widgets::rect(parent, name, {200, 60}, pos);
     out.clear();
-    for (int i = 0; i < 3; ++i)
-        out.emplace_back(widgets::image(panel, "heart" + std::to_string(i), {52, 52}, {float(i - 1) * 64, 0}, kHeart)
-                             ->game_object());
+    auto heart = parent->world().service<engine::Resources>().load<engine::Sprite>(kHeartPicture);
+    for (int i = 0; i < 3; ++i) {
+        engine::ui::Image* image = widgets::image(panel, "heart" + std::to_string(i), {56, 56}, {float(i - 1) * 62, 0});
+        image->set_sprite(heart);
+        image->set_preserve_aspect(true);
+        out.emplace_back(image->game_object());
+    }
     return panel;
 }
 

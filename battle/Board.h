@@ -1,9 +1,12 @@
-// The battle board's plain parts, without objects or drawing: the entities by id and a side's team
-// record. scenesManager keeps one table and two records, keeps the scene's lifetime around them and binds
-// the battle messages' handlers to them.
+// The battle board's plain parts, without objects or drawing: the entities by id, both sides' stand
+// grids, a side's team record, and the Board that holds one table, the grids and two records.
+// scenesManager keeps one Board, keeps the scene's lifetime around it and binds the battle messages'
+// handlers to it.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -84,6 +87,77 @@ public:
     uint32_t getHeroMCount(uint32_t sid) const;
     // Sets kind sid's merge count; a kind not in the deck takes the first empty entry (none left: dropped).
     void setHeroMCount(uint32_t sid, uint32_t mcount);
+};
+
+// Both sides' stand grids: the hero standing on each cell (side, row, column), or null. A cell outside
+// the grids reads as empty and is never written.
+template <typename Hero>
+class StandGrid {
+public:
+    static constexpr int kSides = 2;
+    static constexpr int kRows = 5;
+    static constexpr int kCols = 3;
+    using Row = std::array<Hero*, kCols>;
+    using Side = std::array<Row, kRows>;
+
+    static bool Valid(int side, int row, int col) {
+        return side >= 0 && side < kSides && row >= 0 && row < kRows && col >= 0 && col < kCols;
+    }
+
+    Hero* at(int side, int row, int col) const { return Valid(side, row, col) ? cells_[size_t(side)][size_t(row)][size_t(col)] : nullptr; }
+    void put(int side, int row, int col, Hero* hero) {
+        if (Valid(side, row, col)) cells_[size_t(side)][size_t(row)][size_t(col)] = hero;
+    }
+    // Empties the cell only while hero stands there: one that took the cell meanwhile stays.
+    void take(int side, int row, int col, const Hero* hero) {
+        if (Valid(side, row, col) && cells_[size_t(side)][size_t(row)][size_t(col)] == hero)
+            cells_[size_t(side)][size_t(row)][size_t(col)] = nullptr;
+    }
+    void clear() {
+        for (Side& side : cells_)
+            for (Row& row : side) row.fill(nullptr);
+    }
+    // Empties every cell whose hero live(hero) refuses; returns how many.
+    template <typename Live>
+    int prune(Live&& live) {
+        int pruned = 0;
+        for (Side& side : cells_)
+            for (Row& row : side)
+                for (Hero*& cell : row)
+                    if (cell && !live(cell)) {
+                        cell = nullptr;
+                        ++pruned;
+                    }
+        return pruned;
+    }
+
+    // A side's cells by row and column (side 0 or 1).
+    const Side& operator[](size_t side) const { return cells_[side]; }
+    typename std::array<Side, kSides>::const_iterator begin() const { return cells_.begin(); }
+    typename std::array<Side, kSides>::const_iterator end() const { return cells_.end(); }
+
+private:
+    std::array<Side, kSides> cells_{};
+};
+
+// One battle's board: every hero and monster by id, both stand grids and both sides' records (side 0 own,
+// side 1 the other side).
+template <typename Entity, typename Hero, typename Team>
+class Board {
+public:
+    Board(Team own, Team other) : teams{std::move(own), std::move(other)} {}
+
+    EntityTable<Entity> entities;
+    StandGrid<Hero> grid;
+    std::array<Team, 2> teams;
+
+    // 0 for the own side's record, 1 for any other.
+    int SideOf(const Team* team) const { return team == &teams[0] ? 0 : 1; }
+    // After a battle: no entity and no hero on the grids; the records stay.
+    void Clear() {
+        entities.clear();
+        grid.clear();
+    }
 };
 
 }  // namespace board

@@ -145,13 +145,9 @@ void StandposEffMgr::PruneGrid() {
     std::vector<const Hero*> live;
     for (const auto& e : sm->mAllEntities)
         if (e && e->IsHero()) live.push_back(static_cast<const Hero*>(e.get()));
-    for (auto& side : OnSpHeros)
-        for (auto& row : side)
-            for (Hero*& cell : row)
-                if (cell && std::find(live.begin(), live.end(), cell) == live.end()) {
-                    engine::Log::error("StandposEffMgr: a hero no longer on the board was left on the grid; cleared");
-                    cell = nullptr;
-                }
+    const int pruned = OnSpHeros.prune([&live](const Hero* cell) { return std::find(live.begin(), live.end(), cell) != live.end(); });
+    for (int i = 0; i < pruned; ++i)
+        engine::Log::error("StandposEffMgr: a hero no longer on the board was left on the grid; cleared");
 }
 
 void StandposEffMgr::UpdateNeighbourHelpAtkEff() {

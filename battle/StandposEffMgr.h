@@ -33,12 +33,13 @@ public:
 
     // Side 0 own, side 1 other; stand index = row * 3 + col.
     std::array<std::array<grid, kStandPoints>, kSides> mGrids{};
-    // The heroes standing on each cell (side, row, column); the board writes and clears it.
-    std::array<std::array<std::array<Hero*, kCols>, kRows>, kSides> OnSpHeros{};
+    // The heroes standing on each cell (side, row, column): the board's stand grids, which the board
+    // writes and clears.
+    board::StandGrid<Hero>& OnSpHeros;
     std::array<std::array<std::array<GoHandle, kCols>, kRows>, kSides> NeighbourHelpAtkEff{};
 
-    // scene: the board whose entities and teams are read (null: scenesManager::inst).
-    explicit StandposEffMgr(scenesManager* scene = nullptr) : scene_(scene) {}
+    // scene: the board whose entities, grids and teams are read.
+    explicit StandposEffMgr(scenesManager& scene) : OnSpHeros(scene.mBoard.grid), scene_(&scene) {}
 
     // One more aura of type atype on sp_idx of side team, shown in variant effidx at cpos.
     void AddEff(int team, int sp_idx, int atype, engine::Vec3 cpos, int effidx);
@@ -68,7 +69,7 @@ public:
     void PruneGrid();
 
 private:
-    scenesManager* scene() const { return scene_ ? scene_ : scenesManager::inst; }
+    scenesManager* scene() const { return scene_; }
 
     scenesManager* scene_;
 };

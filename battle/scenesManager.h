@@ -1,6 +1,7 @@
 // The battle board: the two sides with their stand grids and monster paths, every hero and monster by
 // entity id, the two team records, monster movement along the paths, and the board's battle messages.
-// The plain parts are board::EntityTable and board::TeamRecord (battle/Board.h) and BoardPath.
+// The plain parts are board::Board with its entity table, stand grids and team records (battle/Board.h)
+// and BoardPath.
 // Sources in battle/scenes/: entities.cpp (teams, entities, lookups), paths.cpp (path
 // geometry and movement), spawning.cpp (start, heroes and monsters), handlers.cpp (battle messages),
 // attacks.cpp (attacks, damage and SP notices), restore.cpp (the board of a rejoined battle), result.cpp (the battle's end), prefab.cpp (the level map's
@@ -198,8 +199,12 @@ public:
     Points creatheroPoints1, creatheroPoints2;
     std::vector<float> meiduanchngdu;  // piece lengths of the path looked up last
     std::unique_ptr<StandposEffMgr> mSpEffMgr;
-    Team mTeam1{this}, mTeam2{this};
-    EntityTable mAllEntities;
+    // The board's plain state: entities, stand grids (read and written as mSpEffMgr->OnSpHeros) and the
+    // two sides' records, under their names below.
+    board::Board<Entity, Hero, Team> mBoard{Team{this}, Team{this}};
+    Team& mTeam1 = mBoard.teams[0];
+    Team& mTeam2 = mBoard.teams[1];
+    EntityTable& mAllEntities = mBoard.entities;
     float zongLength = 0;  // total length of the path looked up last
     GoHandle m_CopyToThis;
     GoHandle mArraw;

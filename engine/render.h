@@ -89,6 +89,15 @@ public:
 };
 
 class MeshRenderer : public Renderer {};
+
+// The geometry of a mesh made in code: vertices in the object's space, texture coordinates by vertex and
+// triangles as index triples. Held for the scenes; the window draws a MeshRenderer by its material.
+class MeshFilter : public Component {
+public:
+    std::vector<Vec3> vertices;
+    std::vector<Vec2> uv;
+    std::vector<int> triangles;
+};
 class SkinnedMeshRenderer : public Renderer {};
 
 }  // namespace engine

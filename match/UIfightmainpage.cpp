@@ -124,6 +124,8 @@ void UIfightmainpage::awake() {
     mMiddleSmallIconBg->set_raycast_target(false);
     mZhongzibaoxiang = kit::icon_button(root, "mZhongzibaoxiang", "chest", {150, 180}, {410, 230}, "种子宝箱").button;
     mPve_jifenBar = kit::progress_bar(root, "mPve_jifenSlider", {220, 40}, {410, 110});
+    ExpShake = UIselectbtns::AddShake(mExpBar.root);
+    JfShake = UIselectbtns::AddShake(mPve_jifenBar.root);
     mZzBoxRedPoint = kit::red_point(mZhongzibaoxiang->game_object(), "mZzBoxRP", 40);
     mTaskRedPoint = kit::red_point(mTask->game_object(), "mTaskRP", 40);
     mAchievementRedPoint = kit::red_point(mAchevement->game_object(), "mAchievementRP", 40);

@@ -20,6 +20,9 @@
 #include "engine/ui/selectable.h"
 #include "ui/kit/Kit.h"
 
+namespace engine {
+class Animation;
+}
 class BaoxiangSlot;
 class UIHeroSlot;
 
@@ -92,6 +95,9 @@ public:
     kit::ProgressBar mExpBar;
     kit::Counter mPveCount;
     kit::ProgressBar mPve_jifenBar;
+    // The experience and points bars' shake ("doshake"), played as reward sprites land on them.
+    engine::Animation* ExpShake = nullptr;
+    engine::Animation* JfShake = nullptr;
     engine::ui::Text* mDownTips = nullptr;
     static constexpr const char* kTickerEmpty = "点击这里聊天";
     kit::RedPoint mTaskRedPoint, mAchievementRedPoint, mZzBoxRedPoint;

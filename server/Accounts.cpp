@@ -387,6 +387,7 @@ Account Accounts::make_account(std::string_view uid, std::string_view nick) {
     a.diamond = kStartDiamonds;
     a.heros = starter_heros_;
     if (tutorial_hero_) a.heros.push_back(*tutorial_hero_);
+    for (auto& h : a.heros) h.cards = std::max(h.cards, options_.starter_cards);
     for (auto& team : a.teams)
         for (size_t s = 0; s < team.size(); ++s) team[s] = starter_heros_[s].sid;
     a.tboxs.assign(kChestSlots, {});

@@ -114,6 +114,8 @@ public:
         std::function<uint64_t()> utc_now;
         // Faults to play at the login (not owned; none when null).
         FaultPlan* faults = nullptr;
+        // Cards of each starting hero of a new account.
+        uint32_t starter_cards = 0;
     };
 
     static constexpr size_t kNickMaxBytes = 20;

@@ -142,6 +142,19 @@ std::optional<ServerOptions> parse_server_options(std::span<const std::string_vi
                 return std::nullopt;
             }
             options.chest_unlock = seconds;
+        } else if (arg == "--starter-cards") {
+            if (i + 1 >= args.size()) {
+                error = "--starter-cards needs a count";
+                return std::nullopt;
+            }
+            const std::string_view value = args[++i];
+            uint32_t cards = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), cards);
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size() || cards > 9999) {
+                error = "bad starter cards: '" + std::string(value) + "' (expected 0 to 9999)";
+                return std::nullopt;
+            }
+            options.starter_cards = cards;
         } else if (arg == "--notice") {
             if (i + 1 >= args.size()) {
                 error = "--notice needs TITLE=CONTENT";

@@ -32,6 +32,7 @@ struct ServerOptions {
     std::vector<Fault> faults;                      // the fault plan at the start
     std::optional<uint16_t> control_port;           // the control port, 0 for a free one
     std::optional<uint32_t> chest_unlock;           // a started chest timer runs out within this many seconds
+    uint32_t starter_cards = 0;                     // cards of each starting hero of a new account
     std::optional<std::pair<std::string, std::string>> notice;  // the login notice: title, content
     engine::LogLevel log_level = engine::LogLevel::Info;  // the lowest level logged
     bool verbose = false;                                 // every frame received and sent logged too
@@ -42,8 +43,8 @@ inline constexpr std::string_view kServerUsage =
     "usage: td-server [--port N] [--battle-servers N] [--redirect HOST:PORT] [--state FILE]\n"
     "                 [--refuse-login CODE] [--seed N] [--match-wait SECONDS] [--full-battle-server ID]\n"
     "                 [--pace game|brisk|fast] [--fault STEP:FAULT] [--control-port N]\n"
-    "                 [--chest-unlock SECONDS] [--notice TITLE=CONTENT] [--assets DIR] [--log-level L]\n"
-    "                 [--verbose]\n"
+    "                 [--chest-unlock SECONDS] [--starter-cards N] [--notice TITLE=CONTENT]\n"
+    "                 [--assets DIR] [--log-level L] [--verbose]\n"
     "  --port N               listen on 127.0.0.1:N (default 30004; 0 picks a free port)\n"
     "  --battle-servers N     battle servers on further free ports, 0 to 16 (default 1; 0: the logic\n"
     "                         server serves battles too)\n"
@@ -74,6 +75,8 @@ inline constexpr std::string_view kServerUsage =
     "                         \"control on 127.0.0.1:N\"): lines \"fault STEP:FAULT\", \"clear\", \"list\"\n"
     "  --chest-unlock SECONDS a chest's unlock timer, once started, runs out within SECONDS, 0 to 86400\n"
     "                         (tests; the timer starts that much before its end)\n"
+    "  --starter-cards N      a new account's starting heroes hold N cards each, 0 to 9999 (default 0;\n"
+    "                         pictures and tests of a level-up)\n"
     "  --notice TITLE=CONTENT every login answer carries this login notice, opened at once (CONTENT:\n"
     "                         pieces apart by \"|\")\n"
     "  --assets DIR           read the data tables and level maps from DIR (default: $TD_ASSETS, else the\n"

@@ -15,7 +15,8 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
     for (int i = 0; i < options_.battle_servers; ++i) battle_.push_back(std::make_unique<Server>());
     for (const Fault& f : options_.faults) faults_.add(f);
     accounts_ = std::make_unique<Accounts>(
-        Accounts::Options{options_.state_file, dbconfig::DefaultDir(), options_.refuse_login, {}, &faults_});
+        Accounts::Options{options_.state_file, dbconfig::DefaultDir(), options_.refuse_login, {}, &faults_,
+                          options_.starter_cards});
     options_.match.faults = &faults_;
     options_.match.on_result = [this](uint64_t pid, const Protocal::fight_result_save_datas& sd) {
         if (replays_) replays_->after_battle(pid, sd.fight_times_all, sd.type);

@@ -50,6 +50,8 @@ struct StandInOptions {
     std::optional<uint16_t> control_port;
     // A started chest timer runs out within this many seconds (tests); the table's times when absent.
     std::optional<uint32_t> chest_unlock;
+    // Cards of each starting hero of a new account.
+    uint32_t starter_cards = 0;
     // The login notice every login answer carries: title and content (pieces apart by "|").
     std::optional<std::pair<std::string, std::string>> login_notice;
 };

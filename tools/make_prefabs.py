@@ -102,6 +102,9 @@ def named_paths(value, prefix, out):
 
 # ---- models ----
 
+HERO_STAND = (0, 0, -0.4)
+
+
 def hero_model(index, record):
     name = last(record["model"])
     atk_type = 2 if name in BEAM else 1 if name in ARCING else 0
@@ -126,7 +129,9 @@ def hero_model(index, record):
     }
     children = [
         node("body", components=[{"type": "SkinnedMeshRenderer", "materials": [material(name + "_body")]}]),
-        node("count", position=(0, 0.05, -0.35), components=[{"type": "MeshRenderer", "materials": [
+        # The pot the hero stands in, on its own axis so that it stays under the hero as the hero turns, a
+        # little higher than the body so it is drawn in front of the hero's feet.
+        node("count", position=(0, 0.05, 0), components=[{"type": "MeshRenderer", "materials": [
             material(name + "_pot"), dict(material("mergecount", "Unlit/Transparent", vec(1, 1, 1, 1)), texture="models/common/mergecount_1",
                  scale=[0.1, 0.1])]}]),
         node("fire", position=(0, 0.8, 0.3)),
@@ -139,7 +144,9 @@ def hero_model(index, record):
             {"type": "MeshRenderer", "materials": [material(name + "_seed")]}]))
     if atk_type == 2:
         fields["mWaterPipeTargetPoint"] = "hit"
-    return node(name, components=[
+    # A hero stands toward the camera's side of its stand point, so that the figure rising above its feet
+    # is seen on its cell rather than on the cell behind.
+    return node(name, position=HERO_STAND, components=[
         {"type": "Animation", "clips": [clip("idle", 1.0, True), clip("attack", attack_length)],
          "default": "idle", "play_automatically": True},
         fields,
@@ -254,9 +261,12 @@ def common_templates():
     ])
     out["actor/star/stars"] = node("stars", children=[
         node("star", components=[{"type": "RectTransform", "size": [78, 26]}, {"type": "Image"}])])
-    out["actor/star/Arraw"] = node("Arraw", components=[
-        {"type": "MeshRenderer", "materials": [material("arrow", "Unlit/Transparent", vec(1, 0.85, 0.2, 0.9))],
-         "receive_shadows": False, "cast_shadows": False}])
+    # The drag arrow: the board turns the root's forward toward the pointer and scales it along that axis
+    # by the drag length / 2.5, so at scale 1 the flat arrow runs 2.5 units from the root along +z.
+    out["actor/star/Arraw"] = node("Arraw", children=[
+        node("arrow", position=(0, 0, 1.25), scale=(0.7, 0.02, 2.5), components=[
+            {"type": "MeshRenderer", "materials": [material("arrow", "Unlit/Transparent", vec(1, 1, 1, 0.95))],
+             "receive_shadows": False, "cast_shadows": False}])])
     out["eff/hurts/HurtsFont"] = node("HurtsFont", components=[{"type": "BulletHurts"}], children=[
         node("text", components=[{"type": "RectTransform", "size": [120, 40]},
                                  {"type": "Text", "text": "0", "font_size": 28, "color": vec(1, 0.9, 0.2, 1)}])])

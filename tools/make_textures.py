@@ -253,7 +253,7 @@ def label_of(path):
 # ---- the pictures ----
 
 def digit_sheet(first):
-    """10 x 10 cells of counts. A model's digits material picks a cell with its texture offset
+    """10 x 10 cells of counts (sheet 1 leaves 0 empty: a pot shows no number before its kind merges). A model's digits material picks a cell with its texture offset
     (units / 10, 1 - tens / 10) at scale 0.1, v measured upwards and repeating: so the bottom row holds
     tens 0 and the row r from the top holds tens r + 1."""
     cell = SHEET_CELL
@@ -262,10 +262,13 @@ def digit_sheet(first):
         tens, units = divmod(v, 10)
         row = 9 if tens == 0 else tens - 1
         x0, y0 = units * cell, row * cell
-        s = ("%02d" % v) if first == 0 else str(first + v)
-        scale = 4 if len(s) == 2 else 3
+        if first == 0 and v == 0:
+            continue  # a kind not merged yet: a bare pot
+        s = str(first + v)
+        scale = {1: 4, 2: 3}.get(len(s), 2)
         cx, cy = x0 + cell / 2, y0 + cell / 2
-        img.rounded(x0 + 2, y0 + 6, x0 + cell - 2, y0 + cell - 6, 6, (30, 34, 46, 200))
+        half = min((len(s) * 4 - 1) * scale / 2 + 4, cell / 2 - 1)
+        img.rounded(cx - half, y0 + 6, cx + half, y0 + cell - 6, 8, (30, 34, 46, 210), ((255, 236, 170, 255), 2))
         img.text(s, cx, cy, scale, WHITE)
     return img
 
@@ -1008,6 +1011,48 @@ def bar(fill):
     return img
 
 
+def heart_sdf(cx, cy, r):
+    """A heart of two lobes of radius r over a point, centred on (cx, cy)."""
+    lobes = ((cx - r * 0.72, cy - r * 0.35), (cx + r * 0.72, cy - r * 0.35))
+    tip = (cx, cy + r * 1.55)
+    # The lower part: the triangle between the lobes' outer tangents and the tip.
+    tri = [(cx - r * 1.62, cy - r * 0.1), (cx + r * 1.62, cy - r * 0.1), tip]
+
+    def sdf(x, y):
+        d = min(((x - lx) ** 2 + (y - ly) ** 2) ** 0.5 - r for lx, ly in lobes)
+        inside = True
+        edge = 1e9
+        for i in range(3):
+            (ax, ay), (bx, by) = tri[i], tri[(i + 1) % 3]
+            dx, dy = bx - ax, by - ay
+            t = clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy))
+            edge = min(edge, ((x - ax - dx * t) ** 2 + (y - ay - dy * t) ** 2) ** 0.5)
+            if (x - ax) * dy - (y - ay) * dx > 0:
+                inside = False
+        return min(d, -edge if inside else edge)
+    return sdf
+
+
+def heart():
+    """A side's heart in the battle: red with a dark rim and a light shine, 96 x 96."""
+    img = Image(96, 96)
+    r = 22
+    img.shape(heart_sdf(48, 44, r + 4), (110, 20, 30, 255))
+    img.shape(heart_sdf(48, 44, r), vertical((255, 110, 110, 255), (200, 30, 50, 255), 14, 84))
+    img.ellipse(34, 32, 9, 6, (255, 255, 255, 130))
+    return img
+
+
+def drag_arrow():
+    """The drag arrow seen from above, pointing up (its tip at the picture's top), 64 x 256."""
+    w, h = 64, 256
+    img = Image(w, h)
+    gold, rim = (255, 214, 60, 255), (150, 90, 20, 255)
+    pts = [(32, 4), (60, 60), (42, 60), (42, 250), (22, 250), (22, 60), (4, 60)]
+    img.polygon(pts, vertical((255, 240, 150, 255), gold, 4, 250), (rim, 3))
+    return img
+
+
 def red_point():
     img = Image(48, 48)
     img.circle(24, 24, 19, vertical((255, 110, 96, 255), (210, 40, 36, 255), 5, 43), (WHITE, 3))
@@ -1041,6 +1086,8 @@ def kit_pictures():
         "ui/kit/bar_track": bar(False),
         "ui/kit/bar_fill": bar(True),
         "ui/kit/red_point": red_point(),
+        "ui/kit/heart": heart(),
+        "models/sprites/arrow": drag_arrow(),
         "ui/kit/row": list_row(),
         "ui/kit/toast": toast(),
         "ui/kit/button_grey": button((196, 200, 206, 255), (128, 132, 140, 255)),

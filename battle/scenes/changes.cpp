@@ -157,14 +157,8 @@ void scenesManager::OnHeroSwap(NetSession*, const battle_hero_swap& msg) {
     a->RmvSpEff();
     b->RmvSpEff();
     if (a->go && b->go) Util::SwapWPos(a->go.get(), b->go.get());
-    StandposEffMgr* grid = sm->mSpEffMgr.get();
-    auto clear_cell = [grid](Hero* h) {
-        if (!grid || !StandposEffMgr::ValidSide(h->teamidx)) return;
-        auto& cell = grid->OnSpHeros[size_t(h->teamidx)][size_t(h->row)][size_t(h->col)];
-        if (cell == h) cell = nullptr;
-    };
-    clear_cell(a);
-    clear_cell(b);
+    auto& cells = sm->mBoard.grid;
+    for (Hero* h : {a, b}) cells.take(h->teamidx, h->row, h->col, h);
     std::swap(a->stance, b->stance);
     std::swap(a->col, b->col);
     std::swap(a->row, b->row);
@@ -172,11 +166,8 @@ void scenesManager::OnHeroSwap(NetSession*, const battle_hero_swap& msg) {
         if (ActorModel* am = h->go ? h->am() : nullptr) am->ReCalcStarPos();
     a->AddSpEff();
     b->AddSpEff();
-    if (grid) {
-        for (Hero* h : {a, b})
-            if (StandposEffMgr::ValidSide(h->teamidx)) grid->OnSpHeros[size_t(h->teamidx)][size_t(h->row)][size_t(h->col)] = h;
-        grid->UpdateNeighbourHelpAtkEff();
-    }
+    for (Hero* h : {a, b}) cells.put(h->teamidx, h->row, h->col, h);
+    if (StandposEffMgr* effects = sm->mSpEffMgr.get()) effects->UpdateNeighbourHelpAtkEff();
 }
 
 void scenesManager::OnHeroReplace(NetSession*, const battle_hero_replace& msg) {

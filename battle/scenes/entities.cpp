@@ -111,11 +111,9 @@ void scenesManager::Hero::Destroy() {
     Entity::Destroy();
     RmvSpEff();
     scenesManager* sm = scene_.get();
-    if (!sm || !sm->mSpEffMgr) return;
-    if (teamidx >= 0 && teamidx < 2 && row >= 0 && row < kRows && col >= 0 && col < kCols) {
-        auto& cell = sm->mSpEffMgr->OnSpHeros[size_t(teamidx)][size_t(row)][size_t(col)];
-        if (cell == this) cell = nullptr;
-    }
+    if (!sm) return;
+    sm->mBoard.grid.take(teamidx, row, col, this);
+    if (!sm->mSpEffMgr) return;
     sm->mSpEffMgr->UpdateNeighbourHelpAtkEff();
     sm->mSpEffMgr->UpdateStatEff_AffectEachOther();
 }

@@ -51,7 +51,7 @@ void scenesManager::SetTeamData(Team& team, const Restore::player& player) {
     if (&team == &mTeam1)
         if (UIatking* hud = UIatking::inst) hud->SetCreatHeroCost(player.rand_hero_need_sp);
     team.pid = player.pid;
-    const int side = &team == &mTeam1 ? 0 : 1;
+    const int side = mBoard.SideOf(&team);
     auto& resources = world().service<engine::Resources>();
     for (const Restore::monster& e : player.monsters) {
         const MonsterSD_Record* rec = MonsterSD::inst ? MonsterSD::inst->find(AsSid(e.sid)) : nullptr;

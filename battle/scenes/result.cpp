@@ -27,10 +27,7 @@ void scenesManager::ClearBoard() {
             if (GameObject* g = e->go.get()) g->world().destroy(g);
         KeepUntilNextFrame(e);
     }
-    mAllEntities.clear();
-    if (mSpEffMgr)
-        for (auto& side : mSpEffMgr->OnSpHeros)
-            for (auto& row : side) row.fill(nullptr);
+    mBoard.Clear();
     if (inst == this) inst = nullptr;
 }
 

@@ -34,7 +34,7 @@ void scenesManager::awake() {
     engine::SingleInstance<scenesManager>::awake();
     for (auto& s : mSegments1) s = path_segment{};
     for (auto& s : mSegments2) s = path_segment{};
-    mSpEffMgr = std::make_unique<StandposEffMgr>(this);
+    mSpEffMgr = std::make_unique<StandposEffMgr>(*this);
     game_object()->get_or_add_component<TrapMgr>();
     TrapMgr::Init();
     game_object()->get_or_add_component<SceneStateMgr>();

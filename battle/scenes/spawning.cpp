@@ -31,7 +31,7 @@ scenesManager::Hero* scenesManager::CreateHero(Team& team, int row, int col, int
         Log::error("CreateHero: hero not found,sid=", sid);
         return nullptr;
     }
-    const int side = &team == &mTeam1 ? 0 : 1;
+    const int side = mBoard.SideOf(&team);
     const int stance = row * kCols + col;
     Points& points = StandPointsOf(side);
     GameObject* point = size_t(stance) < points.size() ? points[size_t(stance)].get() : nullptr;
@@ -64,8 +64,8 @@ scenesManager::Hero* scenesManager::CreateHero(Team& team, int row, int col, int
     hero->col = col;
     Hero* raw = hero.get();
     AddEntity(std::move(hero));
+    mBoard.grid.put(side, row, col, raw);
     if (mSpEffMgr) {
-        mSpEffMgr->OnSpHeros[side][row][col] = raw;
         raw->AddSpEff();
         mSpEffMgr->UpdateNeighbourHelpAtkEff();
         mSpEffMgr->UpdateStatEff_AffectEachOther();

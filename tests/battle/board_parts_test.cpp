@@ -1,4 +1,5 @@
-// The board's plain parts: the entity table's order and replacements, a team record's merge counts.
+// The board's plain parts: the entity table's order and replacements, a team record's merge counts, the
+// stand grids' cells, and the board that holds them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,6 +61,59 @@ TEST(BoardTeamRecord, MergeCountsByKind) {
     }
     EXPECT_EQ(team.heros[1].sid, 9u);
     EXPECT_EQ(team.heros[3].sid, 10u);
+}
+
+// A cell is emptied only by the hero standing there (a swap's second hero may already have taken it);
+// cells outside the grids read as empty and are never written.
+TEST(BoardStandGrid, CellsKeepTheirHeroUntilThatHeroLeaves) {
+    board::StandGrid<Piece> grid;
+    Piece a{1}, b{2};
+    grid.put(0, 2, 1, &a);
+    grid.take(0, 2, 1, &b);
+    EXPECT_EQ(grid.at(0, 2, 1), &a) << "another hero's leave";
+    grid.put(0, 2, 1, &b);
+    grid.take(0, 2, 1, &a);
+    EXPECT_EQ(grid.at(0, 2, 1), &b);
+    grid.take(0, 2, 1, &b);
+    EXPECT_EQ(grid.at(0, 2, 1), nullptr);
+
+    struct Cell {
+        int side, row, col;
+    };
+    for (const Cell c : {Cell{2, 0, 0}, Cell{-1, 0, 0}, Cell{0, 5, 0}, Cell{1, -1, 2}, Cell{1, 4, 3}, Cell{0, 0, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.side << "," << c.row << "," << c.col);
+        grid.put(c.side, c.row, c.col, &a);
+        EXPECT_EQ(grid.at(c.side, c.row, c.col), nullptr);
+        grid.take(c.side, c.row, c.col, &a);
+    }
+    for (const auto& side : grid)
+        for (const auto& row : side)
+            for (const Piece* cell : row) EXPECT_EQ(cell, nullptr) << "a write outside landed inside";
+}
+
+// The board's walk-and-repair and its end: prune empties the cells of heroes no longer live, Clear empties
+// entities and grids and keeps both records.
+TEST(BoardStandGrid, PruneAndTheBoardsClear) {
+    struct Side : board::TeamRecord {};
+    board::Board<Piece, Piece, Side> b{Side{}, Side{}};
+    auto kept = std::make_shared<Piece>(Piece{1});
+    Piece gone{2};
+    b.entities.insert(1, kept);
+    b.grid.put(0, 0, 0, kept.get());
+    b.grid.put(1, 4, 2, &gone);
+    b.grid.put(1, 3, 2, &gone);
+    EXPECT_EQ(b.grid.prune([&](const Piece* p) { return b.entities.find(p->id) == p; }), 2);
+    EXPECT_EQ(b.grid.at(0, 0, 0), kept.get());
+    EXPECT_EQ(b.grid.at(1, 4, 2), nullptr);
+
+    b.teams[1].pid = 9;
+    EXPECT_EQ(b.SideOf(&b.teams[0]), 0);
+    EXPECT_EQ(b.SideOf(&b.teams[1]), 1);
+    EXPECT_EQ(b.SideOf(nullptr), 1) << "a record of neither side counts as the other side";
+    b.Clear();
+    EXPECT_TRUE(b.entities.empty());
+    EXPECT_EQ(b.grid.at(0, 0, 0), nullptr);
+    EXPECT_EQ(b.teams[1].pid, 9u);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ protected:
         h->go = model;
         Hero* raw = h.get();
         scene->mAllEntities.insert(h->id, h);
-        mgr->OnSpHeros[side][row][col] = raw;
+        mgr->OnSpHeros.put(side, row, col, raw);
         return raw;
     }
 
@@ -300,7 +300,7 @@ TEST_F(StandposTest, NeighbourEffectNeedsTheSkillAndANeighbourOfTheSameKind) {
     mgr->UpdateNeighbourHelpAtkEff();
     EXPECT_EQ(mgr->NeighbourHelpAtkEff[0][4][2], eff) << "kept, not made again";
 
-    mgr->OnSpHeros[0][3][2] = nullptr;  // b leaves
+    mgr->OnSpHeros.put(0, 3, 2, nullptr);  // b leaves
     world.destroy(b->go.get());
     mgr->UpdateNeighbourHelpAtkEff();
     EXPECT_FALSE(eff);

@@ -242,7 +242,15 @@ TEST_F(PrefabAssetsTest, EffectsAndCommonTemplates) {
     EXPECT_NE(hp->child(1)->get_component<engine::ui::Text>(), nullptr);
     EXPECT_NE(hp->child(2)->get_component<engine::ui::Image>(), nullptr);
     EXPECT_NE(make("actor/star/stars")->child(0)->get_component<engine::ui::Image>(), nullptr);
-    EXPECT_NE(make("actor/star/Arraw")->get_component<engine::MeshRenderer>(), nullptr);
+    // The drag arrow: a flat shape that runs from the root 2.5 units along +z, so the board's stretch of
+    // the root's z axis by the drag length / 2.5 makes it reach the pointer.
+    GameObject* arrow = make("actor/star/Arraw");
+    ASSERT_EQ(arrow->child_count(), 1u);
+    const GameObject* shape = arrow->child(0);
+    EXPECT_NE(shape->get_component<engine::MeshRenderer>(), nullptr);
+    EXPECT_NEAR(shape->local_position().z - shape->local_scale().z / 2, 0, 1e-5);
+    EXPECT_NEAR(shape->local_scale().z, 2.5f, 1e-5);
+    EXPECT_LT(shape->local_scale().y, shape->local_scale().x / 4) << "drawn flat";
     GameObject* hurts = make("eff/hurts/HurtsFont");
     EXPECT_NE(hurts->child(0)->get_component<engine::ui::Text>(), nullptr);
     EXPECT_NE(entry("BulletHurts"), nullptr);

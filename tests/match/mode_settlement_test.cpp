@@ -76,6 +76,14 @@ TEST_F(ModeSettlementTest, CoopFieldsLiveAndReplayed) {
         EXPECT_FALSE(page::shown(&page));
         EXPECT_EQ(log.contains("sprites of kind 4"), c.live && page::shown(FlyCoinKey::inst))
             << "points fly after a live battle only";
+        if (c.live && page::shown(FlyCoinKey::inst)) {
+            bool shook = false;
+            for (int i = 0; i < 45 * 3 && !shook; ++i) {
+                step();
+                shook = UIfightmainpage::inst->JfShake->is_playing(UIselectbtns::kShakeClip);
+            }
+            EXPECT_TRUE(shook) << "the points bar never shook as the points landed";
+        }
         log.clear();
     }
 }

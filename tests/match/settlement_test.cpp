@@ -87,6 +87,15 @@ TEST_F(SettlementTest, AWinShowsItsRewardsAndTurnsIntoTheRewardView) {
     EXPECT_TRUE(page::shown(UIselectbtns::inst));
     EXPECT_FALSE(page::shown(UIatking::inst));
     EXPECT_EQ(FlyCoinKey::inst->mFlights, (std::vector<FlyCoinKey::Flight>{{6, 5}}));
+    // The coins land on the top bar and the experience on the lobby's bar: both counters shake.
+    bool coins = false, exp = false;
+    for (int i = 0; i < 45 * 4 && !(coins && exp); ++i) {
+        step();
+        coins = coins || UIselectbtns::inst->GodShake->is_playing(UIselectbtns::kShakeClip);
+        exp = exp || UIfightmainpage::inst->ExpShake->is_playing(UIselectbtns::kShakeClip);
+    }
+    EXPECT_TRUE(coins);
+    EXPECT_TRUE(exp) << "the experience bar never shook";
 }
 
 TEST_F(SettlementTest, AChestNoticeShowsTheChestAfterContinue) {

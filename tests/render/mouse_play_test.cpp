@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/prefs.h"
 #include "engine/render/backend.h"
 #include "engine/scene.h"
 #include "engine/ui/driver.h"
@@ -38,7 +40,13 @@
 #include "progression/Mail.h"
 #include "progression/QiandaoPage.h"
 #include "progression/flower_page.h"
+#include "heroes/HeroLvlupPage.h"
+#include "heroes/UIHeroDetail.h"
+#include "heroes/UIHeroPopup.h"
+#include "heroes/UIHeroSlot.h"
+#include "heroes/UIheromainpage.h"
 #include "ui/common/Menupage.h"
+#include "ui/common/SetPage.h"
 #include "ui/common/UIselectbtns.h"
 #include "match/AlertFightType.h"
 #include "match/Manhua.h"
@@ -50,7 +58,9 @@
 #include "progression/baoxiangpage.h"
 #include "shop/UIshopmainpage.h"
 #include "ui/common/UIselectbtns.h"
+#include "match/Combatlog.h"
 #include "match/UIfightmainpage.h"
+#include "match/UIjiesuan.h"
 #include "progression/RecRewards.h"
 #include "progression/DengjiBaoxiang.h"
 #include "progression/DjrewardsTip.h"
@@ -117,6 +127,9 @@ protected:
 
         world_ = std::make_unique<engine::World>();
         world_->service<engine::Platform>().random().seed(1);
+        // The app's data folder: preferences, the battle history and the replays.
+        std::filesystem::create_directories(dir_.path() / "data");
+        world_->prefs().open(dir_.path() / "data" / engine::Prefs::kFileName);
         // As the app starts: the splash scene with the bridge, then the main scene.
         const int port = server_->logic().port();
         StartScenes::Register(*world_, [this, port](engine::GameObject& o) {
@@ -184,6 +197,10 @@ protected:
         }
         SDL_PushEvent(&e);
         frame();
+    }
+    // With TD_WINDOW_SHOTS=DIR, the window's last picture as DIR/<name>.png, to look at.
+    void shot(const std::string& name) {
+        if (const char* dir = std::getenv("TD_WINDOW_SHOTS"); dir && *dir) window_->save_png(std::string(dir) + "/" + name + ".png");
     }
     // Left button down and up on the object, a frame apart.
     void click(const engine::GameObject* object, const char* what) {
@@ -334,6 +351,94 @@ TEST_F(MousePlay, TheProgressionPagesOpenAndCloseByClicks) {
     EXPECT_TRUE(run_until([] { return !page::shown(Mail::inst); }, 50));
 }
 
+// The hero tab, a team card's popup, its detail page and a level-up paid with the hero's cards; then the
+// settings and the language list from the menu, and back to the lobby.
+TEST_F(MousePlay, AHeroLevelUpFromTheHeroTabThenTheSettingsAndTheLanguageList) {
+    server_->accounts().update(server_->accounts().find(kUid)->pid, [](server::Account& a) {
+        for (auto& h : a.heros) h.cards = 20;
+    });
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+    run_until([] { return false; }, 5);
+    close_sign_in();
+
+    click(UIselectbtns::inst->TabToggle(UIselectbtns::kHero)->game_object(), "the hero tab");
+    UIheromainpage* heroes = UIheromainpage::instance;
+    ASSERT_TRUE(run_until([heroes] { return page::shown(heroes); }, 100));
+    run_until([] { return false; }, 30);  // the tab's slide
+    click(heroes->TeamCard(heroes->mHeroTeamsIndex, 0)->game_object(), "the first team card");
+    ASSERT_TRUE(run_until([] { return page::shown(UIHeroPopup::inst); }, 100)) << "no popup";
+    run_until([] { return false; }, 10);
+    // A hero with the cards for its next level: the popup offers the upgrade, which opens the detail page.
+    ASSERT_TRUE(UIHeroPopup::inst->btnShengji->game_object()->active_in_hierarchy());
+    click(UIHeroPopup::inst->btnShengji->game_object(), "the popup's upgrade button");
+    ASSERT_TRUE(run_until([] { return page::shown(UIHeroDetail::inst); }, 100)) << "no detail page";
+    run_until([] { return false; }, 10);
+    ASSERT_TRUE(UIHeroDetail::inst->btnUpgrade->game_object()->active_in_hierarchy()) << "no level-up offered";
+    click(UIHeroDetail::inst->btnUpgrade->game_object(), "the upgrade button");
+    ASSERT_TRUE(run_until([] { return page::shown(HeroLvlupPage::inst); }, 200)) << "no level-up panel";
+    shot("hero_levelup");
+    click(HeroLvlupPage::inst->CloseBtn->game_object(), "the level-up panel's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(HeroLvlupPage::inst); }, 50));
+    click(UIHeroDetail::inst->btnClose->game_object(), "the detail page's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(UIHeroDetail::inst); }, 50));
+
+    click(UIselectbtns::inst->TabToggle(UIselectbtns::kFight)->game_object(), "the lobby tab");
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }, 100));
+    run_until([] { return false; }, 30);
+    click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+    ASSERT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50));
+    click(Menupage::inst->Set_btn->game_object(), "the settings button");
+    SetPage* set = SetPage::inst;
+    ASSERT_TRUE(run_until([set] { return page::shown(set) && set->mSetPage->active_in_hierarchy(); }, 50));
+    click(set->S_btnLanguage->game_object(), "the language button");
+    ASSERT_TRUE(run_until([set] { return set->mLanguagePage->active_in_hierarchy(); }, 50));
+    shot("languages");
+    click(set->L_btnClose->game_object(), "the language list's close");
+    ASSERT_TRUE(run_until([set] { return !set->mLanguagePage->active_in_hierarchy(); }, 50));
+    click(set->S_btnClose->game_object(), "the settings' close");
+    EXPECT_TRUE(run_until([this, set] { return !page::shown(set) && in_lobby(); }, 50));
+}
+
+// A versus battle left by its exit button: the settlement with both sides, back to the lobby, the battle
+// history with that battle's row, and its replay played to its end.
+TEST_F(MousePlay, TheSettlementOfALeftBattleThenItsHistoryRowAndItsReplay) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_battle());
+    click(UIatking::inst->btnExit->game_object(), "the exit button");
+    ASSERT_TRUE(run_until([] { return TipsAlert::inst && TipsAlert::inst->mBtnTips1->game_object()->active_in_hierarchy(); }, 100));
+    click(TipsAlert::inst->mBtnTips1->game_object(), "the exit confirmation");
+    UIjiesuan* settlement = UIjiesuan::inst;
+    ASSERT_TRUE(run_until([settlement] { return page::shown(settlement); }, 45 * 20)) << "no settlement";
+    run_until([] { return false; }, 20);
+    EXPECT_TRUE(settlement->mMineLoseIcon->active_in_hierarchy()) << "the player left: a loss";
+    EXPECT_TRUE(settlement->mEnemyData->active_in_hierarchy()) << "the other side";
+    EXPECT_FALSE(settlement->mEnemyName->text().empty());
+    shot("settlement");
+    click(settlement->btnFirst->game_object(), "the settlement's continue");
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }, 200));
+    run_until([] { return false; }, 20);
+
+    click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+    ASSERT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50));
+    click(Menupage::inst->ZhandouJL_btn->game_object(), "the battle history button");
+    Combatlog* history = Combatlog::inst;
+    ASSERT_TRUE(run_until([history] { return page::shown(history) && !history->mAllGroups.empty(); }, 100)) << "no row";
+    run_until([] { return false; }, 10);
+    shot("history");
+    click(history->mAllGroups[0]->ReviewBtn->game_object(), "the row's replay button");
+    ASSERT_TRUE(run_until([] { return GameMain::inst->mPlaymovie && scenesManager::inst && page::shown(UIatking::inst); }, 45 * 10))
+        << "the replay did not start";
+    // The battle was left at once: its replay soon ends in the same settlement, and continue leaves it.
+    ASSERT_TRUE(run_until([settlement] { return page::shown(settlement); }, 45 * 20)) << "the replay has no end";
+    run_until([] { return false; }, 20);
+    EXPECT_TRUE(settlement->mMineLoseIcon->active_in_hierarchy());
+    click(settlement->btnFirst->game_object(), "the replayed settlement's continue");
+    // (The replay flag stays set until the next live battle's entry data.)
+    EXPECT_TRUE(run_until([] { return page::shown(UIfightmainpage::inst) && !page::shown(UIatking::inst); }, 200))
+        << "not back in the lobby";
+}
+
 TEST_F(MousePlay, SummonsUntilTwoEqualHeroesStandThenDragsOneOntoTheOther) {
     ASSERT_TRUE(run_until([this] { return in_lobby(); }));
     ASSERT_NO_FATAL_FAILURE(enter_battle());
@@ -366,7 +471,18 @@ TEST_F(MousePlay, SummonsUntilTwoEqualHeroesStandThenDragsOneOntoTheOther) {
     mouse(SDL_MOUSEBUTTONDOWN, *a);
     for (int i = 1; i <= 4; ++i)
         mouse(SDL_MOUSEMOTION, {a->x + (b->x - a->x) * i / 4, a->y + (b->y - a->y) * i / 4});
+    // While the button is held the arrow runs from the dragged hero to the pointer, as long as the way.
+    {
+        engine::GameObject* arrow = scenesManager::inst->mArraw.get();
+        ASSERT_NE(arrow, nullptr) << "no drag arrow";
+        engine::Vec3 way = to->go->position() - from->go->position(), forward = arrow->forward();
+        way.y = forward.y = 0;
+        EXPECT_GT(engine::Vec3::dot(way.normalized(), forward.normalized()), 0.95f) << "the arrow points away from the pointer";
+        EXPECT_NEAR(arrow->local_scale().z * 2.5f, way.magnitude(), way.magnitude() * 0.3f) << "the arrow's length";
+        shot("drag");
+    }
     mouse(SDL_MOUSEBUTTONUP, *b);
+    EXPECT_EQ(scenesManager::inst->mArraw.get(), nullptr) << "the arrow stays after the release";
     ASSERT_TRUE(run_until([this] { return received(Protocal::battle_hero_merge_req::id); }, 100)) << "no merge request";
     // The answer (47) takes both away and puts the merged hero on the board.
     EXPECT_TRUE(run_until([&] {

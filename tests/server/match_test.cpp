@@ -505,4 +505,31 @@ TEST(ServerOptions, BattleOptions) {
     }
 }
 
+// --starter-cards N: a new account's starting heroes hold N cards each (the gallery shows a level-up).
+TEST_F(MatchTest, StarterCardsGoToEveryStartingHeroOfANewAccount) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::optional<uint32_t> cards;  // nothing: refused
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{"--starter-cards", "20"}, 20}, Case{{"--starter-cards", "9999"}, 9999},
+                          Case{{"--starter-cards", "10000"}, std::nullopt}, Case{{"--starter-cards", "-1"}, std::nullopt},
+                          Case{{"--starter-cards"}, std::nullopt}}) {
+        std::string error;
+        const auto options = server::parse_server_options(c.args, error);
+        SCOPED_TRACE(c.args.size() > 1 ? std::string(c.args[1]) : "(none)");
+        ASSERT_EQ(options.has_value(), c.cards.has_value()) << error;
+        if (options) {
+            EXPECT_EQ(options->starter_cards, *c.cards);
+        }
+    }
+    server::StandInOptions o;
+    o.starter_cards = 20;
+    start(o);
+    ASSERT_EQ(stand_in->accounts().create("carded", "carded"), 0u);
+    const server::Account* a = stand_in->accounts().find("carded");
+    ASSERT_NE(a, nullptr);
+    ASSERT_FALSE(a->heros.empty());
+    for (const auto& h : a->heros) EXPECT_EQ(h.cards, 20u) << h.sid;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The small visual helpers: the safe-area fit, the alpha gradient, the texture scroll, the spinner, the
-// economy icon, the self-removing effect, the timed sub-effects and the screen-size fit.
+// economy icon, the self-removing effect, the timed sub-effects, the screen-size fit, the two swept
+// flights and the test mesh.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -177,6 +178,81 @@ TEST_F(VisualHelpersTest, ScreenSizeFactors) {
     o->set_local_position({10, 100, 5});
     o->add_component<ScreenSize_>()->s2();
     EXPECT_EQ(o->local_position(), (engine::Vec3{10, 125, 0}));
+}
+
+// The flight waits its delay, then follows the child made on the target as it swings out while the
+// target shrinks; when the target has shrunk the flyer is gone, and the child after its swing.
+TEST_F(VisualHelpersTest, MoveFlyPathFollowsItsChildUntilTheTargetHasShrunk) {
+    engine::GameObject* target = world.create("target");
+    target->set_position({300, 200, 0});
+    engine::GameObject* flyer = world.create("flyer");
+    flyer->set_position({100, 0, 0});
+    auto* fly = flyer->add_component<MoveFlyPath>();
+    fly->Set(target, 0.5f);
+    ASSERT_NE(fly->targetChild.get(), nullptr);
+    EXPECT_EQ(fly->targetChild->parent(), target);
+    EXPECT_NEAR(fly->targetChild->position().x, 100, 1e-3) << "made where the flyer is";
+    engine::Handle<engine::GameObject> child = fly->targetChild.get(), self = flyer;
+    for (int i = 0; i < 20; ++i) step();  // 0.44 s: still waiting
+    EXPECT_NEAR(target->local_scale().x, 1, 1e-5);
+    EXPECT_NEAR(flyer->position().x, 100, 1e-3);
+    for (int i = 0; i < 20; ++i) step();  // about 0.4 s into the flight
+    ASSERT_TRUE(self);
+    EXPECT_LT(target->local_scale().x, 1);
+    EXPECT_LT(child->local_position().x, -100) << "swinging out";
+    EXPECT_NEAR(flyer->position().x, child->position().x, 1e-3);
+    EXPECT_NEAR(flyer->position().y, child->position().y, 1e-3);
+    for (int i = 0; i < 30; ++i) step();  // past 1 s of flight
+    EXPECT_FALSE(self) << "the flyer is destroyed once the target has shrunk";
+    EXPECT_FALSE(child);
+    EXPECT_NEAR(target->local_scale().x, 0, 1e-5);
+}
+
+// The path grows in, waits, swings its end point's first child while the end point shrinks over 2 s, then
+// puts the end point back to scale 1 and goes.
+TEST_F(VisualHelpersTest, MovePathFollowsTheEndPointsChildAndRestoresTheEndPoint) {
+    engine::GameObject* end = world.create("end");
+    end->set_position({50, 50, 0});
+    engine::GameObject* lead = world.create("lead", end);
+    lead->set_local_position({10, 0, 0});
+    engine::GameObject* path = world.create("path");
+    path->set_local_scale({0, 0, 0});
+    engine::Handle<engine::GameObject> self = path;
+    auto* move = path->add_component<MovePath>();
+    move->Show(0.2f, end);
+    for (int i = 0; i < 15; ++i) step();  // 0.33 s: grown, moving for about 0.13 s
+    EXPECT_NEAR(path->local_scale().x, 1, 1e-5);
+    EXPECT_NEAR(path->position().x, lead->position().x, 1e-3) << "it keeps to the end point's child";
+    EXPECT_LT(lead->local_position().x, 10);
+    EXPECT_LT(end->local_scale().x, 1);
+    for (int i = 0; i < 90; ++i) step();  // 2 s more
+    EXPECT_FALSE(self);
+    EXPECT_NEAR(end->local_scale().x, 1, 1e-5) << "the end point is put back";
+}
+
+TEST_F(VisualHelpersTest, TheTestMeshCoversTwoSquaresAlongZ) {
+    engine::GameObject* o = world.create("mesh");
+    o->set_position({2, 0, 3});
+    auto* test = o->add_component<meshTest>();
+    test->mat.name = "soil";
+    step();
+    engine::GameObject* made = world.find("Tiramisu");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->position(), (engine::Vec3{2, 0, 3}));
+    const auto* mesh = made->get_component<engine::MeshFilter>();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->vertices.size(), 12u);
+    EXPECT_EQ(mesh->vertices[7], (engine::Vec3{0, 0, 2}));
+    EXPECT_EQ(mesh->triangles, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    float area = 0;
+    for (size_t t = 0; t < 12; t += 3) {
+        const engine::Vec3 a = mesh->vertices[t], b = mesh->vertices[t + 1], c = mesh->vertices[t + 2];
+        area += std::fabs((b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z)) / 2;
+    }
+    EXPECT_FLOAT_EQ(area, 2) << "four triangles over two unit squares";
+    const auto* renderer = made->get_component<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->material()->name, "soil");
 }
 
 }  // namespace

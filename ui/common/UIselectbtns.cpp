@@ -62,6 +62,12 @@ engine::AnimationClip shake_clip() {
 
 }  // namespace
 
+engine::Animation* UIselectbtns::AddShake(GameObject* object) {
+    auto* shake = object->get_or_add_component<engine::Animation>();
+    if (!shake->has(kShakeClip)) shake->add_clip(shake_clip());
+    return shake;
+}
+
 // ---- wallet ----
 
 void UIselectbtns::ShowCoins() {
@@ -262,10 +268,8 @@ void UIselectbtns::Build() {
     if (!mName) mName = widgets::text(root, "mName", "", {360, 70}, {-330, 890}, 36);
     if (!mCoins) mCoins = widgets::text(root, "mCoins", "0", {200, 70}, {40, 890}, 36);
     if (!mDiamonds) mDiamonds = widgets::text(root, "mDiamonds", "0", {200, 70}, {320, 890}, 36);
-    if (!GodShake) GodShake = mCoins->game_object()->add_component<engine::Animation>();
-    if (!KeyShake) KeyShake = mDiamonds->game_object()->add_component<engine::Animation>();
-    for (engine::Animation* shake : {GodShake, KeyShake})
-        if (!shake->has(kShakeClip)) shake->add_clip(shake_clip());
+    if (!GodShake) GodShake = AddShake(mCoins->game_object());
+    if (!KeyShake) KeyShake = AddShake(mDiamonds->game_object());
     // The counters carry their icons; the add buttons and the menu button theirs.
     auto icon = [&](const char* name, const char* picture, engine::Vec2 pos) {
         engine::ui::Image* image = widgets::image(root, name, {56, 56}, pos);

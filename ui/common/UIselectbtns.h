@@ -108,6 +108,8 @@ public:
     // The counters' shake ("doshake"), played by the reward animation.
     engine::Animation* GodShake = nullptr;
     engine::Animation* KeyShake = nullptr;
+    // A counter's shake: an animation on object with the clip "doshake" (made once).
+    static engine::Animation* AddShake(engine::GameObject* object);
     // The shop tab's badge (its first child holds the count text) and the first daily slot's red point.
     engine::GameObject* mShopSmallredPoint = nullptr;
     engine::GameObject* mShopSmallredPoint2 = nullptr;

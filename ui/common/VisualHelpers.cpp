@@ -156,3 +156,88 @@ void ScreenSize_::s2() {
     const engine::Vec3 p = o->local_position();
     o->set_local_position({x * p.x, y * p.y, 0});
 }
+
+// ---- MoveFlyPath ----
+
+void MoveFlyPath::Set(GameObject* tTargeta, float t) {
+    target = tTargeta;
+    if (!tTargeta || !tTargeta->alive()) return;
+    GameObject* child = world().create("targetChild", tTargeta);
+    child->set_position(game_object()->position());
+    targetChild = child;
+    invoke("Show", t, [this] { Show(); });
+}
+
+void MoveFlyPath::Show() {
+    GameObject* child = targetChild.get();
+    GameObject* to = target.get();
+    if (!child || !to) return;
+    engine::Handle<GameObject> flying = child;
+    world().service<engine::Tweens>()
+        .sequence(child)
+        .append(engine::local_move_x_to(child, kSwingX, kOutSeconds))
+        .append(engine::local_move_x_to(child, to->position().x, kBackSeconds))
+        .append_callback([flying] {
+            if (GameObject* c = flying.get()) c->world().destroy(c);
+        });
+    engine::Handle<GameObject> self = game_object();
+    engine::scale_to(to, 0.0f, kShrinkSeconds).on_complete([self] {
+        if (GameObject* o = self.get()) o->world().destroy(o);
+    });
+}
+
+void MoveFlyPath::late_update() {
+    GameObject* child = targetChild.get();
+    if (child && target) game_object()->set_position(child->position());
+}
+
+// ---- MovePath ----
+
+void MovePath::Show(float mTime, GameObject* point) {
+    engine::scale_to(game_object(), 1.0f, kGrowSeconds);
+    mEndPoint = point;
+    invoke("Move", mTime, [this] { Move(); });
+}
+
+void MovePath::Move() {
+    GameObject* end = mEndPoint.get();
+    if (!end) return;
+    GameObject* self = game_object();
+    if (end->child_count() > 0) {
+        GameObject* lead = end->child(0);
+        world().service<engine::Tweens>()
+            .sequence(self)
+            .append(engine::local_move_x_to(lead, kSwingX, kSwingSeconds))
+            .append(engine::local_move_x_to(self, 0, kBackSeconds));
+    }
+    engine::Handle<GameObject> point = end, me = self;
+    engine::scale_to(end, 0.0f, kShrinkSeconds).on_complete([point, me] {
+        if (GameObject* p = point.get()) p->set_local_scale({1, 1, 1});
+        if (GameObject* o = me.get()) o->world().destroy(o);
+    });
+}
+
+void MovePath::late_update() {
+    GameObject* end = mEndPoint.get();
+    if (end && end->child_count() > 0) game_object()->set_position(end->child(0)->position());
+}
+
+// ---- meshTest ----
+
+void meshTest::start() {
+    points = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0},
+              {0, 0, 1}, {0, 0, 2}, {1, 0, 1}, {1, 0, 2}, {1, 0, 1}, {0, 0, 2}};
+    Create();
+}
+
+GameObject* meshTest::Create() {
+    GameObject* made = world().create("Tiramisu");
+    made->set_position(game_object()->position());
+    auto* mesh = made->add_component<engine::MeshFilter>();
+    mesh->vertices = points;
+    // The texture runs once over the two squares: u along x, v along z.
+    for (const engine::Vec3& p : points) mesh->uv.push_back({p.x, p.z / 2});
+    for (int i = 0; i < int(points.size()); ++i) mesh->triangles.push_back(i);
+    made->add_component<engine::MeshRenderer>()->materials = {mat};
+    return made;
+}

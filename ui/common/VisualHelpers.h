@@ -1,7 +1,8 @@
 // Small components that the scenes and object templates attach to UI elements and effects: the safe-area
 // fit of the top panel, a pulsing alpha, a scrolling texture, a spinner, a sweeping shine, an icon that
-// follows the economy switch, a particle effect that removes itself, and a screen-size fit. Each works on
-// its own object, and its per-frame work runs while the object is shown.
+// follows the economy switch, a particle effect that removes itself, a screen-size fit, two flights along
+// a swept path and a test mesh. Each works on its own object, and its per-frame work runs while the
+// object is shown.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/particles.h"
+#include "engine/render.h"
 #include "engine/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -131,4 +133,58 @@ public:
     void s2();
     // The factors s2 applies for a screen of width a x 1080 and height b x 1920; false when it does nothing.
     static bool Factors(float a, float b, float& x_factor, float& y_factor);
+};
+
+// Flies its object along a swept path onto target: a child made on target at this object's position
+// swings out to local x -500 and back to target's world x while target shrinks to nothing; this object
+// follows the child every frame and is destroyed when target has shrunk.
+class MoveFlyPath : public engine::Component {
+public:
+    static constexpr float kSwingX = -500;
+    static constexpr float kOutSeconds = 0.7f, kBackSeconds = 0.3f, kShrinkSeconds = 1;
+
+    engine::Handle<engine::GameObject> target;
+    engine::Handle<engine::GameObject> targetChild;
+
+    // Stores tTargeta, makes the child and starts the flight after t seconds.
+    void Set(engine::GameObject* tTargeta, float t);
+    void Show();
+
+protected:
+    // After the frame's tweens, so it is where the child is now.
+    void late_update() override;
+};
+
+// Grows its object in, then after a while swings mEndPoint's first child out to local x -500 and this
+// object's local x back to 0, while mEndPoint shrinks to nothing over 2 s; then mEndPoint is put back to
+// scale 1 and this object is destroyed. Every frame it takes the position of mEndPoint's first child.
+class MovePath : public engine::Component {
+public:
+    static constexpr float kGrowSeconds = 0.3f, kSwingX = -500, kSwingSeconds = 1.4f, kBackSeconds = 0.6f,
+                           kShrinkSeconds = 2;
+
+    engine::Handle<engine::GameObject> mEndPoint;
+    bool follow = false;  // not read
+
+    void Show(float mTime, engine::GameObject* point);
+    void Move();
+
+protected:
+    // After the frame's tweens, so it is where the child is now.
+    void late_update() override;
+};
+
+// Makes an object "Tiramisu" at its own position with a mesh of two unit squares along z in the x-z
+// plane (four triangles) drawn with mat.
+class meshTest : public engine::Component {
+public:
+    engine::Material mat;
+    int segment = 1;
+    std::vector<engine::Vec3> points;
+
+    // The object made by Create, or null.
+    engine::GameObject* Create();
+
+protected:
+    void start() override;
 };
