@@ -103,35 +103,80 @@ const Sprite* SceneRenderer::sprite(const std::string& path) {
     return it->second.get();
 }
 
-void SceneRenderer::scan(GameObject* object, bool in_world_ui, Scan& out) {
+uint8_t SceneRenderer::kind_of(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    auto it = kinds_.find(type);
+    if (it != kinds_.end()) return it->second;
+    Component* m = const_cast<Component*>(&c);
+    uint8_t kind = 0;
+    if (dynamic_cast<ui::Canvas*>(m)) kind |= kCanvas;
+    if (dynamic_cast<ParticleSystem*>(m)) kind |= kParticles;
+    if (dynamic_cast<LineRenderer*>(m)) kind |= kLine;
+    if (dynamic_cast<Renderer*>(m)) kind |= kRenderer;
+    if (dynamic_cast<ui::RectTransform*>(m)) kind |= kRect;
+    if (dynamic_cast<Camera*>(m)) kind |= kCamera;
+    return kinds_.emplace(type, kind).first->second;
+}
+
+void SceneRenderer::scan(GameObject* object, bool in_world_ui, bool parent_rect, Scan& out) {
     if (!object->alive() || !object->active_in_hierarchy()) return;
-    if (auto* canvas = object->get_component<ui::Canvas>(); canvas && canvas->enabled()) {
+    // One look at each component, in their order: the first canvas, the first renderer and whether a
+    // rectangle is there, as the object's component lookups find them, and every enabled particle
+    // system and line.
+    ui::Canvas* canvas = nullptr;
+    Renderer* renderer = nullptr;
+    bool has_canvas = false, has_renderer = false, rect = false;
+    const size_t first_item = out.world.size();
+    bool particles = false;
+    const size_t n = object->component_count();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = object->component(i);
+        if (!c->alive()) continue;
+        const uint8_t kind = kind_of(*c);
+        if (!kind) continue;
+        if ((kind & kCanvas) && !has_canvas) {
+            has_canvas = true;
+            canvas = static_cast<ui::Canvas*>(c);
+        }
+        if ((kind & kRenderer) && !has_renderer) {
+            has_renderer = true;
+            renderer = dynamic_cast<Renderer*>(c);
+        }
+        if (kind & kRect) rect = true;
+        if (in_world_ui || !c->enabled()) continue;
+        if (kind & kParticles) {
+            particles = true;
+            out.world.push_back({WorldItem::Particles, c, object, 0});
+        } else if (kind & kLine) {
+            out.world.push_back({WorldItem::Line, c, object, 0});
+        }
+    }
+    if (canvas && canvas->enabled()) {
+        out.world.resize(first_item);
         out.canvases.push_back({canvas, object});
         return;
     }
     const int layer = object->layer();
+    for (size_t i = first_item; i < out.world.size(); ++i) out.world[i].layer = layer;
     if (!in_world_ui) {
-        ParticleSystem* particles = nullptr;
-        for (Component* c : object->get_components<Component>()) {
-            if (!c->enabled()) continue;
-            if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-                particles = p;
-                out.world.push_back({WorldItem::Particles, p, object, layer});
-            } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
-                out.world.push_back({WorldItem::Line, l, object, layer});
-            }
-        }
-        if (!particles)
-            if (auto* r = object->get_component<Renderer>(); r && r->enabled())
-                out.world.push_back({WorldItem::Shape, r, object, layer});
+        if (!particles && renderer && renderer->enabled()) out.world.push_back({WorldItem::Shape, renderer, object, layer});
         // A rectangle whose parent has none is the anchor of a piece of UI standing in the world.
-        if (object->get_component<ui::RectTransform>() &&
-            !(object->parent() && object->parent()->get_component<ui::RectTransform>())) {
+        if (rect && !parent_rect) {
             out.world.push_back({WorldItem::WorldUi, nullptr, object, layer});
             in_world_ui = true;
         }
     }
-    for (size_t i = 0; i < object->child_count(); ++i) scan(object->child(i), in_world_ui, out);
+    for (size_t i = 0; i < object->child_count(); ++i) scan(object->child(i), in_world_ui, rect, out);
+}
+
+void SceneRenderer::collect_cameras(GameObject* object, std::vector<Camera*>& out) {
+    if (!object->alive() || !object->active_in_hierarchy()) return;
+    const size_t n = object->component_count();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = object->component(i);
+        if (c->alive() && (kind_of(*c) & kCamera) && c->enabled()) out.push_back(static_cast<Camera*>(c));
+    }
+    for (size_t i = 0; i < object->child_count(); ++i) collect_cameras(object->child(i), out);
 }
 
 void SceneRenderer::draw(Painter& painter) {
@@ -142,7 +187,7 @@ void SceneRenderer::draw(Painter& painter) {
     if (screen_.x < 1 || screen_.y < 1) return;
 
     Scan found;
-    for (size_t i = 0; i < world_.root_count(); ++i) scan(world_.root(i), false, found);
+    for (size_t i = 0; i < world_.root_count(); ++i) scan(world_.root(i), false, false, found);
     std::stable_sort(found.canvases.begin(), found.canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
         return a.canvas->sort_order() < b.canvas->sort_order();
     });
@@ -158,7 +203,10 @@ void SceneRenderer::draw(Painter& painter) {
     painter.set_clip(std::nullopt);
     if (!cover) {
         painter.clear(Color::black());
-        for (const Camera* camera : Camera::all(world_)) draw_camera(painter, *camera, found);
+        cameras_.clear();
+        for (size_t i = 0; i < world_.root_count(); ++i) collect_cameras(world_.root(i), cameras_);
+        std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        for (const Camera* camera : cameras_) draw_camera(painter, *camera, found);
         painter.set_clip(std::nullopt);
     }
     for (const CanvasItem& c : found.canvases) {

@@ -27,6 +27,7 @@
 #include <optional>
 #include <array>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -67,7 +68,14 @@ private:
     struct CanvasItem;
     struct Scan;
 
-    void scan(GameObject* object, bool under_canvas, Scan& out);
+    // What the drawing looks for among an object's components, by the component's dynamic type: worked
+    // out once per type (the casts were most of a frame's walk of the objects).
+    enum Kind : uint8_t { kCanvas = 1, kParticles = 2, kLine = 4, kRenderer = 8, kRect = 16, kCamera = 32 };
+    uint8_t kind_of(const Component& c);
+    // parent_rect: whether the object's parent has a rectangle.
+    void scan(GameObject* object, bool in_world_ui, bool parent_rect, Scan& out);
+    // The enabled cameras of the active objects, depth first, as Camera::all finds them (unsorted).
+    void collect_cameras(GameObject* object, std::vector<Camera*>& out);
     void draw_camera(Painter& painter, const Camera& camera, const Scan& scan);
     void draw_renderer(Painter& painter, const Camera& camera, const Renderer& renderer, bool flat);
     void draw_particles(Painter& painter, const Camera& camera, const ParticleSystem& system);
@@ -104,6 +112,8 @@ private:
     Stats stats_;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;
     std::vector<Vertex> scratch_;
+    std::unordered_map<const std::type_info*, uint8_t> kinds_;
+    std::vector<Camera*> cameras_;
     // The laid-out texts, remade when a text's content, size or box changes.
     struct TextEntry {
         Handle<ui::Text> text;
