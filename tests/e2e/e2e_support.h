@@ -55,6 +55,9 @@ constexpr int kClientLastStop = 600;
 // How long the tests let both logs stay silent before they take a client as hung: far above any quiet
 // spell of a working client, which logs as it goes and gives up an answer within its answer bound.
 constexpr std::chrono::seconds kQuiet{120};
+// The longest one follow waits in all, a last stop for a client that keeps logging but never gets
+// there; below the test's own time limit, so that such a test fails with its log.
+constexpr std::chrono::seconds kFollowLastStop{300};
 
 // A headless td-client of player uid on that port, in Chinese, with its data in data_dir and the tour
 // option (--hero-tour, --shop-tour) given; it runs until it is asked to leave (`leave`).
@@ -70,10 +73,12 @@ inline std::unique_ptr<testsupport::ChildProcess> headless_client(uint16_t port,
 // Waits until the client's log holds every line of `steps`, in this order, each after the previous one,
 // while the server's log is drained. Empty when all came; else the first step missing once the client
 // has exited, or once its log has not grown for `quiet` (a loaded machine slows the client down, but a
-// client that works logs as it goes: only one that hangs or waits for nothing falls silent that long).
+// client that works logs as it goes: only one that hangs or waits for nothing falls silent that long),
+// or after kFollowLastStop.
 inline std::string follow(testsupport::ChildProcess& client, testsupport::ChildProcess& server,
                           const std::vector<std::string>& steps, std::chrono::seconds quiet) {
     auto heard = std::chrono::steady_clock::now();
+    const auto last_stop = heard + kFollowLastStop;
     size_t next = 0, from = 0, size = 0;
     while (next < steps.size()) {
         const std::string& log = client.stderr_text();
@@ -89,7 +94,8 @@ inline std::string follow(testsupport::ChildProcess& client, testsupport::ChildP
             continue;
         }
         if (client.exited() && client.stderr_text().size() == log.size()) return steps[next];
-        if (std::chrono::steady_clock::now() - heard > quiet) return steps[next];
+        const auto now = std::chrono::steady_clock::now();
+        if (now - heard > quiet || now > last_stop) return steps[next];
         ::usleep(20000);
     }
     return {};
