@@ -1,5 +1,6 @@
 #include "app/ShopTour.h"
 
+#include "app/TourActions.h"
 #include "core/app/Playerdata.h"
 #include "core/app/Servers.h"
 #include "core/app/UILogin.h"
@@ -15,11 +16,7 @@ using engine::Log;
 
 namespace {
 
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
-
-void press(engine::ui::Button* b) {
-    if (b && b->alive() && shown(b->game_object())) b->on_click().invoke();
-}
+using namespace tour;
 
 UIshopmainpage* shop() {
     UIshopmainpage* s = UIshopmainpage::inst;
