@@ -103,18 +103,24 @@ const Sprite* SceneRenderer::sprite(const std::string& path) {
     return it->second.get();
 }
 
-uint8_t SceneRenderer::kind_of(const Component& c) {
+uint16_t SceneRenderer::kind_of(const Component& c) {
     const std::type_info* type = &typeid(c);
     auto it = kinds_.find(type);
     if (it != kinds_.end()) return it->second;
     Component* m = const_cast<Component*>(&c);
-    uint8_t kind = 0;
+    uint16_t kind = 0;
     if (dynamic_cast<ui::Canvas*>(m)) kind |= kCanvas;
     if (dynamic_cast<ParticleSystem*>(m)) kind |= kParticles;
     if (dynamic_cast<LineRenderer*>(m)) kind |= kLine;
     if (dynamic_cast<Renderer*>(m)) kind |= kRenderer;
     if (dynamic_cast<ui::RectTransform*>(m)) kind |= kRect;
     if (dynamic_cast<Camera*>(m)) kind |= kCamera;
+    if (dynamic_cast<ui::Graphic*>(m)) kind |= kGraphic;
+    if (dynamic_cast<ui::Text*>(m)) kind |= kText;
+    if (dynamic_cast<ui::Slider*>(m)) kind |= kSlider;
+    if (dynamic_cast<ui::RectMask*>(m)) kind |= kRectMask;
+    if (dynamic_cast<ui::ScrollRect*>(m)) kind |= kScroll;
+    if (dynamic_cast<ui::Selectable*>(m)) kind |= kSelectable;
     return kinds_.emplace(type, kind).first->second;
 }
 
@@ -132,7 +138,7 @@ void SceneRenderer::scan(GameObject* object, bool in_world_ui, bool parent_rect,
     for (size_t i = 0; i < n; ++i) {
         Component* c = object->component(i);
         if (!c->alive()) continue;
-        const uint8_t kind = kind_of(*c);
+        const uint16_t kind = kind_of(*c);
         if (!kind) continue;
         if ((kind & kCanvas) && !has_canvas) {
             has_canvas = true;
@@ -211,7 +217,7 @@ void SceneRenderer::draw(Painter& painter) {
     }
     for (const CanvasItem& c : found.canvases) {
         ++stats_.canvases;
-        draw_ui_tree(painter, c.object, std::nullopt, c.canvas, cover);
+        draw_ui_tree(painter, c.object, std::nullopt, c.canvas, cover, scroll_of(c.object->parent()));
     }
     painter.set_clip(std::nullopt);
     if (before_cover_) {
@@ -424,16 +430,37 @@ void SceneRenderer::draw_world_ui(Painter& painter, const Camera& camera, GameOb
     ui_origin_ = {p.x, p.y};
     ui_anchor_ = anchor->position();
     ui_scale_ = kWorldUiScale * screen_.y / kReferenceHeight;
-    draw_ui_tree(painter, anchor, std::nullopt, nullptr, nullptr);
+    draw_ui_tree(painter, anchor, std::nullopt, nullptr, nullptr, scroll_of(anchor->parent()));
     world_ui_ = false;
 }
 
 // ---- the UI ----
 
+ui::ScrollRect* SceneRenderer::scroll_of(const GameObject* object) {
+    return object ? object->get_component<ui::ScrollRect>() : nullptr;
+}
+
 void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::optional<PixelRect> clip, const ui::Canvas* root,
-                                 const ui::Graphic* cover) {
+                                 const ui::Graphic* cover, const ui::ScrollRect* parent_scroll) {
     if (!object->alive() || !object->active_in_hierarchy()) return;
-    ui::RectTransform* rect = ui::rect_of(object);
+    // One look at the components for the first of each kind, as the lookups by type find them.
+    ui::RectTransform* rect = nullptr;
+    ui::Slider* slider = nullptr;
+    ui::ScrollRect* own_scroll = nullptr;
+    ui::Selectable* selectable = nullptr;
+    bool mask = false, graphics = false;
+    const size_t n = object->component_count();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = object->component(i);
+        if (!c->alive()) continue;
+        const uint16_t kind = kind_of(*c);
+        if ((kind & kRect) && !rect) rect = static_cast<ui::RectTransform*>(c);
+        if ((kind & kSlider) && !slider) slider = static_cast<ui::Slider*>(c);
+        if ((kind & kScroll) && !own_scroll) own_scroll = static_cast<ui::ScrollRect*>(c);
+        if ((kind & kSelectable) && !selectable) selectable = static_cast<ui::Selectable*>(c);
+        mask = mask || (kind & kRectMask);
+        graphics = graphics || (kind & kGraphic);
+    }
     std::array<Vec2, 4> corners{};
     if (rect) {
         const std::array<Vec3, 4> w = rect->world_corners();  // lower-left, upper-left, upper-right, lower-right
@@ -447,7 +474,10 @@ void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::opti
     }
     if (rect) {
         bool drew = false;
-        for (ui::Graphic* g : object->get_components<ui::Graphic>()) {
+        for (size_t i = 0; graphics && i < n; ++i) {
+            Component* c = object->component(i);
+            if (!c->alive() || !(kind_of(*c) & kGraphic)) continue;
+            auto* g = static_cast<ui::Graphic*>(c);
             if (!g->enabled()) continue;
             drew = true;
             if (!world_ui_ && before_cover_) {
@@ -455,21 +485,16 @@ void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::opti
                 before_cover_ = false;
             }
             painter.set_clip(clip);
-            draw_graphic(painter, *g, corners);
-            if (!world_ui_ && covers_surface(painter, *g, corners, clip)) cover_ = g;
+            draw_graphic(painter, *g, corners, selectable);
+            if (!world_ui_ && covers_surface(painter, *g, corners, clip, selectable)) cover_ = g;
         }
         if (!drew && (world_ui_ || !before_cover_))
-            if (auto* slider = object->get_component<ui::Slider>();
-                slider && slider->enabled() && !slider->fill_rect() && !slider->handle_rect()) {
+            if (slider && slider->enabled() && !slider->fill_rect() && !slider->handle_rect()) {
                 painter.set_clip(clip);
                 draw_bare_slider(painter, object, corners);
             }
-        const bool clips = object->get_component<ui::RectMask>() != nullptr || [&] {
-            GameObject* parent = object->parent();
-            auto* scroll = parent ? parent->get_component<ui::ScrollRect>() : nullptr;
-            if (auto* own = object->get_component<ui::ScrollRect>(); own && own->viewport() == rect) return true;
-            return scroll && scroll->viewport() == rect;
-        }();
+        const bool clips = mask || (own_scroll && own_scroll->viewport() == rect) ||
+                           (parent_scroll && parent_scroll->viewport() == rect);
         if (clips) {
             float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
             for (const Vec2& c : corners) {
@@ -481,11 +506,11 @@ void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::opti
             if (clip->empty()) return;
         }
     }
-    for (size_t i = 0; i < object->child_count(); ++i) draw_ui_tree(painter, object->child(i), clip, root, cover);
+    for (size_t i = 0; i < object->child_count(); ++i) draw_ui_tree(painter, object->child(i), clip, root, cover, own_scroll);
 }
 
 bool SceneRenderer::covers_surface(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& c,
-                                   const std::optional<PixelRect>& clip) const {
+                                   const std::optional<PixelRect>& clip, const ui::Selectable* s) const {
     if (clip && (clip->x > 0 || clip->y > 0 || clip->x + clip->w < painter.width() || clip->y + clip->h < painter.height()))
         return false;
     // Upright, and over every pixel.
@@ -499,8 +524,7 @@ bool SceneRenderer::covers_surface(Painter& painter, ui::Graphic& graphic, const
     if (!picture) picture = graphic.material()->main_texture.get();
     if (!picture) return false;
     Color color = multiply(graphic.color(), graphic.material()->color);
-    if (auto* s = graphic.game_object()->get_component<ui::Selectable>(); s && s->target_graphic() == &graphic)
-        color = multiply(color, s->tint());
+    if (s && s->target_graphic() == &graphic) color = multiply(color, s->tint());
     // Untinted and opaque to the byte.
     constexpr float kFull = 1.0f - 0.5f / 255;
     if (color.r < kFull || color.g < kFull || color.b < kFull || color.a < kFull) return false;
@@ -528,17 +552,18 @@ bool SceneRenderer::still_covers(Painter& painter, ui::Graphic& graphic) const {
     const std::array<Vec3, 4> w = rect->world_corners();  // lower-left, upper-left, upper-right, lower-right
     std::array<Vec2, 4> corners{};
     for (size_t i = 0; i < 4; ++i) corners[i] = to_pixels({w[i].x, w[i].y});
-    return covers_surface(painter, graphic, {corners[1], corners[2], corners[3], corners[0]}, std::nullopt);
+    return covers_surface(painter, graphic, {corners[1], corners[2], corners[3], corners[0]}, std::nullopt,
+                          object->get_component<ui::Selectable>());
 }
 
-void SceneRenderer::draw_graphic(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& corners) {
+void SceneRenderer::draw_graphic(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& corners,
+                                 const ui::Selectable* s) {
     ++stats_.graphics;
     Color color = multiply(graphic.color(), graphic.material()->color);
-    if (auto* s = graphic.game_object()->get_component<ui::Selectable>(); s && s->target_graphic() == &graphic)
-        color = multiply(color, s->tint());
+    if (s && s->target_graphic() == &graphic) color = multiply(color, s->tint());
     if (color.a <= 0) return;
-    if (auto* text = dynamic_cast<ui::Text*>(&graphic)) {
-        draw_text(painter, *text, corners, color);
+    if (kind_of(graphic) & kText) {
+        draw_text(painter, static_cast<ui::Text&>(graphic), corners, color);
         return;
     }
     scratch_.clear();
