@@ -74,15 +74,17 @@ inline std::unique_ptr<testsupport::ChildProcess> headless_client(uint16_t port,
 // while the server's log is drained. Empty when all came; else the first step missing once the client
 // has exited, or once its log has not grown for `quiet` (a loaded machine slows the client down, but a
 // client that works logs as it goes: only one that hangs or waits for nothing falls silent that long),
-// or after kFollowLastStop.
+// or after kFollowLastStop. A second client's log, when given, is drained meanwhile.
 inline std::string follow(testsupport::ChildProcess& client, testsupport::ChildProcess& server,
-                          const std::vector<std::string>& steps, std::chrono::seconds quiet) {
+                          const std::vector<std::string>& steps, std::chrono::seconds quiet,
+                          testsupport::ChildProcess* also_drained = nullptr) {
     auto heard = std::chrono::steady_clock::now();
     const auto last_stop = heard + kFollowLastStop;
     size_t next = 0, from = 0, size = 0;
     while (next < steps.size()) {
         const std::string& log = client.stderr_text();
         server.stderr_text();
+        if (also_drained) also_drained->stderr_text();
         if (log.size() != size) {
             size = log.size();
             heard = std::chrono::steady_clock::now();
