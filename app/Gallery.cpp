@@ -33,6 +33,7 @@
 #include "progression/AchievementPage.h"
 #include "progression/BaoxiangSlot.h"
 #include "progression/DengjiBaoxiang.h"
+#include "progression/DjrewardsTip.h"
 #include "progression/JueseInfromation.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
@@ -142,6 +143,11 @@ std::string own_name() { return UIselectbtns::inst ? UIselectbtns::inst->mNameSh
 
 bool popup_up() { return page::shown(UIHeroPopup::inst); }
 
+// Whether the tutorial shows that step of its second chain.
+std::function<bool()> tutorial_step(engine::GameObject* XSYD::*step) {
+    return [step] { return XSYD::running() && shown(XSYD::inst->*step); };
+}
+
 UIHeroSlot* first_team_card() {
     UIheromainpage* heroes = UIheromainpage::instance;
     return heroes ? heroes->TeamCard(heroes->mHeroTeamsIndex, 0) : nullptr;
@@ -182,6 +188,27 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"tutorial_question", true, nullptr, [] { return XSYD::running() && shown(XSYD::inst->FirstTipObj); },
          [] { press(XSYD::inst->btn_new); }},
         {"tutorial_first_step", true, nullptr, [] { return XSYD::running() && shown(XSYD::inst->mFirst_step); }},
+        // The tutorial's second chain as it follows the first battle, up to its co-op match.
+        {"tutorial_hero_tab", true,
+         [] {
+             XSYD::inst->mFirst_step->set_active(false);
+             XSYD::inst->StartSeventhStep();
+         },
+         tutorial_step(&XSYD::mSeventh_step)},
+        {"tutorial_hero_card", true, [] { press(XSYD::inst->mBtn_seventh_step); }, tutorial_step(&XSYD::mEighth_step)},
+        {"tutorial_hero_use", true, [] { press(XSYD::inst->mBtn_eighth_step); }, tutorial_step(&XSYD::mNighth_step)},
+        {"tutorial_hero_swap", true, [] { press(XSYD::inst->mBtn_nighth_step); }, tutorial_step(&XSYD::mTenth_step)},
+        {"tutorial_hero_joined", true, [] { press(XSYD::inst->mBtn_tenth_step); }, tutorial_step(&XSYD::mEleven_step)},
+        {"tutorial_hero_upgrade", true, [] { press(XSYD::inst->mBtn_eleven_step); }, tutorial_step(&XSYD::mTwelve_step)},
+        {"tutorial_hero_detail", true, [] { press(XSYD::inst->mBtn_twelve_step); }, tutorial_step(&XSYD::mThirteen_step)},
+        // Step 13's level-up shows its result for two seconds.
+        {"tutorial_hero_levelup", true, [] { press(XSYD::inst->mBtn_thirtween_step); }, up_of<HeroLvlupPage>()},
+        {"tutorial_team_hint", true, nullptr, tutorial_step(&XSYD::mColletPlantsTeamObj)},
+        {"tutorial_crit", true, nullptr, tutorial_step(&XSYD::mFourteen_step), nullptr, 8},
+        {"tutorial_fight_tab", true, nullptr, tutorial_step(&XSYD::mFiftween_step), nullptr, 8},
+        {"tutorial_coop", true, [] { press(XSYD::inst->mBtn_fiftween_step); }, tutorial_step(&XSYD::mSixtween_step)},
+        {"tutorial_coop_match", true, [] { press(XSYD::inst->mBtn_sistween_step); }, tutorial_step(&XSYD::mSeventween_step),
+         [] { page::hide(dialog(1)); }},
         {"tutorial_skip", true, [] { press(XSYD::inst->btn_Jump); },
          [] { return XSYD::running() && shown(XSYD::inst->SkipSecondPage); }, [] { press(XSYD::inst->btn_s); }},
         {"lobby", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
@@ -262,6 +289,23 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
              page::show(UIselectbtns::inst);
              page::show(UIfightmainpage::inst);
          }},
+        {"road_tip", true,
+         [] {
+             if (!page::shown(DengjiBaoxiang::inst)) press(UIfightmainpage::inst->mMiddleIcon);
+             if (DengjiBaoxiang* road = DengjiBaoxiang::inst)
+                 for (const auto& row : road->mAllRows)
+                     if (row.mBg_S_groupbtn && row.rt.size() >= 2) {
+                         press(row.mBg_S_groupbtn);
+                         return;
+                     }
+         },
+         up_of<DjrewardsTip>(),
+         [] {
+             page::hide(DjrewardsTip::inst);
+             page::hide(DengjiBaoxiang::inst);
+             page::show(UIselectbtns::inst);
+             page::show(UIfightmainpage::inst);
+         }},
         {"growth_plan", true, [] { press(UIfightmainpage::inst->mGrowplan_btn); }, up_of<GrowthplanPage>(),
          hide_of<GrowthplanPage>()},
         {"first_pay", true, [] { press(UIfightmainpage::inst->mFirstPayPage_btn); }, up_of<FirstPayPage>(),
@@ -269,7 +313,12 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"cumulative_pay", true, [] { press(UIfightmainpage::inst->leijiPay_btn); }, up_of<CumelativePay>()},
         {"cumulative_box", true, [] { press(CumelativePay::inst->mBoxes[0]); },
          [] { return page::shown(CumelativePay::inst->alert); }, hide_of<CumelativePay>()},
-        {"new_cumulative_pay", true, [] { press(UIfightmainpage::inst->mNewLeichong_btn); },
+        // The second week's button, as the lobby shows it from day 7 on (the gallery's account is new).
+        {"new_cumulative_pay", true,
+         [] {
+             if (engine::ui::Button* b = UIfightmainpage::inst->mNewLeichong_btn) b->game_object()->set_active(true);
+             press(UIfightmainpage::inst->mNewLeichong_btn);
+         },
          up_of<New_CumelativePay>(), hide_of<New_CumelativePay>()},
         {"buy_active", true, [] { press(UIfightmainpage::inst->btn_buy_active); }, up_of<buy_active>()},
         {"buy_active_chest", true, [] { press(buy_active::inst->ZX_tbox_2); },

@@ -11,6 +11,7 @@
 #include "match/UIVictory.h"
 #include "match/UIfightmainpage.h"
 #include "match/UIjiesuan.h"
+#include "match/UIjiesuanxietong.h"
 #include "match/XSYD.h"
 #include "ui/common/TipsAlert.h"
 
@@ -80,10 +81,51 @@ void TutorialTour::frame() {
                 taps_.tap(victory->btnSure->game_object(), "OK");
                 return;
             }
+            if (guide && guide->InSecondChain()) {
+                step_ = Step::chain;
+                return;
+            }
             if (page::shown(UIfightmainpage::inst) && !XSYD::running() && !page::shown(UIjiesuan::inst)) {
                 Log::info("tutorial tour: back in the lobby, tutorial over");
                 step_ = Step::done;
             }
             return;
+        case Step::chain: chain(guide); return;
     }
+}
+
+void TutorialTour::chain(XSYD* guide) {
+    if (!guide) {
+        Log::info("tutorial tour: tutorial over");
+        step_ = Step::done;
+        return;
+    }
+    // The step buttons of the chain, one shown at a time.
+    const std::pair<engine::ui::Button*, const char*> buttons[] = {
+        {guide->mBtn_seventh_step, "step 7"},   {guide->mBtn_eighth_step, "step 8"},
+        {guide->mBtn_nighth_step, "step 9"},    {guide->mBtn_tenth_step, "step 10"},
+        {guide->mBtn_eleven_step, "step 11"},   {guide->mBtn_twelve_step, "step 12"},
+        {guide->mBtn_thirtween_step, "step 13"}, {guide->mBtn_fiftween_step, "step 15"},
+        {guide->mBtn_sistween_step, "step 16"}, {guide->mBtn_seventween_step, "step 17"},
+        {guide->mBtn_twenty_step, "step 20"},
+    };
+    for (const auto& [button, what] : buttons)
+        if (TourTaps::shown(button)) {
+            taps_.tap(button->game_object(), what);
+            return;
+        }
+    // The co-op battle: left by its exit once the three hints of step 18 were shown.
+    if (TourTaps::shown(guide->mEightween_step) && TourTaps::shown(guide->mEightween_step->child(2))) coop_hints_ = true;
+    if (TipsAlert* tips = TipsAlert::inst; tips && TourTaps::shown(tips->mBtnTips1)) {
+        taps_.tap(tips->mBtnTips1->game_object(), "the exit confirmation");
+        return;
+    }
+    UIatking* hud = UIatking::inst;
+    if (coop_hints_ && hud && TourTaps::shown(hud->btnExit.get())) {
+        taps_.tap(hud->btnExit->game_object(), "exit");
+        coop_hints_ = false;
+        return;
+    }
+    if (UIjiesuanxietong* page = UIjiesuanxietong::inst; page::shown(page) && TourTaps::shown(page->btnFirst))
+        taps_.tap(page->btnFirst->game_object(), "co-op OK");
 }

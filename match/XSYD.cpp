@@ -18,6 +18,7 @@
 #include "engine/world.h"
 #include "match/AlertFightType.h"
 #include "match/UIfightmainpage.h"
+#include "match/XSYDParts.h"
 #include "progression/QiandaoPage.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/Widgets.h"
@@ -30,19 +31,20 @@ using engine::Vec2;
 namespace {
 
 using L = LocalLanguage;
+using namespace xsyd;
 
 // The finger points down: it rests this far above the spot it points at (interface units).
 constexpr float kFingerLift = 70;
 
-// Graphics that only show: taps go through them to the controls below.
+}  // namespace
+
+namespace xsyd {
+
 void pass_taps(GameObject* object) {
     for (auto* g : object->get_components_in_children<engine::ui::Graphic>(true)) g->set_raycast_target(false);
 }
 
-// A hint: a small titled panel with one text, which taps go through. A text that is not kept in the
-// current language (translate false) is set translated by its step.
-engine::ui::Text* hint(GameObject* parent, const char* name, std::string_view text, Vec2 pos, Vec2 size = {820, 250},
-                       bool translate = true) {
+engine::ui::Text* hint(GameObject* parent, const char* name, std::string_view text, Vec2 pos, Vec2 size, bool translate) {
     kit::Panel p = kit::panel(parent, name, "提示", size, pos, {.closable = false});
     engine::ui::Text* t = kit::label(p.content, "text", translate ? text : L::L(text), {size.x - 60, size.y - 110},
                                      {0, -8}, kit::kBodySize, translate);
@@ -51,7 +53,6 @@ engine::ui::Text* hint(GameObject* parent, const char* name, std::string_view te
     return t;
 }
 
-// A finger that points down at the spot under it.
 GameObject* finger(GameObject* parent, const char* name) {
     GameObject* f = widgets::rect(parent, name, {110, 110});
     auto* image = f->add_component<engine::ui::Image>();
@@ -60,22 +61,42 @@ GameObject* finger(GameObject* parent, const char* name) {
     return f;
 }
 
-// A step button: a gold frame laid over the real control, a finger above it.
-engine::ui::Button* step_button(GameObject* parent, const char* name, GameObject** finger_out = nullptr) {
+engine::ui::Button* step_button(GameObject* parent, const char* name, GameObject** finger_out, bool with_finger) {
     engine::ui::Image* frame = widgets::image(parent, name, {300, 140}, {}, {1.0f, 0.81f, 0.24f, 0.35f});
     auto* button = frame->game_object()->add_component<engine::ui::Button>();
     button->set_target_graphic(frame);
+    if (!with_finger) return button;
     GameObject* f = finger(frame->game_object(), (std::string(name) + "_finger").c_str());
     if (auto* rt = f->get_component<engine::ui::RectTransform>()) rt->set_anchored_position({0, 120});
     if (finger_out) *finger_out = f;
     return button;
 }
 
+GameObject* marker(GameObject* parent, const char* name) {
+    engine::ui::Image* frame = widgets::image(parent, name, {300, 140}, {}, {1.0f, 0.81f, 0.24f, 0.35f});
+    frame->set_raycast_target(false);
+    return frame->game_object();
+}
+
 engine::ui::RectTransform* rect_of(const GameObject* o) {
     return o ? o->get_component<engine::ui::RectTransform>() : nullptr;
 }
 
-}  // namespace
+bool put_over(GameObject* marker, const GameObject* target) {
+    engine::ui::RectTransform* t = rect_of(target);
+    engine::ui::RectTransform* m = rect_of(marker);
+    engine::ui::RectTransform* parent = m ? m->parent_rect_transform() : nullptr;
+    if (!t || !parent) return false;
+    const engine::ui::Rect r = t->screen_rect();
+    const auto lo = parent->screen_to_local(r.min());
+    const auto hi = parent->screen_to_local(r.max());
+    if (!lo || !hi) return false;
+    m->set_anchored_position({(lo->x + hi->x) / 2, (lo->y + hi->y) / 2});
+    m->set_size_delta({std::abs(hi->x - lo->x), std::abs(hi->y - lo->y)});
+    return true;
+}
+
+}  // namespace xsyd
 
 // ---- building ----
 
@@ -119,6 +140,8 @@ void XSYD::awake() {
     mFighting_atlast = widgets::stretch(root, "mFighting_atlast");
     hint(mFighting_atlast, "hint", "坚持战斗到最后，赢得胜利！", {0, 560}, {900, 220});
 
+    BuildSecondChain(root);
+
     // Beside the lobby's master button, clear of the top bar and of the battle HUD's controls.
     btn_Jump = kit::labelled_button(root, "btn_Jump", "跳过", {220, 90}, {-380, -664}, kit::Tone::Info, "skip").button;
 
@@ -148,18 +171,20 @@ void XSYD::awake() {
         o->set_active(false);
 }
 
+void XSYD::Hook(engine::ui::Button* b, void (XSYD::*action)()) {
+    b->on_click().add_listener([this, action] { (this->*action)(); });
+}
+
 void XSYD::start() {
     isOpenXSYD = false;
-    auto on = [this](engine::ui::Button* b, void (XSYD::*action)()) {
-        b->on_click().add_listener([this, action] { (this->*action)(); });
-    };
-    on(mBtn_first_step, &XSYD::OnFirstStep);
-    on(mBtn_second_step, &XSYD::OnSecondStep);
-    on(mBtn_third_step, &XSYD::OnThirdStep);
-    on(btn_new, &XSYD::OnNewPlayer);
-    on(btn_old, &XSYD::OnOldPlayer);
-    on(btn_Jump, &XSYD::OnSkip);
-    on(btn_s, &XSYD::OnSkipConfirmed);
+    Hook(mBtn_first_step, &XSYD::OnFirstStep);
+    Hook(mBtn_second_step, &XSYD::OnSecondStep);
+    Hook(mBtn_third_step, &XSYD::OnThirdStep);
+    Hook(btn_new, &XSYD::OnNewPlayer);
+    Hook(btn_old, &XSYD::OnOldPlayer);
+    Hook(btn_Jump, &XSYD::OnSkip);
+    Hook(btn_s, &XSYD::OnSkipConfirmed);
+    HookSecondChain();
     // The cancel and the panel's X close the question with its dim.
     for (engine::ui::Button* cancel : {btn_c, skip_close_})
         cancel->on_click().add_listener([this] {
@@ -193,6 +218,7 @@ void XSYD::update() {
             PutOver(mBtn_second_step->game_object(), dialog->PipeiBtn->game_object());
     if (mThird_step->active_self())
         if (UIatking* hud = UIatking::inst) PutOver(mBtn_third_step->game_object(), hud->btnCreatHero.get());
+    FollowSecondChain();
 }
 
 void XSYD::on_destroy() {
@@ -200,18 +226,7 @@ void XSYD::on_destroy() {
     clear_inst();
 }
 
-void XSYD::PutOver(GameObject* marker, const GameObject* target) const {
-    engine::ui::RectTransform* t = rect_of(target);
-    engine::ui::RectTransform* m = rect_of(marker);
-    engine::ui::RectTransform* parent = m ? m->parent_rect_transform() : nullptr;
-    if (!t || !parent) return;
-    const engine::ui::Rect r = t->screen_rect();
-    const auto lo = parent->screen_to_local(r.min());
-    const auto hi = parent->screen_to_local(r.max());
-    if (!lo || !hi) return;
-    m->set_anchored_position({(lo->x + hi->x) / 2, (lo->y + hi->y) / 2});
-    m->set_size_delta({std::abs(hi->x - lo->x), std::abs(hi->y - lo->y)});
-}
+void XSYD::PutOver(GameObject* marker, const GameObject* target) const { put_over(marker, target); }
 
 // ---- the login and the steps ----
 
@@ -255,7 +270,8 @@ void XSYD::OnSecondStep() {
 }
 
 void XSYD::StartThirdStep() {
-    if (!running()) return;
+    // Only the first battle is guided: the battles of the second chain are the player's.
+    if (!running() || chain_) return;
     // A first versus battle started from the lobby's own buttons is the tutorial's match as well.
     isOpenXSYD = true;
     mFirst_step->set_active(false);
@@ -413,7 +429,8 @@ void XSYD::Result_nt() {
 }
 
 void XSYD::StopSix() {
-    stop_all_routines();
+    // A versus battle during the second chain leaves the chain's routines running.
+    if (!chain_) stop_all_routines();
     for (GameObject* o : {mSecond_step, mThird_step, mSp_desc_step, mFourth_step, mFifth_step, mSixth_step, Mask})
         o->set_active(false);
     Log::info("XSYD: tutorial battle over");
@@ -424,8 +441,12 @@ void XSYD::ReturnMainPage_nt() {
     if (!running() || !isOpenXSYD) return;
     stop_all_routines();
     mFighting_atlast->set_active(false);
-    Log::info("XSYD: back in the lobby; tutorial ends");
-    End(true);
+    Mask->set_active(false);
+    Log::info("XSYD: back in the lobby; the second chain begins");
+    End(false);
+    // The tutorial's match is over: the chain's co-op battle is not guided as it was.
+    isOpenXSYD = false;
+    StartSeventhStep();
 }
 
 void XSYD::End(bool close) {

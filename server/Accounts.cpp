@@ -22,6 +22,7 @@
 #include "core/text/FilterText.h"
 #include "engine/atomic_file.h"
 #include "engine/log.h"
+#include "server/TutorialService.h"
 #include "engine/utf8.h"
 
 namespace server {
@@ -254,6 +255,7 @@ void Accounts::load_tables() {
     }
     std::sort(starter_heros_.begin(), starter_heros_.end(), [](const auto& a, const auto& b) { return a.sid < b.sid; });
     for (const auto& h : starter_heros_) starters_.push_back(h.sid);
+    tutorial_hero_ = tutorial_hero(options_.data_dir, starter_heros_);
 }
 
 uint64_t Accounts::now() const {
@@ -384,6 +386,7 @@ Account Accounts::make_account(std::string_view uid, std::string_view nick) {
     a.coin = kStartCoins;
     a.diamond = kStartDiamonds;
     a.heros = starter_heros_;
+    if (tutorial_hero_) a.heros.push_back(*tutorial_hero_);
     for (auto& team : a.teams)
         for (size_t s = 0; s < team.size(); ++s) team[s] = starter_heros_[s].sid;
     a.tboxs.assign(kChestSlots, {});

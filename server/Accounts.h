@@ -197,6 +197,7 @@ private:
     std::unique_ptr<SensitivewordSD> words_;
     std::vector<Protocal::hero_pd> starter_heros_;
     std::vector<uint32_t> starters_;
+    std::optional<Protocal::hero_pd> tutorial_hero_;  // owned by a new account besides its starters
     std::unordered_map<uint32_t, uint64_t> sessions_;  // connection id -> player id
     std::unordered_map<uint64_t, proto::Token> tokens_;  // player id -> token of the latest login
     Server* logic_ = nullptr;

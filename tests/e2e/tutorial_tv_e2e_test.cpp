@@ -1,7 +1,8 @@
 // End to end: real td-server and td-client processes on loopback.
 // The first-battle tutorial: a new account follows the guide (the question, the steps over the fight
 // button and quick match, four summons) into its battle against the bot, to the settlement and back to
-// the lobby; the stand-in keeps the tutorial's end, so the next login shows no tutorial.
+// the lobby, then the second chain (the hero tab's team change and level-up, a co-op battle, the seed
+// chest); the stand-in keeps the tutorial's end, so the next login shows no tutorial.
 // The replay TV: one player plays a versus battle, whose replay the stand-in asks for and keeps; another
 // player at a lower arena level opens the TV at his own level, pages up to the first level with battles
 // and plays the listed replay, downloaded from the stand-in.
@@ -47,7 +48,7 @@ protected:
     uint16_t port_ = 0;
 };
 
-TEST_F(TutorialTvEndToEnd, ANewPlayerIsGuidedThroughHisFirstBattleOnce) {
+TEST_F(TutorialTvEndToEnd, ANewPlayerIsGuidedThroughHisFirstBattleAndTheSecondChainOnce) {
     constexpr const char* kUid = "6161";
     ASSERT_NO_FATAL_FAILURE(e2e::seed_player(state_file(), kUid, "新手", [](server::Account& a) { a.novice_guild = 0; }));
     ASSERT_NO_FATAL_FAILURE(start());
@@ -58,9 +59,23 @@ TEST_F(TutorialTvEndToEnd, ANewPlayerIsGuidedThroughHisFirstBattleOnce) {
                         "XSYD: report 1", "tutorial tour: step 2", "XSYD: report 2", "XSYD: third step",
                         "tutorial tour: summon 1", "tutorial tour: summon 4", "XSYD: report 3",
                         "tutorial tour: exit", "XSYD: tutorial battle over", "tutorial tour: continue",
-                        "XSYD: back in the lobby; tutorial ends", "tutorial tour: back in the lobby, tutorial over"},
+                        "XSYD: back in the lobby; the second chain begins",
+                        // The hero tab: the obtained hero into the team, then levelled up.
+                        "XSYD: step 7", "tutorial tour: step 7", "XSYD: report 6", "XSYD: step 8",
+                        "tutorial tour: step 8", "XSYD: step 9", "tutorial tour: step 9", "XSYD: step 10",
+                        "tutorial tour: step 10", "XSYD: report 7", "XSYD: step 11", "tutorial tour: step 11",
+                        "XSYD: step 12", "tutorial tour: step 12", "XSYD: step 13", "tutorial tour: step 13",
+                        "XSYD: report 8", "XSYD: the team hint", "XSYD: step 14", "XSYD: step 15",
+                        // The fight tab and a co-op battle, then the chests.
+                        "tutorial tour: step 15", "XSYD: step 16", "tutorial tour: step 16", "XSYD: step 17",
+                        "tutorial tour: step 17", "XSYD: report 9", "XSYD: step 18", "XSYD: step 19", "XSYD: step 20", "tutorial tour: step 20",
+                        "XSYD: the seed chest; tutorial ends", "tutorial tour: tutorial over"},
                        e2e::kQuiet);
     }
+    // The stand-in swapped the hero into the team and levelled it up.
+    const std::string log = server_->stderr_text();
+    EXPECT_NE(log.find("heroes: level-up of "), std::string::npos) << log;
+    EXPECT_EQ(log.find(", error 2, level"), std::string::npos) << log;
     auto second = client(kUid, "--tutorial-tour");
     expect_follows(*second, {"XSYD: tutorial done before", "tutorial tour: no tutorial"}, e2e::kQuiet);
     e2e::leave(*second, *server_);

@@ -8,6 +8,17 @@
 #include "core/protocol/BattleMsg.h"
 #include "match/Manhua.h"
 #include "progression/QiandaoPage.h"
+#include "progression/baoxiangpage.h"
+#include "battle/UIatking.h"
+#include "core/protocol/HeroMsg.h"
+#include "heroes/HeroPageView.h"
+#include "heroes/UIChangeHero.h"
+#include "heroes/UIHeroDetail.h"
+#include "heroes/UIHeroPopup.h"
+#include "heroes/UIHeroPopup2.h"
+#include "heroes/UIHeroSlot.h"
+#include "match/UIjiesuanxietong.h"
+#include "ui/common/UIselectbtns.h"
 
 namespace match_test {
 namespace {
@@ -37,6 +48,12 @@ TEST_F(TutorialTest, ANewAccountsTutorialEndsWhenItsFirstSettlementIsLeft) {
     UIVictory::inst->OnSure();
     step();
     EXPECT_EQ(sent_count(338), 2u);
+    ASSERT_TRUE(XSYD::running()) << "the second chain follows";
+    EXPECT_TRUE(XSYD::inst->InSecondChain());
+    EXPECT_FALSE(XSYD::inst->isOpenXSYD);
+    XSYD::inst->btn_Jump->on_click().invoke();
+    XSYD::inst->btn_s->on_click().invoke();
+    step();
     EXPECT_FALSE(XSYD::running());
 
     // With the tutorial over, cancelling a match goes out.
@@ -91,6 +108,15 @@ protected:
             advance(gap);
             tutorial().mBtn_third_step->on_click().invoke();
         }
+    }
+    // The one request of that record that went out (a default one, failing, when not one went).
+    template <typename T>
+    T only_sent() {
+        const auto all = sent_of(T::id);
+        EXPECT_EQ(all.size(), 1u) << T::id;
+        if (all.size() != 1) return T{};
+        ByteStream body(const_cast<uint8_t*>(all[0].body.data()), int(all[0].body.size()));
+        return proto::read<T>(body);
     }
     std::vector<int> report_ids() {
         std::vector<int> ids;
@@ -209,7 +235,13 @@ TEST_F(GuideTest, TheGuideLeadsToTheMergeAndTheVersusResultEndsTheBattleSteps) {
     UIVictory::inst->OnSure();
     step();
     EXPECT_EQ(sent_count(338), 3u);
-    EXPECT_FALSE(XSYD::running());
+    ASSERT_TRUE(XSYD::running());
+    EXPECT_TRUE(tutorial().InSecondChain());
+    step(2);
+    EXPECT_TRUE(tutorial().mSeventh_step->active_self()) << "the lobby is up: step 7";
+    tutorial().btn_Jump->on_click().invoke();
+    tutorial().btn_s->on_click().invoke();
+    step();
     EXPECT_EQ(XSYD::inst, nullptr) << "the instance goes with the object";
 }
 
@@ -314,6 +346,123 @@ TEST_F(GuideTest, TheComicClosesOnlyAfterItsClosingTip) {
     step();
     EXPECT_EQ(Manhua::live(), nullptr);
     EXPECT_EQ(Manhua::inst, nullptr) << "the instance goes with the object";
+}
+
+TEST_F(GuideTest, TheSecondChainLeadsThroughTheHeroTabACoopMatchAndTheSeedChest) {
+    GameMain::inst->Login_bg->set_active(false);  // the lobby is the player's
+    tutorial().StartSeventhStep();
+    step(2);
+    auto press = [&](engine::ui::Button* b, engine::GameObject* next) {
+        ASSERT_TRUE(b->game_object()->active_in_hierarchy());
+        b->on_click().invoke();
+        step(2);
+        if (next) {
+            ASSERT_TRUE(next->active_self()) << next->name();
+        }
+    };
+    ASSERT_TRUE(tutorial().mSeventh_step->active_self());
+    press(tutorial().mBtn_seventh_step, tutorial().mEighth_step);
+    EXPECT_TRUE(UIselectbtns::inst->UIheroToggle->is_on());
+    // Step 8: the first obtained card (hero 8, outside the team) with the table's sixth hero.
+    press(tutorial().mBtn_eighth_step, tutorial().mNighth_step);
+    ASSERT_TRUE(page::shown(UIHeroPopup2::inst));
+    EXPECT_EQ(UIHeroPopup2::inst->r->id, HeroSD::inst->records[5].id);
+    EXPECT_EQ(UIHeroPopup2::inst->mCurrentSlot->HeroId(), 8);
+    press(tutorial().mBtn_nighth_step, tutorial().mTenth_step);
+    EXPECT_TRUE(page::shown(UIChangeHero::inst));
+    clear_sent();
+    press(tutorial().mBtn_tenth_step, nullptr);
+    const auto change = only_sent<Protocal::set_enter_fight_hero_req>();
+    EXPECT_EQ(change.from_sid, 8u);
+    EXPECT_EQ(change.to_sid, 7u) << "the fifth team card";
+    EXPECT_FALSE(tutorial().mEleven_step->active_self());
+    advance(0.6);
+    ASSERT_TRUE(tutorial().mEleven_step->active_self()) << "half a second after step 10";
+    press(tutorial().mBtn_eleven_step, tutorial().mTwelve_step);
+    EXPECT_TRUE(page::shown(UIHeroPopup::inst));
+    press(tutorial().mBtn_twelve_step, tutorial().mThirteen_step);
+    ASSERT_TRUE(page::shown(UIHeroDetail::inst));
+    clear_sent();
+    press(tutorial().mBtn_thirtween_step, nullptr);
+    EXPECT_EQ(only_sent<Protocal::game_hero_lvlup_req>().h_sid,
+              uint32_t(UIHeroDetail::inst->mtSlot->get_component<UIHeroSlot>()->HeroId()));
+    EXPECT_EQ(report_ids(), (std::vector<int>{6, 7, 8}));
+    advance(2.1);
+    EXPECT_FALSE(page::shown(UIHeroDetail::inst));
+    EXPECT_TRUE(tutorial().mColletPlantsTeamObj->active_self());
+    advance(5.1);
+    EXPECT_TRUE(tutorial().mFourteen_step->active_self());
+    advance(5.1);
+    ASSERT_TRUE(tutorial().mFiftween_step->active_self());
+
+    // The fight tab, the co-op dialog and its quick match.
+    press(tutorial().mBtn_fiftween_step, tutorial().mSixtween_step);
+    EXPECT_TRUE(UIselectbtns::inst->UIfightToggle->is_on());
+    press(tutorial().mBtn_sistween_step, tutorial().mSeventween_step);
+    EXPECT_TRUE(page::shown(coop()));
+    press(tutorial().mBtn_seventween_step, nullptr);
+    EXPECT_EQ(report_ids(), (std::vector<int>{6, 7, 8, 9}));
+    receive_record(49, fight_data(1));
+    receive_record(23, entry_answer(0));
+    run_routine();
+    ASSERT_TRUE(page::shown(UIatking::inst));
+    EXPECT_FALSE(tutorial().mThird_step->active_self()) << "the chain's battles are not guided";
+    // Step 18's three hints in turn.
+    const std::pair<double, size_t> hints[] = {{1.2, 0}, {5, 1}, {5, 2}};
+    for (const auto& [after, child] : hints) {
+        advance(after);
+        ASSERT_TRUE(tutorial().mEightween_step->active_self());
+        for (size_t c = 0; c < 3; ++c) EXPECT_EQ(tutorial().mEightween_step->child(c)->active_self(), c == child) << c;
+    }
+    advance(3);
+    EXPECT_FALSE(tutorial().mEightween_step->active_self());
+    Protocal::battle_result_nt result;
+    result.sd.type = 1;
+    receive_record(Protocal::battle_result_nt::id, result);
+    step(2);
+    EXPECT_EQ(report_ids(), (std::vector<int>{6, 7, 8, 9})) << "no battle report for the co-op result";
+    ASSERT_TRUE(page::shown(UIjiesuanxietong::inst));
+    UIjiesuanxietong::inst->btnFirst->on_click().invoke();
+    step(3);
+    ASSERT_TRUE(tutorial().mNightween_step->active_self());
+    advance(3.1);
+    ASSERT_TRUE(tutorial().mTwenty_step->active_self());
+    press(tutorial().mBtn_twenty_step, nullptr);
+    EXPECT_TRUE(page::shown(baoxiangpage::inst));
+    EXPECT_EQ(baoxiangpage::inst->mBoxId, 5);
+    EXPECT_EQ(baoxiangpage::inst->mPos, 5);
+    EXPECT_FALSE(XSYD::running());
+}
+
+TEST_F(GuideTest, TheHeroStepsArePassedOverWithoutTheirHeroOrCard) {
+    struct Case {
+        const char* name;
+        bool short_table;  // the hero table ends before index 5
+        bool no_card;      // no owned hero outside the team
+    };
+    for (const Case& c : {Case{"short table", true, false}, Case{"no obtained card", false, true}}) {
+        SCOPED_TRACE(c.name);
+        if (!XSYD::running()) {
+            world.create("XSYD")->add_component<XSYD>();
+            step();
+            XSYD::inst->Start_XSYD(login_test::ok_answer());
+        }
+        std::vector<HeroSD::Record> kept = HeroSD::inst->records;
+        if (c.short_table) HeroSD::inst->records.resize(5);
+        if (c.no_card) HeroPageView::inst->mAllGethero.clear();
+        tutorial().StartSeventhStep();
+        step(2);
+        tutorial().mBtn_seventh_step->on_click().invoke();
+        step(2);
+        EXPECT_FALSE(tutorial().mEighth_step->active_self());
+        EXPECT_TRUE(tutorial().mColletPlantsTeamObj->active_self()) << "on to the team hint";
+        advance(10.3);
+        EXPECT_TRUE(tutorial().mFiftween_step->active_self());
+        HeroSD::inst->records = kept;
+        tutorial().btn_Jump->on_click().invoke();
+        tutorial().btn_s->on_click().invoke();
+        step();
+    }
 }
 
 }  // namespace

@@ -41,11 +41,19 @@
 #include "ui/common/Menupage.h"
 #include "ui/common/UIselectbtns.h"
 #include "match/AlertFightType.h"
+#include "match/Manhua.h"
+#include "match/UIVictory.h"
+#include "match/UIjiesuan.h"
+#include "match/UIjiesuanxietong.h"
+#include "match/XSYD.h"
+#include "match/ZhiwuTVpage.h"
+#include "progression/baoxiangpage.h"
 #include "shop/UIshopmainpage.h"
 #include "ui/common/UIselectbtns.h"
 #include "match/UIfightmainpage.h"
 #include "progression/RecRewards.h"
 #include "progression/DengjiBaoxiang.h"
+#include "progression/DjrewardsTip.h"
 #include "progression/TaskPage.h"
 #include "shop/AdTask.h"
 #include "server/StandIn.h"
@@ -440,6 +448,18 @@ TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
 
     click(lobby.mMiddleIcon->game_object(), "the trophy-road icon");
     ASSERT_TRUE(run_until([] { return page::shown(DengjiBaoxiang::inst); }, 100));
+    // The first row with two rewards, by its trophy label (not a reward button): the row popup.
+    const DengjijiangliGroup* row = nullptr;
+    for (const auto& r : DengjiBaoxiang::inst->mAllRows)
+        if (r.mBg_S_groupbtn && r.rt.size() >= 2) {
+            row = &r;
+            break;
+        }
+    ASSERT_NE(row, nullptr);
+    click(row->root->find("mpvp_exp"), "a reward row's trophy label");
+    ASSERT_TRUE(run_until([] { return page::shown(DjrewardsTip::inst); }, 100)) << "the row popup";
+    click(DjrewardsTip::inst->mPanel.close->game_object(), "the row popup's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(DjrewardsTip::inst); }, 100));
     click(DengjiBaoxiang::inst->mPanel.close->game_object(), "the road's close button");
     ASSERT_TRUE(run_until([] { return !page::shown(DengjiBaoxiang::inst) && page::shown(UIfightmainpage::inst); }, 100));
 
@@ -609,6 +629,86 @@ TEST_F(MousePlay, AGuildFoundedByClicksItsNoticeEditedAndLeft) {
     click(data->btn_tip_Sure->game_object(), "the leave confirmation");
     EXPECT_TRUE(run_until([] { return page::shown(gh_list::inst) && !page::shown(gh_conversation::inst); }, 200))
         << "back to the guild list";
+}
+
+}  // namespace
+
+namespace {
+
+// The replay TV from the more-menu: the arrows page it by arena level, its X closes it.
+TEST_F(MousePlay, TheReplayTvPagesByItsArrowsAndClosesByItsX) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+    close_sign_in();
+    click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+    ASSERT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50));
+    click(Menupage::inst->ZhiwuTV_btn->game_object(), "the TV button");
+    ASSERT_TRUE(run_until([this] { return page::shown(ZhiwuTVpage::inst) && logged("replay TV: page 0"); }, 100));
+    ZhiwuTVpage& tv = *ZhiwuTVpage::inst;
+    EXPECT_EQ(tv.mPageIndex, 0) << "a new account's arena level 1";
+    click(tv.btn_Left, "the left arrow at level 1");
+    run_until([] { return false; }, 5);
+    EXPECT_EQ(tv.mPageIndex, 0);
+    click(tv.btn_Right->game_object(), "the right arrow");
+    ASSERT_TRUE(run_until([this] { return logged("replay TV: page 1"); }, 100)) << "the next level asked for";
+    EXPECT_EQ(tv.mPageIndex, 1);
+    click(tv.btn_Close->game_object(), "the TV's X");
+    EXPECT_TRUE(run_until([] { return !page::shown(ZhiwuTVpage::inst); }, 50));
+}
+
+}  // namespace
+
+namespace {
+
+// A new player follows the whole tutorial with the mouse: the comic, the question, the first battle's steps
+// and summons, then the second chain through the hero tab and a co-op battle to the seed chest.
+TEST_F(MousePlay, ANewPlayerClicksThroughTheWholeTutorial) {
+    server_->accounts().update(server_->accounts().find(kUid)->pid, [](server::Account& a) { a.novice_guild = 0; });
+    ASSERT_TRUE(run_until([this] { return in_lobby() && XSYD::running(); }));
+    click(GameMain::inst->Login_bg, "the login screen");
+    // The comic plays; once its closing tip is up a click closes it.
+    ASSERT_TRUE(run_until([] { return Manhua::live() && Manhua::live()->mEnd; }, 1200)) << "the comic's closing tip";
+    click(Manhua::live()->game_object()->child(0), "the comic");
+    ASSERT_TRUE(run_until([] { return !Manhua::live(); }, 50));
+    XSYD& guide = *XSYD::inst;
+    auto click_when_shown = [&](engine::ui::Button* b, const char* what, int frames = 300) {
+        ASSERT_TRUE(run_until([b] { return b->game_object()->active_in_hierarchy(); }, frames)) << what;
+        run_until([] { return false; }, 3);  // the button settles on its control
+        click(b->game_object(), what);
+    };
+    click_when_shown(guide.btn_new, "new player");
+    click_when_shown(guide.mBtn_first_step, "step 1");
+    click_when_shown(guide.mBtn_second_step, "step 2");
+    ASSERT_TRUE(run_until([this] { return received(Protocal::battle_enter_req::id); }, 300)) << "no battle entry";
+    for (int i = 0; i < 4; ++i) {
+        click_when_shown(guide.mBtn_third_step, "summon", 600);
+        run_until([] { return false; }, 30);  // past the half second between summons
+    }
+    EXPECT_EQ(guide.mCurrentOnclickCount, XSYD::OnclickCount::forth);
+    click(UIatking::inst->btnExit->game_object(), "the exit button");
+    ASSERT_TRUE(run_until([] { return TipsAlert::inst && TipsAlert::inst->mBtnTips1->game_object()->active_in_hierarchy(); }, 100));
+    click(TipsAlert::inst->mBtnTips1->game_object(), "the exit confirmation");
+    ASSERT_TRUE(run_until([] { return page::shown(UIjiesuan::inst) && UIjiesuan::inst->btnFirst->game_object()->active_in_hierarchy(); }, 600));
+    click(UIjiesuan::inst->btnFirst->game_object(), "continue");
+    if (run_until([] { return UIVictory::inst && UIVictory::inst->btnSure->game_object()->active_in_hierarchy(); }, 60))
+        click(UIVictory::inst->btnSure->game_object(), "OK");
+
+    // The second chain.
+    for (const auto& [button, what] : std::vector<std::pair<engine::ui::Button*, const char*>>{
+             {guide.mBtn_seventh_step, "step 7"}, {guide.mBtn_eighth_step, "step 8"}, {guide.mBtn_nighth_step, "step 9"},
+             {guide.mBtn_tenth_step, "step 10"}, {guide.mBtn_eleven_step, "step 11"}, {guide.mBtn_twelve_step, "step 12"},
+             {guide.mBtn_thirtween_step, "step 13"}, {guide.mBtn_fiftween_step, "step 15"},
+             {guide.mBtn_sistween_step, "step 16"}, {guide.mBtn_seventween_step, "step 17"}})
+        ASSERT_NO_FATAL_FAILURE(click_when_shown(button, what, 900));
+    EXPECT_TRUE(logged("heroes: level-up of ")) << "step 13's level-up";
+    ASSERT_TRUE(run_until([] { return page::shown(UIatking::inst); }, 600)) << "the co-op battle";
+    ASSERT_TRUE(run_until([] { return XSYD::inst->mEightween_step->active_self(); }, 200));
+    if (run_until([] { return page::shown(UIjiesuanxietong::inst); }, 3000))
+        click(UIjiesuanxietong::inst->btnFirst->game_object(), "the co-op OK");
+    ASSERT_NO_FATAL_FAILURE(click_when_shown(guide.mBtn_twenty_step, "step 20", 2000));
+    ASSERT_TRUE(run_until([] { return !XSYD::running(); }, 10));
+    EXPECT_TRUE(page::shown(baoxiangpage::inst));
+    EXPECT_EQ(baoxiangpage::inst->mBoxId, 5);
 }
 
 }  // namespace
