@@ -158,15 +158,15 @@ void HeadlessPlayer::pause_app(const char* where) {
     platform.set_paused(true);
     world_.step(script_.pause->seconds);
     platform.set_paused(false);
-    resumed_at_ = now();
+    // A pause long enough to break the logic session is followed by a new login; a shorter one by none.
+    const NetSession* logic = Servers::inst ? Servers::inst->logicServer() : nullptr;
+    awaiting_login_ = logic && logic->mStat != NetSession::NetStat::allright;
 }
 
 bool HeadlessPlayer::awaiting_login() {
     if (!awaiting_login_) return false;
     if (UILogin::inst && UILogin::inst->LoginOnce > logins_before_pause_) {
         Log::info("headless player: logged in again");
-        awaiting_login_ = false;
-    } else if (now() - resumed_at_ >= kRestoreWait) {
         awaiting_login_ = false;
     }
     return awaiting_login_;
@@ -185,12 +185,10 @@ void HeadlessPlayer::in_lobby() {
     }
     if (!page::shown(lobby) || !tap_ready() || !TipsAlert::shown().empty()) return;
     // A battle that ran when the app last stopped is being restored: its answer comes first.
-    if (login_at_ < 0) login_at_ = now();
-    const int fighting = world_.prefs().get_int(UILogin::kFighting);
-    if (fighting >= 2 && fighting <= 5 && now() - login_at_ < kRestoreWait) return;
+    const GameMain* game = GameMain::inst;
+    if ((UILogin::inst && UILogin::inst->LaunchRestoreAhead()) || (game && game->battle_routine_running())) return;
     if (script_.pause && script_.pause->where == ClientOptions::Pause::Where::lobby && !paused_) {
         pause_app("lobby");
-        awaiting_login_ = true;
         return;
     }
     if (script_.play == 3) {

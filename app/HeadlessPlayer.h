@@ -13,8 +13,8 @@
 //                                        and join
 //   "master entry"                       a master-tournament game: the lobby's master button, then the
 //                                        master entry
-//                                        (with "fighting" set, the lobby first waits kRestoreWait seconds
-//                                        for the restore of the battle that ran)
+//                                        (the lobby first waits until the battle that ran when the app
+//                                        stopped was asked back and answered, or its wait given up)
 //   "cancel the match"                   the match box is still up after Servers::AnswerWait seconds
 //   "the entry ended without a battle"   nothing shows or is awaited any more: back to the lobby's steps
 //   "in battle (sp <sp>, cost <cost>)"   a battle scene is ready (a started or a restored one)
@@ -45,8 +45,8 @@
 //   "chest revealed", "review done"      the reveal came; its OK
 // With a pause in the script the player also sends the app to the background once, for that many
 // seconds of the frame clock (one frame that long, as after a real stop), and brings it back:
-//   "pause <s> s in the lobby"           the lobby is up after the login, before the fight button; then
-//                                        it waits up to kRestoreWait seconds for a new login
+//   "pause <s> s in the lobby"           the lobby is up after the login, before the fight button; then,
+//                                        when the pause broke the logic session, it waits for a new login
 //   "logged in again"                    that login came
 //   "pause <s> s in the battle"          kPauseInBattle seconds into a battle
 // A new player first answers the tutorial's question ("a new player") and closes the intro comic once
@@ -66,8 +66,6 @@ public:
     static constexpr double kTapGap = 0.5;
     static constexpr int kSummons = 3;
     static constexpr double kBattleSeconds = 20;
-    // After a login with a battle to restore, the lobby waits this long for the restore.
-    static constexpr double kRestoreWait = 5;
     static constexpr double kPauseInBattle = 3;
     // An entry with nothing shown or awaited for this long has ended without a battle.
     static constexpr double kEntryIdle = 5;
@@ -132,12 +130,10 @@ private:
     double matching_since_ = 0;
     double last_cancel_ = -1e9;
     double idle_since_ = -1;
-    double login_at_ = -1;
     int summons_ = 0;
     bool paused_ = false;
     bool awaiting_login_ = false;
     int logins_before_pause_ = 0;
-    double resumed_at_ = 0;
     // The review: the replay was started; the chest's slot was reported.
     bool replayed_ = false;
     bool replay_board_ = false;

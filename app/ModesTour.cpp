@@ -343,6 +343,7 @@ void ModesTour::frame() {
         Log::info("modes tour: ", step.report ? step.report() : std::string(step.name));
         ++at_;
         since_ = last_go_ = -1;
+        gate_.reset();
         if (at_ == steps_.size()) Log::info("modes tour: done");
         return;
     }
@@ -351,8 +352,9 @@ void ModesTour::frame() {
         at_ = steps_.size();
         return;
     }
-    if (step.go && (last_go_ < 0 || now() - last_go_ >= kStepGap)) {
+    // Again only once what the last go asked has been answered.
+    if (step.go && (last_go_ < 0 || now() - last_go_ >= kStepGap) && gate_.open(now())) {
         last_go_ = now();
-        step.go();
+        gate_.run(step.go, now());
     }
 }

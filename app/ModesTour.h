@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "app/TourTaps.h"
 #include "engine/world.h"
 
 class ModesTour {
 public:
     static constexpr double kStepGap = 0.4;
-    static constexpr double kStepSeconds = 120;
+    static constexpr double kStepSeconds = kTourStepLastStop;
 
     explicit ModesTour(engine::World& world);
 
@@ -28,7 +29,7 @@ public:
 private:
     struct Step {
         const char* name;
-        std::function<void()> go;        // repeated every kStepGap until done
+        std::function<void()> go;        // repeated every kStepGap until done, once its request was answered
         std::function<bool()> done;
         std::function<std::string()> report;  // the line logged when done
     };
@@ -39,6 +40,7 @@ private:
     std::vector<Step> steps_;
     size_t at_ = 0;
     double since_ = -1, last_go_ = -1;
+    RequestGate gate_;
     // What the master page showed before the battle.
     int score_before_ = 0, entries_before_ = 0, coins_before_ = 0;
     int tries_before_ = 0;

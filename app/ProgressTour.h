@@ -17,12 +17,13 @@
 #include <cstdint>
 #include <string>
 
+#include "app/TourTaps.h"
 #include "engine/world.h"
 
 class ProgressTour {
 public:
     static constexpr double kStepGap = 0.4;
-    static constexpr double kStepTimeout = 10;
+    static constexpr double kStepTimeout = kTourStepLastStop;
     static constexpr const char* kCode = "PLANT2026";
 
     explicit ProgressTour(engine::World& world) : world_(world) {}

@@ -14,13 +14,14 @@
 
 #include <cstddef>
 
+#include "app/TourTaps.h"
 #include "engine/world.h"
 
 class RoadTaskTour {
 public:
     // Real seconds between two steps, and the longest wait for an answer.
     static constexpr double kStepGap = 0.5;
-    static constexpr double kAnswerWait = 30;
+    static constexpr double kAnswerWait = kTourStepLastStop;
 
     explicit RoadTaskTour(engine::World& world) : world_(world) {}
 

@@ -30,12 +30,13 @@
 #include <string>
 
 #include "core/net/NetSession.h"
+#include "app/TourTaps.h"
 #include "engine/world.h"
 
 class ShopTour {
 public:
     static constexpr double kStepGap = 0.5;
-    static constexpr double kStepSeconds = 10;
+    static constexpr double kStepSeconds = kTourStepLastStop;
     static constexpr uint32_t kCardPool = 1;
 
     explicit ShopTour(engine::World& world) : world_(world) {}

@@ -104,6 +104,10 @@ bool EnterLobby(MainScene& main) {
     res.heros = {{1, 1, 0}, {2, 1, 3}, {3, 1, 0}, {4, 2, 0}, {7, 3, 1}};
     for (auto& team : res.teams) team = {1, 2, 3, 4, 7};
     res.maxcount = 10;
+    // A player who has played the first battle and signed in today, so that neither the tutorial nor
+    // the day's sign-in opens over the lobby.
+    res.novice_guild = 1;
+    res.daysign_datas = 1u | uint32_t(std::time(nullptr) / 86400) << 8;
     ByteStream rest(NetSession::kBodyLimit);  // nothing after the answer
     UILogin::OnLoginRes(nullptr, res, NetSession::Incoming{Protocal::login::res::id, rest});
     TipsAlert::Close();

@@ -298,6 +298,8 @@ public:
         return nullptr;
     }
     size_t component_count() const { return components_.size(); }
+    // The i-th component attached (destroyed ones included until they are removed: check alive()).
+    Component* component(size_t i) const { return components_[i].get(); }
 
 private:
     friend class World;

@@ -41,9 +41,17 @@ void ReplayService::advance(double seconds) {
             Log::info("replay ", a.pid, "_", a.fight_times, ": its owner is away; not asked");
     for (auto it = fetches_.begin(); it != fetches_.end();) {
         auto next = std::next(it);
-        if (now_ - it->second.last_heard > kFetchPatience) {
+        Fetch& f = it->second;
+        const bool after_battle = f.ask_id == kAskAfterBattle && f.bytes.empty();
+        if (now_ - f.last_heard > (after_battle ? kFirstPiecePatience : kFetchPatience)) {
             Log::info("replay ", it->first.first, "_", it->first.second, ": no answer from its owner; dropped");
             drop(it);
+        } else if (after_battle && now_ - f.last_asked >= kAskAgain) {
+            const uint32_t owner = accounts_.connection_of(it->first.first);
+            if (Connection* c = owner ? logic_->connection(owner) : nullptr) {
+                f.last_asked = now_;
+                ask(*c, f.ask_id, it->first.second, 0);
+            }
         }
         it = next;
     }
@@ -86,7 +94,7 @@ bool ReplayService::fetch(uint64_t pid, uint32_t fight_times, uint32_t ask_id) {
     if (!owner_conn) return false;
     Fetch& f = fetches_[{pid, fight_times}];
     f.ask_id = ask_id;
-    f.last_heard = now_;
+    f.last_heard = f.last_asked = now_;
     Log::info("replay ", pid, "_", fight_times, " asked from its owner (", ask_id, ")");
     ask(*owner_conn, ask_id, fight_times, 0);
     return true;

@@ -5,7 +5,10 @@
 // owner is logged in (142, answered on 143), and the asker gets its pieces once it is complete.
 //
 // A fetch whose owner answers nothing for kFetchPatience seconds, or sends a piece that does not fit,
-// is dropped, and whoever waits for it hears kNotFound.
+// is dropped, and whoever waits for it hears kNotFound. After a battle the owner's client may not have
+// written the replay yet when it is asked (it answers nothing for a file it does not have, and a loaded
+// machine writes late): until the first piece comes it is asked again every kAskAgain seconds, for up to
+// kFirstPiecePatience.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +31,8 @@ public:
     // the result arrives.
     static constexpr double kAskDelay = 1.0;
     static constexpr double kFetchPatience = 20.0;
+    static constexpr double kAskAgain = 2.0;
+    static constexpr double kFirstPiecePatience = 120.0;
     // Statuses of 147.
     static constexpr uint32_t kNotFound = 2, kBadOffset = 3;
 
@@ -52,6 +57,7 @@ private:
         uint32_t total = 0;
         uint32_t ask_id = 0;  // 142 or 156; the answer comes on 143 or 157
         double last_heard = 0;
+        double last_asked = 0;
         // Connections waiting for the first piece.
         std::vector<uint32_t> waiting;
     };

@@ -308,12 +308,18 @@ std::string UILogin::Get_Local_language() {
 
 // ---- the battle that ran when the app stopped ----
 
+bool UILogin::LaunchRestoreAhead() const {
+    return !fightingOver_ || Servers::Awaiting(Protocal::battle_restore_req::res::id);
+}
+
 engine::Routine UILogin::Fighting() {
     co_await engine::wait_until([] { return LoginCmpt; });
-    if (LoginOnce != 1) co_return;
     engine::Prefs& prefs = world().prefs();
     const int fighting = prefs.get_int(kFighting);
-    if (fighting < 2 || fighting > 5) co_return;
+    if (LoginOnce != 1 || fighting < 2 || fighting > 5) {
+        fightingOver_ = true;
+        co_return;
+    }
     const auto server_id = static_cast<uint32_t>(prefs.get_int(kBattleServerId));
     if (Servers::inst) co_await Servers::inst->SetBattleServer(server_id, [] {});
     if (Pages* p = pages.get()) p->restore_recording();
@@ -326,4 +332,5 @@ engine::Routine UILogin::Fighting() {
     Servers::SendMsg(msg);
     // Bounded like every answer the player waits for: without it the session is taken as broken.
     Servers::Await<Protocal::battle_restore_req, Protocal::battle_restore_req::res>("battle restore answer");
+    fightingOver_ = true;
 }

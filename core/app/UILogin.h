@@ -80,6 +80,9 @@ public:
     bool isCreateAccount = false;
     // Successful logins handled in this run.
     int LoginOnce = 0;
+    // True until the battle that ran when the app stopped has been asked back and answered (or the
+    // wait for its answer given up), or found to be none: what the first login leads to is not known yet.
+    bool LaunchRestoreAhead() const;
 
     void LoginRequest();
 
@@ -117,6 +120,7 @@ protected:
 private:
     engine::Routine sendLogin();
     engine::Routine Fighting();
+    bool fightingOver_ = false;  // the routine Fighting has ended
     void HandleAnswer(Protocal::login::res res, ByteStream& body);
     void Refused(const Protocal::login::res& res, ByteStream& body);
     void Succeeded(const Protocal::login::res& res);

@@ -232,6 +232,7 @@ void NetSession::Send_Msg(int msgid) {
     mSendBuff.write_up(uint16_t(msgid));
     mSendBuff.write_up(uint16_t(0));
     Log::verbose("frame sent msgid=", msgid, " size=0 (", mHost, ":", mPort, ")");
+    ++frames_sent_;
     Send();
 }
 
@@ -266,6 +267,7 @@ void NetSession::send_body(int msgid, WriteBody write, const void* context) {
     mSendBuff.write_up(uint16_t(size));
     mSendBuff.mSeek = end;
     Log::verbose("frame sent msgid=", msgid, " size=", size, " (", mHost, ":", mPort, ")");
+    ++frames_sent_;
     Send();
 }
 
@@ -303,6 +305,7 @@ void NetSession::End_Write(int msgid) {
     mSendBuff.write_up(uint16_t(size));
     mSendBuff.mSeek = end;
     Log::verbose("frame sent msgid=", msgid, " size=", size, " (", mHost, ":", mPort, ")");
+    ++frames_sent_;
     Send();
 }
 
@@ -425,6 +428,7 @@ void NetSession::DispatchMsg() {
         }
 
         last_heard_ = world().clock().realtime_since_startup();
+        ++frames_heard_;
         const uint64_t generation = buffers_generation_;
         const int seek = mRecvBuff.mSeek;
         uint8_t* const body_bytes = buff + done.consumed + MSG_HEAD_SIZE;

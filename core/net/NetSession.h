@@ -239,6 +239,9 @@ public:
     uint64_t attempt() const { return attempt_; }
     // Real time at which the last whole frame arrived, or the session connected if later.
     double last_heard() const { return last_heard_; }
+    // Frames queued to send, and whole frames received, since the session was made.
+    uint64_t frames_sent() const { return frames_sent_; }
+    uint64_t frames_heard() const { return frames_heard_; }
 
 protected:
     void update() override;
@@ -283,6 +286,7 @@ private:
     std::shared_ptr<Mailbox> mailbox_;
     uint64_t attempt_ = 0;
     double last_heard_ = 0;
+    uint64_t frames_sent_ = 0, frames_heard_ = 0;
     uint64_t buffers_generation_ = 0;  // bumped whenever both buffers are emptied
     bool frame_open_ = false;
     bool dispatching_ = false;

@@ -103,35 +103,86 @@ const Sprite* SceneRenderer::sprite(const std::string& path) {
     return it->second.get();
 }
 
-void SceneRenderer::scan(GameObject* object, bool in_world_ui, Scan& out) {
+uint16_t SceneRenderer::kind_of(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    auto it = kinds_.find(type);
+    if (it != kinds_.end()) return it->second;
+    Component* m = const_cast<Component*>(&c);
+    uint16_t kind = 0;
+    if (dynamic_cast<ui::Canvas*>(m)) kind |= kCanvas;
+    if (dynamic_cast<ParticleSystem*>(m)) kind |= kParticles;
+    if (dynamic_cast<LineRenderer*>(m)) kind |= kLine;
+    if (dynamic_cast<Renderer*>(m)) kind |= kRenderer;
+    if (dynamic_cast<ui::RectTransform*>(m)) kind |= kRect;
+    if (dynamic_cast<Camera*>(m)) kind |= kCamera;
+    if (dynamic_cast<ui::Graphic*>(m)) kind |= kGraphic;
+    if (dynamic_cast<ui::Text*>(m)) kind |= kText;
+    if (dynamic_cast<ui::Slider*>(m)) kind |= kSlider;
+    if (dynamic_cast<ui::RectMask*>(m)) kind |= kRectMask;
+    if (dynamic_cast<ui::ScrollRect*>(m)) kind |= kScroll;
+    if (dynamic_cast<ui::Selectable*>(m)) kind |= kSelectable;
+    return kinds_.emplace(type, kind).first->second;
+}
+
+void SceneRenderer::scan(GameObject* object, bool in_world_ui, bool parent_rect, Scan& out) {
     if (!object->alive() || !object->active_in_hierarchy()) return;
-    if (auto* canvas = object->get_component<ui::Canvas>(); canvas && canvas->enabled()) {
+    // One look at each component, in their order: the first canvas, the first renderer and whether a
+    // rectangle is there, as the object's component lookups find them, and every enabled particle
+    // system and line.
+    ui::Canvas* canvas = nullptr;
+    Renderer* renderer = nullptr;
+    bool has_canvas = false, has_renderer = false, rect = false;
+    const size_t first_item = out.world.size();
+    bool particles = false;
+    const size_t n = object->component_count();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = object->component(i);
+        if (!c->alive()) continue;
+        const uint16_t kind = kind_of(*c);
+        if (!kind) continue;
+        if ((kind & kCanvas) && !has_canvas) {
+            has_canvas = true;
+            canvas = static_cast<ui::Canvas*>(c);
+        }
+        if ((kind & kRenderer) && !has_renderer) {
+            has_renderer = true;
+            renderer = dynamic_cast<Renderer*>(c);
+        }
+        if (kind & kRect) rect = true;
+        if (in_world_ui || !c->enabled()) continue;
+        if (kind & kParticles) {
+            particles = true;
+            out.world.push_back({WorldItem::Particles, c, object, 0});
+        } else if (kind & kLine) {
+            out.world.push_back({WorldItem::Line, c, object, 0});
+        }
+    }
+    if (canvas && canvas->enabled()) {
+        out.world.resize(first_item);
         out.canvases.push_back({canvas, object});
         return;
     }
     const int layer = object->layer();
+    for (size_t i = first_item; i < out.world.size(); ++i) out.world[i].layer = layer;
     if (!in_world_ui) {
-        ParticleSystem* particles = nullptr;
-        for (Component* c : object->get_components<Component>()) {
-            if (!c->enabled()) continue;
-            if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-                particles = p;
-                out.world.push_back({WorldItem::Particles, p, object, layer});
-            } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
-                out.world.push_back({WorldItem::Line, l, object, layer});
-            }
-        }
-        if (!particles)
-            if (auto* r = object->get_component<Renderer>(); r && r->enabled())
-                out.world.push_back({WorldItem::Shape, r, object, layer});
+        if (!particles && renderer && renderer->enabled()) out.world.push_back({WorldItem::Shape, renderer, object, layer});
         // A rectangle whose parent has none is the anchor of a piece of UI standing in the world.
-        if (object->get_component<ui::RectTransform>() &&
-            !(object->parent() && object->parent()->get_component<ui::RectTransform>())) {
+        if (rect && !parent_rect) {
             out.world.push_back({WorldItem::WorldUi, nullptr, object, layer});
             in_world_ui = true;
         }
     }
-    for (size_t i = 0; i < object->child_count(); ++i) scan(object->child(i), in_world_ui, out);
+    for (size_t i = 0; i < object->child_count(); ++i) scan(object->child(i), in_world_ui, rect, out);
+}
+
+void SceneRenderer::collect_cameras(GameObject* object, std::vector<Camera*>& out) {
+    if (!object->alive() || !object->active_in_hierarchy()) return;
+    const size_t n = object->component_count();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = object->component(i);
+        if (c->alive() && (kind_of(*c) & kCamera) && c->enabled()) out.push_back(static_cast<Camera*>(c));
+    }
+    for (size_t i = 0; i < object->child_count(); ++i) collect_cameras(object->child(i), out);
 }
 
 void SceneRenderer::draw(Painter& painter) {
@@ -142,7 +193,7 @@ void SceneRenderer::draw(Painter& painter) {
     if (screen_.x < 1 || screen_.y < 1) return;
 
     Scan found;
-    for (size_t i = 0; i < world_.root_count(); ++i) scan(world_.root(i), false, found);
+    for (size_t i = 0; i < world_.root_count(); ++i) scan(world_.root(i), false, false, found);
     std::stable_sort(found.canvases.begin(), found.canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
         return a.canvas->sort_order() < b.canvas->sort_order();
     });
@@ -158,12 +209,15 @@ void SceneRenderer::draw(Painter& painter) {
     painter.set_clip(std::nullopt);
     if (!cover) {
         painter.clear(Color::black());
-        for (const Camera* camera : Camera::all(world_)) draw_camera(painter, *camera, found);
+        cameras_.clear();
+        for (size_t i = 0; i < world_.root_count(); ++i) collect_cameras(world_.root(i), cameras_);
+        std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        for (const Camera* camera : cameras_) draw_camera(painter, *camera, found);
         painter.set_clip(std::nullopt);
     }
     for (const CanvasItem& c : found.canvases) {
         ++stats_.canvases;
-        draw_ui_tree(painter, c.object, std::nullopt, c.canvas, cover);
+        draw_ui_tree(painter, c.object, std::nullopt, c.canvas, cover, scroll_of(c.object->parent()));
     }
     painter.set_clip(std::nullopt);
     if (before_cover_) {
@@ -376,16 +430,37 @@ void SceneRenderer::draw_world_ui(Painter& painter, const Camera& camera, GameOb
     ui_origin_ = {p.x, p.y};
     ui_anchor_ = anchor->position();
     ui_scale_ = kWorldUiScale * screen_.y / kReferenceHeight;
-    draw_ui_tree(painter, anchor, std::nullopt, nullptr, nullptr);
+    draw_ui_tree(painter, anchor, std::nullopt, nullptr, nullptr, scroll_of(anchor->parent()));
     world_ui_ = false;
 }
 
 // ---- the UI ----
 
+ui::ScrollRect* SceneRenderer::scroll_of(const GameObject* object) {
+    return object ? object->get_component<ui::ScrollRect>() : nullptr;
+}
+
 void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::optional<PixelRect> clip, const ui::Canvas* root,
-                                 const ui::Graphic* cover) {
+                                 const ui::Graphic* cover, const ui::ScrollRect* parent_scroll) {
     if (!object->alive() || !object->active_in_hierarchy()) return;
-    ui::RectTransform* rect = ui::rect_of(object);
+    // One look at the components for the first of each kind, as the lookups by type find them.
+    ui::RectTransform* rect = nullptr;
+    ui::Slider* slider = nullptr;
+    ui::ScrollRect* own_scroll = nullptr;
+    ui::Selectable* selectable = nullptr;
+    bool mask = false, graphics = false;
+    const size_t n = object->component_count();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = object->component(i);
+        if (!c->alive()) continue;
+        const uint16_t kind = kind_of(*c);
+        if ((kind & kRect) && !rect) rect = static_cast<ui::RectTransform*>(c);
+        if ((kind & kSlider) && !slider) slider = static_cast<ui::Slider*>(c);
+        if ((kind & kScroll) && !own_scroll) own_scroll = static_cast<ui::ScrollRect*>(c);
+        if ((kind & kSelectable) && !selectable) selectable = static_cast<ui::Selectable*>(c);
+        mask = mask || (kind & kRectMask);
+        graphics = graphics || (kind & kGraphic);
+    }
     std::array<Vec2, 4> corners{};
     if (rect) {
         const std::array<Vec3, 4> w = rect->world_corners();  // lower-left, upper-left, upper-right, lower-right
@@ -399,7 +474,10 @@ void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::opti
     }
     if (rect) {
         bool drew = false;
-        for (ui::Graphic* g : object->get_components<ui::Graphic>()) {
+        for (size_t i = 0; graphics && i < n; ++i) {
+            Component* c = object->component(i);
+            if (!c->alive() || !(kind_of(*c) & kGraphic)) continue;
+            auto* g = static_cast<ui::Graphic*>(c);
             if (!g->enabled()) continue;
             drew = true;
             if (!world_ui_ && before_cover_) {
@@ -407,21 +485,16 @@ void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::opti
                 before_cover_ = false;
             }
             painter.set_clip(clip);
-            draw_graphic(painter, *g, corners);
-            if (!world_ui_ && covers_surface(painter, *g, corners, clip)) cover_ = g;
+            draw_graphic(painter, *g, corners, selectable);
+            if (!world_ui_ && covers_surface(painter, *g, corners, clip, selectable)) cover_ = g;
         }
         if (!drew && (world_ui_ || !before_cover_))
-            if (auto* slider = object->get_component<ui::Slider>();
-                slider && slider->enabled() && !slider->fill_rect() && !slider->handle_rect()) {
+            if (slider && slider->enabled() && !slider->fill_rect() && !slider->handle_rect()) {
                 painter.set_clip(clip);
                 draw_bare_slider(painter, object, corners);
             }
-        const bool clips = object->get_component<ui::RectMask>() != nullptr || [&] {
-            GameObject* parent = object->parent();
-            auto* scroll = parent ? parent->get_component<ui::ScrollRect>() : nullptr;
-            if (auto* own = object->get_component<ui::ScrollRect>(); own && own->viewport() == rect) return true;
-            return scroll && scroll->viewport() == rect;
-        }();
+        const bool clips = mask || (own_scroll && own_scroll->viewport() == rect) ||
+                           (parent_scroll && parent_scroll->viewport() == rect);
         if (clips) {
             float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
             for (const Vec2& c : corners) {
@@ -433,11 +506,11 @@ void SceneRenderer::draw_ui_tree(Painter& painter, GameObject* object, std::opti
             if (clip->empty()) return;
         }
     }
-    for (size_t i = 0; i < object->child_count(); ++i) draw_ui_tree(painter, object->child(i), clip, root, cover);
+    for (size_t i = 0; i < object->child_count(); ++i) draw_ui_tree(painter, object->child(i), clip, root, cover, own_scroll);
 }
 
 bool SceneRenderer::covers_surface(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& c,
-                                   const std::optional<PixelRect>& clip) const {
+                                   const std::optional<PixelRect>& clip, const ui::Selectable* s) const {
     if (clip && (clip->x > 0 || clip->y > 0 || clip->x + clip->w < painter.width() || clip->y + clip->h < painter.height()))
         return false;
     // Upright, and over every pixel.
@@ -451,8 +524,7 @@ bool SceneRenderer::covers_surface(Painter& painter, ui::Graphic& graphic, const
     if (!picture) picture = graphic.material()->main_texture.get();
     if (!picture) return false;
     Color color = multiply(graphic.color(), graphic.material()->color);
-    if (auto* s = graphic.game_object()->get_component<ui::Selectable>(); s && s->target_graphic() == &graphic)
-        color = multiply(color, s->tint());
+    if (s && s->target_graphic() == &graphic) color = multiply(color, s->tint());
     // Untinted and opaque to the byte.
     constexpr float kFull = 1.0f - 0.5f / 255;
     if (color.r < kFull || color.g < kFull || color.b < kFull || color.a < kFull) return false;
@@ -480,17 +552,18 @@ bool SceneRenderer::still_covers(Painter& painter, ui::Graphic& graphic) const {
     const std::array<Vec3, 4> w = rect->world_corners();  // lower-left, upper-left, upper-right, lower-right
     std::array<Vec2, 4> corners{};
     for (size_t i = 0; i < 4; ++i) corners[i] = to_pixels({w[i].x, w[i].y});
-    return covers_surface(painter, graphic, {corners[1], corners[2], corners[3], corners[0]}, std::nullopt);
+    return covers_surface(painter, graphic, {corners[1], corners[2], corners[3], corners[0]}, std::nullopt,
+                          object->get_component<ui::Selectable>());
 }
 
-void SceneRenderer::draw_graphic(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& corners) {
+void SceneRenderer::draw_graphic(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& corners,
+                                 const ui::Selectable* s) {
     ++stats_.graphics;
     Color color = multiply(graphic.color(), graphic.material()->color);
-    if (auto* s = graphic.game_object()->get_component<ui::Selectable>(); s && s->target_graphic() == &graphic)
-        color = multiply(color, s->tint());
+    if (s && s->target_graphic() == &graphic) color = multiply(color, s->tint());
     if (color.a <= 0) return;
-    if (auto* text = dynamic_cast<ui::Text*>(&graphic)) {
-        draw_text(painter, *text, corners, color);
+    if (kind_of(graphic) & kText) {
+        draw_text(painter, static_cast<ui::Text&>(graphic), corners, color);
         return;
     }
     scratch_.clear();

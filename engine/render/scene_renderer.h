@@ -27,6 +27,7 @@
 #include <optional>
 #include <array>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,8 @@ class Canvas;
 class Graphic;
 class RectTransform;
 class Text;
+class ScrollRect;
+class Selectable;
 }  // namespace ui
 }  // namespace engine
 
@@ -67,20 +70,35 @@ private:
     struct CanvasItem;
     struct Scan;
 
-    void scan(GameObject* object, bool under_canvas, Scan& out);
+    // What the drawing looks for among an object's components, by the component's dynamic type: worked
+    // out once per type (the casts were most of a frame's walk of the objects).
+    enum Kind : uint16_t {
+        kCanvas = 1, kParticles = 2, kLine = 4, kRenderer = 8, kRect = 16, kCamera = 32,
+        kGraphic = 64, kText = 128, kSlider = 256, kRectMask = 512, kScroll = 1024, kSelectable = 2048
+    };
+    uint16_t kind_of(const Component& c);
+    // parent_rect: whether the object's parent has a rectangle.
+    void scan(GameObject* object, bool in_world_ui, bool parent_rect, Scan& out);
+    // The enabled cameras of the active objects, depth first, as Camera::all finds them (unsorted).
+    void collect_cameras(GameObject* object, std::vector<Camera*>& out);
     void draw_camera(Painter& painter, const Camera& camera, const Scan& scan);
     void draw_renderer(Painter& painter, const Camera& camera, const Renderer& renderer, bool flat);
     void draw_particles(Painter& painter, const Camera& camera, const ParticleSystem& system);
     void draw_line(Painter& painter, const Camera& camera, const LineRenderer& line);
     void draw_world_ui(Painter& painter, const Camera& camera, GameObject* anchor);
-    // Graphics of the canvases before cover (when given) are not drawn.
+    // Graphics of the canvases before cover (when given) are not drawn. parent_scroll: the first scroll
+    // view of the object's parent.
     void draw_ui_tree(Painter& painter, GameObject* object, std::optional<PixelRect> clip, const ui::Canvas* root,
-                      const ui::Graphic* cover);
+                      const ui::Graphic* cover, const ui::ScrollRect* parent_scroll);
+    // The first scroll view of an object, or nullptr (none, or no object).
+    static ui::ScrollRect* scroll_of(const GameObject* object);
     // Whether the graphic at these corners, drawn inside clip, hides the whole surface.
+    // selectable: the first of the graphic's object.
     bool covers_surface(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& corners,
-                        const std::optional<PixelRect>& clip) const;
+                        const std::optional<PixelRect>& clip, const ui::Selectable* selectable) const;
     bool still_covers(Painter& painter, ui::Graphic& graphic) const;
-    void draw_graphic(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& corners);
+    void draw_graphic(Painter& painter, ui::Graphic& graphic, const std::array<Vec2, 4>& corners,
+                      const ui::Selectable* selectable);
     void draw_text(Painter& painter, ui::Text& text, const std::array<Vec2, 4>& corners, Color color);
     void draw_bare_slider(Painter& painter, GameObject* object, const std::array<Vec2, 4>& corners);
     // The sprite of a path, or nullptr; found once per path.
@@ -104,6 +122,8 @@ private:
     Stats stats_;
     std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;
     std::vector<Vertex> scratch_;
+    std::unordered_map<const std::type_info*, uint16_t> kinds_;
+    std::vector<Camera*> cameras_;
     // The laid-out texts, remade when a text's content, size or box changes.
     struct TextEntry {
         Handle<ui::Text> text;

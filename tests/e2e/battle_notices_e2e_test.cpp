@@ -119,27 +119,30 @@ Board client_board(const scenesManager& scene, int side) {
 // An attack's hits apply when its projectile lands, after the hero's fire time and the flight: until
 // then the server's HP of a monster is ahead of the client's. The hits of every attack notice are kept
 // as pending until the client's HP of the monster is down to them (or the monster is gone); a hit
-// still pending after kHitLimit seconds was lost. A restore answer may differ from the board only by
+// still pending after kHitLimit seconds of the client's frame clock was lost (a loaded machine slows
+// that clock with the client: each frame moves it by at most a tenth of a second). A restore answer may
+// differ from the board only by
 // pending hits.
 struct Tally {
     static constexpr double kHitLimit = 5;
 
     struct Pending {
         uint32_t hp = 0;
-        std::chrono::steady_clock::time_point since;
+        double since = 0;
     };
 
     std::map<uint32_t, int> seen, unhandled;
     std::map<uint32_t, std::vector<Pending>> pending;  // by monster
     int compared = 0;
     std::vector<std::string> mismatches, lost;
+    double clock = 0;  // the client's frame clock, set before each frame
 
     void frame(ByteStream& body, uint32_t msgid) {
         ++seen[msgid];
         if (!NetSession::mMsgL[msgid] && !kNoHandler.count(msgid)) ++unhandled[msgid];
         if (msgid == Protocal::battle_atk::id) {
             const auto atk = proto::read<Protocal::battle_atk>(body);
-            for (const auto& h : atk.hits) pending[h.eid].push_back({h.hp, std::chrono::steady_clock::now()});
+            for (const auto& h : atk.hits) pending[h.eid].push_back({h.hp, clock});
             return;
         }
         if (msgid != Restore::id || !scenesManager::inst) return;
@@ -157,14 +160,13 @@ struct Tally {
     // Once per frame: the hits the client has applied leave the pending ones.
     void settle() {
         const scenesManager* scene = scenesManager::inst;
-        const auto now = std::chrono::steady_clock::now();
         for (auto it = pending.begin(); it != pending.end();) {
             const scenesManager::Entity* e = scene ? scene->findEntity(it->first) : nullptr;
             const bool gone = !e || e->death || !e->IsMonster();
             auto& hits = it->second;
             std::erase_if(hits, [&](const Pending& p) {
                 if (gone || static_cast<const scenesManager::Monster*>(e)->mCurHp() <= int(p.hp)) return true;
-                if (std::chrono::duration<double>(now - p.since).count() < kHitLimit) return false;
+                if (clock - p.since < kHitLimit) return false;
                 lost.push_back("the hit on monster " + std::to_string(it->first) + " to HP " + std::to_string(p.hp) +
                                " was never applied");
                 return true;
@@ -265,16 +267,21 @@ protected:
         const auto now = std::chrono::steady_clock::now();
         const double dt = std::min(0.1, std::chrono::duration<double>(now - last_).count());
         last_ = now;
+        tally_.clock = clock();
         player_->frame();
         world_->step(dt);
         tally_.settle();
         server_->stderr_text();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // The client's frame clock: real time, but at most a tenth of a second a frame, so that a loaded
+    // machine slows it down with the client instead of running out the waits below.
+    double clock() const { return world_->clock().realtime_since_startup(); }
+    // Frames until `done`; false after `limit` of the frame clock.
     bool run_until(const std::function<bool()>& done, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
+        const double until = clock() + double(limit.count());
         while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (clock() > until) return false;
             frame();
         }
         return true;
@@ -306,8 +313,8 @@ protected:
 TEST_F(BattleNotices, EveryNoticeOfABattleAgainstTheBotIsHandledAndTheBoardMatchesTheServers) {
     play(0);
     ASSERT_TRUE(run_until([] { return in_battle(); }, 40s)) << "no battle";
-    const auto battle_start = std::chrono::steady_clock::now();
-    const auto since = [&] { return std::chrono::steady_clock::now() - battle_start; };
+    const double battle_start = clock();
+    const auto since = [&] { return std::chrono::duration<double>(clock() - battle_start); };
     // The state asked for twice, the second time after the first answer was applied.
     ASSERT_TRUE(run_until([&] { return since() > 8s; }, 20s));
     ask_state();

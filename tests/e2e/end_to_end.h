@@ -39,7 +39,7 @@ protected:
 
     // A client that hangs is ended after this many seconds of real time; the tests ask every client to
     // leave (or kill it) once its log showed what they wait for.
-    static constexpr int kLastStop = 600;
+    static constexpr int kLastStop = e2e::kClientLastStop;
 
     // The answer bound of the clients: on a loaded machine an answer can take longer than a player would
     // wait, and a wait given up there is a reconnect the test did not ask for. A test of the bound gives
@@ -56,31 +56,32 @@ protected:
     }
 
     // Waits until the log holds every line of `steps`, in this order, each after the previous one; the
-    // first step missing after `limit`, or empty when all came. The server's log is drained meanwhile.
-    std::string follow(ChildProcess& c, const std::vector<std::string>& steps, std::chrono::seconds limit) {
-        return e2e::follow(c, *server_, steps, limit);
+    // first step missing once the client exited or both logs were silent for `quiet`, or empty when all
+    // came (e2e::follow).
+    std::string follow(ChildProcess& c, const std::vector<std::string>& steps, std::chrono::seconds quiet) {
+        return e2e::follow(c, *server_, steps, quiet);
     }
 
-    // Waits until the server's log shows `text`; false after `limit` (a last stop: the tests give far more
-    // than a loaded machine needs).
-    bool server_logged(const std::string& text, std::chrono::seconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (server_->stderr_text().find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+    // Waits until the server's log shows `text`; false once its log has not grown for `quiet` (a last
+    // stop: the tests give far more than a loaded machine needs).
+    bool server_logged(const std::string& text, std::chrono::seconds quiet) {
+        auto heard = std::chrono::steady_clock::now();
+        size_t size = 0;
+        for (;;) {
+            const std::string& log = server_->stderr_text();
+            if (log.find(text) != std::string::npos) return true;
+            if (log.size() != size) {
+                size = log.size();
+                heard = std::chrono::steady_clock::now();
+            }
+            if (std::chrono::steady_clock::now() - heard > quiet) return false;
             ::usleep(20000);
         }
-        return true;
     }
 
-    // The client leaves by itself at the end of its --seconds: its exit code (-1 for a signal or none).
-    int finish(ChildProcess& c) {
-        int code = -1;
-        for (int i = 0; i < 8 && code < 0; ++i) code = c.wait_exit([this] {
-            server_->stderr_text();
-            ::usleep(1000);
-        });
-        return code;
-    }
+    // The client leaves by itself (at the end of its --seconds, or killed): its exit code (-1 for a signal
+    // or none).
+    int finish(ChildProcess& c) { return e2e::wait_exit(c, *server_); }
 
     // Asks the client to leave the app now (as at the end of its time): its exit code.
     int leave(ChildProcess& c) {

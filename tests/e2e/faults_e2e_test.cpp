@@ -185,9 +185,9 @@ TEST_P(FaultTable, TheClientRecoversAsFarAsTheFaultLetsIt) {
     // An answer bound short enough for the rows that wait it out, long enough that a loaded machine's
     // answers come within it.
     auto player = client("6001", {"--answer-wait", "10"});
-    EXPECT_TRUE(server_logged(std::string("server: fault ") + server::name(c.fault.kind) + " on connection", 60s))
+    EXPECT_TRUE(server_logged(std::string("server: fault ") + server::name(c.fault.kind) + " on connection", e2e::kQuiet))
         << logs(*player);
-    EXPECT_EQ(follow(*player, c.steps, 180s), "") << logs(*player);
+    EXPECT_EQ(follow(*player, c.steps, e2e::kQuiet), "") << logs(*player);
     linger(*player, 2s);  // whatever the fault left behind has its time to go wrong
     EXPECT_EQ(leave(*player), 0) << logs(*player);
 

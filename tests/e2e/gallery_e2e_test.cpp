@@ -24,7 +24,7 @@ TEST_F(GalleryEndToEnd, TheFirstPagesAreWholeAndHoldNoMagenta) {
     const std::vector<std::string> pages = {"change_name", "login", "login_notice", "lobby", "tab_shop", "tab_heroes"};
     std::vector<std::string> steps;
     for (const auto& p : pages) steps.push_back("gallery: " + p + " written");
-    ASSERT_EQ(follow(*c, steps, 90s), "") << logs(*c);
+    ASSERT_EQ(follow(*c, steps, e2e::kQuiet), "") << logs(*c);
     leave(*c);
 
     for (const auto& p : pages) {

@@ -45,10 +45,10 @@ protected:
 
     std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
 
-    std::unique_ptr<ChildProcess> client(int seconds, bool stay_in_battle) {
+    std::unique_ptr<ChildProcess> client(bool stay_in_battle) {
         std::vector<std::string> args{"--headless",  "--port",    std::to_string(port_), "--uid",   kUid,
                                       "--data-dir", (dir_.path() / "client").string(), "--lang", "0",
-                                      "--seconds",  std::to_string(seconds)};
+                                      "--seconds",  std::to_string(e2e::kClientLastStop)};
         if (stay_in_battle) args.push_back("--stay-in-battle");
         return std::make_unique<ChildProcess>(TD_CLIENT_BIN, args);
     }
@@ -59,8 +59,8 @@ protected:
         return e2e::follow(c, *server_, steps, limit);
     }
 
-    // The client leaves by itself at the end of its --seconds.
-    void finish(ChildProcess& c) { e2e::finish(c, *server_); }
+    // Asks the client to leave the app, as at the end of its time.
+    void leave(ChildProcess& c) { e2e::leave(c, *server_); }
 
     engine_test::TempDir dir_;
     std::unique_ptr<ChildProcess> server_;
@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(GameEndToEnd, AQuickMatchFromTheLobbyToTheSettlementAndBack) {
-    auto c = client(45, false);
+    auto c = client(false);
     const std::string missing = follow(
         *c,
         {
@@ -91,7 +91,7 @@ TEST_F(GameEndToEnd, AQuickMatchFromTheLobbyToTheSettlementAndBack) {
             "settlement: back to the lobby",
             "headless player: back in the lobby (trophies 80)",   // the trophies the battle left
         },
-        40s);
+        e2e::kQuiet);
     EXPECT_EQ(missing, "") << c->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
     // The replay is a file of the replay folder, named after the player and the battle.
     size_t replays = 0;
@@ -103,16 +103,16 @@ TEST_F(GameEndToEnd, AQuickMatchFromTheLobbyToTheSettlementAndBack) {
 
 TEST_F(GameEndToEnd, ARestartWithTheBattleStateSetRejoinsTheRunningBattle) {
     {
-        auto first = client(20, true);
+        auto first = client(true);
         const std::string missing = follow(*first,
                                            {"loginCmpt == true", "headless player: quick match",
                                             "battle scene 'pvp_meadow' ready: sp 100",
                                             "headless player: summon (sp 90, cost 20)"},
-                                           30s);
+                                           e2e::kQuiet);
         EXPECT_EQ(missing, "") << first->stderr_text();
-        finish(*first);  // it leaves the app inside the battle: "fighting" stays set
+        leave(*first);  // it leaves the app inside the battle: "fighting" stays set
     }
-    auto second = client(15, true);
+    auto second = client(true);
     const std::string missing = follow(*second,
                                        {
                                            "loginCmpt == true",
@@ -122,7 +122,7 @@ TEST_F(GameEndToEnd, ARestartWithTheBattleStateSetRejoinsTheRunningBattle) {
                                            "battle restored on 'pvp_meadow'",
                                            "headless player: in battle",
                                        },
-                                       30s);
+                                       e2e::kQuiet);
     EXPECT_EQ(missing, "") << second->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
 }
 

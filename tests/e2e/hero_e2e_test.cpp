@@ -40,14 +40,14 @@ protected:
 
     std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
 
-    std::unique_ptr<ChildProcess> client(int seconds) {
-        return e2e::headless_client(port_, kUid, dir_.path() / "client", seconds, "--hero-tour");
+    std::unique_ptr<ChildProcess> client() {
+        return e2e::headless_client(port_, kUid, dir_.path() / "client", "--hero-tour");
     }
 
     std::string follow(ChildProcess& c, const std::vector<std::string>& steps, std::chrono::seconds limit) {
         return e2e::follow(c, *server_, steps, limit);
     }
-    void finish(ChildProcess& c) { e2e::finish(c, *server_); }
+    void leave(ChildProcess& c) { e2e::leave(c, *server_); }
 
     engine_test::TempDir dir_;
     std::unique_ptr<ChildProcess> server_;
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(HeroEndToEnd, ATeamChangeAndALevelUpSurviveARelogin) {
     {
-        auto first = client(12);
+        auto first = client();
         const std::string missing = follow(*first,
                                            {
                                                "loginCmpt == true",
@@ -70,15 +70,15 @@ TEST_F(HeroEndToEnd, ATeamChangeAndALevelUpSurviveARelogin) {
                                                "hero tour: level-up to 2, card shows 'Lv.2', coins 995",
                                                "hero tour: done",
                                            },
-                                           25s);
+                                           e2e::kQuiet);
         EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
-        finish(*first);
+        leave(*first);
     }
-    auto second = client(6);
+    auto second = client();
     const std::string missing =
-        follow(*second, {"loginCmpt == true", "hero tour: team 1 3 4 7 5; hero 1 at level 2"}, 20s);
+        follow(*second, {"loginCmpt == true", "hero tour: team 1 3 4 7 5; hero 1 at level 2"}, e2e::kQuiet);
     EXPECT_EQ(missing, "") << second->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
-    finish(*second);
+    leave(*second);
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ class EveryMode : public ModesEndToEnd, public testing::WithParamInterface<ModeC
 TEST_P(EveryMode, FromTheEntryToTheSettlementAndBack) {
     const ModeCase& c = GetParam();
     auto player = client("5101", c.args);
-    const std::string missing = follow(*player, c.steps, 180s);
+    const std::string missing = follow(*player, c.steps, e2e::kQuiet);
     EXPECT_EQ(missing, "") << logs(*player);
-    EXPECT_TRUE(server_logged(c.result, 60s)) << server_->stderr_text();
+    EXPECT_TRUE(server_logged(c.result, e2e::kQuiet)) << server_->stderr_text();
     EXPECT_EQ(leave(*player), 0) << player->stderr_text();
     EXPECT_FALSE(e2e::sanitizer_report(player->stderr_text()));
 }
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModesEndToEnd, ARoomCreatedByOneClientAndJoinedByTheOther) {
     auto host = client("5201", {"--room", "create"});
-    ASSERT_EQ(follow(*host, {"headless player: with a friend", "headless player: create room", "room created: "}, 180s), "")
+    ASSERT_EQ(follow(*host, {"headless player: with a friend", "headless player: create room", "room created: "}, e2e::kQuiet), "")
         << logs(*host);
     // The number as the host shows it.
     const std::string& log = host->stderr_text();
@@ -70,13 +70,13 @@ TEST_F(ModesEndToEnd, ARoomCreatedByOneClientAndJoinedByTheOther) {
     auto guest = client("5202", {"--room", number});
     EXPECT_EQ(follow(*guest, {"headless player: join a room", "headless player: join room " + number,
                               "battle starts: mode 0 against ", "headless player: in battle"},
-                     30s),
+                     e2e::kQuiet),
               "")
         << logs(*guest);
-    EXPECT_EQ(follow(*host, {"battle starts: mode 0 against ", "headless player: in battle"}, 180s), "") << logs(*host);
+    EXPECT_EQ(follow(*host, {"battle starts: mode 0 against ", "headless player: in battle"}, e2e::kQuiet), "") << logs(*host);
     // One of them leaves first and loses; the other wins.
-    EXPECT_EQ(follow(*host, {"settlement: ", "headless player: back in the lobby"}, 180s), "") << logs(*host);
-    EXPECT_EQ(follow(*guest, {"settlement: ", "headless player: back in the lobby"}, 180s), "") << logs(*guest);
+    EXPECT_EQ(follow(*host, {"settlement: ", "headless player: back in the lobby"}, e2e::kQuiet), "") << logs(*host);
+    EXPECT_EQ(follow(*guest, {"settlement: ", "headless player: back in the lobby"}, e2e::kQuiet), "") << logs(*guest);
     const std::string& server_log = server_->stderr_text();
     EXPECT_NE(server_log.find("fail 0"), std::string::npos) << server_log;
     EXPECT_NE(server_log.find("fail 1"), std::string::npos) << server_log;
@@ -87,7 +87,7 @@ TEST_F(ModesEndToEnd, ARoomCreatedByOneClientAndJoinedByTheOther) {
 TEST_F(ModesEndToEnd, AClientKilledInItsBattleRestoresItOnItsNextStart) {
     {
         auto first = client("5301", {"--stay-in-battle"});
-        ASSERT_EQ(follow(*first, {"headless player: quick match", "headless player: in battle", "headless player: summon"}, 180s), "")
+        ASSERT_EQ(follow(*first, {"headless player: quick match", "headless player: in battle", "headless player: summon"}, e2e::kQuiet), "")
             << logs(*first);
         first->signal(SIGKILL);  // the battle session dies with it, "fighting" stays set
         EXPECT_EQ(finish(*first), -1);
@@ -96,7 +96,7 @@ TEST_F(ModesEndToEnd, AClientKilledInItsBattleRestoresItOnItsNextStart) {
     EXPECT_EQ(follow(*second,
                      {"loginCmpt == true", "restore the battle of mode 0 on battle server 1", "battle restore answer: result 2",
                       "battle restore: the battle of type 0 runs", "battle restored on ", "headless player: in battle"},
-                     30s),
+                     e2e::kQuiet),
               "")
         << logs(*second);
     EXPECT_EQ(leave(*second), 0);

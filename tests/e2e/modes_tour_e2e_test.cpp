@@ -62,8 +62,8 @@ protected:
 
     std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
 
-    std::unique_ptr<ChildProcess> client(int seconds) {
-        return e2e::headless_client(port_, kUid, dir_.path() / "client", seconds, "--modes-tour");
+    std::unique_ptr<ChildProcess> client() {
+        return e2e::headless_client(port_, kUid, dir_.path() / "client", "--modes-tour");
     }
 
     engine_test::TempDir dir_;
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(ModesTourEndToEnd, EveryModeFromItsPagesAndARelogin) {
     {
-        auto first = client(280);
+        auto first = client();
         const std::string missing = e2e::follow(*first, *server_,
                                                 {
                                                     "modes tour: master coins 5000",
@@ -108,15 +108,15 @@ TEST_F(ModesTourEndToEnd, EveryModeFromItsPagesAndARelogin) {
                                                     "modes tour: back in the lobby after the replay",
                                                     "modes tour: done",
                                                 },
-                                                270s);
+                                                e2e::kQuiet);
         EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
         first->signal(SIGKILL);
     }
-    auto second = client(10);
+    auto second = client();
     const std::string missing = e2e::follow(*second, *server_,
                                             {"modes tour: master coins 4000", "modes tour: master page: score ",
                                              "entries 1/10"},
-                                            40s);
+                                            e2e::kQuiet);
     EXPECT_EQ(missing, "") << second->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
     second->signal(SIGKILL);
 }

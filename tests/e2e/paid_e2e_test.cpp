@@ -35,8 +35,8 @@ protected:
 
     std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
 
-    std::unique_ptr<ChildProcess> client(int seconds) {
-        return e2e::headless_client(port_, kUid, dir_.path() / "client", seconds, "--paid-tour");
+    std::unique_ptr<ChildProcess> client() {
+        return e2e::headless_client(port_, kUid, dir_.path() / "client", "--paid-tour");
     }
 
     engine_test::TempDir dir_;
@@ -61,16 +61,16 @@ TEST_F(PaidEndToEnd, CellsGiftsChestsAndRowsSurviveARelogin) {
     lines.push_back("paid tour: new cumulative: closed outside the second week");
     lines.push_back("paid tour: done");
     {
-        auto first = client(30);
-        const std::string missing = e2e::follow(*first, *server_, lines, 60s);
+        auto first = client();
+        const std::string missing = e2e::follow(*first, *server_, lines, e2e::kQuiet);
         EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
-        e2e::finish(*first, *server_);
+        e2e::leave(*first, *server_);
     }
-    auto second = client(6);
+    auto second = client();
     const std::string missing =
-        e2e::follow(*second, *server_, {"paid tour: cells standing 10000/10000, new-player 10000/10000"}, 20s);
+        e2e::follow(*second, *server_, {"paid tour: cells standing 10000/10000, new-player 10000/10000"}, e2e::kQuiet);
     EXPECT_EQ(missing, "") << second->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
-    e2e::finish(*second, *server_);
+    e2e::leave(*second, *server_);
 }
 
 }  // namespace

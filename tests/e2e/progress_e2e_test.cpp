@@ -38,8 +38,8 @@ protected:
 
     std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
 
-    std::unique_ptr<ChildProcess> client(int seconds) {
-        return e2e::headless_client(port_, kUid, dir_.path() / "client", seconds, "--progress-tour");
+    std::unique_ptr<ChildProcess> client() {
+        return e2e::headless_client(port_, kUid, dir_.path() / "client", "--progress-tour");
     }
 
     engine_test::TempDir dir_;
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ProgressEndToEnd, TheDaysRewardsAreTakenByTapsAndKept) {
     {
-        auto first = client(30);
+        auto first = client();
         const std::string missing = e2e::follow(*first, *server_,
                                                 {
                                                     "progress tour: signed 1 days, coins 1000, diamonds 200",
@@ -63,14 +63,14 @@ TEST_F(ProgressEndToEnd, TheDaysRewardsAreTakenByTapsAndKept) {
                                                     "progress tour: growth-plan task ",
                                                     "progress tour: done",
                                                 },
-                                                40s);
+                                                e2e::kQuiet);
         EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
-        e2e::finish(*first, *server_);
+        e2e::leave(*first, *server_);
     }
-    auto second = client(6);
-    const std::string missing = e2e::follow(*second, *server_, {"progress tour: signed 2 days"}, 20s);
+    auto second = client();
+    const std::string missing = e2e::follow(*second, *server_, {"progress tour: signed 2 days"}, e2e::kQuiet);
     EXPECT_EQ(missing, "") << second->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
-    e2e::finish(*second, *server_);
+    e2e::leave(*second, *server_);
 }
 
 }  // namespace

@@ -49,10 +49,10 @@ TEST_P(BattleRestore, TheBattleGoesOnWhereTheServerHasItToItsResult) {
     const e2e::Keepsakes kept(data_dir("7001"));
     auto player = client("7001", c.client_args);
 
-    EXPECT_EQ(follow(*player, c.steps, 180s), "") << logs(*player);
+    EXPECT_EQ(follow(*player, c.steps, e2e::kQuiet), "") << logs(*player);
     // The server gave the battle it runs, not a new one, and the battle's result is that battle's.
-    EXPECT_TRUE(server_logged("match: battle of 10001 restored at ", 60s)) << server_->stderr_text();
-    EXPECT_TRUE(server_logged("match: result for 10001: mode " + c.mode, 60s)) << server_->stderr_text();
+    EXPECT_TRUE(server_logged("match: battle of 10001 restored at ", e2e::kQuiet)) << server_->stderr_text();
+    EXPECT_TRUE(server_logged("match: result for 10001: mode " + c.mode, e2e::kQuiet)) << server_->stderr_text();
     EXPECT_EQ(leave(*player), 0) << player->stderr_text();
     const std::string& log = player->stderr_text();
     EXPECT_EQ(e2e::count(log, "battle starts: "), 1u) << log;
@@ -134,7 +134,7 @@ TEST_P(LobbyPause, ALongOneLogsInAgainAShortOneChangesNothing) {
     // Whatever the pause did, the player goes on playing.
     steps = steps + std::vector<std::string>{"headless player: quick match", "headless player: in battle", "settlement: ",
                                              "headless player: back in the lobby"};
-    EXPECT_EQ(follow(*player, steps, 180s), "") << logs(*player);
+    EXPECT_EQ(follow(*player, steps, e2e::kQuiet), "") << logs(*player);
     EXPECT_EQ(leave(*player), 0) << player->stderr_text();
     const std::string& log = player->stderr_text();
     const size_t breaks = c.relogin ? 1 : 0;
@@ -162,7 +162,7 @@ TEST_F(Reconnect, AFullBattleServerIsReplacedByTheReselection) {
                       "battle server reselection: battle server 2 has room", "battle entry again on battle server 2",
                       "battle entry answer: result 0", "battle starts: mode 0 against ", "headless player: in battle",
                       "settlement: lost", "headless player: back in the lobby"},
-                     35s),
+                     e2e::kQuiet),
               "")
         << logs(*player);
     EXPECT_EQ(leave(*player), 0) << player->stderr_text();
@@ -181,7 +181,7 @@ TEST_F(Reconnect, WithEveryBattleServerFullThePlayerIsToldAndTheEntryGivenBack) 
     EXPECT_EQ(follow(*player,
                      {"battle entry answer: result 8", "battle server reselection: asking 2 battle servers",
                       "battle server reselection: no battle server has room", "toast: 战斗服务器繁忙，请稍后再试"},
-                     25s),
+                     e2e::kQuiet),
               "")
         << logs(*player);
     linger(*player, 1s);
@@ -199,11 +199,11 @@ TEST_F(Reconnect, AServerGoneForGoodEndsOnTheFinalTipWithNothingLost) {
     ASSERT_TRUE(start_server({"--pace", "fast", "--match-wait", "0.3"})) << server_->stderr_text();
     const e2e::Keepsakes kept(data_dir("7401"));
     auto player = client("7401");
-    ASSERT_EQ(follow(*player, {"settlement: lost", "headless player: back in the lobby"}, 180s), "") << logs(*player);
+    ASSERT_EQ(follow(*player, {"settlement: lost", "headless player: back in the lobby"}, e2e::kQuiet), "") << logs(*player);
     server_->signal(SIGKILL);
     EXPECT_EQ(follow(*player, {"reconnect logic session", "tips: 网络连接失败,重连中", "tips: 服务器连接失败",
                                "login quit tip shown"},
-                     180s),
+                     e2e::kQuiet),
               "")
         << player->stderr_text();
     player->signal(SIGKILL);

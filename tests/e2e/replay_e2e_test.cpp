@@ -47,7 +47,7 @@ protected:
 
 TEST_F(ReplayEndToEnd, AVersusBattleIsReplayedFromTheHistoryAndTheChestItWonOpens) {
     auto host = client("6101", {"--room", "create", "--stay-in-battle", "--review"});
-    ASSERT_EQ(follow(*host, {"headless player: create room", "room created: "}, 180s), "") << logs(*host);
+    ASSERT_EQ(follow(*host, {"headless player: create room", "room created: "}, e2e::kQuiet), "") << logs(*host);
     const std::string number = after(host->stderr_text(), "room created: ");
     ASSERT_FALSE(number.empty());
     auto guest = client("6102", {"--room", number});
@@ -75,7 +75,7 @@ TEST_F(ReplayEndToEnd, AVersusBattleIsReplayedFromTheHistoryAndTheChestItWonOpen
                                            "headless player: chest revealed",
                                            "headless player: review done",
                                        },
-                                       100s);
+                                       e2e::kQuiet);
     EXPECT_EQ(missing, "") << logs(*host);
     expect_same_board(*host);
 
@@ -90,8 +90,8 @@ TEST_F(ReplayEndToEnd, AVersusBattleIsReplayedFromTheHistoryAndTheChestItWonOpen
     // The stand-in fetched the replay from the host's client after the battle and kept it; the chest
     // opened from the slot.
     const std::string name = saved.substr(0, saved.size() - std::string(".brv").size());
-    EXPECT_TRUE(server_logged("replay " + name + " kept: ", 60s)) << server_->stderr_text();
-    EXPECT_TRUE(server_logged("(from 1, slot ", 60s)) << server_->stderr_text();
+    EXPECT_TRUE(server_logged("replay " + name + " kept: ", e2e::kQuiet)) << server_->stderr_text();
+    EXPECT_TRUE(server_logged("(from 1, slot ", e2e::kQuiet)) << server_->stderr_text();
     EXPECT_EQ(leave(*host), 0) << host->stderr_text();
     EXPECT_EQ(leave(*guest), 0) << guest->stderr_text();
     EXPECT_FALSE(e2e::sanitizer_report(host->stderr_text()));
@@ -118,7 +118,7 @@ TEST_P(EveryOtherMode, ShowsItsSettlementAndReplaysToTheSameBoard) {
                                         "headless player: history lists 1 battles, the newest '", "headless player: replay '",
                                         "headless player: watching the replay", kReplayed, c.settlement,
                                         "headless player: back in the lobby", c.last},
-                                       100s);
+                                       e2e::kQuiet);
     EXPECT_EQ(missing, "") << logs(*player);
     expect_same_board(*player);
     EXPECT_EQ(leave(*player), 0) << player->stderr_text();

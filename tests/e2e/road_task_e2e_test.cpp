@@ -40,7 +40,7 @@ TEST_F(RoadTaskEndToEnd, AfterAWinTheRoadATaskAGiftAndAnAdTaskAreClaimed) {
     auto host = client(kHost, {"--room", "create", "--stay-in-battle", "--road-task-tour"});
     ASSERT_EQ(follow(*host, {"road-task tour: login: trophies 40, road rows claimed 0", "headless player: create room",
                              "room created: "},
-                     180s),
+                     e2e::kQuiet),
               "")
         << logs(*host);
     const std::string& log = host->stderr_text();
@@ -62,15 +62,15 @@ TEST_F(RoadTaskEndToEnd, AfterAWinTheRoadATaskAGiftAndAnAdTaskAreClaimed) {
                                            "road-task tour: ad countdown ",
                                            "road-task tour: done",
                                        },
-                                       180s);
+                                       e2e::kQuiet);
     EXPECT_EQ(missing, "") << logs(*host) << "\n---- guest ----\n" << guest->stderr_text();
-    EXPECT_TRUE(server_logged("road tasks: gift 0 doubled for ", 30s));
+    EXPECT_TRUE(server_logged("road tasks: gift 0 doubled for ", e2e::kQuiet));
     EXPECT_EQ(leave(*host), 0) << host->stderr_text();
     EXPECT_EQ(leave(*guest), 0) << guest->stderr_text();
 
     // A relogin brings the claimed row back from the state file.
     auto again = client(kHost, {"--road-task-tour", "--stay-in-battle"});
-    EXPECT_EQ(follow(*again, {"road-task tour: login: trophies 70, road rows claimed 1"}, 120s), "") << logs(*again);
+    EXPECT_EQ(follow(*again, {"road-task tour: login: trophies 70, road rows claimed 1"}, e2e::kQuiet), "") << logs(*again);
     EXPECT_EQ(leave(*again), 0) << again->stderr_text();
     EXPECT_FALSE(e2e::sanitizer_report(host->stderr_text()));
 }

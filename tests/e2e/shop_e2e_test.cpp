@@ -37,8 +37,8 @@ protected:
 
     std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
 
-    std::unique_ptr<ChildProcess> client(int seconds) {
-        return e2e::headless_client(port_, kUid, dir_.path() / "client", seconds, "--shop-tour");
+    std::unique_ptr<ChildProcess> client() {
+        return e2e::headless_client(port_, kUid, dir_.path() / "client", "--shop-tour");
     }
 
     engine_test::TempDir dir_;
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ShopEndToEnd, ThePageSellsEverythingAndAReloginKeepsIt) {
     {
-        auto first = client(30);
+        auto first = client();
         const std::string missing = e2e::follow(*first, *server_,
                                                 {
                                                     "shop tour: diamonds 500, coins 1000, month card 31, claimed today 0, "
@@ -79,19 +79,19 @@ TEST_F(ShopEndToEnd, ThePageSellsEverythingAndAReloginKeepsIt) {
                                                     "shop tour: first-purchase pack: +300 diamonds",
                                                     "shop tour: done",
                                                 },
-                                                60s);
+                                                e2e::kQuiet);
         EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
-        e2e::finish(*first, *server_);
+        e2e::leave(*first, *server_);
     }
-    auto second = client(20);
+    auto second = client();
     const std::string missing = e2e::follow(
         *second, *server_,
         {"shop tour: diamonds 750, coins 2100, month card 1, claimed today 1, first pay 1, emotes 1",
          "shop tour: the list's refresh cools down: 0:", "shop tour: the month card is on already",
          "shop tour: the first-purchase pack is bought already", "shop tour: done"},
-        30s);
+        e2e::kQuiet);
     EXPECT_EQ(missing, "") << second->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
-    e2e::finish(*second, *server_);
+    e2e::leave(*second, *server_);
 }
 
 }  // namespace

@@ -45,42 +45,42 @@ protected:
 
 TEST_F(SocialEndToEnd, TwoPlayersTalkFoundAGuildSeeTheMarqueeAndMeetInABattle) {
     auto guest = client(kGuest, {"--social-tour", "guest"});
-    ASSERT_EQ(follow(*guest, {"social tour: in the lobby as 小禾", "social tour: world chat open"}, 120s), "") << logs(*guest);
+    ASSERT_EQ(follow(*guest, {"social tour: in the lobby as 小禾", "social tour: world chat open"}, e2e::kQuiet), "") << logs(*guest);
     auto host = client(kHost, {"--social-tour", "host"});
 
     EXPECT_EQ(follow_both(*host, *guest,
                           {"social tour: in the lobby as <color=red>阿叶", "social tour: notice '公告': 今天有活动 / 记得领奖",
                            "social tour: said 你好", "social tour: saw 'B到了' from 小禾"},
-                          120s),
+                          e2e::kQuiet),
               "")
         << logs(*host);
-    EXPECT_EQ(follow_both(*guest, *host, {"social tour: saw '你好' from <color=red>阿叶"}, 60s), "") << logs(*guest);
+    EXPECT_EQ(follow_both(*guest, *host, {"social tour: saw '你好' from <color=red>阿叶"}, e2e::kQuiet), "") << logs(*guest);
 
-    EXPECT_EQ(follow_both(*host, *guest, {"social tour: guild 绿叶会 founded", "social tour: someone applied"}, 120s), "")
+    EXPECT_EQ(follow_both(*host, *guest, {"social tour: guild 绿叶会 founded", "social tour: someone applied"}, e2e::kQuiet), "")
         << logs(*host);
     EXPECT_EQ(follow_both(*guest, *host,
                           {"social tour: guild 绿叶会 needs 0 trophies", "social tour: applied", "social tour: joined 绿叶会"},
-                          120s),
+                          e2e::kQuiet),
               "")
         << logs(*guest);
     EXPECT_EQ(follow_both(*host, *guest,
                           {"social tour: accepted", "social tour: guild chat: 谢谢会长", "social tour: guild notice 明天一起打团",
                            "social tour: chest opened"},
-                          120s),
+                          e2e::kQuiet),
               "")
         << logs(*host);
-    EXPECT_EQ(follow_both(*guest, *host, {"social tour: guild chat: 欢迎"}, 60s), "") << logs(*guest);
+    EXPECT_EQ(follow_both(*guest, *host, {"social tour: guild chat: 欢迎"}, e2e::kQuiet), "") << logs(*guest);
 
     // The marquee shows the name as typed, tags and all, on both screens.
     const std::string marquee = "marquee: 恭喜 <color=red>阿叶 正打开 木箱 获得传说英雄 世界树苗";
-    EXPECT_EQ(follow_both(*host, *guest, {marquee}, 60s), "") << logs(*host);
-    EXPECT_EQ(follow_both(*guest, *host, {marquee}, 60s), "") << logs(*guest);
+    EXPECT_EQ(follow_both(*host, *guest, {marquee}, e2e::kQuiet), "") << logs(*host);
+    EXPECT_EQ(follow_both(*guest, *host, {marquee}, e2e::kQuiet), "") << logs(*guest);
 
-    EXPECT_EQ(follow_both(*host, *guest, {"social tour: invitation posted, "}, 120s), "") << logs(*host);
-    EXPECT_EQ(follow_both(*guest, *host, {"social tour: invitation to room ", ": 来一局", "battle starts: mode 0 against "}, 120s),
+    EXPECT_EQ(follow_both(*host, *guest, {"social tour: invitation posted, "}, e2e::kQuiet), "") << logs(*host);
+    EXPECT_EQ(follow_both(*guest, *host, {"social tour: invitation to room ", ": 来一局", "battle starts: mode 0 against "}, e2e::kQuiet),
               "")
         << logs(*guest);
-    EXPECT_EQ(follow_both(*host, *guest, {"battle starts: mode 0 against 小禾"}, 120s), "") << logs(*host);
+    EXPECT_EQ(follow_both(*host, *guest, {"battle starts: mode 0 against 小禾"}, e2e::kQuiet), "") << logs(*host);
 
     EXPECT_EQ(leave(*host), 0) << host->stderr_text();
     EXPECT_EQ(leave(*guest), 0) << guest->stderr_text();

@@ -30,12 +30,13 @@ protected:
     std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
     void start() { ASSERT_NO_FATAL_FAILURE(e2e::start_server(state_file(), server_, port_)); }
     // The headless client of uid with a tour, or the headless player's one quick match without one.
-    std::unique_ptr<ChildProcess> client(const std::string& uid, int seconds, const std::string& tour) {
+    std::unique_ptr<ChildProcess> client(const std::string& uid, const std::string& tour) {
         const auto data = dir_.path() / ("client" + uid);
-        if (!tour.empty()) return e2e::headless_client(port_, uid, data, seconds, tour);
+        if (!tour.empty()) return e2e::headless_client(port_, uid, data, tour);
         return std::make_unique<ChildProcess>(
             TD_CLIENT_BIN, std::vector<std::string>{"--headless", "--port", std::to_string(port_), "--uid", uid, "--data-dir",
-                                                    data.string(), "--lang", "0", "--seconds", std::to_string(seconds)});
+                                                    data.string(), "--lang", "0", "--seconds",
+                                                    std::to_string(e2e::kClientLastStop)});
     }
     void expect_follows(ChildProcess& c, const std::vector<std::string>& lines, std::chrono::seconds limit) {
         const std::string missing = e2e::follow(c, *server_, lines, limit);
@@ -52,7 +53,7 @@ TEST_F(TutorialTvEndToEnd, ANewPlayerIsGuidedThroughHisFirstBattleAndTheSecondCh
     ASSERT_NO_FATAL_FAILURE(e2e::seed_player(state_file(), kUid, "新手", [](server::Account& a) { a.novice_guild = 0; }));
     ASSERT_NO_FATAL_FAILURE(start());
     {
-        auto first = client(kUid, 150, "--tutorial-tour");
+        auto first = client(kUid, "--tutorial-tour");
         expect_follows(*first,
                        {"XSYD: first step", "tutorial tour: new player", "tutorial tour: step 1",
                         "XSYD: report 1", "tutorial tour: step 2", "XSYD: report 2", "XSYD: third step",
@@ -69,15 +70,15 @@ TEST_F(TutorialTvEndToEnd, ANewPlayerIsGuidedThroughHisFirstBattleAndTheSecondCh
                         "tutorial tour: step 15", "XSYD: step 16", "tutorial tour: step 16", "XSYD: step 17",
                         "tutorial tour: step 17", "XSYD: report 9", "XSYD: step 18", "XSYD: step 19", "XSYD: step 20", "tutorial tour: step 20",
                         "XSYD: the seed chest; tutorial ends", "tutorial tour: tutorial over"},
-                       140s);
+                       e2e::kQuiet);
     }
     // The stand-in swapped the hero into the team and levelled it up.
     const std::string log = server_->stderr_text();
     EXPECT_NE(log.find("heroes: level-up of "), std::string::npos) << log;
     EXPECT_EQ(log.find(", error 2, level"), std::string::npos) << log;
-    auto second = client(kUid, 8, "--tutorial-tour");
-    expect_follows(*second, {"XSYD: tutorial done before", "tutorial tour: no tutorial"}, 20s);
-    e2e::finish(*second, *server_);
+    auto second = client(kUid, "--tutorial-tour");
+    expect_follows(*second, {"XSYD: tutorial done before", "tutorial tour: no tutorial"}, e2e::kQuiet);
+    e2e::leave(*second, *server_);
 }
 
 TEST_F(TutorialTvEndToEnd, ThePlayerPagesTheTvToABattleOfAnotherLevelAndWatchesItsReplay) {
@@ -93,17 +94,17 @@ TEST_F(TutorialTvEndToEnd, ThePlayerPagesTheTvToABattleOfAnotherLevelAndWatchesI
     }));
     ASSERT_NO_FATAL_FAILURE(start());
     {
-        auto player = client(kPlayer, 60, "");
-        expect_follows(*player, {"headless player: back in the lobby"}, 50s);
+        auto player = client(kPlayer, "");
+        expect_follows(*player, {"headless player: back in the lobby"}, e2e::kQuiet);
         // The stand-in asks for the battle's replay and keeps it.
-        const std::string missing = e2e::follow(*server_, *player, {" kept: "}, 20s);
+        const std::string missing = e2e::follow(*server_, *player, {" kept: "}, e2e::kQuiet);
         EXPECT_EQ(missing, "") << server_->stderr_text();
     }
-    auto viewer = client(kViewer, 40, "--tv-tour");
+    auto viewer = client(kViewer, "--tv-tour");
     expect_follows(*viewer,
                    {"tv tour: TV", "tv tour: page 0 '1阶竞技场': 0 battles", "tv tour: right arrow",
                     "ZhiwuTVpage: ", "tv tour: play ", "ZhiwuTVgroup: replay ", "tv tour: watching the replay"},
-                   35s);
+                   e2e::kQuiet);
     EXPECT_NE(server_->stderr_text().find("replay TV: page 0"), std::string::npos);
 }
 

@@ -417,6 +417,47 @@ INSTANTIATE_TEST_SUITE_P(Fighting, RestoreTest,
                                          RestoreCase{"unknown", 6, false, false}),
                          [](const testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
 
+// What the first login leads to is known once the restore was answered, was given up after the answer
+// bound like every answer the player waits for, or was never to be asked.
+struct LaunchRestoreCase {
+    const char* name;
+    int fighting;
+    bool answered;  // else the answer never comes
+};
+
+class LaunchRestore : public LoginTest, public testing::WithParamInterface<LaunchRestoreCase> {};
+
+TEST_P(LaunchRestore, IsAheadUntilItsAnswerOrItsBound) {
+    const LaunchRestoreCase& c = GetParam();
+    // The battle restore routine's handler of 31, for the wait to end on.
+    const auto restore = NetSession::Listen<Protocal::battle_restore_req::res>([](NetSession*, const auto&) {});
+    prefs().set_int(UILogin::kFighting, c.fighting);
+    prefs().set_int(UILogin::kBattleServerId, 7);
+    Servers::mBattleServers = std::vector<Servers::battle_info>{{"127.0.0.1", 1, "b", 7, 200, Servers::inst->logicServer()}};
+    EXPECT_TRUE(login->LaunchRestoreAhead()) << "nothing is known before the login";
+    answer(ok_answer());
+    step(3);
+    const bool asked = sent_count(30) == 1;
+    EXPECT_EQ(asked, c.fighting == 2);
+    EXPECT_EQ(login->LaunchRestoreAhead(), asked);
+    if (!asked) return;
+    if (c.answered) {
+        Protocal::battle_restore_req::res res;
+        res.result = 1;
+        receive(31, encode(res));
+    } else {
+        world.step(Servers::AnswerWait);
+        step(2);
+        EXPECT_NE(line_of("no battle restore answer (31) within "), std::string::npos);
+    }
+    EXPECT_FALSE(login->LaunchRestoreAhead());
+}
+
+INSTANTIATE_TEST_SUITE_P(Login, LaunchRestore,
+                         testing::Values(LaunchRestoreCase{"no_battle_ran", 1, false}, LaunchRestoreCase{"answered", 2, true},
+                                         LaunchRestoreCase{"never_answered", 2, false}),
+                         [](const testing::TestParamInfo<LaunchRestoreCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LoginTest, AnAccountChangeCancelsTheRestore) {
     prefs().set_string(UILogin::kCurPlayer, "2002");
     prefs().set_int(UILogin::kFighting, 2);

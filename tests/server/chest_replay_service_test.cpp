@@ -324,8 +324,8 @@ TEST_F(ReplayServiceTest, AfterABattleTheReplayIsAskedForKeptAndServed) {
     EXPECT_EQ(piece->total, file.size());
     EXPECT_EQ(piece->data.size(), size_t(server::ReplayService::kPiece));
 
-    // A battle whose replay the owner never sends: the waiting viewer hears kNotFound once the service
-    // gives up, and a later ask starts afresh.
+    // A battle whose replay the owner never sends: it is asked again while no piece came, and the
+    // waiting viewer hears kNotFound once the service gives up.
     replays.after_battle(owner_pid, 7, 0);
     stand_in->advance(server::ReplayService::kAskDelay * 2);
     ASSERT_TRUE(await<transfer_video_req>(owner, transfer_video_req::alt_ids[0]));
@@ -335,8 +335,10 @@ TEST_F(ReplayServiceTest, AfterABattleTheReplayIsAskedForKeptAndServed) {
         stand_in->poll();
         ::usleep(200);
     }
-    stand_in->advance(server::ReplayService::kFetchPatience / 2);
-    stand_in->advance(server::ReplayService::kFetchPatience / 2 + 1);
+    stand_in->advance(server::ReplayService::kFetchPatience + 1);
+    EXPECT_EQ(replays.fetching(), 1u) << "a replay not written yet is waited for longer";
+    ASSERT_TRUE(await<transfer_video_req>(owner, transfer_video_req::alt_ids[0])) << "asked again";
+    stand_in->advance(server::ReplayService::kFirstPiecePatience);
     EXPECT_EQ(replays.fetching(), 0u);
     const auto gone = await<download_video_res>(viewer, download_video_res::id);
     ASSERT_TRUE(gone);

@@ -33,8 +33,9 @@ namespace testsupport {
 using Bytes = std::vector<uint8_t>;
 using namespace std::chrono_literals;
 
-// Guards every wait against a hang; no test depends on how long anything takes.
-constexpr auto kPatience = 10s;
+// Guards every wait against a hang, a last stop far above what a loaded machine (or a sanitizer build)
+// needs; no test depends on how long anything takes.
+constexpr auto kPatience = 60s;
 
 inline Bytes frame(uint16_t msgid, const Bytes& body = {}) {
     Bytes out{uint8_t(msgid), uint8_t(msgid >> 8), uint8_t(body.size()), uint8_t(body.size() >> 8)};
@@ -190,11 +191,13 @@ public:
     void signal(int sig) { ::kill(pid_, sig); }
     pid_t pid() const { return pid_; }
 
-private:
+    // Whether the process has ended (reaped here).
     bool exited() {
         if (!exited_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
         return exited_;
     }
+
+private:
     static void read_into(int fd, std::string& text) {
         char buf[4096];
         ssize_t n;

@@ -298,9 +298,16 @@ void SdlPainter::triangles(const std::vector<Vertex>& vertices, const Sprite* sp
     vertices_.clear();
     vertices_.reserve(vertices.size());
     bool opaque = true;
+    // The vertices of a shape mostly share their colour: converted once for each run of one colour.
+    Color last = vertices.front().color;
+    SDL_Color converted = to_sdl(last);
     for (const Vertex& v : vertices) {
-        vertices_.push_back({{v.position.x, v.position.y}, to_sdl(v.color), {v.uv.x, v.uv.y}});
-        opaque = opaque && vertices_.back().color.a == 255;
+        if (!(v.color.r == last.r && v.color.g == last.g && v.color.b == last.b && v.color.a == last.a)) {
+            last = v.color;
+            converted = to_sdl(last);
+        }
+        vertices_.push_back({{v.position.x, v.position.y}, converted, {v.uv.x, v.uv.y}});
+        opaque = opaque && converted.a == 255;
     }
     const Picture* shown = sprite ? &picture(sprite) : nullptr;
     SDL_Texture* texture = shown ? shown->texture : nullptr;

@@ -85,6 +85,7 @@ struct SdlDrawing {
 struct Window::Impl : SdlDrawing {
     SDL_Window* window = nullptr;
     bool button_down = false;
+    bool presented = false;  // the first picture has been shown
 
     explicit Impl(World& w) : SdlDrawing(w) {}
     ~Impl() {
@@ -216,6 +217,11 @@ void Window::present() {
     impl_->draw();
     SDL_RenderPresent(impl_->renderer);
     impl_->painter->end_frame();
+    // Marks the time to the first picture for whoever follows the log.
+    if (!impl_->presented) {
+        impl_->presented = true;
+        Log::info("window: first picture presented");
+    }
 }
 
 bool Window::save_png(const std::filesystem::path& file) { return save_picture(file, 0); }
