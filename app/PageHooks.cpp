@@ -1,5 +1,6 @@
 #include "app/PageHooks.h"
 
+#include "app/ChestHooks.h"
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
 #include "app/UIChangeName.h"
@@ -308,6 +309,7 @@ void Connect() {
     connect_lower_layers();
     connect_battle();
     LoginFanOut::Connect();
+    ChestHooks::Connect();
 }
 
 }  // namespace PageHooks
