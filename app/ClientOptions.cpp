@@ -68,6 +68,9 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--shop-tour") {
             if (!flag()) return std::nullopt;
             options.shop_tour = true;
+        } else if (name == "--chest-tour") {
+            if (!flag()) return std::nullopt;
+            options.chest_tour = true;
         } else if (name == "--pay") {
             const auto v = value();
             if (!v) return std::nullopt;

@@ -13,6 +13,7 @@
 #include "progression/LvlUp_tip.h"
 #include "progression/QiandaoPage.h"
 #include "progression/baoxiangpage.h"
+#include "shop/BuyAlert.h"
 #include "shop/New_CumelativePay.h"
 #include "shop/New_buy_active.h"
 #include "social/ConversationPage.h"
@@ -52,6 +53,7 @@ void Build(engine::World& w, engine::GameObject* main) {
     add<LvlUp_tip>(w, main, "LvlUp_tip", false);
     add<AchievementPage>(w, main, "AchievementPage", false);
     add<baoxiangpage>(w, main, "baoxiangpage", false);
+    add<BuyAlert>(w, main, "BuyAlert", false);
     add<New_buy_active>(w, main, "New_buy_active", false);
     add<New_CumelativePay>(w, main, "New_CumelativePay", false);
     add<HorseraceLamp>(w, main, "HorseraceLamp", true);

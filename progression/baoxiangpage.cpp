@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/app/GameMain.h"
 #include "core/app/Playerdata.h"
@@ -244,6 +245,7 @@ void baoxiangpage::Build() {
 }
 
 void baoxiangpage::on_enable() {
+    mShown = true;
     GameMain::mSecPage = true;
     // The ad speed-up's impression would be reported here when it shows (nothing is reported).
     if (channel::inst && channel::inst->cur_config.adBtn == 1) shown(mEndOnclickBtn_lg, false);
@@ -251,6 +253,7 @@ void baoxiangpage::on_enable() {
 
 void baoxiangpage::on_disable() {
     cancel_invoke(kOntime);
+    if (!std::exchange(mShown, false)) return;
     if (GameObject* model = mCurrentTbox.get()) world().destroy(model);
     mCurrentTbox.reset();
     shown(mBuytippage, false);
@@ -291,6 +294,7 @@ void baoxiangpage::InitTbox_h() {
 }
 
 void baoxiangpage::InitPage(int sid, uint64_t opent, int posIndex, bool CardPool) {
+    Log::info("chest dialog: chest ", sid, " at ", posIndex, CardPool ? " (card pool)" : "", ", unlock start ", opent);
     page::show(this);
     mLevelLabel->set_text(level_text());
     shown(mCardpoolBtn, false);

@@ -126,4 +126,6 @@ private:
     void PlaceModel(const std::string& path);
     void SetLeft(int64_t left);
     void ShowOnly(engine::GameObject* action);
+
+    bool mShown = false;  // shown since the last hide
 };
