@@ -4,7 +4,6 @@
 
 #include "core/app/Servers.h"
 #include "core/protocol/ProgressionMsg.h"
-#include "engine/ui/rect_transform.h"
 #include "match/UIfightmainpage.h"
 #include "progression/ChestPages.h"
 #include "progression/GrowthplanPage.h"
@@ -40,17 +39,17 @@ public:
                      GrowthplanPage::inst, FirstPayPage::inst, CumelativePay::inst, New_CumelativePay::inst,
                      AdTask::inst, flower_page::inst}) {
                 if (!page::shown(p) || moved(p)) continue;
-                if (auto* rt = p->game_object()->get_component<engine::ui::RectTransform>()) {
-                    rt->set_anchored_position(rt->anchored_position() + engine::Vec2{kOutOfView, 0});
-                    moved_.emplace_back(p);
-                }
+                engine::GameObject* o = p->game_object();
+                o->set_local_position(o->local_position() + engine::Vec3{kOutOfView, 0, 0});
+                moved_.emplace_back(p);
             }
             return;
         }
         for (auto& handle : moved_)
-            if (engine::Component* p = handle.get())
-                if (auto* rt = p->game_object()->get_component<engine::ui::RectTransform>())
-                    rt->set_anchored_position(rt->anchored_position() - engine::Vec2{kOutOfView, 0});
+            if (engine::Component* p = handle.get()) {
+                engine::GameObject* o = p->game_object();
+                o->set_local_position(o->local_position() - engine::Vec3{kOutOfView, 0, 0});
+            }
         moved_.clear();
     }
     void hide_behind() override {

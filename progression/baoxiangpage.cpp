@@ -211,7 +211,7 @@ void baoxiangpage::Build() {
     GameObject* tip = widgets::stretch(root, "mBuytippage");
     mBuytip = kit::make_popup(tip, 61, [this] { shown(mBuytippage, false); });
     mBuytippage = tip;
-    kit::Panel ask = kit::panel(tip, "panel", "加速", {760, 520}, {}, {.close_hides = false});
+    kit::Panel ask = kit::panel(tip, "panel", "钻石", {760, 520}, {}, {.close_hides = false});
     btn_Buyclose = ask.close;
     kit::label(ask.root, "text", "宝箱需要时间解锁，也可以用钻石加速。", {660, 160}, {0, 40});
     kit::LabelButton buy = kit::labelled_button(ask.root, "btn_Buy", "", {360, 120}, {0, -170}, kit::Tone::Reward, "gem");
