@@ -48,10 +48,8 @@ constexpr const char* kKeyIcon = "gem";
 GameObject* summary_item(GameObject* row, size_t index, const BaoxiangAlert::Item& item) {
     GameObject* o = widgets::rect(row, "BackpackSlot" + std::to_string(index), {200, 270});
     if (item.hero) {
-        GameObject* card = widgets::rect(o, "card", {180, 220}, {0, 20});
-        card->add_component<UIHeroSlot>()->SetData(std::optional<Protocal::hero_pd>(Protocal::hero_pd{item.sid, 1, 0}));
-        if (const HeroSD::Record* hero = HeroSD::inst ? HeroSD::inst->find(int(item.sid)) : nullptr)
-            card->get_component<UIHeroSlot>()->SetData(*hero);
+        UIHeroSlot* card = UIHeroSlot::Make(o, "card", {180, 220}, {0, 20}, 0, 0);
+        if (const HeroSD::Record* hero = HeroSD::inst ? HeroSD::inst->find(int(item.sid)) : nullptr) card->SetData(*hero);
     } else {
         widgets::image(o, "card", {180, 220}, {0, 20}, kit::palette::kCream)->set_raycast_target(false);
         kit::icon_button(o, "icon", item.name == LocalLanguage::L("金币") ? "coin" : kKeyIcon, {120, 120}, {0, 50});
@@ -74,12 +72,10 @@ void BaoxiangAlert::Build() {
     GameObject* root = game_object();
     kit::Popup popup = kit::make_popup(root, 70);
     popup.dim->set_color({0.05f, 0.06f, 0.1f, 0.92f});
-    name_key = Ctt::data_version() == 2 ? LocalLanguage::L("钻石") : LocalLanguage::L("钥匙");
 
     mBaoxiangPoint = widgets::rect(root, "mBaoxiangPoint", {260, 260}, {0, 640});
     mCardArea = widgets::rect(root, "mCardArea", {600, 800}, {0, 20});
-    GameObject* card = widgets::rect(mCardArea, "mSlotdata", {320, 420}, {0, 0});
-    mSlotdata = card->add_component<UIHeroSlot>();
+    mSlotdata = UIHeroSlot::Make(mCardArea, "mSlotdata", {320, 420}, {0, 0}, 0, 0);
     mItemIcon = kit::icon_button(mCardArea, "mItemIcon", "coin", {260, 260}, {0, 30}).icon;
     mItemName = kit::label(mCardArea, "mItemName", "", {520, 64}, {0, 260}, kit::kTitleSize, false);
     mItemName->set_color(engine::ui::Color::white());
@@ -114,6 +110,8 @@ void BaoxiangAlert::Build() {
 }
 
 void BaoxiangAlert::on_enable() {
+    // First run: the key item's name by the economy.
+    if (name_key.empty()) name_key = Ctt::data_version() == 2 ? LocalLanguage::L("钻石") : LocalLanguage::L("钥匙");
     t = 0;
     shown(mTitle->game_object(), false);
     shown(mCardArea, true);
@@ -199,8 +197,8 @@ bool BaoxiangAlert::PlaceModel() {
     if (box) path = box->model;
     if (!found) return false;
     destroy_children(world(), mBaoxiangPoint);
-    GameObject* model = path.empty() ? nullptr : world().service<engine::Resources>().instantiate(path, mBaoxiangPoint);
-    if (!model) model = kit::icon_button(mBaoxiangPoint, "chest", "chest", {260, 260}).button->game_object();
+    // The reveal draws the chest as its picture; the model's path names it.
+    GameObject* model = kit::icon_button(mBaoxiangPoint, path.empty() ? "chest" : path, "chest", {260, 260}).button->game_object();
     Model = model;
     return true;
 }

@@ -67,9 +67,11 @@ void set_lg(engine::ui::Text* t, std::string_view text) {
 }
 
 // One cell of the contents: an icon, a name and a value.
-engine::ui::Text* cell(GameObject* parent, const char* name, const char* icon, const char* title, engine::Vec2 pos) {
-    GameObject* row = kit::list_row(parent, name, {400, 110}, pos, title, icon).root;
-    engine::ui::Text* value = kit::label(row, "value", "", {130, 80}, {125, 0}, kit::kBodySize, false);
+engine::ui::Text* cell(GameObject* parent, const char* name, const char* icon, const char* title, engine::Vec2 pos,
+                       engine::ui::Text** title_text = nullptr) {
+    kit::ListRow row = kit::list_row(parent, name, {400, 110}, pos, title, icon);
+    if (title_text) *title_text = row.title;
+    engine::ui::Text* value = kit::label(row.root, "value", "", {130, 80}, {125, 0}, kit::kBodySize, false);
     value->set_color(kit::palette::kSoil);
     return value;
 }
@@ -141,7 +143,7 @@ void baoxiangpage::awake() {
 void baoxiangpage::Build() {
     GameObject* root = game_object();
     kit::make_popup(root, 60, [this] { page::hide(this); });
-    mPanel = kit::panel(root, "panel", "", {960, 1560}, {0, 20}, {.close_hides = false, .translate_title = false});
+    mPanel = kit::panel(root, "panel", " ", {960, 1560}, {0, 20}, {.close_hides = false, .translate_title = false});
     GameObject* body = mPanel.root;
     mTitleName = mPanel.title;
     mBtnclose = mPanel.close;
@@ -157,7 +159,7 @@ void baoxiangpage::Build() {
     mValue1 = widgets::rect(body, "mValue1", {860, 560}, {0, 0});
     mCoinAndKeyPage = widgets::rect(mValue1, "mCoinAndKeyPage", {860, 120}, {0, 210});
     mCointext = cell(mCoinAndKeyPage, "coins", "coin", "金币", {-215, 0});
-    mKeytext = cell(mCoinAndKeyPage, "keys", "gem", Ctt::data_version() == 2 ? "钻石" : "钥匙", {215, 0});
+    mKeytext = cell(mCoinAndKeyPage, "keys", "gem", "钥匙", {215, 0}, &mKeyTitle);
     mOnlyCoinPage = widgets::rect(mValue1, "mOnlyCoinPage", {860, 120}, {0, 210});
     mOnlyCointext = cell(mOnlyCoinPage, "coins", "coin", "金币", {0, 0});
     mPcardtext = cell(mValue1, "mPcard", "cards", "普通卡", {-215, 70});
@@ -170,8 +172,7 @@ void baoxiangpage::Build() {
     GameObject* four = widgets::rect(mValue2, "pool1", {860, 620});
     GameObject* six = widgets::rect(mValue2, "pool2", {860, 620});
     auto card = [](GameObject* parent, size_t i, engine::Vec2 pos) {
-        GameObject* c = widgets::rect(parent, "card" + std::to_string(i), {180, 240}, pos);
-        return c->add_component<UIHeroSlot>();
+        return UIHeroSlot::Make(parent, "card" + std::to_string(i), {180, 240}, pos, 0, 0);
     };
     for (size_t i = 0; i < 4; ++i) mV_four.push_back(card(four, i, {-315.0f + 210.0f * float(i), 0}));
     for (size_t i = 0; i < 6; ++i)
@@ -217,18 +218,9 @@ void baoxiangpage::Build() {
     kit::LabelButton buy = kit::labelled_button(ask.root, "btn_Buy", "", {360, 120}, {0, -170}, kit::Tone::Reward, "gem");
     btn_Buy = buy.button;
     mNG_Objs.push_back(buy.label->game_object());
-    const std::string price = Decimal(double(Ctt::Get(kSpeedUpPriceId)));
-    buy.label->set_text(price);
+    mBuyPrice = buy.label;
     tip->set_active(false);
 
-    // Economy variant 1 offers the ad, variant 2 the diamonds (with its price): in variant 2 the ad's 166
-    // would go out as the paid 196.
-    const int edition = Ctt::data_version();
-    if (edition == 1 || edition == 2) {
-        for (GameObject* o : mLG_Objs) shown(o, edition == 1);
-        for (GameObject* o : mNG_Objs) shown(o, edition == 2);
-    }
-    if (edition == 2) mEndOnclickDamionstext->set_text(price);
 
     mStartOnclickBtn.button->on_click().add_listener([this] { OnStart(); });
     mEndOnclickBtn.button->on_click().add_listener([this] { OnDiamondSpeedUp(); });
@@ -244,7 +236,22 @@ void baoxiangpage::Build() {
     mCardpoolBtn.button->on_click().add_listener([this] { OnCardPoolBuy(); });
 }
 
+void baoxiangpage::FirstRun() {
+    // Economy variant 1 offers the ad, variant 2 the diamonds (with its price): in variant 2 the ad's 166
+    // would go out as the paid 196.
+    const int edition = Ctt::data_version();
+    if (edition == 1 || edition == 2) {
+        for (GameObject* o : mLG_Objs) shown(o, edition == 1);
+        for (GameObject* o : mNG_Objs) shown(o, edition == 2);
+    }
+    const std::string price = Decimal(double(Ctt::Get(kSpeedUpPriceId)));
+    mBuyPrice->set_text(price);
+    if (edition == 2) mEndOnclickDamionstext->set_text(price);
+    set_lg(mKeyTitle, edition == 2 ? "钻石" : "钥匙");
+}
+
 void baoxiangpage::on_enable() {
+    if (!std::exchange(mRan, true)) FirstRun();
     mShown = true;
     GameMain::mSecPage = true;
     // The ad speed-up's impression would be reported here when it shows (nothing is reported).
@@ -267,10 +274,8 @@ void baoxiangpage::update() {
 
 void baoxiangpage::PlaceModel(const std::string& path) {
     for (size_t i = mModelpoint->child_count(); i-- > 0;) world().destroy(mModelpoint->child(i));
-    mCurrentTbox.reset();
-    GameObject* model = path.empty() ? nullptr : world().service<engine::Resources>().instantiate(path, mModelpoint);
-    // A chest without a model of its own shows the chest picture.
-    if (!model) model = kit::icon_button(mModelpoint, "chest", "chest", {280, 280}).icon->game_object()->parent();
+    // The dialog draws the chest as its picture; the model's path names it.
+    GameObject* model = kit::icon_button(mModelpoint, path.empty() ? "chest" : path, "chest", {280, 280}).button->game_object();
     mCurrentTbox = model;
 }
 

@@ -58,6 +58,7 @@ public:
     engine::GameObject* mCoinAndKeyPage = nullptr;
     engine::ui::Text* mCointext = nullptr;
     engine::ui::Text* mKeytext = nullptr;
+    engine::ui::Text* mKeyTitle = nullptr;
     engine::ui::Text* mOnlyCointext = nullptr;
     engine::ui::Text* mPcardtext = nullptr;
     engine::ui::Text* mXcardtext = nullptr;
@@ -127,5 +128,9 @@ private:
     void SetLeft(int64_t left);
     void ShowOnly(engine::GameObject* action);
 
+    void FirstRun();
+
+    bool mRan = false;    // shown once: the edition's objects are set
     bool mShown = false;  // shown since the last hide
+    engine::ui::Text* mBuyPrice = nullptr;
 };

@@ -74,8 +74,7 @@ void BuyAlert::awake() {
         page::hide(this);
     });
     slot = widgets::rect(mPanel.root, "slot", {300, 460}, {0, 90});
-    GameObject* card = widgets::rect(slot, "card", {260, 340}, {0, 50});
-    mCard = card->add_component<UIHeroSlot>();
+    mCard = UIHeroSlot::Make(slot, "card", {260, 340}, {0, 50}, 0, 0);
     mImage = kit::icon_button(slot, "image", "coin", {220, 220}, {0, 60}).icon;
     mCardCount = kit::label(slot, "cards", "", {260, 44}, {0, -150}, kit::kSmallSize, false);
     mCardCount->set_color(kit::palette::kSoil);
