@@ -21,6 +21,7 @@
 #include "ui/common/AudioMgr.h"
 #include "ui/common/TouchDownEL.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -338,10 +339,12 @@ UIHeroSlot* UIHeroSlot::Make(GameObject* parent, std::string name, engine::Vec2 
     auto* card = o->add_component<UIHeroSlot>();
     card->Types = type;
     card->mPosYoffset = popup_offset;
-    card->heroIcon = widgets::image(o, "icon", {size.x * 0.8f, size.x * 0.8f}, {0, size.y * 0.1f});
-    card->heroName = widgets::text(o, "name", "", {size.x, 36}, {0, -size.y * 0.3f}, 24);
-    card->heroLvl = widgets::text(o, "lvl", "", {size.x, 30}, {0, size.y * 0.4f}, 22);
-    card->quailtyDirc = widgets::text(o, "quality", "", {size.x, 30}, {0, -size.y * 0.2f}, 20);
+    // Top to bottom: the level, the icon, the quality, the name (fitted to its line), the card progress.
+    const float side = std::min(size.x * 0.72f, size.y * 0.5f);
+    card->heroIcon = widgets::image(o, "icon", {side, side}, {0, size.y * 0.1f});
+    card->heroName = kit::label(o, "name", "", {size.x - 8, size.y * 0.13f}, {0, -size.y * 0.31f}, 24, false);
+    card->heroLvl = widgets::text(o, "lvl", "", {size.x, size.y * 0.1f}, {0, size.y * 0.42f}, 22);
+    card->quailtyDirc = kit::label(o, "quality", "", {size.x - 8, size.y * 0.1f}, {0, -size.y * 0.2f}, 20, false);
     GameObject* cards = widgets::rect(o, "cards", {size.x, 30}, {0, -size.y * 0.45f});
     GameObject* bar = widgets::rect(cards, "bar", {size.x, 20});
     bar->add_component<engine::ui::Slider>();

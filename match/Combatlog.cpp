@@ -6,6 +6,11 @@
 #include "core/app/UILogin.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
+#include "engine/resources.h"
+#include "engine/ui/input.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/scroll.h"
+#include "heroes/UIHeroSlot.h"
 #include "engine/prefs.h"
 #include "engine/world.h"
 #include "match/BattleReview.h"
@@ -13,6 +18,7 @@
 #include "ui/common/MessageAlert.h"
 #include "ui/common/TipsAlert.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 namespace {
 
@@ -81,9 +87,23 @@ void Combatlog::Store(engine::Prefs& prefs, uint64_t pid, size_t n, const Inform
 
 void Combatlog::awake() {
     engine::SingleInstance<Combatlog>::awake();
-    widgets::ensure_canvas(game_object(), 50);
-    Content = widgets::rect(game_object(), "Content", {1000, 1600});
-    mClose_btn = widgets::button(game_object(), "mClose_btn", "", {90, 90}, {450, 800});
+    engine::GameObject* root = game_object();
+    widgets::ensure_canvas(root, 50);
+    widgets::stretch(root, "dim")->add_component<engine::ui::Image>()->set_color(kit::palette::kDim);
+    kit::Panel panel = kit::panel(root, "panel", "战斗记录", {1000, 1700}, {}, {.close_hides = false});
+    mClose_btn = panel.close;
+    // The list scrolls under a mask; its content grows downwards from the top with the rows.
+    engine::GameObject* list = widgets::rect(panel.content, "list", {kRowSize.x, kListHeight});
+    list->add_component<engine::ui::RectMask>();
+    auto* scroll = list->add_component<engine::ui::ScrollRect>();
+    scroll->set_horizontal(false);
+    Content = widgets::rect(list, "Content", {kRowSize.x, kListHeight});
+    auto* content = Content->get_component<engine::ui::RectTransform>();
+    content->set_anchors({0.5f, 1}, {0.5f, 1});
+    content->set_pivot({0.5f, 1});
+    content->set_anchored_position({0, 0});
+    scroll->set_content(content);
+    mEmpty = kit::label(panel.content, "empty", "暂无战斗记录", {800, 80}, {0, 200});
 }
 
 void Combatlog::start() {
@@ -93,10 +113,16 @@ void Combatlog::start() {
     });
 }
 
+void Combatlog::update() {
+    if (world().service<engine::ui::Input>().back_pressed()) page::hide(this);
+}
+
 void Combatlog::on_enable() { GameMain::mSecPage = true; }
 
 void Combatlog::on_disable() {
-    if (Content) Content->set_local_position({Content->local_position().x, 0, 0});
+    if (Content)
+        if (auto* content = Content->get_component<engine::ui::RectTransform>())
+            content->set_anchored_position({content->anchored_position().x, 0});
     GameMain::mSecPage = false;
 }
 
@@ -111,14 +137,21 @@ void Combatlog::RebuildRows() {
     for (CombatlogGroup* row : mAllGroups)
         if (row && row->alive()) world().destroy(row->game_object());
     mAllGroups.clear();
+    engine::GameObject* parent = Content ? Content : game_object();
     for (size_t i = 0; i < mAllInformations.size(); ++i) {
         const Information& info = mAllInformations[i];
-        engine::GameObject* row = widgets::rect(Content ? Content : game_object(), info.result != 0 ? "Pvp_Group" : "Pve_Group",
-                                                {1000, 150}, {0, -160.0f * float(i)});
+        engine::GameObject* row = widgets::rect(parent, info.result != 0 ? "Pvp_Group" : "Pve_Group", kRowSize);
+        auto* rt = row->get_component<engine::ui::RectTransform>();
+        rt->set_anchors({0.5f, 1}, {0.5f, 1});
+        rt->set_anchored_position({0, -kRowSize.y / 2 - (kRowSize.y + kRowGap) * float(i)});
         auto* group = row->add_component<CombatlogGroup>();
         group->SetData(info);
         mAllGroups.push_back(group);
     }
+    if (Content)
+        if (auto* content = Content->get_component<engine::ui::RectTransform>())
+            content->set_size_delta({kRowSize.x, std::max(kListHeight, (kRowSize.y + kRowGap) * float(mAllInformations.size()))});
+    if (mEmpty) mEmpty->game_object()->set_active(mAllInformations.empty());
 }
 
 void Combatlog::SaveCombatLog(const Information& OnceGame) {
@@ -152,10 +185,35 @@ void Combatlog::PlayReview(const Information& record) {
 }
 
 void CombatlogGroup::awake() {
-    ReviewBtn = widgets::button(game_object(), "ReviewBtn", "", {120, 90}, {430, 0});
+    engine::GameObject* root = game_object();
+    // Child 0: the background, the win or loss colour of a versus row.
+    mBackground = widgets::image(root, "bg", Combatlog::kRowSize, {}, kit::palette::kCream);
+    // The outcome line: the result, the trophies won or lost (points for the other modes), the replay.
+    mResultText = kit::label(root, "mResult", "", {220, 70}, {-330, 100}, kit::kTitleSize, false);
+    mCounts = kit::counter(root, "mJiangbeiCounts", "trophy", {220, 60}, {-80, 100});
+    kit::LabelButton review = kit::labelled_button(root, "ReviewBtn", "观看回放", {260, 90}, {320, 100}, kit::Tone::Info, "tv");
+    ReviewBtn = review.button;
     ReviewBtn->on_click().add_listener([this] {
         if (Combatlog* log = Combatlog::inst) log->PlayReview(mData);
     });
+    // Each side: rank, name and trophies above its five heroes; the own side at the left.
+    for (size_t s = 0; s < mSides.size(); ++s) {
+        Side& side = mSides[s];
+        const float x = s == 0 ? -240.0f : 240.0f;
+        side.rank = widgets::image(root, "duanweiIcon" + std::to_string(s), {64, 64}, {x - 180, 15});
+        side.rank->set_preserve_aspect(true);
+        side.name = kit::label(root, "name" + std::to_string(s), "", {220, 56}, {x - 30, 15}, kit::kSmallSize, false);
+        side.trophies = kit::label(root, "jiangbei" + std::to_string(s), "", {110, 56}, {x + 150, 15}, kit::kSmallSize, false);
+        for (size_t i = 0; i < side.cards.size(); ++i) {
+            side.cards[i] = UIHeroSlot::Make(root, "slot" + std::to_string(s) + std::to_string(i), {76, 110},
+                                             {x + 80.0f * (float(i) - 2), -85}, 0, 0);
+            if (engine::GameObject* progress = side.cards[i]->mCards.get()) progress->set_active(false);
+            side.cards[i]->mCards.reset();
+            if (auto* name = side.cards[i]->heroName.get()) name->game_object()->set_active(false);
+            if (auto* quality = side.cards[i]->quailtyDirc.get()) quality->game_object()->set_active(false);
+        }
+    }
+    kit::label(root, "vs", "VS", {60, 60}, {0, -85}, kit::kBodySize, false);
 }
 
 void CombatlogGroup::SetData(const Combatlog::Information& information) {
@@ -186,6 +244,38 @@ void CombatlogGroup::SetData(const Combatlog::Information& information) {
     F_slots = information.Slot[0].heros;
     S_slots = information.Slot[1].heros;
     mData = information;
+    Show();
+}
+
+void CombatlogGroup::Show() {
+    if (mResultText) {
+        mResultText->set_text(mResult);
+        mResultText->set_color(mWinBg || mLoseBg ? mResultColor : kit::palette::kInk);
+    }
+    if (mCounts.value) mCounts.value->set_text(mJiangbeiCounts);
+    // Versus rows count trophies, the others points; the rounds reached stand where the outcome does.
+    if (mCounts.icon && !(mWinBg || mLoseBg))
+        mCounts.icon->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path("coop")));
+    if (mBackground)
+        mBackground->set_color(mWinBg ? engine::ui::Color{0.82f, 0.93f, 1, 1}
+                               : mLoseBg ? engine::ui::Color{1, 0.86f, 0.84f, 1}
+                                         : kit::palette::kCream);
+    const std::array<const std::string*, 2> names{&F_name, &S_name};
+    const std::array<const std::string*, 2> trophies{&F_jiangbei, &S_jiangbei};
+    const std::array<const std::array<Protocal::hero_pd, 5>*, 2> teams{&F_slots, &S_slots};
+    for (size_t s = 0; s < mSides.size(); ++s) {
+        Side& side = mSides[s];
+        if (side.name) side.name->set_text(*names[s]);
+        if (side.trophies) side.trophies->set_text(*trophies[s]);
+        if (side.rank && GameMain::inst) side.rank->set_sprite(GameMain::inst->GetLvlIconByExp(mData.Pvp_exp[s]));
+        for (size_t i = 0; i < side.cards.size(); ++i) {
+            UIHeroSlot* card = side.cards[i];
+            if (!card) continue;
+            const Protocal::hero_pd& hero = (*teams[s])[i];
+            card->game_object()->set_active(hero.sid != 0);
+            if (hero.sid != 0) card->SetData(std::optional<Protocal::hero_pd>(hero));
+        }
+    }
 }
 
 void Combatlog::DeleteAll(std::string_view tpid) {

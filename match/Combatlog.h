@@ -14,16 +14,22 @@
 #include "core/protocol/LoginMsg.h"
 #include "engine/ui/types.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "ui/kit/Kit.h"
 
 namespace engine {
 class Prefs;
 }
 
 class CombatlogGroup;
+class UIHeroSlot;
 
 class Combatlog : public engine::SingleInstance<Combatlog> {
 public:
     static constexpr size_t kMaxRecords = 10;
+    static constexpr engine::Vec2 kRowSize{920, 300};
+    static constexpr float kRowGap = 16;
+    static constexpr float kListHeight = 1480;
 
     struct slots {
         std::array<Protocal::hero_pd, 5> heros{};
@@ -82,9 +88,12 @@ protected:
     void start() override;
     void on_enable() override;
     void on_disable() override;
+    // The back key closes the page.
+    void update() override;
 
 private:
     void RebuildRows();
+    engine::ui::Text* mEmpty = nullptr;  // shown while there is no record
 };
 
 // One row of the history.
@@ -105,4 +114,18 @@ public:
 
 protected:
     void awake() override;
+
+private:
+    // Draws the fields on the row.
+    void Show();
+    struct Side {
+        engine::ui::Image* rank = nullptr;
+        engine::ui::Text* name = nullptr;
+        engine::ui::Text* trophies = nullptr;
+        std::array<UIHeroSlot*, 5> cards{};
+    };
+    std::array<Side, 2> mSides{};
+    engine::ui::Image* mBackground = nullptr;
+    engine::ui::Text* mResultText = nullptr;
+    kit::Counter mCounts;
 };

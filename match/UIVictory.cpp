@@ -19,6 +19,7 @@
 #include "ui/common/AudioMgr.h"
 #include "ui/common/FlyCoinKey.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 using engine::Log;
 
@@ -28,45 +29,55 @@ void set_shown(engine::GameObject* o, bool shown) {
     if (o && o->alive()) o->set_active(shown);
 }
 
-void set_text(engine::ui::Text* t, const std::string& value) {
-    if (t && t->alive()) t->set_text(value);
-}
+using settlement::set_text;
 
 }  // namespace
 
 void UIVictory::awake() {
     engine::SingleInstance<UIVictory>::awake();
     engine::GameObject* root = game_object();
-    mName = widgets::text(root, "mName", "", {600, 70}, {0, 400});
-    mJingdu = widgets::text(root, "mJingdu", "", {300, 60}, {250, 320});
-    mExp = widgets::text(root, "mExp", "", {400, 60}, {-250, 320});
+    // The own block: name, rank icon (the settlement page's), trophy line, win rate, the five heroes.
+    mOwn = settlement::player_block(root, "mOwnData", {0, 450});
+    mName = mOwn.name;
+    mExp = mOwn.trophies;
+    mJingdu = mOwn.line;
     for (size_t i = 0; i < Slot.size(); ++i) {
-        engine::GameObject* card = widgets::rect(root, "Slot" + std::to_string(i), {160, 200}, {-360.0f + 180.0f * float(i), 170});
-        Slot[i] = card->add_component<UIHeroSlot>();
-        widgets::rect(card, "c0", {1, 1});
-        widgets::rect(card, "c1", {1, 1});
-        SlotLvl[i] = widgets::text(card, "lvl", "", {150, 40}, {0, -90}, 26);
+        Slot[i] = mOwn.cards[i];
+        SlotLvl[i] = Slot[i]->heroLvl.get();  // the card's third child
     }
-    mMidleData = widgets::rect(root, "mMidleData", {1000, 400}, {0, -120});
-    auto row = [this](const char* label, float y, engine::ui::Text*& base, engine::ui::Text*& keep, engine::ui::Text*& ad,
-                      engine::ui::Text** all) {
-        widgets::text(mMidleData, std::string(label) + "_label", label, {200, 50}, {-400, y}, 28);
-        base = widgets::text(mMidleData, std::string(label) + "_base", "", {150, 50}, {-200, y}, 28);
-        keep = widgets::text(mMidleData, std::string(label) + "_keep", "", {150, 50}, {-50, y}, 28);
-        ad = widgets::text(mMidleData, std::string(label) + "_ad", "", {150, 50}, {100, y}, 28);
-        if (all) *all = widgets::text(mMidleData, std::string(label) + "_all", "", {150, 50}, {300, y}, 28);
+    // The reward breakdown: one row per currency, its base, streak and ad parts and the total.
+    kit::Panel middle = kit::panel(root, "mMidleData", "奖励", {1000, 700}, {0, -200}, {.closable = false});
+    mMidleData = middle.root;
+    engine::GameObject* table = middle.content;
+    constexpr float kColumns[] = {-150, 30, 210, 380};
+    const char* headings[] = {"基础", "连胜", "广告", "总计"};
+    for (size_t c = 0; c < 4; ++c)
+        kit::label(table, std::string("heading") + std::to_string(c), headings[c], {170, 50}, {kColumns[c], 220}, kit::kSmallSize);
+    auto row = [&](const char* name, const char* icon, float y, engine::ui::Text*& base, engine::ui::Text*& keep,
+                   engine::ui::Text*& ad, engine::ui::Text** all) {
+        kit::ListRow line = kit::list_row(table, name, {900, 90}, {0, y}, name, icon);
+        auto cell = [&](const char* part, size_t c) {
+            return kit::label(line.root, std::string(name) + part, "", {170, 70}, {kColumns[c], 0}, kit::kBodySize, false);
+        };
+        base = cell("_base", 0);
+        keep = cell("_keep", 1);
+        ad = cell("_ad", 2);
+        if (all) *all = cell("_all", 3);
     };
-    row("奖杯", 120, mExp_base, mExp_keep, mExp_ad, &mAllExp);
-    row("金币", 40, mCoin_base, mCoin_keep, mCoin_ad, &mAllcoins);
-    engine::ui::Text* unused = nullptr;
-    row("钻石", -40, mDiamond, unused, mDiamond_ad, nullptr);
-    if (unused) unused->game_object()->set_active(false);
-    mlnum = widgets::text(mMidleData, "mlnum", "", {150, 50}, {400, -120}, 28);
-    mBaoxiang = widgets::rect(root, "mBaoxiang", {400, 300}, {0, -300});
-    widgets::text(mBaoxiang, "name", "", {380, 50}, {0, 120});
-    widgets::rect(mBaoxiang, "model", {300, 220}, {0, -30});
-    mBaoxiangNull = widgets::rect(root, "mBaoxiangNull", {400, 300}, {0, -300});
-    btnSure = widgets::button(root, "btnSure", "确定", {360, 120}, {0, -480});
+    row("奖杯", "trophy", 130, mExp_base, mExp_keep, mExp_ad, &mAllExp);
+    row("金币", "coin", 30, mCoin_base, mCoin_keep, mCoin_ad, &mAllcoins);
+    engine::ui::Text* no_streak = nullptr;
+    row("钻石", "gem", -70, mDiamond, no_streak, mDiamond_ad, nullptr);
+    if (no_streak) no_streak->game_object()->set_active(false);
+    kit::label(table, "streakLabel", "连胜", {170, 50}, {-360, -150}, kit::kSmallSize);
+    mlnum = kit::label(table, "mlnum", "", {120, 50}, {-230, -150}, kit::kBodySize, false);
+    // The chest won: its name first, then where its model goes; or the block of a win without one.
+    mBaoxiang = widgets::rect(table, "mBaoxiang", {500, 160}, {180, -190});
+    kit::label(mBaoxiang, "name", "", {300, 60}, {80, 0}, kit::kBodySize, false);
+    widgets::rect(mBaoxiang, "model", {140, 140}, {-170, 0});
+    mBaoxiangNull = widgets::rect(table, "mBaoxiangNull", {500, 160}, {180, -190});
+    kit::label(mBaoxiangNull, "text", "未获得宝箱", {480, 60}, {}, kit::kBodySize);
+    btnSure = kit::labelled_button(root, "btnSure", "确定", {380, 130}, {0, -700}).button;
     mBaoxiang->set_active(false);
     mBaoxiangNull->set_active(false);
     NetSession::On<Protocal::res_err>([](NetSession*, const Protocal::res_err& res) {

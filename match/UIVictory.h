@@ -9,6 +9,7 @@
 
 #include "core/protocol/BattleEntryMsg.h"
 #include "engine/single_instance.h"
+#include "match/Settlement.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 
@@ -24,6 +25,8 @@ public:
     engine::ui::Text *mCoin_base = nullptr, *mCoin_keep = nullptr, *mCoin_ad = nullptr, *mAllcoins = nullptr;
     engine::ui::Text *mDiamond = nullptr, *mDiamond_ad = nullptr;
     engine::GameObject* mMidleData = nullptr;
+    // The own block (its rank icon and outcome marks are the settlement page's).
+    settlement::PlayerBlock mOwn;
     // Five hero cards, each with its level text.
     std::array<UIHeroSlot*, 5> Slot{};
     std::array<engine::ui::Text*, 5> SlotLvl{};

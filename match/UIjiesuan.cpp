@@ -28,15 +28,11 @@
 #include "ui/common/AudioMgr.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 using engine::Log;
 
 namespace {
-
-// The pictures of the win, loss and versus badges.
-constexpr const char* kWinBadge = "ui/settlement/win";
-constexpr const char* kLoseBadge = "ui/settlement/lose";
-constexpr const char* kVsBadge = "ui/settlement/vs";
 
 void set_shown(engine::GameObject* o, bool shown) {
     if (o && o->alive()) o->set_active(shown);
@@ -46,9 +42,7 @@ void set_shown(engine::Component* c, bool shown) {
     if (c && c->alive()) set_shown(c->game_object(), shown);
 }
 
-void set_text(engine::ui::Text* t, const std::string& value) {
-    if (t && t->alive()) t->set_text(value);
-}
+using settlement::set_text;
 
 }  // namespace
 
@@ -56,37 +50,36 @@ void UIjiesuan::awake() {
     engine::SingleInstance<UIjiesuan>::awake();
     engine::GameObject* root = game_object();
     widgets::ensure_canvas(root, 60);
-    widgets::stretch(root, "bg")->add_component<engine::ui::Image>()->set_color({0.05f, 0.06f, 0.1f, 0.9f});
-    mEnemyData = widgets::rect(root, "mEnemyData", {1000, 500}, {0, 600});
-    mEnemyName = widgets::text(mEnemyData, "mEnemyName", "", {600, 70}, {0, 200});
-    mEnemyExp = widgets::text(mEnemyData, "mEnemyExp", "", {300, 60}, {-250, 120});
-    mEnemyJindu = widgets::text(mEnemyData, "mEnemyJindu", "", {300, 60}, {250, 120});
-    eExpIcon = widgets::image(mEnemyData, "eExpIcon", {120, 120}, {-420, 200});
-    for (size_t i = 0; i < mEnemyslot.size(); ++i) {
-        engine::GameObject* card =
-            widgets::rect(mEnemyData, "mEnemyslot" + std::to_string(i), {160, 200}, {-360.0f + 180.0f * float(i), -60});
-        mEnemyslot[i] = card->add_component<UIHeroSlot>();
-    }
-    mEnemyWinIcon = widgets::image(mEnemyData, "mEnemyWinIcon", {200, 100}, {380, 200})->game_object();
-    mEnemyLoseIcon = widgets::image(mEnemyData, "mEnemyLoseIcon", {200, 100}, {380, 200})->game_object();
-    mVSicon = widgets::image(root, "mVSicon", {200, 200}, {0, 250})->game_object();
-    mExpIcon = widgets::image(root, "mExpIcon", {120, 120}, {-420, -100});
-    mMineWinIcon = widgets::image(root, "mMineWinIcon", {200, 100}, {380, -100})->game_object();
-    mMineLoseIcon = widgets::image(root, "mMineLoseIcon", {200, 100}, {380, -100})->game_object();
-    // The reward panel sits inside the page.
-    panel_ = widgets::rect(root, "UIVictory", {1000, 900}, {0, -250});
-    panel_->add_component<UIVictory>();
-    btnFirst = widgets::button(root, "btnFirst", "继续", {360, 120}, n_adPos);
-    btn_ad = widgets::button(root, "btn_ad", "", {360, 120}, {252, -730});
-    btn_adCaption = widgets::text(btn_ad->game_object(), "caption", "", {340, 100});
-    widgets::image(btn_ad->game_object(), "failmark", {60, 60}, {150, 40});
-    for (engine::GameObject* o : {mEnemyWinIcon, mEnemyLoseIcon, mMineWinIcon, mMineLoseIcon}) o->set_active(false);
-    // The badges' pictures.
+    settlement::backdrop(root);
+    // The opponent's block above the versus badge.
+    settlement::PlayerBlock enemy = settlement::player_block(root, "mEnemyData", {0, 560});
+    mEnemyData = enemy.root;
+    mEnemyName = enemy.name;
+    eExpIcon = enemy.rank;
+    mEnemyExp = enemy.trophies;
+    mEnemyJindu = enemy.line;
+    mEnemyslot = enemy.cards;
+    mEnemyWinIcon = enemy.win;
+    mEnemyLoseIcon = enemy.lose;
+    mVSicon = settlement::versus_badge(root, {0, 200});
+    // The reward panel sits inside the page; its own block carries the page's own rank icon and marks.
+    panel_ = widgets::rect(root, "UIVictory", {1000, 1300}, {0, -650});
+    const settlement::PlayerBlock& own = panel_->add_component<UIVictory>()->mOwn;
+    mExpIcon = own.rank;
+    mMineWinIcon = own.win;
+    mMineLoseIcon = own.lose;
+    btnFirst = kit::labelled_button(root, "btnFirst", "继续", {380, 130}, n_adPos).button;
+    // The ad button: its caption, its icon and the mark shown after a loss.
+    kit::LabelButton ad = kit::labelled_button(root, "btn_ad", "", {460, 130}, {252, -730}, kit::Tone::Reward, "ad");
+    btn_ad = ad.button;
+    btn_adCaption = ad.label;
+    if (auto* fit = btn_adCaption->game_object()->get_component<kit::FitText>()) fit->max_size = kit::kSmallSize;
+    btn_adMark = kit::red_point(btn_ad->game_object(), "failmark", 44).root;
+    btn_adMark->set_active(false);
+    // The ad button's look after a win and after a loss.
     auto& resources = world().service<engine::Resources>();
-    const std::pair<engine::GameObject*, const char*> badges[] = {
-        {mEnemyWinIcon, kWinBadge}, {mMineWinIcon, kWinBadge}, {mEnemyLoseIcon, kLoseBadge}, {mMineLoseIcon, kLoseBadge}, {mVSicon, kVsBadge}};
-    for (const auto& [object, path] : badges)
-        if (auto* image = object->get_component<engine::ui::Image>()) image->set_sprite(resources.load<engine::Sprite>(path));
+    scuccessSprite = resources.load<engine::Sprite>(kit::button_picture(kit::Tone::Reward));
+    failsprite = resources.load<engine::Sprite>(kit::button_picture(kit::Tone::Info));
     UIVictoryorgins = panel_->position();
     NetSession::On<Over_ad>([](NetSession*, const Over_ad& res) {
         if (UIjiesuan* page = UIjiesuan::inst) page->OnAdBonus(res);
@@ -193,9 +186,9 @@ void UIjiesuan::ShowAdBtn() {
 
 void UIjiesuan::ChangeAdbtn(bool fail) {
     if (!btn_ad) return;
-    engine::GameObject* b = btn_ad->game_object();
-    if (b->child_count() > 1) set_shown(b->child(1), fail);
-    if (auto* image = b->get_component<engine::ui::Image>()) image->set_sprite(fail ? failsprite : scuccessSprite);
+    set_shown(btn_adMark, fail);
+    if (auto* image = btn_ad->game_object()->get_component<engine::ui::Image>())
+        image->set_sprite(fail ? failsprite : scuccessSprite);
 }
 
 void UIjiesuan::NameEnenmy(const std::string& a) { set_text(mEnemyName, a); }

@@ -35,6 +35,7 @@ public:
     engine::ui::Button* btnFirst = nullptr;
     engine::ui::Button* btn_ad = nullptr;
     engine::ui::Text* btn_adCaption = nullptr;
+    engine::GameObject* btn_adMark = nullptr;  // shown after a loss
     engine::GameObject* mEnemyWinIcon = nullptr;
     engine::GameObject* mEnemyLoseIcon = nullptr;
     engine::GameObject* mMineWinIcon = nullptr;

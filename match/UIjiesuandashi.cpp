@@ -10,11 +10,34 @@
 #include "ui/common/AudioMgr.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 void UIjiesuandashi::awake() {
     engine::SingleInstance<UIjiesuandashi>::awake();
-    widgets::ensure_canvas(game_object(), 60);
-    btnFirst = widgets::button(game_object(), "btnFirst", "继续", {360, 120}, {0, -730});
+    engine::GameObject* root = game_object();
+    widgets::ensure_canvas(root, 60);
+    settlement::backdrop(root);
+    // Laid out as the versus settlement: the opponent above the badge, the own block (the reward panel's
+    // data) below, each with the tournament score where versus shows a win rate.
+    mEnemyBlock = settlement::player_block(root, "mEnemyData", {0, 560}, kScoreLabel);
+    settlement::versus_badge(root, {0, 200});
+    mOwnBlock = settlement::player_block(root, "UIdashiVictory", {0, -200}, kScoreLabel);
+    btnFirst = kit::labelled_button(root, "btnFirst", "继续", {380, 130}, {0, -730}).button;
+}
+
+void UIjiesuandashi::update() {
+    mEnemyBlock.name->set_text(mEnemyName.empty() ? eName : mEnemyName);
+    mEnemyBlock.trophies->set_text(mEnemyExp);
+    mEnemyBlock.line->set_text(mEnemyJindu);
+    mEnemyBlock.ShowTeam(eSlotsData);
+    mEnemyBlock.ShowOutcome(mMineLose, mMineWin);
+    mOwnBlock.ShowOutcome(mMineWin, mMineLose);
+    if (const UIdashiVictory* own = UIdashiVictory::inst) {
+        mOwnBlock.name->set_text(own->mName);
+        mOwnBlock.trophies->set_text(own->mExp);
+        mOwnBlock.line->set_text(own->mJingdu);
+        mOwnBlock.ShowTeam(own->mSlotsData);
+    }
 }
 
 void UIjiesuandashi::start() {
@@ -46,6 +69,7 @@ void UIjiesuandashi::SetData(const Protocal::battle_result_nt& tRes, bool Review
     mReview = Review;
     mEnemyExp = std::to_string(tRes.sd.o_exp);
     mEnemyJindu = std::to_string(tRes.o_win_times) + "(+" + std::to_string(tRes.o_fight_times) + ")";
+    settlement::CopyRankIcons(mOwnBlock.rank, mEnemyBlock.rank);
     AudioMgr* audio = AudioMgr::inst;
     if (tRes.fail == 1) {
         if (audio) audio->PlayLoseSound();

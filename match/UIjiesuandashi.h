@@ -9,6 +9,7 @@
 
 #include "core/protocol/BattleEntryMsg.h"
 #include "engine/single_instance.h"
+#include "match/Settlement.h"
 #include "engine/ui/selectable.h"
 
 class UIjiesuandashi : public engine::SingleInstance<UIjiesuandashi> {
@@ -22,6 +23,8 @@ public:
     std::optional<Protocal::battle_result_nt> mResult;
     bool mReview = false;
     engine::ui::Button* btnFirst = nullptr;
+    // The score line's label in both blocks.
+    static constexpr const char* kScoreLabel = "积分";
 
     void SetData(const Protocal::battle_enter_req::res& res);
     void SetData(const Protocal::battle_restore_req::res& res);
@@ -35,6 +38,11 @@ protected:
     void awake() override;
     void start() override;
     void on_enable() override;
+    // Shows the page's and the reward panel's fields on the two blocks.
+    void update() override;
+
+private:
+    settlement::PlayerBlock mEnemyBlock, mOwnBlock;
 };
 
 class UIdashiVictory : public engine::SingleInstance<UIdashiVictory> {

@@ -10,6 +10,7 @@
 #include "ui/common/AudioMgr.h"
 #include "ui/common/FlyCoinKey.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 namespace {
 
@@ -26,8 +27,30 @@ int clamp_int(uint32_t v) { return int(std::min<uint32_t>(v, INT32_MAX)); }
 
 void UIjiesuanxietong::awake() {
     engine::SingleInstance<UIjiesuanxietong>::awake();
-    widgets::ensure_canvas(game_object(), 60);
-    btnFirst = widgets::button(game_object(), "btnFirst", "继续", {360, 120}, {0, -730});
+    engine::GameObject* root = game_object();
+    widgets::ensure_canvas(root, 60);
+    settlement::backdrop(root);
+    // The two partners, one above the other, then what the battle brought: points and the round reached.
+    mOwnBlock = settlement::player_block(root, "mine", {0, 600});
+    mPartnerBlock = settlement::player_block(root, "partner", {0, 20});
+    kit::Panel outcome = kit::panel(root, "outcome", "", {1000, 200}, {0, -420}, {.closable = false});
+    mJifen = kit::counter(outcome.content, "mJifenText", "coop", {300, 70}, {-220, 0}).value;
+    mRounds = kit::label(outcome.content, "mRoundCounts", "", {400, 70}, {220, 0}, kit::kBodySize, false);
+    btnFirst = kit::labelled_button(root, "btnFirst", "继续", {380, 130}, {0, -730}).button;
+}
+
+void UIjiesuanxietong::update() {
+    mOwnBlock.name->set_text(mName);
+    // The own trophies come with a restore only; otherwise the player's own count.
+    mOwnBlock.trophies->set_text(mExp.empty() ? std::to_string(Playerdata::Exp) : mExp);
+    mOwnBlock.line->set_text(mLvlShenglv);
+    mOwnBlock.ShowTeam(mSlotsData);
+    mPartnerBlock.name->set_text(dName);
+    mPartnerBlock.trophies->set_text(dExp);
+    mPartnerBlock.line->set_text(dLvlShenglv);
+    mPartnerBlock.ShowTeam(eSlotsData);
+    mJifen->set_text(mJifenText);
+    mRounds->set_text(mRoundCounts);
 }
 
 void UIjiesuanxietong::start() {
@@ -69,6 +92,7 @@ void UIjiesuanxietong::SetData(const Protocal::battle_result_nt& tRes, NetSessio
     dExp = std::to_string(tRes.sd.o_exp);
     mName = tRes.sd.nick;
     mLvlShenglv = settlement::WinRate(tRes.sd.fight_win_times, tRes.sd.fight_times);
+    settlement::CopyRankIcons(mOwnBlock.rank, mPartnerBlock.rank);
     dLvlShenglv = settlement::WinRate(tRes.o_win_times, tRes.o_fight_times);
     jf_num = clamp_int(tRes.sd.pve_points_add);
     mJifenText = "X" + std::to_string(tRes.sd.pve_points_add);

@@ -9,6 +9,7 @@
 
 #include "core/protocol/BattleEntryMsg.h"
 #include "engine/single_instance.h"
+#include "match/Settlement.h"
 #include "engine/ui/selectable.h"
 
 class NetSession;
@@ -45,4 +46,11 @@ protected:
     void awake() override;
     void start() override;
     void on_enable() override;
+    // Shows the fields on the two blocks and the outcome strip.
+    void update() override;
+
+private:
+    settlement::PlayerBlock mOwnBlock, mPartnerBlock;
+    engine::ui::Text* mJifen = nullptr;
+    engine::ui::Text* mRounds = nullptr;
 };
