@@ -11,7 +11,7 @@ void PayConfirmDialog::awake() {
     box = widgets::stretch(game_object(), "box");
     // Cancelling is the dim's tap as much as the cancel button's.
     kit::make_popup(box, kSortOrder, [this] { answer(false); });
-    kit::Panel panel = kit::panel(box, "panel", "", {820, 620}, {}, {.close_hides = false, .translate_title = false});
+    kit::Panel panel = kit::panel(box, "panel", " ", {820, 620}, {}, {.close_hides = false, .translate_title = false});
     mTitle = panel.title;
     panel.close->on_click().add_listener([this] { answer(false); });
     mDesc = kit::label(panel.root, "mDesc", "", {720, 200}, {0, 40}, kit::kBodySize, false);

@@ -115,6 +115,7 @@ void BaoxiangAlert::on_enable() {
     t = 0;
     shown(mTitle->game_object(), false);
     shown(mCardArea, true);
+    shown(HeroCounts.root, true);
     shown(Btn_, world().prefs().get_int(open_all_key()) == 1);
     shown(openNext, false);
     if (ChestPages* pages = ChestPages::seam.get()) pages->hide_behind();
@@ -350,6 +351,7 @@ void BaoxiangAlert::ClearSummary() {
 
 void BaoxiangAlert::Summary() {
     shown(mCardArea, false);
+    shown(HeroCounts.root, false);
     shown(mTitle->game_object(), true);
     ClearSummary();
     for (size_t i = 0; i < mHeros.size(); ++i)

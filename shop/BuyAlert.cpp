@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/ui/input.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 #include "heroes/UIHeroSlot.h"
 #include "shop/PayMgr.h"
@@ -76,8 +77,6 @@ void BuyAlert::awake() {
     slot = widgets::rect(mPanel.root, "slot", {300, 460}, {0, 90});
     mCard = UIHeroSlot::Make(slot, "card", {260, 340}, {0, 50}, 0, 0);
     mImage = kit::icon_button(slot, "image", "coin", {220, 220}, {0, 60}).icon;
-    mCardCount = kit::label(slot, "cards", "", {260, 44}, {0, -150}, kit::kSmallSize, false);
-    mCardCount->set_color(kit::palette::kSoil);
     mCount = kit::label(slot, "count", "", {260, 60}, {0, -205}, kit::kTitleSize, false);
     mCount->set_color(kit::palette::kSoil);
     emojislot = widgets::rect(mPanel.root, "emojislot", {300, 400}, {0, 90});
@@ -119,10 +118,12 @@ void BuyAlert::SetSlot(int SlotNum, const std::optional<Protocal::hero_pd>& hero
     ShowPrice();
     shown(mCard->game_object(), hero.has_value());
     shown(mImage->game_object()->parent(), !hero.has_value());
-    shown(mCardCount->game_object(), hero.has_value());
     if (hero) {
         mCard->SetData(hero);
-        mCardCount->set_text(hero->cards == 0 ? std::string("0/1") : std::to_string(hero->cards));
+        // The card's own count text; a hero without cards reads 0/1.
+        engine::GameObject* bar = mCard->mCards.get();
+        mCardCount = bar && bar->child_count() > 1 ? bar->child(1)->get_component<engine::ui::Text>() : nullptr;
+        if (mCardCount && hero->cards == 0) mCardCount->set_text("0/1");
     } else {
         mImage->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(sprite));
     }

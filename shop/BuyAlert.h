@@ -41,7 +41,7 @@ public:
     engine::GameObject* slot = nullptr;
     UIHeroSlot* mCard = nullptr;
     engine::ui::Image* mImage = nullptr;  // a resource's or an emoji's picture
-    engine::ui::Text* mCardCount = nullptr;  // a hero's cards ("0/1" for none)
+    engine::ui::Text* mCardCount = nullptr;  // the hero card's count text ("0/1" for none)
     engine::ui::Text* mCount = nullptr;
     engine::GameObject* emojislot = nullptr;
     engine::ui::Image* mEmojiImage = nullptr;

@@ -354,6 +354,7 @@ TEST_F(ChestDialogTest, BuyAlertRequestsBehindTheirGates) {
     EXPECT_FALSE(buy->OnBuy()) << "within the click gate's 0.5 s";
     EXPECT_EQ(sent_of(207).size(), 1u);
     buy->SetSlot(2, Protocal::hero_pd{3, 1, 0}, {}, 5, 30, 1);
+    ASSERT_NE(buy->mCardCount, nullptr);
     EXPECT_EQ(buy->mCardCount->text(), "0/1");
     EXPECT_EQ(buy->mPrice.text, "X150");
     EXPECT_TRUE(buy->OnBuy());
