@@ -251,8 +251,6 @@ void baoxiangpage::FirstRun() {
 }
 
 void baoxiangpage::on_enable() {
-    if (!std::exchange(mRan, true)) FirstRun();
-    mShown = true;
     GameMain::mSecPage = true;
     // The ad speed-up's impression would be reported here when it shows (nothing is reported).
     if (channel::inst && channel::inst->cur_config.adBtn == 1) shown(mEndOnclickBtn_lg, false);
@@ -260,11 +258,12 @@ void baoxiangpage::on_enable() {
 
 void baoxiangpage::on_disable() {
     cancel_invoke(kOntime);
-    if (!std::exchange(mShown, false)) return;
     if (GameObject* model = mCurrentTbox.get()) world().destroy(model);
     mCurrentTbox.reset();
     shown(mBuytippage, false);
     GameMain::mSecPage = false;
+    // Only a dialog shown for a chest asks the growth plan again (not the page's creation).
+    if (!std::exchange(mShown, false)) return;
     if (ChestPages* pages = ChestPages::seam.get()) pages->chest_dialog_hidden();
 }
 
@@ -300,6 +299,9 @@ void baoxiangpage::InitTbox_h() {
 
 void baoxiangpage::InitPage(int sid, uint64_t opent, int posIndex, bool CardPool) {
     Log::info("chest dialog: chest ", sid, " at ", posIndex, CardPool ? " (card pool)" : "", ", unlock start ", opent);
+    // The dialog's first run for a chest (the page's creation shows and hides it once before the tables).
+    if (!std::exchange(mRan, true)) FirstRun();
+    mShown = true;
     page::show(this);
     mLevelLabel->set_text(level_text());
     shown(mCardpoolBtn, false);
