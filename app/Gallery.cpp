@@ -42,6 +42,7 @@
 #include "progression/baoxiangpage.h"
 #include "progression/BaoxiangAlert.h"
 #include "shop/BuyAlert.h"
+#include "match/BuyAlert1.h"
 #include "social/ConversationPage.h"
 #include "social/Notice.h"
 #include "social/RankListPve.h"
@@ -226,6 +227,11 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"buy_alert", true,
          [] { BuyAlert::inst->SetSlot(2, Protocal::hero_pd{3, 1, 0}, {}, 20, 30, 1); },
          up_of<BuyAlert>(), hide_of<BuyAlert>()},
+        // The master card shop's item dialog and its self-select chest.
+        {"master_buy", true, [] { BuyAlert1::inst->SetSlot(23, 300, 1000, 6, 1); }, up_of<BuyAlert1>(),
+         hide_of<BuyAlert1>()},
+        {"master_select", true, [] { Buy_active_alert6::inst->Init(0, 1, false, 27); }, up_of<Buy_active_alert6>(),
+         hide_of<Buy_active_alert6>()},
         {"trophy_road", true, [] { press(UIfightmainpage::inst->mMiddleIcon); }, up_of<DengjiBaoxiang>(),
          [] {
              page::hide(DengjiBaoxiang::inst);

@@ -20,6 +20,7 @@
 #include "social/EmojiPage.h"
 #include "social/HorseraceLamp.h"
 #include "social/Notice.h"
+#include "match/BuyAlert1.h"
 #include "social/UIdashiShop.h"
 
 namespace LoginPages {
@@ -58,6 +59,8 @@ void Build(engine::World& w, engine::GameObject* main) {
     add<New_CumelativePay>(w, main, "New_CumelativePay", false);
     add<HorseraceLamp>(w, main, "HorseraceLamp", true);
     add<UIdashiShop>(w, main, "UIdashiShop", false);
+    add<BuyAlert1>(w, main, "BuyAlert1", false);
+    add<Buy_active_alert6>(w, main, "Buy_active_alert6", false);
     add<EmojiPage>(w, main, "EmojiPage", false);
     add<ConversationPage>(w, main, "ConversationPage", false);
     // The intro comic and the first-battle tutorial exist until a login says the tutorial is done.

@@ -10,6 +10,7 @@
 #include "core/protocol/HeroMsg.h"
 #include "engine/prefs.h"
 #include "engine/platform.h"
+#include "heroes/UIHeroSlot.h"
 #include "heroes/UIheromainpage.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/BaoxiangSlot.h"
@@ -17,6 +18,9 @@
 #include "progression/baoxiangpage.h"
 #include "shop/BuyAlert.h"
 #include "shop/UIshopmainpage.h"
+#include "match/BuyAlert1.h"
+#include "social/UIdashiShop.h"
+#include "progression/RecRewards.h"
 #include "tests/match/match_fixture.h"
 #include "ui/common/MessageAlert.h"
 
@@ -360,6 +364,46 @@ TEST_F(ChestDialogTest, BuyAlertRequestsBehindTheirGates) {
     EXPECT_TRUE(buy->OnBuy());
     ASSERT_EQ(sent_of(136).size(), 1u);
     page::hide(buy);
+}
+
+TEST_F(ChestDialogTest, TheMasterShopsDialogs) {
+    // An item for master coins: buy opens its chest; the lobby's answer hides the dialog.
+    BuyAlert1* item = BuyAlert1::inst;
+    ASSERT_NE(item, nullptr);
+    item->SetSlot(23, 300, 1000, 6, 1);
+    EXPECT_EQ(item->btn_Buy.label->text(), "1000");
+    clear_sent();
+    item->OnBuy();
+    ASSERT_EQ(sent_of(126).size(), 1u);
+    Result opened = chest({{1, 300}}, 0, 0, 6);
+    opened.boxidx = 23;
+    opened.curCount = 500;
+    arrive(opened);
+    EXPECT_FALSE(page::shown(item));
+    EXPECT_EQ(UIdashiShop::inst->mCoin, 500u);
+    page::hide(RecRewards::inst);
+
+    // The self-select chest: nothing goes out without a choice, and a reopened dialog has none.
+    Buy_active_alert6* pick = Buy_active_alert6::inst;
+    pick->Init(0, 1, false, 27);
+    ASSERT_FALSE(pick->mCards.empty());
+    clear_sent();
+    pick->OnOpen();
+    EXPECT_EQ(MessageAlert::shown(), "请选择一个英雄");
+    pick->Set_effect(pick->mCards[0]->game_object(), 13);
+    pick->OnOpen();
+    EXPECT_EQ(sent_of(595).size(), 1u);
+    page::hide(pick);
+    pick->Init(0, 1, false, 27);
+    EXPECT_EQ(pick->cur_sid, 0u);
+    dashigethero::res got;
+    got.heroid = 13;
+    got.addCount = 30;
+    got.coin = 120;
+    arrive(got);
+    EXPECT_FALSE(page::shown(pick));
+    EXPECT_TRUE(page::shown(RecRewards::inst));
+    EXPECT_EQ(UIdashiShop::inst->mCoin, 120u);
 }
 
 }  // namespace
