@@ -50,6 +50,9 @@ struct TextBlock {
     float line_height = 14;  // pixels from one baseline to the next
     bool bold = false, italic = false;
     ui::Alignment alignment = ui::Alignment::UpperLeft;
+    // The text stays inside its box: a line the font draws wider than the box is drawn smaller to fit
+    // (the layout measures with a model of the font, which a real face may pass).
+    bool fit_width = false;
     // The same id for the same content: a backend may keep what it made for it (0: never kept).
     uint64_t id = 0;
     friend bool operator==(const TextBlock&, const TextBlock&) = default;

@@ -611,6 +611,7 @@ TextBlock layout_text(const ui::Text& text, float pixels_per_unit, Color base) {
     block.bold = text.font_style() == ui::FontStyle::Bold || text.font_style() == ui::FontStyle::BoldAndItalic;
     block.italic = text.font_style() == ui::FontStyle::Italic || text.font_style() == ui::FontStyle::BoldAndItalic;
     block.alignment = text.alignment();
+    block.fit_width = text.horizontal_overflow() == ui::HorizontalWrap::Wrap;
     // The colour of every byte of the plain text, then the lines cut from it.
     std::string plain;
     std::vector<Color> colors;
@@ -648,7 +649,8 @@ void SceneRenderer::draw_text(Painter& painter, ui::Text& text, const std::array
     const Color opaque = color.with_alpha(1);
     if (!e.text || e.source != text.text() || e.font_size != text.font_size() || e.width != width_units ||
         std::fabs(e.scale - scale) > 1e-3f || !(e.color == opaque) || e.rich != text.rich_text() ||
-        e.block.alignment != text.alignment()) {
+        e.block.alignment != text.alignment() ||
+        e.block.fit_width != (text.horizontal_overflow() == ui::HorizontalWrap::Wrap)) {
         e.text = &text;
         e.source = text.text();
         e.font_size = text.font_size();

@@ -458,8 +458,13 @@ void SdlPainter::text(const TextBlock& block, const PixelRect& box, float opacit
     picture->last_frame = frame_;
     if (picture->texture) {
         const float ax = ui::alignment_x(block.alignment), ay = ui::alignment_y_from_top(block.alignment);
-        const SDL_Rect dst{box.x + static_cast<int>(std::lround(float(box.w - picture->w) * ax)),
-                           box.y + static_cast<int>(std::lround(float(box.h - picture->h) * ay)), picture->w, picture->h};
+        int w = picture->w, h = picture->h;
+        if (block.fit_width && box.w > 0 && w > box.w) {
+            h = std::max(1, static_cast<int>(std::lround(float(h) * float(box.w) / float(w))));
+            w = box.w;
+        }
+        const SDL_Rect dst{box.x + static_cast<int>(std::lround(float(box.w - w) * ax)),
+                           box.y + static_cast<int>(std::lround(float(box.h - h) * ay)), w, h};
         SDL_SetTextureAlphaMod(picture->texture, static_cast<Uint8>(std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255)));
         SDL_RenderCopy(renderer_, picture->texture, nullptr, &dst);
     }
