@@ -85,12 +85,12 @@ void Buy_active_alert6::awake() {
     kit::make_popup(root, 65);
     mPanel = kit::panel(root, "panel", " ", {980, 1400}, {0, 40}, {.close_hides = false, .translate_title = false});
     mPanel.close->on_click().add_listener([this] { page::hide(this); });
-    mModle = widgets::rect(mPanel.root, "mModle", {220, 220}, {0, 460});
+    mModle = widgets::rect(mPanel.root, "mModle", {180, 180}, {0, 510});
     pre_pos = widgets::rect(mPanel.root, "pre_pos", {900, 760}, {0, -20});
-    effect = widgets::image(pre_pos, "effect", {200, 260}, {}, kit::palette::kGold)->game_object();
+    effect = widgets::image(pre_pos, "effect", {156, 206}, {}, kit::palette::kGold)->game_object();
     effect->get_component<engine::ui::Image>()->set_raycast_target(false);
     effect->set_active(false);
-    btn_open = kit::labelled_button(mPanel.root, "btn_open", "打开", {420, 130}, {0, -560}, kit::Tone::Action, "chest");
+    btn_open = kit::labelled_button(mPanel.root, "btn_open", "打开", {420, 120}, {0, -600}, kit::Tone::Action, "chest");
     btn_open.button->on_click().add_listener([this] { OnOpen(); });
     NetSession::On<dashigethero::res>([](NetSession*, const dashigethero::res& res) {
         if (Buy_active_alert6* dialog = Buy_active_alert6::inst) dialog->OnAnswer(res);
@@ -111,7 +111,7 @@ void Buy_active_alert6::Init(int type, uint32_t boxid, bool rec, int idx) {
     mCards.clear();
     for (size_t i = mModle->child_count(); i-- > 0;) world().destroy(mModle->child(i));
     const auto rows = tbox_h::inst ? tbox_h::inst->findByBoxId(boxid) : std::vector<const tbox_h::Record*>{};
-    modle = kit::icon_button(mModle, rows.empty() ? "chest" : rows.front()->model, "chest", {220, 220}).button->game_object();
+    modle = kit::icon_button(mModle, rows.empty() ? "chest" : rows.front()->model, "chest", {180, 180}).button->game_object();
     cur_boxidx = type;
     std::vector<const HeroSD::Record*> heroes;
     const char* title = nullptr;
@@ -123,10 +123,10 @@ void Buy_active_alert6::Init(int type, uint32_t boxid, bool rec, int idx) {
             for (const HeroSD::Record& h : HeroSD::inst->records)
                 if (type == 1 ? h.superSelect == 1 : h.select == 1) heroes.push_back(&h);
     }
-    // Five cards a row.
+    // Six cards a row.
     for (size_t i = 0; i < heroes.size(); ++i) {
-        const engine::Vec2 at{-360.0f + 180.0f * float(i % 5), 250.0f - 260.0f * float(i / 5)};
-        UIHeroSlot* card = UIHeroSlot::Make(pre_pos, "hero" + std::to_string(i), {160, 220}, at, 0, 0);
+        const engine::Vec2 at{-375.0f + 150.0f * float(i % 6), 300.0f - 205.0f * float(i / 6)};
+        UIHeroSlot* card = UIHeroSlot::Make(pre_pos, "hero" + std::to_string(i), {140, 190}, at, 0, 0);
         card->SetData(*heroes[i]);
         const uint32_t sid = uint32_t(std::max(heroes[i]->id, 0));
         GameObject* o = card->game_object();

@@ -153,7 +153,7 @@ void baoxiangpage::Build() {
     });
     mLevelLabel = kit::label(body, "level", "", {600, 56}, {0, 590}, kit::kBodySize, false);
     mLevelLabel->set_color(kit::palette::kSoil);
-    mModelpoint = widgets::rect(body, "mModelpoint", {300, 300}, {0, 390});
+    mModelpoint = widgets::rect(body, "mModelpoint", {240, 240}, {0, 410});
 
     // The contents: coins (with the key chance for the timer chests), the three card qualities, the extra card.
     mValue1 = widgets::rect(body, "mValue1", {860, 560}, {0, 0});
@@ -274,7 +274,7 @@ void baoxiangpage::update() {
 void baoxiangpage::PlaceModel(const std::string& path) {
     for (size_t i = mModelpoint->child_count(); i-- > 0;) world().destroy(mModelpoint->child(i));
     // The dialog draws the chest as its picture; the model's path names it.
-    GameObject* model = kit::icon_button(mModelpoint, path.empty() ? "chest" : path, "chest", {280, 280}).button->game_object();
+    GameObject* model = kit::icon_button(mModelpoint, path.empty() ? "chest" : path, "chest", {240, 240}).button->game_object();
     mCurrentTbox = model;
 }
 
