@@ -37,6 +37,7 @@
 #include "shop/FirstPayPage.h"
 #include "shop/New_CumelativePay.h"
 #include "shop/New_buy_active.h"
+#include "shop/UIshopmainpage.h"
 #include "shop/buy_active.h"
 #include "progression/TaskPage.h"
 #include "progression/baoxiangpage.h"
@@ -87,6 +88,15 @@ bool tab_up(int n) {
     UIselectbtns* bar = UIselectbtns::inst;
     engine::ui::Toggle* t = bar ? bar->TabToggle(n) : nullptr;
     return t && t->is_on() && bar->mTabPages[size_t(n - 1)] && shown(bar->mTabPages[size_t(n - 1)].get());
+}
+
+// The shop content moved up by y (its top at the viewport's top at 0).
+void shop_scroll(float y) {
+    if (UIshopmainpage* shop = UIshopmainpage::inst; shop && shop->mContent) shop->mContent->set_local_position({0, y, 0});
+}
+bool shop_scrolled(float y) {
+    UIshopmainpage* shop = UIshopmainpage::inst;
+    return tab_up(UIselectbtns::kShop) && shop && shop->mContent && shop->mContent->local_position().y == y;
 }
 
 // A lobby page of the menu: the menu, then its entry.
@@ -181,6 +191,9 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"lobby", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
          lobby_up},
         {"tab_shop", true, [] { tab(UIselectbtns::kShop); }, [] { return tab_up(UIselectbtns::kShop); }},
+        // The shop scrolled to its offers and chests, then to its packs, and back to its top.
+        {"shop_offers", true, [] { shop_scroll(1450); }, [] { return shop_scrolled(1450); }},
+        {"shop_packs", true, [] { shop_scroll(2800); }, [] { return shop_scrolled(2800); }, [] { shop_scroll(0); }},
         {"tab_events", true, [] { tab(UIselectbtns::kActive); }, [] { return tab_up(UIselectbtns::kActive); }},
         {"tab_guild", true, [] { tab(UIselectbtns::kTeam); }, [] { return tab_up(UIselectbtns::kTeam); }},
         {"tab_heroes", true, [] { tab(UIselectbtns::kHero); }, [] { return tab_up(UIselectbtns::kHero); }},

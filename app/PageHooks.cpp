@@ -3,6 +3,7 @@
 #include "app/ChestHooks.h"
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
+#include "app/ShopHooks.h"
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
@@ -11,6 +12,7 @@
 #include "core/app/Servers.h"
 #include "core/platform/channel.h"
 #include "engine/single_instance.h"
+#include "engine/ui/canvas.h"
 #include "engine/world.h"
 #include "heroes/UIChangeHero.h"
 #include "heroes/UIHeroPopup.h"
@@ -208,11 +210,24 @@ public:
     }
     // The shop page keeps no scrolled content and no ad-key count yet: its content stays where it is and
     // the shop badge adds nothing.
-    engine::Vec3 shop_content_position() override { return {}; }
-    void place_shop_content(engine::Vec3) override {}
-    float shop_coin_section_y() override { return 0; }
-    float shop_content_height() override { return 0; }
-    int shop_key_points() override { return 0; }
+    engine::Vec3 shop_content_position() override {
+        UIshopmainpage* shop = UIshopmainpage::inst;
+        return shop && shop->mContent ? shop->mContent->local_position() : engine::Vec3{};
+    }
+    void place_shop_content(engine::Vec3 at) override {
+        if (UIshopmainpage* shop = UIshopmainpage::inst; shop && shop->mContent) shop->mContent->set_local_position(at);
+    }
+    // The bar scrolls to |coin section| - half the screen's height.
+    float shop_coin_section_y() override {
+        UIshopmainpage* shop = UIshopmainpage::inst;
+        if (!shop) return 0;
+        return shop->CoinSectionScroll() + shop->world().service<engine::ui::Screen>().size().y / 2;
+    }
+    float shop_content_height() override { return UIshopmainpage::inst ? UIshopmainpage::inst->BottomScroll() : 0.0f; }
+    int shop_key_points() override {
+        UIshopmainpage* shop = UIshopmainpage::inst;
+        return shop && shop->mSmallRedPoint.shown() ? int(shop->KeyCounts) : 0;
+    }
     void show_profile() override { page::show(JueseInfromation::inst); }
 };
 
@@ -308,6 +323,7 @@ void Connect() {
     CoreLinks::Connect();
     connect_lower_layers();
     connect_battle();
+    ShopHooks::Connect();
     LoginFanOut::Connect();
     ChestHooks::Connect();
 }

@@ -1,17 +1,33 @@
-// Stands in for a player at a headless client who shops instead of playing a battle: a diamond pack and
-// the month card, each paid through a pay order (106) and the platform's payment, then the card's first
-// day claimed. The selling pages' answers are taken here for as long as the tour waits for them. Each step
-// is logged as "shop tour: ...", and so is what the login brought, so that a second run shows what was kept:
-//   "diamonds <n>, month card <mc_buy>, claimed today <0|1>"   the lobby is up after the login
-//   "diamond pack <sid>: +<n> diamonds"                        the answer 206 came
-//   "month card bought (co-op <cur>/<max>)"                    the answer 212 came; 213 goes out at once
-//   "month card day <days>: +<n> diamonds"                     the answer 214 came
-//   "refused: <answer> error <code>"                           an answer refused the purchase
+// Stands in for a player at a headless client who shops instead of playing a battle, by the taps a player
+// makes on the shop page: the shop tab, a daily slot, the list's refresh after an ad, free diamonds after
+// an ad, an emote, a coin pack, a diamond pack, a card-pool chest, the month card (its first day claimed at
+// once) and the first-purchase pack. The real-money ones are paid through a pay order (106) and the
+// platform's payment. Where a tap opens a dialog of another page (the purchase dialog, the chest dialog),
+// the tour then sends what that dialog's button sends. The tour reads what the page shows; it takes no
+// answer from the page, except the card pool's 221 while no page handles it. Each step is logged as
+// "shop tour: ...":
+//   "diamonds <n>, coins <n>, month card <mc_buy>, claimed today <0|1>, first pay <0|1>, emotes <n>"
+//                                                after the login, so that a second run shows what was kept
+//   "list version <v>"                           the shop tab is up with its list
+//   "slot <i> bought: <type> x<count>"           the slot shows its cover
+//   "list refreshed: version <v>"                the refresh after the ad brought a new list
+//   "the list's refresh cools down: <h:m:s>"     (a relogin within the cooldown)
+//   "free diamonds: +<n>, <left> left"
+//   "emote <sid> bought"
+//   "coin pack <i>: +<n> coins"
+//   "diamond pack <i>: +<n> diamonds"
+//   "card pool <boxid>: <n> cards"
+//   "month card: day claimed, <days> days left, +<n> diamonds"
+//   "the month card is on already"
+//   "first-purchase pack: +<n> diamonds"
+//   "the first-purchase pack is bought already"
+//   "stuck at <step>"                            a step's answer did not come within kStepSeconds
 //   "done"
-// Each purchase goes through the purchase flow's gate (PayMgr::Begin / Done).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "core/net/NetSession.h"
 #include "engine/world.h"
@@ -19,7 +35,8 @@
 class ShopTour {
 public:
     static constexpr double kStepGap = 0.5;
-    static constexpr uint32_t kDiamondPack = 1;
+    static constexpr double kStepSeconds = 10;
+    static constexpr uint32_t kCardPool = 1;
 
     explicit ShopTour(engine::World& world) : world_(world) {}
 
@@ -27,14 +44,24 @@ public:
     void frame();
 
 private:
-    enum class Step { login, diamonds, diamonds_wait, month_card, month_card_wait, done };
+    enum class Step { login, tab, slot, refresh, keys, emote, coins, diamonds, pool, month_card, first_pack, done };
 
     double now() const { return world_.clock().realtime_since_startup(); }
+    // The step's action ran: wait until done() holds, then log and go on.
+    void wait(std::function<bool()> done, std::function<void()> report, Step then);
     void next(Step s);
 
     engine::World& world_;
     Step step_ = Step::login;
     double at_ = -1;
-    NetSession::Listener answer_;
-    NetSession::Listener claim_;
+    std::function<bool()> done_;
+    std::function<void()> report_;
+    Step then_ = Step::login;
+    double waiting_since_ = -1;
+    int64_t before_ = 0;  // a counter before the step's tap
+    size_t index_ = 0;    // the slot, emote or pack of the step
+    uint32_t version_ = 0;
+    NetSession::Listener pool_;
+    uint32_t pool_cards_ = 0;
+    bool pool_answered_ = false;
 };

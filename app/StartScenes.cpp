@@ -175,7 +175,7 @@ void StartScenes::BuildMainScene(engine::World& w) {
     auto* tabs = add_page<UIselectbtns>(w, main, "UIselectbtns", true);
     add_page<BgItemMove>(w, main, "BgItemMove", true);
 
-    nothing_yet(add_page<UIshopmainpage>(w, main, "UIshopmainpage", false)->game_object(), "商店");
+    add_page<UIshopmainpage>(w, main, "UIshopmainpage", false);
     auto* heroes = add_page<UIheromainpage>(w, main, "UIheromainpage", false);
     auto* hero_view = heroes->game_object()->add_component<HeroPageView>();
     hero_view->RedPoint = widgets::image(tabs->UIheroToggle->game_object(), "RedPoint", {44, 44}, {70, 60}, {1, 0, 0, 1})->game_object();

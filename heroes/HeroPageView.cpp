@@ -13,6 +13,8 @@
 #include "engine/resources.h"
 #include "engine/tween.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/scroll.h"
 #include "engine/world.h"
 #include "heroes/UIChangeHero.h"
 #include "heroes/UIHeroPopups.h"
@@ -22,6 +24,7 @@
 #include "ui/common/TouchDownEL.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -63,8 +66,8 @@ GameObject* make_row(GameObject* content, int kind) {
 }
 
 GameObject* make_title(GameObject* content) {
-    GameObject* title = widgets::rect(content, "notGetTitle", {960, 80});
-    widgets::text(title, "Text", "", {960, 80}, {}, 36)->game_object()->add_component<ModifyLanguage>(std::string("未获得"))->RefreshText();
+    GameObject* title = widgets::image(content, "notGetTitle", {960, 80}, {}, kit::palette::kSoil)->game_object();
+    kit::label(title, "Text", "未获得", {900, 70}, {}, kit::kBodySize)->set_color(engine::ui::Color::white());
     return title;
 }
 
@@ -92,7 +95,7 @@ void HeroPageView::Build() {
     if (!mRowTemplate) mRowTemplate = make_row;
     if (!mTitleTemplate) mTitleTemplate = make_title;
     auto& resources = world().service<engine::Resources>();
-    for (auto [ref, path] : {std::pair{&checkSpirte, "ui/hero/check"}, std::pair{&notcheckSpite, "ui/hero/notcheck"}}) {
+    for (auto [ref, path] : {std::pair{&checkSpirte, kit::pictures::kTabOn}, std::pair{&notcheckSpite, kit::pictures::kTabOff}}) {
         if (*ref) continue;
         *ref = resources.load<engine::Sprite>(path);
         if (!*ref) *ref = std::make_shared<const engine::Sprite>(engine::Sprite{path, path, {64, 64}, {}});
@@ -100,7 +103,7 @@ void HeroPageView::Build() {
     if (page) {
         for (int t = 0; t < UIheromainpage::kTeams; ++t) {
             if (page->mHeroTeams[size_t(t)]) continue;
-            GameObject* row = widgets::rect(root, "team" + std::to_string(t), {1000, 260}, {0, 500});
+            GameObject* row = widgets::rect(root, "team" + std::to_string(t), {1000, 260}, {0, 480});
             for (size_t s = 0; s < UIheromainpage::kTeamSize; ++s)
                 UIHeroSlot::Make(row, "slot" + std::to_string(s), {180, 240}, {-400.0f + 200.0f * float(s), 0}, UIHeroSlot::kTeam,
                                  kTeamOffset);
@@ -114,32 +117,52 @@ void HeroPageView::Build() {
                 home->set_local_position(row->child(s)->local_position());
             page->mSlotpos[s] = home;
         }
-        if (!page->GlobalCrits) page->GlobalCrits = widgets::text(root, "GlobalCrits", "100%", {200, 60}, {380, 700}, 30);
+        // The global crit: its value beside the team toggles; a tap on it opens a small popup about it.
+        if (!page->GlobalCrits) {
+            kit::Counter crit = kit::counter(root, "GlobalCrits", "sp", {230, 64}, {330, 670});
+            page->GlobalCrits = crit.value;
+            page->GlobalCrits->set_text("100%");
+            if (!btn_GlobalCrits) btn_GlobalCrits = crit.root->add_component<engine::ui::Button>();
+        }
         if (!page->res_GlobalCrits) {
-            page->res_GlobalCrits = widgets::rect(root, "res_GlobalCrits", {600, 300}, {0, 400});
+            kit::Panel crit = kit::panel(root, "res_GlobalCrits", "暴击", {700, 360}, {80, 420});
+            kit::label(crit.content, "about", "升级英雄可以提高全局暴击。", {600, 140}, {}, kit::kBodySize);
+            page->res_GlobalCrits = crit.root;
             page->res_GlobalCrits->set_active(false);
         }
     }
-    if (!btn_GlobalCrits) btn_GlobalCrits = widgets::button(root, "btn_GlobalCrits", "", {80, 80}, {470, 700});
+    if (!btn_GlobalCrits) btn_GlobalCrits = widgets::button(root, "btn_GlobalCrits", "", {80, 80}, {470, 670});
     auto* group = root->get_or_add_component<engine::ui::ToggleGroup>();
     group->set_allow_switch_off(true);
     for (int k = 0; k < UIheromainpage::kTeams; ++k) {
         if (mToggles[size_t(k)]) continue;
-        engine::ui::Image* image = widgets::image(root, "toggle" + std::to_string(k), {120, 80}, {-200.0f + 200.0f * float(k), 700});
+        engine::ui::Image* image = widgets::image(root, "toggle" + std::to_string(k), {180, 80}, {-380.0f + 200.0f * float(k), 670});
+        kit::label(image->game_object(), "label", std::to_string(k + 1), {160, 70}, {}, kit::kBodySize, false)
+            ->set_color(engine::ui::Color::white());
         mToggles[size_t(k)] = image->game_object()->add_component<engine::ui::Toggle>();
         mToggles[size_t(k)]->set_group(group);
         mToggleImages[size_t(k)] = image;
     }
     if (!mScrolView) {
-        GameObject* list = widgets::rect(root, "mScrolView", {1000, 1100}, {-0, -250});
+        GameObject* list = widgets::rect(root, "mScrolView", {1000, kListHeight}, {0, -235});
+        list->add_component<engine::ui::RectMask>();
         mScrolView = list->add_component<engine::ui::ScrollRect>();
-        if (!scrollViewBG) scrollViewBG = widgets::image(list, "scrollViewBG", {1000, 1100})->game_object();
-        GameObject* c = widgets::rect(list, "content", {1000, 1100});
-        mScrolView->set_content(c->get_component<engine::ui::RectTransform>());
+        if (!scrollViewBG) scrollViewBG = widgets::image(list, "scrollViewBG", {1000, kListHeight}, {}, {0, 0, 0, 0.12f})->game_object();
+        // The rows stack downwards from the top of the list, and the content grows with them.
+        GameObject* c = widgets::rect(list, "content", {1000, kListHeight});
+        auto* rect = c->get_component<engine::ui::RectTransform>();
+        rect->set_anchors({0.5f, 1}, {0.5f, 1});
+        rect->set_pivot({0.5f, 1});
+        rect->set_anchored_position({0, 0});
+        auto* column = c->add_component<engine::ui::VerticalLayoutGroup>();
+        column->set_spacing(12);
+        column->set_padding({20, 20, 16, 16});
+        c->add_component<engine::ui::ContentSizeFitter>()->set_vertical_fit(engine::ui::ContentSizeFitter::FitMode::PreferredSize);
+        mScrolView->set_content(rect);
         mScrolView->set_horizontal(false);
         content = c;
-        if (!listTop) listTop = widgets::rect(list, "firPoint", {1, 1}, {0, 550});
-        if (!listBottom) listBottom = widgets::rect(list, "secPoint", {1, 1}, {0, -550});
+        if (!listTop) listTop = widgets::rect(list, "firPoint", {1, 1}, {0, kListHeight / 2});
+        if (!listBottom) listBottom = widgets::rect(list, "secPoint", {1, 1}, {0, -kListHeight / 2});
     }
     if (!content && mScrolView->content()) content = mScrolView->content()->game_object();
     if (!readMes) readMes = widgets::rect(root, "readMes", {600, 300});
@@ -170,10 +193,7 @@ void HeroPageView::on_enable() {
 
 void HeroPageView::on_disable() {
     if (UIheromainpage* page = Page()) shown(page->res_GlobalCrits.get(), false);
-    if (live(content)) {
-        const engine::Vec3 p = content->local_position();
-        content->set_local_position({p.x, 0, 0});
-    }
+    ScrollToTop();
     for (engine::ui::Toggle* t : mToggles)
         if (t && t->alive()) t->set_is_on(false);
 }
@@ -341,11 +361,20 @@ void HeroPageView::RefreshRedPoint() {
         if (auto* text = RedPoint->child(0)->get_component<engine::ui::Text>()) text->set_text(std::to_string(count));
 }
 
+void HeroPageView::ScrollToTop() {
+    if (!live(content)) return;
+    if (auto* rect = content->get_component<engine::ui::RectTransform>())
+        rect->set_anchored_position({rect->anchored_position().x, 0});
+}
+
+float HeroPageView::TopLocalY() const {
+    if (!live(content)) return 0;
+    const auto* rect = content->get_component<engine::ui::RectTransform>();
+    return rect ? content->local_position().y - rect->anchored_position().y : content->local_position().y;
+}
+
 void HeroPageView::ResetView() {
-    if (live(content)) {
-        const engine::Vec3 p = content->position();
-        content->set_position({p.x, 0, 0});
-    }
+    ScrollToTop();
     for (int kind = 0; kind < 2; ++kind) {
         for (auto* list : {&mHeroUIUsing[size_t(kind)], &mHeroUICache[size_t(kind)]}) {
             for (auto& h : *list)

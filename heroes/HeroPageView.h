@@ -28,6 +28,8 @@ public:
     using RowTemplate = std::function<engine::GameObject*(engine::GameObject* content, int kind)>;
 
     static constexpr int kRowCards = 4;
+    // The height of the scrolling list.
+    static constexpr float kListHeight = 1110;
     static constexpr float kSwapSeconds = 0.45f;
     static constexpr double kLockSeconds = 0.7;
     // What an accepted change writes on the two cards: the values of a grid card and of a team card.
@@ -73,6 +75,10 @@ public:
     void RefreshRedPoint() override;
     void SetTeamToggle(int index) override;
     void ResetView() override;
+    // Puts the list back at its top.
+    void ScrollToTop();
+    // The local y of the list's content when the list is at its top.
+    float TopLocalY() const;
     void SetListScrolling(bool on) override;
 
     // Locked not-owned cards show the account level that unlocks them.

@@ -2,6 +2,8 @@
 // information and upgrade buttons, the detail page they open, and keeping themselves inside the list.
 #pragma once
 
+#include "engine/object.h"
+
 #include "engine/single_instance.h"
 #include "engine/ui/scroll.h"
 #include "engine/ui/selectable.h"
@@ -11,6 +13,9 @@ class UIHeroSlot;
 class HeroPopupBase : public engine::Component {
 public:
     static constexpr float kMoveSeconds = 0.2f;
+    // Above the hero page and below the swap overlay; the body behind the card and the buttons.
+    static constexpr int kSortOrder = 13;
+    static constexpr engine::Vec2 kBodySize{250, 480};
     // The list is at its top above this scroll value and at its bottom below the other.
     static constexpr float kTopValue = 0.99f;
     static constexpr float kBottomValue = 0.01f;
@@ -32,10 +37,11 @@ public:
 
     // Keeps the popup inside the visible part of the list, scrolling the list along.
     void Angle();
-    // The popup's own card (its first child).
+    // The popup's own card (the one it built, else its first child).
     UIHeroSlot* PopupCard() const;
 
 protected:
+    engine::Handle<UIHeroSlot> mPopupCard;
     // Builds what the scene did not give; wires the two buttons to SetDetail.
     void Build();
     // Information only, or the upgrade button with its cost.

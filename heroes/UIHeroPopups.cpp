@@ -19,6 +19,7 @@
 #include "ui/common/AudioMgr.h"
 #include "ui/common/TouchDownEL.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 using engine::GameObject;
 using hero_pd = Protocal::hero_pd;
@@ -44,21 +45,33 @@ bool next_level(const UIHeroSlot& card, uint32_t& need, uint32_t& coins) {
 // ---- shared ----
 
 UIHeroSlot* HeroPopupBase::PopupCard() const {
+    if (UIHeroSlot* card = mPopupCard.get()) return card;
     GameObject* o = game_object();
     return o->child_count() > 0 ? o->child(0)->get_component<UIHeroSlot>() : nullptr;
 }
 
 void HeroPopupBase::Build() {
     GameObject* root = game_object();
-    if (root->child_count() == 0 || !PopupCard()) {
-        UIHeroSlot* card = UIHeroSlot::Make(root, "slot", {180, 240}, {0, 80}, 0, 0);
-        card->game_object()->set_sibling_index(0);
+    // Drawn above the hero page: a body first, then the card that repeats the tapped hero, then the buttons.
+    widgets::ensure_canvas(root, kSortOrder);
+    if (!PopupCard()) {
+        widgets::image(root, "body", kBodySize, {0, -40}, kit::palette::kCream);
+        mPopupCard = UIHeroSlot::Make(root, "slot", {180, 240}, {0, 70}, 0, 0);
     }
-    if (!btnInformation) btnInformation = widgets::button(root, "btnInformation", "信息", {200, 80}, {0, -100});
+    if (!btnInformation) btnInformation = kit::labelled_button(root, "btnInformation", "信息", {220, 90}, {0, -115}, kit::Tone::Info).button;
     if (!btnShengji) {
-        btnShengji = widgets::button(root, "btnShengji", "升级", {200, 80}, {0, -100});
-        widgets::image(btnShengji->game_object(), "coinIcon", {40, 40}, {-60, 0});
-        widgets::text(btnShengji->game_object(), "cost", "", {120, 40}, {30, 0}, 26);
+        // The caption above, the coin cost (the third child) below.
+        kit::LabelButton up = kit::labelled_button(root, "btnShengji", "升级", {220, 110}, {0, -115}, kit::Tone::Reward, "coin");
+        btnShengji = up.button;
+        if (auto* caption = up.label->game_object()->get_component<engine::ui::RectTransform>()) {
+            caption->set_size_delta({200, 44});
+            caption->set_anchored_position({0, 24});
+        }
+        if (auto* icon = up.icon->game_object()->get_component<engine::ui::RectTransform>()) {
+            icon->set_size_delta({40, 40});
+            icon->set_anchored_position({-50, -24});
+        }
+        kit::label(btnShengji->game_object(), "cost", "", {120, 44}, {20, -24}, kit::kSmallSize, false);
     }
     if (!topPoint) topPoint = widgets::rect(root, "topPoint", {1, 1}, {0, 200});
     if (!downPoint) downPoint = widgets::rect(root, "downPoint", {1, 1}, {0, -150});
@@ -162,7 +175,7 @@ UIHeroPopup2::~UIHeroPopup2() {
 void UIHeroPopup2::awake() {
     inst = this;
     Build();
-    if (!btnUse) btnUse = widgets::button(game_object(), "btnUse", "使用", {200, 80}, {0, -190});
+    if (!btnUse) btnUse = kit::labelled_button(game_object(), "btnUse", "使用", {220, 90}, {0, -215}).button;
     btnUse->on_click().add_listener([this] { ChangeHeroBtn(); });
 }
 
@@ -197,7 +210,11 @@ void UIChangeHero::awake() {
         UIHeroSlot* card = UIHeroSlot::Make(root, "mCheckSlot", {180, 240}, {0, -300}, 0, 0);
         mCheckSlot = card->game_object();
     }
-    if (!btnClose) btnClose = widgets::button(root, "btnClose", "", {90, 90}, {450, -300});
+    if (!btnClose) {
+        kit::IconButton x = kit::icon_button(root, "btnClose", "", {96, 96}, {450, -300});
+        x.icon->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(kit::pictures::kClose));
+        btnClose = x.button;
+    }
     btnClose->on_click().add_listener([this] { Close(); });
 }
 
@@ -215,7 +232,7 @@ void UIChangeHero::Open(uint32_t sid) {
         page->SetListScrolling(false);
     }
     if (HeroPageView* view = HeroPageView::inst; view && live(view->content))
-        engine::local_move_y_to(view->content, 0, kListSeconds);
+        engine::local_move_y_to(view->content, view->TopLocalY(), kListSeconds);
 }
 
 void UIChangeHero::Close() {

@@ -324,4 +324,6 @@ engine::Routine UILogin::Fighting() {
     if (fighting == 2 || fighting == 4) GameMain::IsFromLanuch = true;
     Log::info("restore the battle of mode ", fighting - 2, " on battle server ", server_id);
     Servers::SendMsg(msg);
+    // Bounded like every answer the player waits for: without it the session is taken as broken.
+    Servers::Await<Protocal::battle_restore_req, Protocal::battle_restore_req::res>("battle restore answer");
 }

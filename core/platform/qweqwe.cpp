@@ -70,7 +70,21 @@ void qweqwe::pay(roleinfo info, std::string productid, std::string productname, 
     });
 }
 
+void qweqwe::ShowAdImplement(AdCallBack onGetReward, AdCallBack onClose, AdCallBack) {
+    ad_reward_ = std::move(onGetReward);
+    ad_close_ = std::move(onClose);
+}
+
 void qweqwe::update() {
+    if (ad_reward_ || ad_close_) {
+        engine::Log::info("test bridge: ad watched");
+        auto reward = std::move(ad_reward_);
+        auto close = std::move(ad_close_);
+        ad_reward_ = nullptr;
+        ad_close_ = nullptr;
+        if (reward) reward();
+        if (close) close();
+    }
     if (!pending_) return;
     const PayOutcome outcome = *pending_;
     pending_.reset();

@@ -57,6 +57,8 @@ public:
     void pay(roleinfo info, std::string productid, std::string productname, std::string productdesc, int amount,
              int rate, std::string orderid, std::string site, std::string cpsign, std::string servername,
              std::string notifyUrl, std::string pname, paysucess p1, payfaild p2) override;
+    // An ad that is watched to its end a frame later ("test bridge: ad watched"), its reward granted.
+    void ShowAdImplement(AdCallBack onGetReward, AdCallBack onClose, AdCallBack onSkip) override;
 
 protected:
     void awake() override;
@@ -69,6 +71,8 @@ private:
     paysucess psuc_;
     payfaild pfail_;
     std::optional<PayOutcome> pending_;
+    AdCallBack ad_reward_;
+    AdCallBack ad_close_;
     // Counts pay calls, so that the answer of a replaced prompt changes nothing.
     uint64_t payments_ = 0;
 };

@@ -122,8 +122,9 @@ TEST_F(LoginTest, SuccessHandsTheAnswerToThePagesInOrder) {
         at = line_of(step, at);
         ASSERT_NE(at, std::string::npos) << step;
     }
-    // The requests of the pages, in the order the pages take the answer.
-    EXPECT_EQ(sent_ids(), (std::vector<uint32_t>{588, 593, 592, 134, 246, 272, 326, 281, 284, 299}));
+    // The requests of the pages, in the order the pages take the answer (the shop asks for its free
+    // diamond tries, 194, before the tab bar asks for its list).
+    EXPECT_EQ(sent_ids(), (std::vector<uint32_t>{588, 593, 592, 194, 134, 246, 272, 326, 281, 284, 299}));
     step(10);  // the first-purchase page asks 0.2 s later
     EXPECT_EQ(sent_count(254), 1u);
 

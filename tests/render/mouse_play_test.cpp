@@ -34,6 +34,8 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "match/AlertFightType.h"
+#include "shop/UIshopmainpage.h"
+#include "ui/common/UIselectbtns.h"
 #include "match/UIfightmainpage.h"
 #include "server/StandIn.h"
 #include "tests/app/app_fixture.h"
@@ -307,6 +309,26 @@ TEST_F(MousePlay, LosingTheWindowsFocusInABattlePausesTheAppAndRegainingItResume
     EXPECT_TRUE(run_until([this] { return logged("reconnected: battle restore requested"); }, 45 * 10));
     EXPECT_TRUE(run_until([this] { return received(Protocal::battle_restore_req::id); }, 45 * 10));
     EXPECT_TRUE(run_until([] { return scenesManager::inst && page::shown(UIatking::inst) && !GameMain::inst->battle_routine_running(); }));
+}
+
+TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    engine::GameObject* tab = UIselectbtns::inst->UIshopToggle->game_object();
+    click(tab, "the login screen");
+    run_until([] { return false; }, 5);
+    click(tab, "the shop tab");
+    UIshopmainpage* shop = UIshopmainpage::inst;
+    ASSERT_TRUE(run_until([shop] { return page::shown(shop) && shop->version != 0 && shop->mSlots[0]->count != 0; }, 300));
+
+    // A slot opens the purchase dialog with what it sells.
+    click(shop->mSlots[0]->mButton->game_object(), "slot 0");
+    EXPECT_TRUE(run_until([this] { return logged("shop: purchase dialog mode 1 slot 0"); }, 50));
+    // Scrolled to the offers, the first-purchase pack asks the server, which answers with a pay order.
+    shop->mContent->set_local_position({0, 600, 0});
+    frame();
+    click(shop->mShouchongPrice.button->game_object(), "the first-purchase price");
+    EXPECT_TRUE(run_until([this] { return logged("frame received msgid=210 "); }, 200));
+    EXPECT_TRUE(run_until([shop] { return !shop->mShouchongObj->active_self(); }, 100)) << "the pack's tile gives way";
 }
 
 }  // namespace

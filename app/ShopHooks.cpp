@@ -1,0 +1,56 @@
+#include "app/ShopHooks.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "match/UIfightmainpage.h"
+#include "progression/RecRewards.h"
+#include "progression/baoxiangpage.h"
+#include "shop/UIshopmainpage.h"
+#include "social/EmojiPage.h"
+
+namespace ShopHooks {
+
+namespace {
+
+using engine::Log;
+
+class ShopPages final : public UIshopmainpage::Pages {
+public:
+    void open_chest(int sid, uint64_t opent, int pos, bool pool) override {
+        if (baoxiangpage* dialog = baoxiangpage::inst) dialog->InitPage(sid, opent, pos, pool);
+    }
+    void hide_chest_start() override {}
+    void buy_item(int mode, int slot, const std::optional<Protocal::hero_pd>& hero, UIshopmainpage::SpriteRef,
+                  uint32_t count, double price) override {
+        Log::info("shop: purchase dialog mode ", mode, " slot ", slot, " hero ", hero ? hero->sid : 0, " count ",
+                  count, " price ", price);
+    }
+    void buy_emoji(uint32_t sid) override { Log::info("shop: purchase dialog mode 2 emote ", sid); }
+    void hide_buy() override {}
+    void reward(UIshopmainpage::SpriteRef sprite, std::string_view name, int count) override {
+        if (RecRewards* popup = RecRewards::inst) popup->Set(std::move(sprite), std::string(name), count);
+    }
+    void reward_hero(const Protocal::hero_pd& hero, int cards) override {
+        if (RecRewards* popup = RecRewards::inst) popup->Set(hero, cards);
+    }
+    void add_emoji(uint32_t sid) override {
+        EmojiPage* emotes = EmojiPage::inst;
+        if (!emotes) return;
+        if (std::find(emotes->mSlots.begin(), emotes->mSlots.end(), sid) == emotes->mSlots.end())
+            emotes->mSlots.push_back(sid);
+    }
+    void vip_bought() override {}
+    void pve_count(int cur, int max) override {
+        if (UIfightmainpage* lobby = UIfightmainpage::inst) lobby->refreshPveCount(cur, max);
+    }
+};
+
+}  // namespace
+
+void Connect() {
+    static ShopPages shop;
+    UIshopmainpage::pages.fill(shop);
+}
+
+}  // namespace ShopHooks
