@@ -13,6 +13,7 @@
 #include "shop/FirstPayPage.h"
 #include "shop/New_CumelativePay.h"
 #include "shop/New_buy_active.h"
+#include "shop/PayMgr.h"
 #include "shop/UIshopmainpage.h"
 #include "shop/buy_active.h"
 #include "ui/common/UIselectbtns.h"
@@ -32,6 +33,8 @@ public:
         if (lobby && lobby->mGrowplan_btn && lobby->mGrowplan_btn->game_object()->active_in_hierarchy())
             Servers::SendMsg<growthplan_state_req>();
     }
+    bool purchase_begin() override { return PayMgr::Begin(); }
+    void purchase_done() override { PayMgr::Done(); }
     void move_out(bool move) override {
         // The shown pages go out of view and come back where they were.
         if (move) {

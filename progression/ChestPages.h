@@ -12,6 +12,10 @@ public:
     virtual int lobby_points() = 0;
     // The chest dialog hid: the growth plan refreshes (246) when the lobby shows its button.
     virtual void chest_dialog_hidden() = 0;
+    // The real-money purchase gate (a card pool is bought for money): false while a purchase is in
+    // progress, else it closes; done opens it again when the cards came.
+    virtual bool purchase_begin() = 0;
+    virtual void purchase_done() = 0;
     // The reveal moves the growth plan, the first-purchase, cumulative and ad-task pages and the wheel
     // out of view (true) or back (false).
     virtual void move_out(bool move) = 0;

@@ -384,6 +384,8 @@ void baoxiangpage::SetLeft(int64_t left) {
 
 void baoxiangpage::TimeCutdown(int s) { SetLeft(s); }
 
+void baoxiangpage::HideStart() { shown(mStartOnclickBtn, false); }
+
 void baoxiangpage::StartOnclick(uint64_t opent, int sid) {
     ShowOnly(mDaojishiPage);
     const TboxSD_Record* box = TboxSD::inst ? TboxSD::inst->find(sid) : nullptr;
@@ -489,6 +491,9 @@ void baoxiangpage::OnMaster() {
 }
 
 void baoxiangpage::OnCardPoolBuy() {
+    // Bought for real money: one purchase at a time.
+    ChestPages* pages = ChestPages::seam.get();
+    if (!pages || !pages->purchase_begin()) return;
     Log::info("card pool ", curTboxId);
     tbox_h_open req;
     req.boxid = uint32_t(std::max(curTboxId, 0));
@@ -523,6 +528,7 @@ void baoxiangpage::OnSpeedUp(const Protocal::ad_dec_opentime_req::res& res) {
 }
 
 void baoxiangpage::OnCardPool(const tbox_h_result& res) {
+    if (ChestPages* pages = ChestPages::seam.get()) pages->purchase_done();
     Protocal::tbox_open_new_req::res result;
     for (const auto& h : res.heros) result.rewards.heros.push_back({h.heroid, h.cardCount});
     result.rewards.curCoins = uint32_t(std::max(Playerdata::Coins, 0));

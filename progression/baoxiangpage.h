@@ -98,6 +98,8 @@ public:
     void StartOnclick(uint64_t opent, int sid);
     // Hides the countdown and the dialog.
     void BreakOntime();
+    // Hides the start button (the shop's preview shows the chest only).
+    void HideStart();
     void TimeCutdown(int s);
     // One countdown second.
     void Ontime();

@@ -9,7 +9,6 @@
 #include "core/data/HeroSD.h"
 #include "core/data/SmallTables.h"
 #include "core/platform/channel.h"
-#include "core/protocol/ShopMsg.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -17,7 +16,6 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "heroes/UIHeroSlot.h"
-#include "shop/PayMgr.h"
 #include "shop/UIshopmainpage.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/Widgets.h"
@@ -146,38 +144,22 @@ void BuyAlert::SetEmojislot(uint32_t tsid) {
 
 bool BuyAlert::OnBuy() {
     AudioMgr::Click();
+    // The shop page sends what its tiles sell.
     switch (Cur_type) {
-        case 1: {
-            shop_buy_item req;
-            req.version = UIshopmainpage::inst ? UIshopmainpage::inst->version : 0;
-            req.slot = uint32_t(std::max(mSlotNum, 0));
-            Servers::SendMsg(req);
+        case 1:
+            if (!UIshopmainpage::inst) return false;
+            UIshopmainpage::inst->SendSlotBuy(uint32_t(std::max(mSlotNum, 0)));
             return true;
-        }
         case 2: {
             const int edition = Ctt::data_version();
             if (edition != 1 && edition != 2) return false;
-            shop_buy_emojis_req req;
-            req.sid = sid;
-            Servers::SendMsg(req);
+            UIshopmainpage::SendEmojiBuy(sid);
             return true;
         }
-        case 3: {
-            // A real-money purchase: one at a time.
-            if (!PayMgr::Begin()) return false;
-            on_shop_diamond req;
-            req.sid = row_id<ShopDiamondSD>(mSlotNum);
-            Servers::SendMsg(req);
-            return true;
-        }
+        case 3: return mSlotNum >= 0 && UIshopmainpage::SendDiamondPack(size_t(mSlotNum));
         case 4: {
-            if (!GameMain::ctrl_restart) return false;
-            on_shop_coin req;
-            req.sid = row_id<ShopCoinSD>(mSlotNum);
-            Servers::SendMsg(req);
-            Log::info(LocalLanguage::L("购买金币"), req.sid);
-            GameMain::ctrl_restart = false;
-            if (GameMain* game = GameMain::inst) game->set_btn_recover();
+            if (!GameMain::ctrl_restart || mSlotNum < 0) return false;
+            UIshopmainpage::SendCoinPack(size_t(mSlotNum));
             return true;
         }
         default: return false;
