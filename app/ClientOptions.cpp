@@ -71,6 +71,9 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--chest-tour") {
             if (!flag()) return std::nullopt;
             options.chest_tour = true;
+        } else if (name == "--progress-tour") {
+            if (!flag()) return std::nullopt;
+            options.progress_tour = true;
         } else if (name == "--pay") {
             const auto v = value();
             if (!v) return std::nullopt;

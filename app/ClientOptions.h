@@ -17,7 +17,8 @@ struct ClientOptions {
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
-        "                 [--pay success|failure|cancel] [--shop-tour] [--chest-tour]\n"
+        "                 [--pay success|failure|cancel] [--shop-tour]\n"
+        "                 [--progress-tour] [--chest-tour]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
         "  --uid N       platform user id, 1 or more (default: a random id from 1 to 999999999)\n"
@@ -53,6 +54,8 @@ struct ClientOptions {
         "  --pay OUTCOME how a payment ends without a window: success (default), failure or cancel (in a\n"
         "                window a dialog asks); no money is taken either way\n"
         "  --shop-tour   the headless player buys in the shop instead: a diamond pack and the month card\n"
+        "  --progress-tour  the headless player takes the day's rewards instead: sign-in, an achievement,\n"
+        "                the mail, a code, a wheel draw and a growth-plan task\n"
         "                through pay orders, then claims the card's first day\n"
         "  --chest-tour  the headless player opens chests instead: unlocks the chest in slot 0, speeds it up\n"
         "                for diamonds, reveals it tap by tap, then opens the seed chest all at once\n"
@@ -81,6 +84,7 @@ struct ClientOptions {
     bool hero_tour = false;
     bool shop_tour = false;
     bool chest_tour = false;
+    bool progress_tour = false;
     qweqwe::PayOutcome pay = qweqwe::PayOutcome::success;
     bool review = false;
     std::optional<Pause> pause;

@@ -31,6 +31,8 @@
 #include "progression/DengjiBaoxiang.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
+#include "progression/QiandaoPage.h"
+#include "progression/Duihuanma.h"
 #include "progression/flower_page.h"
 #include "shop/AdTask.h"
 #include "shop/CumelativePay.h"
@@ -190,6 +192,8 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          up_of<showNotice>(), [] { press(showNotice::inst ? showNotice::inst->mBtn_close : nullptr); }},
         {"lobby", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
          lobby_up},
+        // Today's sign-in opens by itself after the login, or at the tutorial's end.
+        {"sign_in", true, [] { if (!page::shown(QiandaoPage::inst)) page::show(QiandaoPage::inst); }, up_of<QiandaoPage>(), [] { press(QiandaoPage::inst ? QiandaoPage::inst->Close_btn : nullptr); }},
         {"tab_shop", true, [] { tab(UIselectbtns::kShop); }, [] { return tab_up(UIselectbtns::kShop); }},
         // The shop scrolled to its offers and chests, then to its packs, and back to its top.
         {"shop_offers", true, [] { shop_scroll(1450); }, [] { return shop_scrolled(1450); }},
@@ -274,7 +278,15 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          hide_of<RankListPve>()},
         {"hero_tv", true, [] { from_menu(&Menupage::ZhiwuTV_btn); }, up_of<ZhiwuTVpage>(), hide_of<ZhiwuTVpage>()},
         {"notice", true, [] { from_menu(&Menupage::Qiandao_btn); }, up_of<Notice>(), hide_of<Notice>()},
-        {"mail", true, [] { from_menu(&Menupage::mail_btn); }, up_of<Mail>(), hide_of<Mail>()},
+        {"mail", true, [] { from_menu(&Menupage::mail_btn); }, [] { return page::shown(Mail::inst) && !Mail::inst->all_mails.empty(); }},
+        {"mail_detail", true,
+         [] { if (Mail* m = Mail::inst; m && !m->all_mails.empty()) tap(m->all_mails[0]->find("row")); },
+         up_of<MailDetail>(),
+         [] {
+             press(Mail::inst->mbtn_Detailclose);
+             page::hide(Mail::inst);
+         }},
+        {"redeem_code", true, [] { from_menu(&Menupage::duihuanma_btn); }, up_of<Duihuanma>(), hide_of<Duihuanma>()},
         {"settings", true, [] { from_menu(&Menupage::Set_btn); },
          [] { return page::shown(SetPage::inst) && shown(SetPage::inst->mSetPage); }},
         {"languages", true, [] { press(SetPage::inst->S_btnLanguage); },

@@ -21,6 +21,7 @@
 #include "match/BattleReview.h"
 #include "match/BoardDigest.h"
 #include "match/Combatlog.h"
+#include "progression/QiandaoPage.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/BaoxiangSlot.h"
 #include "ui/common/Menupage.h"
@@ -86,6 +87,12 @@ bool HeadlessPlayer::confirm_name() {
 void HeadlessPlayer::frame() {
     if (confirm_name()) return;
     if (!UILogin::LoginCmpt) return;
+    // The sign-in page opens by itself after a login, over whatever shows: it is closed first.
+    if (QiandaoPage* sign = QiandaoPage::inst; page::shown(sign) && sign->Close_btn && tap_ready()) {
+        Log::info("headless player: closes the sign-in page");
+        tap(sign->Close_btn->game_object(), "the sign-in page's close");
+        return;
+    }
     watch_results();
     // A battle that starts, or one restored at launch, takes over from the lobby.
     if ((step_ == Step::lobby || step_ == Step::matching) && !settlement_shown() && battle_ready()) {

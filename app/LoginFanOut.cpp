@@ -114,7 +114,7 @@ int logged_in(UILogin& login, const Protocal::login::res& res) {
     if (HorseraceLamp::inst) HorseraceLamp::inst->Init();
     if (LvlUp_tip::inst) LvlUp_tip::inst->Login(res);
     if (ConversationPage::inst) ConversationPage::inst->LoginRegister();
-    if (login.LoginOnce == 0 && AchievementPage::inst) AchievementPage::inst->LoginRegist();
+    if (AchievementPage::inst) AchievementPage::inst->LoginRegist();
     if (UIselectbtns::inst) UIselectbtns::inst->OnLoginCmpt();
     if (SetPage::inst) SetPage::inst->SetTW_page(channel::channelId == 2);
     if (baoxiangpage::inst) baoxiangpage::inst->InitTbox_h();

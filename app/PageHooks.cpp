@@ -3,6 +3,7 @@
 #include "app/ChestHooks.h"
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
+#include "app/ProgressLobby.h"
 #include "app/ShopHooks.h"
 #include "app/UIChangeName.h"
 #include "battle/UIatking.h"
@@ -323,6 +324,7 @@ void Connect() {
     CoreLinks::Connect();
     connect_lower_layers();
     connect_battle();
+    ProgressLobby::Connect();
     ShopHooks::Connect();
     LoginFanOut::Connect();
     ChestHooks::Connect();

@@ -27,6 +27,7 @@
 #include "app/PayConfirmDialog.h"
 #include "app/ShopTour.h"
 #include "app/ChestTour.h"
+#include "app/ProgressTour.h"
 #include "app/StartScenes.h"
 #include "core/net/NetSession.h"
 #include "core/app/Servers.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv) {
     std::optional<HeroTour> tour;
     std::optional<ShopTour> shop_tour;
     std::optional<ChestTour> chest_tour;
+    std::optional<ProgressTour> progress_tour;
     std::optional<Gallery> gallery;
     std::optional<bool> gallery_done;
     if (options->gallery) {
@@ -193,6 +195,7 @@ int main(int argc, char** argv) {
     } else if (!window && options->hero_tour) tour.emplace(world);
     else if (!window && options->shop_tour) shop_tour.emplace(world);
     else if (!window && options->chest_tour) chest_tour.emplace(world);
+    else if (!window && options->progress_tour) progress_tour.emplace(world);
     else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
     std::optional<bool> shot;
     PauseSignals pause_signals;
@@ -206,6 +209,7 @@ int main(int argc, char** argv) {
             if (tour) tour->frame();
             if (shop_tour) shop_tour->frame();
             if (chest_tour) chest_tour->frame();
+            if (progress_tour) progress_tour->frame();
             if (gallery && !gallery_done && gallery->frame()) gallery_done = gallery->missing() == 0;
             const bool shoot = options->screenshot && world.clock().time() >= options->after;
             if (window) {

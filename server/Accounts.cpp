@@ -139,7 +139,8 @@ json to_json(const Account& a) {
             {"pve_day_times", a.pve_day_times},
             {"pve_day", a.pve_day},
             {"dashicoin", a.dashicoin},
-            {"shop", shop_to_json(a)}};
+            {"shop", shop_to_json(a)},
+            {"progress", [&a] { json j; progress_to_json(j, a.progress); return j; }()}};
 }
 
 // Throws json exceptions on a value of the wrong shape.
@@ -173,6 +174,7 @@ Account from_json(const json& j) {
     // So did the master coins and the shop.
     a.dashicoin = j.value("dashicoin", 0u);
     if (const auto it = j.find("shop"); it != j.end()) shop_from_json(*it, a);
+    if (const auto it = j.find("progress"); it != j.end()) progress_from_json(*it, a.progress);
     if (a.uid.empty()) throw std::invalid_argument("account without a user id");
     return a;
 }
@@ -471,6 +473,7 @@ Protocal::login::res Accounts::login(std::string_view uid) {
     res.season_end_time = (t / kSeasonSeconds + 1) * kSeasonSeconds;
     res.novice_guild = a.novice_guild;
     res.plantTeam_id = a.plantTeam_id;
+    res.daysign_datas = a.progress.daysign_datas;
     return res;
 }
 

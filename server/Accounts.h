@@ -17,6 +17,7 @@
 #include "core/protocol/LoginMsg.h"
 #include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
+#include "server/ProgressState.h"
 #include "server/Server.h"
 
 class SensitivewordSD;
@@ -85,6 +86,7 @@ struct Account {
     uint32_t offer_id = 0;
     uint64_t offer_bought_day = 0;
     uint32_t offer_refreshes = 0;
+    ProgressState progress;  // sign-in, achievements, mail, codes, wheel, growth plan
 
     friend bool operator==(const Account&, const Account&) = default;
 };

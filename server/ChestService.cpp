@@ -221,4 +221,17 @@ Protocal::tbox_open_new_req::res ChestService::open(uint64_t pid, uint32_t from,
     return res;
 }
 
+Protocal::tbox_open_new_req::res ChestService::prize(uint64_t pid, uint32_t chest_id) {
+    Protocal::tbox_open_new_req::res res;
+    res.from = 5;
+    res.boxidx = chest_id;
+    const TboxSD_Record* kind = chest(chest_id);
+    if (!pid || !accounts_.find(pid)) res.error = 2;
+    else if (!kind) res.error = 5;
+    if (res.error != 0) return res;
+    accounts_.update(pid, [&](Account& acc) { res.rewards = grant(acc, *kind); });
+    Log::info("chest ", chest_id, " won by ", pid);
+    return res;
+}
+
 }  // namespace server

@@ -42,6 +42,8 @@ public:
     // paid: asked as 196, for diamonds; else after an ad.
     Protocal::ad_dec_opentime_req::res speed_up(uint64_t pid, uint32_t boxidx, bool paid);
     uint32_t speed_up_price() const { return speed_up_price_; }
+    // A chest won as a prize (the lucky wheel), opened at once: the answer 127 with `from` 5.
+    Protocal::tbox_open_new_req::res prize(uint64_t pid, uint32_t chest_id);
 
 private:
     uint64_t now() const;

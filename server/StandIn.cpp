@@ -27,6 +27,8 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
                                              options_.chest_unlock);
     shop_ = std::make_unique<ShopService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{}, &faults_);
     replays_ = std::make_unique<ReplayService>(*accounts_);
+    progress_ = std::make_unique<ProgressService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{},
+                                                  [this](uint64_t pid, uint32_t chest) { return chests_->prize(pid, chest); });
 }
 
 bool StandIn::start() {
@@ -85,6 +87,7 @@ void StandIn::install_logic_handlers() {
     chests_->install(logic_);
     shop_->install(logic_);
     replays_->install(logic_);
+    progress_->install(logic_);
     // Without battle servers the logic server answers the player count too.
     if (battle_.empty()) install_battle_handlers(logic_);
 }

@@ -16,6 +16,7 @@
 #include "server/ControlPort.h"
 #include "server/Faults.h"
 #include "server/Match.h"
+#include "server/ProgressService.h"
 #include "server/ReplayService.h"
 #include "server/Server.h"
 #include "server/ShopService.h"
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<ChestService> chests_;
     std::unique_ptr<ShopService> shop_;
     std::unique_ptr<ReplayService> replays_;
+    std::unique_ptr<ProgressService> progress_;
     engine::FrameClock clock_;
 };
 

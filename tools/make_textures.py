@@ -573,6 +573,16 @@ def cards():
     return img
 
 
+def quality_cards(c):
+    """Hero cards of one quality (the wheel's and the growth plan's card prizes): three cards in its colour."""
+    img = Image(64, 64)
+    for i in range(3):
+        x = 8 + i * 8
+        img.rounded(x, 12 - i * 2, x + 34, 58 - i * 2, 5, vertical(lighter(c, 0.4), c, 10, 58), (darker(c, 0.45), 2))
+    img.circle(42, 32, 8, (255, 255, 255, 200))
+    return img
+
+
 def lobby_mode(lg):
     """The lobby's mode button pictures: two crossed swords for versus, an eye for watching replays."""
     img = Image(96, 96)
@@ -878,6 +888,9 @@ def glyphs():
     out["firstpay"] = ("red", G().circle(.4, .27, .08, light_gold).circle(.6, .27, .08, light_gold).rect(.22, .44, .78, .82, RED)
                        .rect(.18, .32, .82, .46, (250, 110, 90, 255)).rect(.45, .32, .55, .82, light_gold, .01))
     out["gift"] = out["firstpay"]
+    out["star"] = ("gold", G().poly(star_points(.5, .53, .36), light_gold))
+    out["star_off"] = ("soil", G().poly(star_points(.5, .53, .36), (200, 190, 170, 255)))
+    out["done"] = ("leaf", G().line([(.26, .52), (.43, .69), (.75, .35)], .11, PAPER))
     out["more"] = ("soil", G().circle(.26, .5, .08).circle(.5, .5, .08).circle(.74, .5, .08))
     out["hero"] = ("leaf", G().poly([(.5, .14), (.76, .36), (.7, .66), (.5, .84), (.3, .66), (.24, .36)], (130, 210, 100, 255))
                    .line([(.5, .24), (.5, .78)], .04, (60, 130, 50, 255)).line([(.5, .46), (.64, .36)], .035, (60, 130, 50, 255))
@@ -1114,6 +1127,10 @@ def missing_ui_pictures():
         "ui/rewards/dashi": icon("ui/rewards/dashi", (64, 64), True, "M"),
         "ui/rewards/points": icon("ui/rewards/points", (64, 64), True, "P"),
         "ui/rewards/pvecount": icon("ui/rewards/pvecount", (64, 64), True, "CO"),
+        "ui/rewards/cards_q1": quality_cards((90, 180, 80, 255)),
+        "ui/rewards/cards_q2": quality_cards((70, 140, 230, 255)),
+        "ui/rewards/cards_q3": quality_cards((150, 90, 220, 255)),
+        "ui/rewards/cards_q4": quality_cards((255, 190, 60, 255)),
         "ui/set/open": settings_switch(True),
         "ui/set/close": settings_switch(False),
     }

@@ -124,7 +124,7 @@ TEST_F(LoginTest, SuccessHandsTheAnswerToThePagesInOrder) {
     }
     // The requests of the pages, in the order the pages take the answer (the shop asks for its free
     // diamond tries, 194, before the tab bar asks for its list).
-    EXPECT_EQ(sent_ids(), (std::vector<uint32_t>{588, 593, 592, 194, 134, 246, 272, 326, 281, 284, 299}));
+    EXPECT_EQ(sent_ids(), (std::vector<uint32_t>{588, 593, 592, 194, 187, 134, 246, 272, 326, 281, 284, 299}));
     step(10);  // the first-purchase page asks 0.2 s later
     EXPECT_EQ(sent_count(254), 1u);
 
@@ -164,7 +164,7 @@ TEST_F(LoginTest, GiftCodeFlagOfTheAnswer) {
     }
 }
 
-TEST_F(LoginTest, LaterLoginsRunTheFanOutAgainButRegisterAchievementsOnce) {
+TEST_F(LoginTest, LaterLoginsRunTheFanOutAgainAchievementsIncluded) {
     answer(ok_answer());
     EXPECT_TRUE(NetSession::mMsgL[188]);
     NetSession::RegisterMsg(188, nullptr);
@@ -172,7 +172,8 @@ TEST_F(LoginTest, LaterLoginsRunTheFanOutAgainButRegisterAchievementsOnce) {
     clear_sent();
     answer(ok_answer());
     EXPECT_EQ(login->LoginOnce, 2);
-    EXPECT_FALSE(NetSession::mMsgL[188]);  // only at the first login of the run
+    EXPECT_TRUE(NetSession::mMsgL[188]);  // the achievements register at every login too
+    EXPECT_EQ(sent_count(187), 1u);
     EXPECT_TRUE(NetSession::mMsgL[300]);   // the guild page registers again
     EXPECT_EQ(sent_count(299), 1u);
 }

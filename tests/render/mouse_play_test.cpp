@@ -33,6 +33,13 @@
 #include "engine/ui/driver.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "progression/AchievementPage.h"
+#include "progression/GrowthplanPage.h"
+#include "progression/Mail.h"
+#include "progression/QiandaoPage.h"
+#include "progression/flower_page.h"
+#include "ui/common/Menupage.h"
+#include "ui/common/UIselectbtns.h"
 #include "match/AlertFightType.h"
 #include "shop/BuyAlert.h"
 #include "shop/UIshopmainpage.h"
@@ -175,12 +182,21 @@ protected:
     // From the lobby into a versus battle against the bot, with the mouse: the first click takes the login
     // screen away ("tap the screen to enter the game"), the fight button opens the versus dialog, whose
     // quick match asks for the fight data (48), whose answer goes into the battle entry (22).
+    // Today's sign-in opens by itself over the lobby shortly after the login: its close button, as a
+    // player would.
+    void close_sign_in() {
+        if (!run_until([] { return page::shown(QiandaoPage::inst); }, 45)) return;
+        click(QiandaoPage::inst->Close_btn->game_object(), "the sign-in page's close");
+        run_until([] { return false; }, 5);
+        EXPECT_FALSE(page::shown(QiandaoPage::inst));
+    }
     void enter_battle() {
         ASSERT_TRUE(GameMain::inst->Login_bg->active_in_hierarchy());
         click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
         run_until([] { return false; }, 5);
         EXPECT_FALSE(GameMain::inst->Login_bg->active_in_hierarchy());
         EXPECT_FALSE(page::shown(AlertFightType::inst->Dialog(0))) << "the click went through the login screen";
+        close_sign_in();
 
         click(UIfightmainpage::inst->fightBtn->game_object(), "the fight button");
         AlertFight* dialog = AlertFightType::inst->Dialog(0);
@@ -241,6 +257,43 @@ TEST_F(MousePlay, EscapeInTheLobbyThenAQuickMatchAndLeavingTheBattle) {
     ASSERT_TRUE(run_until([] { return TipsAlert::inst && TipsAlert::inst->mBtnTips1->game_object()->active_in_hierarchy(); }, 100));
     click(TipsAlert::inst->mBtnTips1->game_object(), "the exit confirmation");
     EXPECT_TRUE(run_until([this] { return logged("leaves the battle"); }, 300));
+}
+
+// The lobby's progression pages open with a click on their buttons and close with one on their X.
+TEST_F(MousePlay, TheProgressionPagesOpenAndCloseByClicks) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    UIfightmainpage* lobby = UIfightmainpage::inst;
+    click(lobby->fightBtn->game_object(), "the login screen");
+    ASSERT_TRUE(run_until([] { return page::shown(QiandaoPage::inst); }, 100)) << "today's sign-in";
+    close_sign_in();
+    struct Walk {
+        const char* what;
+        engine::ui::Button* open;
+        engine::Component* page;
+        std::function<engine::ui::Button*()> close;
+    };
+    const Walk walks[] = {
+        {"achievements", lobby->mAchevement, AchievementPage::inst, [] { return AchievementPage::inst->btn_Close; }},
+        {"growth plan", lobby->mGrowplan_btn, GrowthplanPage::inst, [] { return GrowthplanPage::inst->mClose_btn; }},
+        {"wheel", lobby->turntable_btn, flower_page::inst, [] { return flower_page::inst->btn_close; }},
+    };
+    for (const Walk& w : walks) {
+        ASSERT_TRUE(run_until([&] { return w.open->game_object()->active_in_hierarchy(); }, 200)) << w.what;
+        click(w.open->game_object(), w.what);
+        ASSERT_TRUE(run_until([&] { return page::shown(w.page); }, 50)) << w.what;
+        click(w.close()->game_object(), w.what);
+        EXPECT_TRUE(run_until([&] { return !page::shown(w.page); }, 50)) << w.what;
+    }
+    click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+    ASSERT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50));
+    click(Menupage::inst->mail_btn->game_object(), "the mail button");
+    ASSERT_TRUE(run_until([] { return page::shown(Mail::inst) && !Mail::inst->all_mails.empty(); }, 100)) << "the welcome mail";
+    click(Mail::inst->all_mails[0]->find("row"), "the newest mail");
+    ASSERT_TRUE(run_until([] { return page::shown(MailDetail::inst); }, 50));
+    click(Mail::inst->mbtn_Detailclose->game_object(), "the detail's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(MailDetail::inst); }, 50));
+    click(Mail::inst->mbtn_close->game_object(), "the mail's close");
+    EXPECT_TRUE(run_until([] { return !page::shown(Mail::inst); }, 50));
 }
 
 TEST_F(MousePlay, SummonsUntilTwoEqualHeroesStandThenDragsOneOntoTheOther) {
@@ -317,6 +370,7 @@ TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {
     engine::GameObject* tab = UIselectbtns::inst->UIshopToggle->game_object();
     click(tab, "the login screen");
     run_until([] { return false; }, 5);
+    close_sign_in();
     click(tab, "the shop tab");
     UIshopmainpage* shop = UIshopmainpage::inst;
     ASSERT_TRUE(run_until([shop] { return page::shown(shop) && shop->version != 0 && shop->mSlots[0]->count != 0; }, 300));

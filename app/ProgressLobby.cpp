@@ -1,0 +1,47 @@
+#include "app/ProgressLobby.h"
+
+#include "match/UIfightmainpage.h"
+#include "progression/ProgressWidgets.h"
+#include "social/UIdashiShop.h"
+
+namespace ProgressLobby {
+namespace {
+
+void shown(engine::ui::Button* b, bool on) {
+    if (b && b->alive() && b->game_object()->active_self() != on) b->game_object()->set_active(on);
+}
+
+class Lobby final : public progress::Lobby {
+public:
+    void add_master_coins(int amount) override {
+        if (UIdashiShop* shop = UIdashiShop::inst) shop->updateCoin(uint32_t(std::max<int64_t>(int64_t(shop->mCoin) + amount, 0)));
+    }
+    void wheel_button(bool on) override {
+        if (UIfightmainpage* l = UIfightmainpage::inst) shown(l->turntable_btn, on);
+    }
+    void wheel_red_point(bool on) override {
+        if (UIfightmainpage* l = UIfightmainpage::inst) l->turntable_rp.show(on);
+    }
+    // The lobby's countdowns read the window's end themselves (flower_page::mEndTime).
+    void wheel_window(uint64_t) override {}
+    void growth_buttons(bool on) override {
+        if (UIfightmainpage* l = UIfightmainpage::inst) {
+            shown(l->mGrowplan_btn, on);
+            shown(l->mFirstPayPage_btn, on);
+        }
+    }
+    void growth_red_point(bool on) override {
+        if (UIfightmainpage* l = UIfightmainpage::inst) l->mGrowthplan_redpoint.show(on);
+    }
+    // The lobby's countdowns read the plan's start themselves (GrowthplanPage::c_a_t).
+    void growth_countdown() override {}
+};
+
+}  // namespace
+
+void Connect() {
+    static Lobby lobby;
+    progress::lobby.fill(lobby);
+}
+
+}  // namespace ProgressLobby
