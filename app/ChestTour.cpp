@@ -10,6 +10,7 @@
 #include "match/UIfightmainpage.h"
 #include "progression/BaoxiangAlert.h"
 #include "progression/BaoxiangSlot.h"
+#include "progression/QiandaoPage.h"
 #include "progression/baoxiangpage.h"
 #include "ui/common/TipsAlert.h"
 
@@ -71,8 +72,15 @@ void ChestTour::frame() {
             if (!UILogin::LoginCmpt || !page::shown(lobby) || !slot || !TipsAlert::shown().empty()) return;
             if (page::shown(Login_bg::inst)) {
                 tap(Login_bg::inst->game_object(), "the login screen");
+                login_at_ = now();
                 return;
             }
+            // Today's sign-in opens by itself over the lobby shortly after: its close, as a player would.
+            if (page::shown(QiandaoPage::inst)) {
+                tap(QiandaoPage::inst->Close_btn->game_object(), "the sign-in page's close");
+                return;
+            }
+            if (now() - login_at_ < kSignInWait) return;
             Log::info("chest tour: slot 0 holds chest ", slot->sid, " (", kViews[int(slot->mView)], "), diamonds ",
                       Playerdata::Keys, ", points ", lobby->mCurrentpve_jifen);
             if (tap(slot->game_object(), "slot 0")) next(Step::slot_dialog);

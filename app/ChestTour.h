@@ -23,6 +23,8 @@
 class ChestTour {
 public:
     static constexpr double kStepGap = 0.5;
+    // Seconds after the login screen within which the sign-in page may still open by itself.
+    static constexpr double kSignInWait = 2;
 
     explicit ChestTour(engine::World& world) : world_(world), ui_(world) {}
 
@@ -59,4 +61,5 @@ private:
     int shown_items_ = 0;
     bool summary_logged_ = false;
     bool revealing_ = false;
+    double login_at_ = 0;
 };
