@@ -132,7 +132,11 @@ void BaoxiangAlert::on_disable() {
     destroy_children(world(), mBaoxiangPoint);
     Model.reset();
     cancel_invoke("Sound");
-    if (ChestPages* pages = ChestPages::seam.get()) pages->show_after(mFromPage == 3);
+    if (ChestPages* pages = ChestPages::seam.get()) {
+        pages->show_after(mFromPage == 3);
+        // However the reveal went, the pages it moved out of view come back.
+        pages->move_out(false);
+    }
 }
 
 void BaoxiangAlert::update() { t += float(world().clock().delta_time()); }
