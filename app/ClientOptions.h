@@ -18,7 +18,7 @@ struct ClientOptions {
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
         "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour] [--progress-tour]\n"
-        "                 [--road-task-tour] [--tutorial-tour] [--tv-tour]\n"
+        "                 [--road-task-tour] [--chest-tour] [--tutorial-tour] [--tv-tour]\n"
         "                 [--upload-replay FILE [--upload-base URL]] [--record-movie N [--encoder PROGRAM]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
@@ -67,6 +67,8 @@ struct ClientOptions {
         "                video movie/record.mp4 with the encoder --encoder PROGRAM (default ffmpeg)\n"
         "  --road-task-tour  after the headless player's battle, the player claims a trophy-road reward and a\n"
         "                task, replaces a task after an ad, takes a doubled gift and claims an ad task\n"
+        "  --chest-tour  the headless player opens chests instead: unlocks the chest in slot 0, speeds it up\n"
+        "                for diamonds, reveals it tap by tap, then opens the seed chest all at once\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -92,6 +94,7 @@ struct ClientOptions {
     bool hero_tour = false;
     bool shop_tour = false;
     bool road_task_tour = false;
+    bool chest_tour = false;
     bool progress_tour = false;
     bool paid_tour = false;
     bool tutorial_tour = false;

@@ -47,6 +47,9 @@
 #include "shop/buy_active.h"
 #include "progression/TaskPage.h"
 #include "progression/baoxiangpage.h"
+#include "progression/BaoxiangAlert.h"
+#include "shop/BuyAlert.h"
+#include "match/BuyAlert1.h"
 #include "social/ConversationPage.h"
 #include "social/Notice.h"
 #include "social/RankListPve.h"
@@ -159,6 +162,16 @@ UIHeroSlot* first_team_card() {
     return heroes ? heroes->TeamCard(heroes->mHeroTeamsIndex, 0) : nullptr;
 }
 
+// What a wooden chest might give: three heroes' cards, coins and keys.
+Protocal::tbox_open_new_req::res gallery_chest() {
+    Protocal::tbox_open_new_req::res res;
+    res.from = 2;
+    res.rewards.heros = {{1, 10}, {2, 2}, {3, 1}};
+    res.rewards.coins = 40;
+    res.rewards.diamond = 1;
+    return res;
+}
+
 template <typename T>
 std::function<bool()> up_of() {
     return [] { return page::shown(T::inst); };
@@ -248,6 +261,25 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
                  }
          },
          up_of<baoxiangpage>(), hide_of<baoxiangpage>()},
+        // The shop's chest tiles open the dialog of a card pool and of a premium chest.
+        {"chest_card_pool", true, [] { baoxiangpage::inst->InitPage(2, 0, 2, true); }, up_of<baoxiangpage>(),
+         hide_of<baoxiangpage>()},
+        {"chest_shop", true, [] { baoxiangpage::inst->InitPage(6, 0, 6, false); }, up_of<baoxiangpage>(),
+         hide_of<baoxiangpage>()},
+        // A chest opened: its reveal item by item, then the summary.
+        {"chest_reveal", true, [] { BaoxiangAlert::inst->OnOpenResult(gallery_chest(), false); },
+         up_of<BaoxiangAlert>()},
+        {"chest_summary", true, [] { BaoxiangAlert::inst->OpenAll(); },
+         [] { return BaoxiangAlert::inst->OnclickEnd; }, hide_of<BaoxiangAlert>()},
+        // The shop's purchase dialog of a daily hero slot.
+        {"buy_alert", true,
+         [] { BuyAlert::inst->SetSlot(2, Protocal::hero_pd{3, 1, 0}, {}, 20, 30, 1); },
+         up_of<BuyAlert>(), hide_of<BuyAlert>()},
+        // The master card shop's item dialog and its self-select chest.
+        {"master_buy", true, [] { BuyAlert1::inst->SetSlot(23, 300, 1000, 6, 1); }, up_of<BuyAlert1>(),
+         hide_of<BuyAlert1>()},
+        {"master_select", true, [] { Buy_active_alert6::inst->Init(0, 1, false, 27); }, up_of<Buy_active_alert6>(),
+         hide_of<Buy_active_alert6>()},
         {"trophy_road", true, [] { press(UIfightmainpage::inst->mMiddleIcon); }, up_of<DengjiBaoxiang>(),
          [] {
              page::hide(DengjiBaoxiang::inst);

@@ -1,5 +1,6 @@
 #include "app/PageHooks.h"
 
+#include "app/ChestHooks.h"
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
 #include "app/ProgressHooks.h"
@@ -330,6 +331,7 @@ void Connect() {
     ProgressLobby::Connect();
     ShopHooks::Connect();
     LoginFanOut::Connect();
+    ChestHooks::Connect();
 }
 
 }  // namespace PageHooks

@@ -7,6 +7,8 @@
 #include "core/protocol/HeroMsg.h"
 #include "engine/log.h"
 #include "match/UIfightmainpage.h"
+#include "progression/BaoxiangAlert.h"
+#include "progression/baoxiangpage.h"
 #include "shop/PayMgr.h"
 #include "shop/UIshopmainpage.h"
 #include "ui/common/UIselectbtns.h"
@@ -152,26 +154,16 @@ void ShopTour::frame() {
             return;
         case Step::pool:
             if (!s || PayMgr::Busy()) return;
+            // The tile opens the chest dialog, whose card-pool button buys; the cards come in the reveal.
             press(s->mThirTbox.button);
-            // The chest dialog's card-pool button; its answer is taken here while no page takes it.
-            if (!NetSession::mMsgL[tbox_h_result::id]) {
-                pool_ = NetSession::Listen<tbox_h_result>([this](NetSession*, const tbox_h_result& res) {
-                    PayMgr::Done();
-                    pool_cards_ = 0;
-                    for (const auto& h : res.heros) pool_cards_ += h.cardCount;
-                    pool_answered_ = true;
-                });
-            }
-            if (!PayMgr::Begin()) return;
-            {
-                tbox_h_open req;
-                req.boxid = kCardPool;
-                Servers::SendMsg(req);
-            }
-            wait([this] { return (pool_answered_ || !pool_.active()) && !PayMgr::Busy(); },
-                 [this] {
-                     Log::info("shop tour: card pool ", kCardPool, ": ", pool_cards_, " cards");
-                     pool_.reset();
+            if (!page::shown(baoxiangpage::inst)) return;
+            press(baoxiangpage::inst->mCardpoolBtn.button);
+            wait([] { return page::shown(BaoxiangAlert::inst) && !PayMgr::Busy(); },
+                 [] {
+                     uint32_t cards = 0;
+                     for (const auto& h : BaoxiangAlert::inst->mHeros) cards += h.cards;
+                     Log::info("shop tour: card pool ", kCardPool, ": ", cards, " cards");
+                     page::hide(BaoxiangAlert::inst);
                  },
                  Step::month_card);
             return;

@@ -61,7 +61,4 @@ private:
     int64_t before_ = 0;  // a counter before the step's tap
     size_t index_ = 0;    // the slot, emote or pack of the step
     uint32_t version_ = 0;
-    NetSession::Listener pool_;
-    uint32_t pool_cards_ = 0;
-    bool pool_answered_ = false;
 };

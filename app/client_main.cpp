@@ -28,6 +28,7 @@
 #include "app/PaidTour.h"
 #include "app/ShopTour.h"
 #include "app/RoadTaskTour.h"
+#include "app/ChestTour.h"
 #include "app/ProgressTour.h"
 #include "app/DevTools.h"
 #include "app/ShopTour.h"
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
     std::optional<HeroTour> tour;
     std::optional<ShopTour> shop_tour;
     std::optional<RoadTaskTour> road_task_tour;
+    std::optional<ChestTour> chest_tour;
     std::optional<ProgressTour> progress_tour;
     std::optional<PaidTour> paid_tour;
     std::optional<TutorialTour> tutorial_tour;
@@ -202,6 +204,7 @@ int main(int argc, char** argv) {
         else gallery_done = false;
     } else if (!window && options->hero_tour) tour.emplace(world);
     else if (!window && options->shop_tour) shop_tour.emplace(world);
+    else if (!window && options->chest_tour) chest_tour.emplace(world);
     else if (!window && options->progress_tour) progress_tour.emplace(world);
     else if (!window && options->paid_tour) paid_tour.emplace(world);
     else if (!window && options->tutorial_tour) tutorial_tour.emplace(world);
@@ -224,6 +227,7 @@ int main(int argc, char** argv) {
             if (tour) tour->frame();
             if (shop_tour) shop_tour->frame();
             if (road_task_tour) road_task_tour->frame();
+            if (chest_tour) chest_tour->frame();
             if (progress_tour) progress_tour->frame();
             if (paid_tour) paid_tour->frame();
             if (tutorial_tour) tutorial_tour->frame();

@@ -41,6 +41,7 @@
 #include "ui/common/Menupage.h"
 #include "ui/common/UIselectbtns.h"
 #include "match/AlertFightType.h"
+#include "shop/BuyAlert.h"
 #include "shop/UIshopmainpage.h"
 #include "ui/common/UIselectbtns.h"
 #include "match/UIfightmainpage.h"
@@ -447,6 +448,9 @@ TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {
     // A slot opens the purchase dialog with what it sells.
     click(shop->mSlots[0]->mButton->game_object(), "slot 0");
     EXPECT_TRUE(run_until([this] { return logged("shop: purchase dialog mode 1 slot 0"); }, 50));
+    ASSERT_TRUE(page::shown(BuyAlert::inst));
+    click(BuyAlert::inst->btn_Close->game_object(), "the purchase dialog's close");
+    EXPECT_TRUE(run_until([] { return !page::shown(BuyAlert::inst); }, 20));
     // Scrolled to the offers, the first-purchase pack asks the server, which answers with a pay order.
     shop->mContent->set_local_position({0, 600, 0});
     frame();
