@@ -74,6 +74,9 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--chest-tour") {
             if (!flag()) return std::nullopt;
             options.chest_tour = true;
+        } else if (name == "--modes-tour") {
+            if (!flag()) return std::nullopt;
+            options.modes_tour = true;
         } else if (name == "--progress-tour") {
             if (!flag()) return std::nullopt;
             options.progress_tour = true;

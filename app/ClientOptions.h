@@ -18,7 +18,7 @@ struct ClientOptions {
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
         "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour] [--progress-tour]\n"
-        "                 [--road-task-tour] [--chest-tour] [--tutorial-tour] [--tv-tour]\n"
+        "                 [--road-task-tour] [--chest-tour] [--modes-tour] [--tutorial-tour] [--tv-tour]\n"
         "                 [--upload-replay FILE [--upload-base URL]] [--record-movie N [--encoder PROGRAM]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
@@ -56,6 +56,8 @@ struct ClientOptions {
         "                window a dialog asks); no money is taken either way\n"
         "  --shop-tour   the headless player buys in the shop instead: a diamond pack and the month card\n"
         "                through pay orders, then claims the card's first day\n"
+        "  --modes-tour  the headless player visits the competitive modes instead: the rankings, the master\n"
+        "                tournament (VIP card, rewards, shop, a battle with emotes), the arena and co-op daily\n"
         "  --progress-tour  the headless player takes the day's rewards instead: sign-in, an achievement,\n"
         "                the mail, a code, a wheel draw and a growth-plan task\n"
         "  --paid-tour   the headless player visits the paid activities instead: cells, chests, gifts, rows\n"
@@ -95,6 +97,7 @@ struct ClientOptions {
     bool shop_tour = false;
     bool road_task_tour = false;
     bool chest_tour = false;
+    bool modes_tour = false;
     bool progress_tour = false;
     bool paid_tour = false;
     bool tutorial_tour = false;

@@ -54,7 +54,12 @@
 #include "social/Notice.h"
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
+#include "social/ActivityTabPage.h"
+#include "social/EmojiPage.h"
+#include "social/PveSecondPage.h"
 #include "social/UIdashiMain.h"
+#include "social/UIdashiShop.h"
+#include "social/UIsuijiCheckHero.h"
 #include "ui/common/Menupage.h"
 #include "ui/common/SetPage.h"
 #include "ui/common/TipsAlert.h"
@@ -218,6 +223,8 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"shop_offers", true, [] { shop_scroll(1450); }, [] { return shop_scrolled(1450); }},
         {"shop_packs", true, [] { shop_scroll(2800); }, [] { return shop_scrolled(2800); }, [] { shop_scroll(0); }},
         {"tab_events", true, [] { tab(UIselectbtns::kActive); }, [] { return tab_up(UIselectbtns::kActive); }},
+        {"arena_pick", true, [] { if (UIspecialMainpage::inst) tap(UIspecialMainpage::inst->RandFightPage); },
+         up_of<UIsuijiCheckHero>(), [] { press(UIsuijiCheckHero::inst->close); }},
         {"tab_guild", true, [] { tab(UIselectbtns::kTeam); }, [] { return tab_up(UIselectbtns::kTeam); }},
         {"tab_heroes", true, [] { tab(UIselectbtns::kHero); }, [] { return tab_up(UIselectbtns::kHero); }},
         {"hero_popup", true, [] { tap(first_team_card() ? first_team_card()->game_object() : nullptr); }, popup_up},
@@ -252,6 +259,8 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          hide_of<ConversationPage>()},
         {"lobby_seed_chest", true, [] { press(UIfightmainpage::inst->mZhongzibaoxiang); }, up_of<baoxiangpage>(),
          hide_of<baoxiangpage>()},
+        {"coop_daily", true, [] { press(UIfightmainpage::inst->mPve_gift); }, up_of<PveSecondPage>(),
+         hide_of<PveSecondPage>()},
         {"chest_slot", true,
          [] {
              for (size_t i = 0; UIfightmainpage::inst && i < UIfightmainpage::inst->mTboxs.size(); ++i)
@@ -335,11 +344,20 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
              press(SetPage::inst->S_btnClose);
              page::hide(SetPage::inst);
          }},
-        {"master", true, [] { press(UIfightmainpage::inst->dashiBtn); }, up_of<UIdashiMain>(), hide_of<UIdashiMain>()},
+        {"master", true, [] { press(UIfightmainpage::inst->dashiBtn); }, up_of<UIdashiMain>()},
+        {"master_vip", true, [] { press(UIdashiMain::inst->dashicardbtn); }, up_of<UIDashiCard>(), hide_of<UIDashiCard>()},
+        {"master_rewards", true, [] { press(UIdashiMain::inst->reward); }, up_of<UIdashiReward>(), hide_of<UIdashiReward>()},
+        {"master_shop", true, [] { press(UIdashiMain::inst->shopBtn); }, up_of<UIdashiShop>(),
+         [] {
+             page::hide(UIdashiShop::inst);
+             page::hide(UIdashiMain::inst);
+         }},
         {"versus_dialog", true, [] { press(UIfightmainpage::inst->fightBtn); },
          [] { return page::shown(dialog(0)); }},
         {"versus_matching", true, [] { quick_match(0); }, matching},
         {"battle", false, nullptr, battle_up},
+        {"battle_emotes", true, [] { press(UIatking::inst->btnConversation.get()); },
+         [] { return EmojiPage::inst && shown(EmojiPage::inst->mOpenPage); }, [] { EmojiPage::inst->HidePicker(); }},
         {"battle_card_info", true, [] { press(UIatking::inst->HeroMes[0].get()); }, up_of<UIHeroDetail>(),
          [] { press(UIHeroDetail::inst ? UIHeroDetail::inst->btnClose : nullptr); }},
         {"battle_exit", true, [] { press(UIatking::inst->btnExit.get()); },
@@ -354,9 +372,9 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"settlement_coop", true, exit_battle, up_of<UIjiesuanxietong>(), nullptr, 40},
         {"master_battle", false,
          [] {
-             if (!lobby_up()) leave_settlement();
-             else if (!page::shown(UIdashiMain::inst)) press(UIfightmainpage::inst->dashiBtn);
-             else if (AlertFight* d = dialog(0)) d->EnterBattle(AlertFight::kMaster, 0);
+             if (page::shown(UIdashiMain::inst)) press(UIdashiMain::inst->start);
+             else if (!lobby_up()) leave_settlement();
+             else press(UIfightmainpage::inst->dashiBtn);
          },
          battle_up, nullptr, 40},
         {"settlement_master", true, nullptr, up_of<UIjiesuandashi>(), leave_settlement, 300},

@@ -176,6 +176,14 @@ bool HeadlessPlayer::awaiting_login() {
 void HeadlessPlayer::in_lobby() {
     UIfightmainpage* lobby = UIfightmainpage::inst;
     if (awaiting_login()) return;
+    // The master tournament page stands over the lobby: its start button enters the battle.
+    if (script_.play == 3 && page::shown(UIdashiMain::inst) && tap_ready() && TipsAlert::shown().empty()) {
+        if (!AlertFight::inst) return;
+        Log::info("headless player: master entry");
+        tap(UIdashiMain::inst->start ? UIdashiMain::inst->start->game_object() : nullptr, "the master start button");
+        start_matching();
+        return;
+    }
     if (!page::shown(lobby) || !tap_ready() || !TipsAlert::shown().empty()) return;
     // A battle that ran when the app last stopped is being restored: its answer comes first.
     if (login_at_ < 0) login_at_ = now();

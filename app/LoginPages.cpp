@@ -61,7 +61,7 @@ void Build(engine::World& w, engine::GameObject* main) {
     add<UIdashiShop>(w, main, "UIdashiShop", false);
     add<BuyAlert1>(w, main, "BuyAlert1", false);
     add<Buy_active_alert6>(w, main, "Buy_active_alert6", false);
-    add<EmojiPage>(w, main, "EmojiPage", false);
+    add<EmojiPage>(w, main, "EmojiPage", true);  // its picker and displays hide themselves
     add<ConversationPage>(w, main, "ConversationPage", false);
     // The intro comic and the first-battle tutorial exist until a login says the tutorial is done.
     if (!Manhua::live()) w.create("Manhua", main)->add_component<Manhua>();

@@ -37,6 +37,7 @@
 #include "match/ZhiwuTVpage.h"
 #include "progression/Duihuanma.h"
 #include "progression/Mail.h"
+#include "progression/QiandaoPage.h"
 #include "progression/RecRewards.h"
 #include "progression/TaskPage.h"
 #include "progression/flower_page.h"
@@ -47,7 +48,9 @@
 #include "shop/UIshopmainpage.h"
 #include "shop/buy_active.h"
 #include "social/ConversationPage.h"
+#include "shop/PayMgr.h"
 #include "social/EmojiPage.h"
+#include "social/PveSecondPage.h"
 #include "social/GuildPage.h"
 #include "social/Notice.h"
 #include "social/RankListPve.h"
@@ -179,8 +182,7 @@ public:
         page::hide(UIjiesuan::inst);
         page::hide(UIjiesuanxietong::inst);
         page::hide(UIjiesuandashi::inst);
-        if (EmojiPage* emoji = EmojiPage::inst; emoji && emoji->alive() && emoji->mOpenPage && emoji->mOpenPage->alive())
-            emoji->mOpenPage->set_active(false);
+        if (EmojiPage* emoji = EmojiPage::inst; emoji && emoji->alive()) emoji->HidePicker();
     }
     void cancel_wait_page() override {
         if (ConversationPage* chat = ConversationPage::inst; chat && chat->alive()) chat->CancleWaitPage();
@@ -276,6 +278,64 @@ public:
     }
 };
 
+// The co-op ranking's replays.
+class RankingPages final : public RankListPve::Pages {
+public:
+    void play_remote(uint64_t pid, uint32_t fight_times, std::function<void(uint32_t)> result) override {
+        if (BattleReview::inst && BattleReview::inst->alive()) BattleReview::inst->PlayRemote(pid, fight_times, std::move(result));
+    }
+};
+
+// The master tournament page's lobby, battle and purchase flow.
+class MasterPages final : public UIdashiMain::Pages {
+public:
+    void show_lobby(bool shown) override { page::set_shown(UIfightmainpage::inst, shown); }
+    // The lobby shows no schedule of its own yet.
+    void lobby_schedule() override {}
+    void start_master_battle() override {
+        if (AlertFightType* dialogs = AlertFightType::inst; dialogs && dialogs->alive())
+            if (AlertFight* versus = dialogs->Dialog(0)) versus->EnterBattle(AlertFight::kMaster, 0);
+    }
+    bool pay_begin() override { return PayMgr::Begin(); }
+    void pay_done() override { PayMgr::Done(); }
+};
+
+// The co-op daily page's lobby, reward popup and ad tasks.
+class CoopDailyPages final : public PveSecondPage::Pages {
+public:
+    void lobby_count(const std::string& text) override {
+        if (UIfightmainpage* lobby = UIfightmainpage::inst) lobby->mPveCountText = text;
+    }
+    void lobby_beans(int total) override {
+        if (UIfightmainpage* lobby = UIfightmainpage::inst) lobby->OnJifenUpdate(total, false);
+    }
+    void reward_try(int tries) override {
+        if (RecRewards* popup = RecRewards::inst) popup->get_pveCount(tries);
+    }
+    void reward_beans(int beans) override {
+        if (RecRewards* popup = RecRewards::inst) popup->get_points(beans);
+    }
+    // The ad-task page asks for its list when it opens; nothing to ask here yet.
+    void ad_tasks() override {}
+};
+
+// The random arena's battle, reward popup and sign-in tile.
+class ArenaPages final : public UIBattleRandFight::Pages {
+public:
+    void start_battle() override {
+        if (AlertFightType* dialogs = AlertFightType::inst; dialogs && dialogs->alive())
+            if (AlertFight* versus = dialogs->Dialog(0)) versus->EnterBattle(0, 0);
+    }
+    void reward_resource(int rt, int count) override {
+        if (RecRewards* popup = RecRewards::inst)
+            popup->Set(rt == 1 ? popup->mCoinSprite : popup->mKeySprite, rt == 1 ? "金币" : "钥匙", count);
+    }
+    void reward_hero(const Protocal::hero_pd& hero, int count) override {
+        if (RecRewards* popup = RecRewards::inst) popup->Set(hero, count);
+    }
+    void show_signin() override { page::show(QiandaoPage::inst); }
+};
+
 void connect_lower_layers() {
     static ServersPages servers;
     static ChannelPages bridge;
@@ -285,6 +345,10 @@ void connect_lower_layers() {
     static MenuPages menu;
     static NoticePages notice;
     static ProfilePages profile;
+    static RankingPages rankings;
+    static MasterPages master;
+    static CoopDailyPages coop_daily;
+    static ArenaPages arena;
     Servers::pages.fill(servers);
     channel::pages.fill(bridge);
     GameMain::pages.fill(main);
@@ -293,6 +357,10 @@ void connect_lower_layers() {
     Menupage::pages.fill(menu);
     Notice::pages.fill(notice);
     JueseInfromation::pages.fill(profile);
+    RankListPve::pages.fill(rankings);
+    UIdashiMain::pages.fill(master);
+    PveSecondPage::pages.fill(coop_daily);
+    UIBattleRandFight::pages.fill(arena);
     PaidPages::Connect();
 }
 

@@ -14,7 +14,7 @@ void shown(engine::ui::Button* b, bool on) {
 class Lobby final : public progress::Lobby {
 public:
     void add_master_coins(int amount) override {
-        if (UIdashiShop* shop = UIdashiShop::inst) shop->updateCoin(uint32_t(std::max<int64_t>(int64_t(shop->mCoin) + amount, 0)));
+        if (UIdashiShop* shop = UIdashiShop::inst) shop->addCoin(amount);
     }
     void wheel_button(bool on) override {
         if (UIfightmainpage* l = UIfightmainpage::inst) shown(l->turntable_btn, on);

@@ -44,10 +44,8 @@ public:
         if (RecRewards* popup = RecRewards::inst) popup->Set(hero, cards);
     }
     void add_emoji(uint32_t sid) override {
-        EmojiPage* emotes = EmojiPage::inst;
-        if (!emotes) return;
-        if (std::find(emotes->mSlots.begin(), emotes->mSlots.end(), sid) == emotes->mSlots.end())
-            emotes->mSlots.push_back(sid);
+        // A cell for the emote just bought.
+        if (EmojiPage* emotes = EmojiPage::inst) emotes->AddEmoji(int(sid));
     }
     void vip_bought() override {}
     void pve_count(int cur, int max) override {

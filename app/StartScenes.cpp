@@ -52,7 +52,9 @@
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
 #include "social/UIBattleRandFight.h"
+#include "social/PveSecondPage.h"
 #include "social/UIdashiMain.h"
+#include "social/UIdashiShop.h"
 #include "social/ActivityTabPage.h"
 #include "social/UIsuijiCheckHero.h"
 #include "ui/common/AudioMgr.h"
@@ -189,9 +191,12 @@ void StartScenes::BuildMainScene(engine::World& w) {
     add_page<UIHeroDetail>(w, main, "UIHeroDetail", false);
     add_page<HeroLvlupPage>(w, main, "HeroLvlupPage", false);
     add_page<Heromessage>(w, main, "Heromessage", false);
-    nothing_yet(add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false)->game_object(), "活动");
+    add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false);
     nothing_yet(add_page<GuildPage>(w, main, "GuildPage", false)->game_object(), "公会");
     add_page<UIdashiMain>(w, main, "UIdashiMain", false);
+    add_page<UIdashiReward>(w, main, "UIdashiReward", false);
+    add_page<UIDashiCard>(w, main, "UIDashiCard", false);
+    add_page<PveSecondPage>(w, main, "PveSecondPage", false);
     add_page<UIBattleRandFight>(w, main, "UIBattleRandFight", false);
     add_page<UIsuijiCheckHero>(w, main, "UIsuijiCheckHero", false);
     add_page<TaskPage>(w, main, "TaskPage", false);

@@ -25,6 +25,7 @@
 #include "app/HeroTour.h"
 #include "app/PauseSignals.h"
 #include "app/PayConfirmDialog.h"
+#include "app/ModesTour.h"
 #include "app/PaidTour.h"
 #include "app/ShopTour.h"
 #include "app/RoadTaskTour.h"
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
     std::optional<ShopTour> shop_tour;
     std::optional<RoadTaskTour> road_task_tour;
     std::optional<ChestTour> chest_tour;
+    std::optional<ModesTour> modes_tour;
     std::optional<ProgressTour> progress_tour;
     std::optional<PaidTour> paid_tour;
     std::optional<TutorialTour> tutorial_tour;
@@ -205,6 +207,7 @@ int main(int argc, char** argv) {
     } else if (!window && options->hero_tour) tour.emplace(world);
     else if (!window && options->shop_tour) shop_tour.emplace(world);
     else if (!window && options->chest_tour) chest_tour.emplace(world);
+    else if (!window && options->modes_tour) modes_tour.emplace(world);
     else if (!window && options->progress_tour) progress_tour.emplace(world);
     else if (!window && options->paid_tour) paid_tour.emplace(world);
     else if (!window && options->tutorial_tour) tutorial_tour.emplace(world);
@@ -228,6 +231,7 @@ int main(int argc, char** argv) {
             if (shop_tour) shop_tour->frame();
             if (road_task_tour) road_task_tour->frame();
             if (chest_tour) chest_tour->frame();
+            if (modes_tour) modes_tour->frame();
             if (progress_tour) progress_tour->frame();
             if (paid_tour) paid_tour->frame();
             if (tutorial_tour) tutorial_tour->frame();

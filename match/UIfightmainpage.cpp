@@ -34,6 +34,7 @@
 #include "shop/New_buy_active.h"
 #include "shop/buy_active.h"
 #include "social/ConversationPage.h"
+#include "social/PveSecondPage.h"
 #include "social/UIdashiMain.h"
 #include "social/ActivityTabPage.h"
 #include "ui/common/AudioMgr.h"
@@ -115,12 +116,9 @@ void UIfightmainpage::awake() {
     mGrowthplan_redpoint = kit::red_point(mGrowplan_btn->game_object(), "mGrowthplan_redpoint", 36);
     turntable_rp = kit::red_point(turntable_btn->game_object(), "turntable_rp", 36);
 
-    // The middle: the co-op daily gift (its page is not built yet: shown greyed, it does nothing), the
-    // trophy road and the seed chest with the co-op points toward it.
+    // The middle: the co-op daily gift, the trophy road and the seed chest with the co-op points toward it.
     kit::IconButton gift = kit::icon_button(root, "mPve_gift", "gift", {130, 160}, {-420, 200}, "协同每日");
     mPve_gift = gift.button;
-    mPve_gift->set_interactable(false);
-    gift.icon->set_color({0.6f, 0.6f, 0.6f, 0.7f});
     mMiddleIcon = widgets::button(root, "mMiddleIcon", "", {300, 300}, {0, 200});
     mMiddleSmallIconBg = widgets::image(mMiddleIcon->game_object(), "mMiddleSmallIconBg", {280, 280});
     mMiddleSmallIconBg->set_raycast_target(false);
@@ -205,7 +203,10 @@ void UIfightmainpage::start() {
         page::show(UIdashiMain::inst);
         click();
     });
-    // mPve_gift stays inert until the co-op daily page exists.
+    wire(mPve_gift, [click] {
+        click();
+        page::show(PveSecondPage::inst);
+    });
     wire(mConversationBtn, [click] {
         click();
         page::show(ConversationPage::inst);

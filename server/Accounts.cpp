@@ -141,6 +141,7 @@ json to_json(const Account& a) {
             {"dashicoin", a.dashicoin},
             {"shop", shop_to_json(a)},
             {"road_tasks", road_tasks_to_json(a.road_tasks)},
+            {"modes", modes_to_json(a.modes)},
             {"progress", [&a] { json j; progress_to_json(j, a.progress); return j; }()},
             {"paid", paid_to_json(a.paid)}};
 }
@@ -177,6 +178,7 @@ Account from_json(const json& j) {
     a.dashicoin = j.value("dashicoin", 0u);
     if (const auto it = j.find("shop"); it != j.end()) shop_from_json(*it, a);
     if (const auto it = j.find("road_tasks"); it != j.end()) road_tasks_from_json(*it, a.road_tasks);
+    if (const auto it = j.find("modes"); it != j.end()) modes_from_json(*it, a.modes);
     if (const auto it = j.find("progress"); it != j.end()) progress_from_json(*it, a.progress);
     if (const auto it = j.find("paid"); it != j.end()) paid_from_json(*it, a.paid);
     if (a.uid.empty()) throw std::invalid_argument("account without a user id");

@@ -18,6 +18,7 @@
 #include "core/protocol/ShopMsg.h"
 #include "server/KeptReplays.h"
 #include "server/RoadTaskState.h"
+#include "server/ModesState.h"
 #include "server/ProgressState.h"
 #include "server/PaidState.h"
 #include "server/Server.h"
@@ -90,6 +91,8 @@ struct Account {
     uint32_t offer_refreshes = 0;
     // Trophy road, tasks and gifts, ad tasks (kept by the road and task service).
     RoadTaskState road_tasks;
+    // The master tournament, the random arena and the co-op daily page (kept by the modes service).
+    ModesState modes;
     ProgressState progress;  // sign-in, achievements, mail, codes, wheel, growth plan
     PaidState paid;  // the paid activities (kept by the paid-activity service)
 
@@ -160,6 +163,7 @@ public:
     // Whether token is the one the player's latest login answer carried.
     bool token_ok(uint64_t pid, const proto::Token& token) const;
     size_t size() const { return accounts_.size(); }
+    const std::vector<Account>& all() const { return accounts_; }
     const std::vector<uint32_t>& starters() const { return starters_; }
     // The player logged in on a connection of the logic server, or 0.
     uint64_t player_of(uint32_t connection_id) const;

@@ -6,6 +6,7 @@
 
 #include "core/protocol/BattleNoticeMsg.h"
 #include "engine/log.h"
+#include "engine/utf8.h"
 
 namespace server {
 
@@ -1108,12 +1109,17 @@ void Battle::emote(int s, uint32_t emoji_sid) {
     res.error = over() ? 1 : 0;
     res.emoji_sid = emoji_sid;
     send(s, res);
-    if (res.error == 0) send(1 - s, battle_emoji_req::nt{emoji_sid});
+    if (res.error != 0) return;
+    send(1 - s, battle_emoji_req::nt{emoji_sid});
+    // A bot answers every other emote with one of its own.
+    if (sides_[size_t(1 - s)].setup.bot && emotes_seen_++ % kBotEmoteEvery == 0)
+        after(kBotEmoteDelay, [this, s] { send(s, battle_emoji_req::nt{kBotEmote}); });
 }
 
 void Battle::chat(int s, const std::string& content) {
     battle_conv_req::res res;
-    res.error = over() ? 1 : 0;
+    const size_t length = engine::utf8::length(content);
+    res.error = over() ? 1 : (length == 0 || length > kChatLimit ? 2 : 0);
     res.content = content;
     send(s, res);
     if (res.error != 0) return;

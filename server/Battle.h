@@ -98,6 +98,12 @@ public:
     static constexpr uint32_t kSilenceMs = 3000;
     static constexpr double kBotReplyDelay = 1.0;  // a co-op bot partner's answer to a chat line
     static constexpr std::string_view kBotReply = "收到，一起守住！";
+    // A bot answers an emote with one of its own (the first of the free ones) after a moment, one
+    // emote in kBotEmoteEvery; and a chat line is refused above this many characters.
+    static constexpr double kBotEmoteDelay = 1.5;
+    static constexpr uint32_t kBotEmoteEvery = 2;
+    static constexpr uint32_t kBotEmote = 1;
+    static constexpr size_t kChatLimit = 60;
 
     using hero_s = Protocal::fight_enter_datas::hero_s;
 
@@ -151,7 +157,8 @@ public:
     void level_up(int side, uint32_t hero_sid);        // 41 -> 43
     void merge(int side, uint32_t from, uint32_t to);  // 46 -> 47
     void emote(int side, uint32_t emoji_sid);          // 79 -> 80, 81 to the other side
-    void chat(int side, const std::string& content);   // 95 -> 96, 97 to the other side
+    // 95 -> 96, 97 to the other side; error 1 after the end, 2 for an empty or too long line.
+    void chat(int side, const std::string& content);
     // 52: the side leaves and loses.
     void exit(int side);
 
@@ -306,6 +313,7 @@ private:
     bool boss_warned_ = false;
     bool started_ = false;
     uint32_t pve_points_ = 0;
+    uint32_t emotes_seen_ = 0;  // emotes a human sent to a bot
     std::vector<Later> later_;
     Outcome outcome_;
 };

@@ -1,10 +1,13 @@
 #include "server/Match.h"
 
+#include "server/ModesService.h"
+
 #include <algorithm>
 #include <random>
 
 #include "core/protocol/LoginMsg.h"
 #include "engine/log.h"
+#include "server/ModesService.h"
 
 namespace server {
 
@@ -74,6 +77,10 @@ void BattleService::install_logic(Server& logic) {
             d.heros[i] = {owned->sid, owned->lvl};
         }
         if (res.error == 0 && req.type > 3) res.error = 4;
+        // The random arena fights with the five heroes of the run once they are picked, at the run's level.
+        if (const auto& run = a->modes.ra_heros;
+            res.error == 0 && req.type == 2 && std::find(run.begin(), run.end(), 0u) == run.end())
+            for (size_t i = 0; i < run.size(); ++i) d.heros[i] = {run[i], ModesService::kArenaHeroLevel};
         if (res.error == 0 && req.type == 1 && accounts_.pve_times_today(*a) >= Accounts::coop_limit(*a)) res.error = 2;
         if (res.error == 0) {
             d.type = req.type;
@@ -508,9 +515,30 @@ battle_result_nt BattleService::result_for(Running& r, int side, std::optional<f
             const uint64_t day = accounts_.today();
             a.pve_day_times = (a.pve_day == day ? a.pve_day_times : 0) + 1;
             a.pve_day = day;
+            // The co-op ranking lists each player's best battle with its partner and its replay.
+            if (out.rounds > a.modes.coop_rounds) {
+                ModesState& m = a.modes;
+                m.coop_rounds = out.rounds;
+                m.coop_points = pve_add;
+                m.coop_fight_times = a.fight_all_times;
+                m.coop_partner_pid = other.pid;
+                m.coop_partner_nick = other.nick;
+                m.coop_partner_exp = other.exp;
+                for (size_t i = 0; i < 5 && i < other.deck.size(); ++i) {
+                    m.coop_partner_heros[i] = {other.deck[i].sid, other.deck[i].lvl};
+                    m.coop_heros[i] = {own.deck[i].sid, own.deck[i].lvl};
+                }
+            }
         } else {
             ++a.fight_times;
-            if (res.fail == 0) {
+            if (mode == 3) {
+                // A master battle counts for the tournament alone: its score and time, no trophies or coins.
+                a.modes.roll_master_day(accounts_.today());
+                a.modes.master_score += b.score(side);
+                a.modes.master_time += uint32_t(out.duration);
+                ++a.modes.master_entries;
+                if (res.fail == 0) ++a.fight_win_times;
+            } else if (res.fail == 0) {
                 const uint32_t streak = std::min<uint32_t>(a.fight_keep_win, 4);
                 res.reward_exp_base = mode == 2 ? 0 : rules.win_exp;
                 res.reward_exp_keep = mode == 2 ? 0 : 5 * streak;
@@ -520,7 +548,10 @@ battle_result_nt BattleService::result_for(Running& r, int side, std::optional<f
                 a.coin += res.reward_coin_base + res.reward_coin_keep;
                 ++a.fight_win_times;
                 ++a.fight_keep_win;
-                if (mode == 2) ++a.ra_win_times;
+                if (mode == 2) {
+                    ++a.ra_win_times;
+                    a.modes.ra_wins = std::min(a.modes.ra_wins + 1, ModesService::kArenaRewards);
+                }
                 const auto slot = std::find_if(a.tboxs.begin(), a.tboxs.end(), [](const tbox& t) { return t.sid == 0; });
                 if (slot != a.tboxs.end() && !data_.battle_chests().empty()) {
                     // Earlier chests are the common ones: each is twice as likely as the next.
@@ -534,6 +565,7 @@ battle_result_nt BattleService::result_for(Running& r, int side, std::optional<f
                     chest->sid = slot->sid;
                 }
             } else if (res.fail == 1) {
+                if (mode == 2) a.modes.ra_fail = 1;
                 res.fail_exp = mode == 2 ? 0 : std::min(a.exp, rules.loss_exp);
                 a.exp -= res.fail_exp;
                 a.fight_keep_win = 0;
@@ -549,7 +581,7 @@ battle_result_nt BattleService::result_for(Running& r, int side, std::optional<f
         sd.cur_exp = a.exp;
         sd.cur_coin = a.coin;
         sd.cur_diamond = a.diamond;
-        sd.pve_points = a.pve_points;
+        sd.pve_points = mode == 3 ? a.modes.master_score : a.pve_points;
         sd.rounds = out.rounds;
         sd.pid = a.pid;
         sd.nick = a.nick;
@@ -561,7 +593,7 @@ battle_result_nt BattleService::result_for(Running& r, int side, std::optional<f
     sd.o_exp = other.exp;
     sd.o_nick = other.nick;
     sd.o_heros = other.deck;
-    sd.pve_points_add = pve_add;
+    sd.pve_points_add = mode == 3 ? b.score(side) : pve_add;
     sd.battle_duration_time = uint32_t(out.duration);
     sd.ra_bwin = mode == 2 && res.fail == 0 ? 1 : 0;
     sd.token = r.token;

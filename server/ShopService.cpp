@@ -108,9 +108,9 @@ void ShopService::sell(Connection& conn, uint64_t pid, const Sale<Answer>& sale)
     if (sale.order && on_paid) on_paid(conn, pid, *sale.order);
 }
 
-payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {
+payment ShopService::make_order(std::string orderId, int32_t kind, int32_t sid) {
     payment p;
-    p.orderId = "standin-" + std::to_string(pid) + "-" + std::to_string(++orders_);
+    p.orderId = std::move(orderId);
     p.itemType = kind;
     p.itemSid = sid;
     p.site = "standin";
@@ -119,6 +119,11 @@ payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {
     p.zonename = "stand-in";
     p.notifyurl = "http://127.0.0.1/notify";
     p.pname = "td";
+    return p;
+}
+
+payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {
+    payment p = make_order("standin-" + std::to_string(pid) + "-" + std::to_string(++orders_), kind, sid);
     Log::info("shop: pay order ", p.orderId, " for kind ", kind, " row ", sid);
     return p;
 }

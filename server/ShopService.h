@@ -84,6 +84,9 @@ public:
     Sale<on_first_pay::res> buy_first_pack(uint64_t pid);
     Sale<on_shop_diamond::res> buy_diamonds(uint64_t pid, uint32_t sid);
 
+    // A pay order of the stand-in: its id, the kind and the product row, and the fixed platform fields.
+    static payment make_order(std::string orderId, int32_t kind, int32_t sid);
+
     // Applies a sale's goods to the account (nothing for a refusal); returns its answer.
     template <typename Answer>
     const Answer& complete(uint64_t pid, const Sale<Answer>& sale) {

@@ -99,6 +99,7 @@ void StandIn::install_logic_handlers() {
     paid_->install(logic_);
     road_tasks_->install(logic_);
     replays_->install(logic_);
+    (modes_ = std::make_unique<ModesService>(*accounts_, dbconfig::DefaultDir()))->install(logic_);
     progress_->install(logic_);
     tv_->install(logic_, *accounts_, *replays_);
     (tutorial_ = std::make_unique<TutorialService>(*accounts_))->install(logic_);

@@ -16,6 +16,7 @@
 #include "server/ControlPort.h"
 #include "server/Faults.h"
 #include "server/Match.h"
+#include "server/ModesService.h"
 #include "server/ProgressService.h"
 #include "server/ReplayService.h"
 #include "server/ReplayTv.h"
@@ -99,6 +100,7 @@ private:
     std::unique_ptr<PaidActivityService> paid_;
     std::unique_ptr<RoadTaskService> road_tasks_;
     std::unique_ptr<ReplayService> replays_;
+    std::unique_ptr<ModesService> modes_;
     std::unique_ptr<ProgressService> progress_;
     std::unique_ptr<ReplayTv> tv_;
     std::unique_ptr<TutorialService> tutorial_;

@@ -101,7 +101,7 @@ struct ModeCase {
     const char* name;
     std::vector<std::string> args;
     std::string settlement;  // the settlement's log line, live and replayed
-    std::string last;        // the review's last line: a chest won (master) or none (co-op)
+    std::string last;        // the review's last line: no chest in either mode
 };
 
 void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
@@ -127,8 +127,9 @@ TEST_P(EveryOtherMode, ShowsItsSettlementAndReplaysToTheSameBoard) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, EveryOtherMode,
                          testing::Values(ModeCase{"coop", {"--play", "coop"}, "co-op settlement: round ", "headless player: no chest"},
+                                         // A master battle pays the tournament only: no chest, no trophies.
                                          ModeCase{"master", {"--play", "master"}, "master settlement: ",
-                                                  "headless player: review done"}),
+                                                  "headless player: no chest"}),
                          [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -380,7 +380,7 @@ TEST_F(ChestDialogTest, TheMasterShopsDialogs) {
     opened.curCount = 500;
     arrive(opened);
     EXPECT_FALSE(page::shown(item));
-    EXPECT_EQ(UIdashiShop::inst->mCoin, 500u);
+    EXPECT_EQ(UIdashiShop::inst->mycoin, 500);
     page::hide(RecRewards::inst);
 
     // The self-select chest: nothing goes out without a choice, and a reopened dialog has none.
@@ -403,7 +403,7 @@ TEST_F(ChestDialogTest, TheMasterShopsDialogs) {
     arrive(got);
     EXPECT_FALSE(page::shown(pick));
     EXPECT_TRUE(page::shown(RecRewards::inst));
-    EXPECT_EQ(UIdashiShop::inst->mCoin, 120u);
+    EXPECT_EQ(UIdashiShop::inst->mycoin, 120);
 }
 
 }  // namespace

@@ -597,6 +597,45 @@ TEST_F(BattleTest, EmotesAndChatGoToTheOtherSide) {
     EXPECT_TRUE(got[1].empty());
 }
 
+// A bot answers every other emote with one of its own, a moment later; a human opponent gets none.
+TEST_F(BattleTest, ABotAnswersEveryOtherEmote) {
+    for (const bool bot : {true, false}) {
+        auto b = make(0, 7, bot);
+        b->step();
+        got.clear();
+        const auto answers = [this] {
+            return std::count_if(got[0].begin(), got[0].end(), [](const auto& m) { return m.id == battle_emoji_req::nt::id; });
+        };
+        for (int i = 0; i < 3; ++i) b->emote(0, 7);
+        EXPECT_EQ(answers(), 0) << "not at once";
+        const double until = b->time() + Battle::kBotEmoteDelay + 0.2;
+        while (b->time() < until) b->step();
+        EXPECT_EQ(answers(), bot ? 2 : 0) << (bot ? "bot" : "human");
+    }
+}
+
+// A chat line is 1 to 60 characters (counted as characters, not bytes); others are refused and not passed on.
+TEST_F(BattleTest, ChatLinesOutOfLengthAreRefused) {
+    struct Case {
+        std::string line;
+        uint32_t error;
+    } cases[] = {{"", 2}, {std::string(60, 'a'), 0}, {std::string(61, 'a'), 2}, {[] {
+                                                                                std::string s;
+                                                                                for (int i = 0; i < 60; ++i) s += "守";
+                                                                                return s;
+                                                                            }(),
+                                                                            0}};
+    for (const Case& c : cases) {
+        auto b = make(1, 7, false);
+        b->step();
+        got.clear();
+        b->chat(0, c.line);
+        ASSERT_FALSE(got[0].empty());
+        EXPECT_EQ(decode<battle_conv_req::res>(got[0][0]).error, c.error) << c.line.size() << " bytes";
+        EXPECT_EQ(got[1].empty(), c.error != 0);
+    }
+}
+
 // Kinds with a merge skill merge with any hero of the same stars; others only with their own kind.
 TEST_F(BattleTest, MergeSkillsMergeAcrossKinds) {
     struct Case {

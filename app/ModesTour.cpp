@@ -1,0 +1,272 @@
+#include "app/ModesTour.h"
+
+#include "app/Login_bg.h"
+#include "battle/UIatking.h"
+#include "battle/scenesManager.h"
+#include "core/app/GameMain.h"
+#include "core/app/UILogin.h"
+#include "engine/log.h"
+#include "match/AlertFightType.h"
+#include "match/UIVictory.h"
+#include "match/UIfightmainpage.h"
+#include "match/UIjiesuan.h"
+#include "match/UIjiesuandashi.h"
+#include "social/ActivityTabPage.h"
+#include "social/EmojiPage.h"
+#include "social/PveSecondPage.h"
+#include "social/RankListPve.h"
+#include "social/Rankinglist.h"
+#include "social/UIBattleRandFight.h"
+#include "social/UIdashiMain.h"
+#include "social/UIdashiShop.h"
+#include "social/UIsuijiCheckHero.h"
+#include "ui/common/Menupage.h"
+#include "ui/common/TipsAlert.h"
+#include "ui/common/TouchDownEL.h"
+#include "ui/common/UIselectbtns.h"
+
+using engine::Log;
+
+namespace {
+
+bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
+bool shown(const engine::ui::Button* b) { return b && b->alive() && shown(b->game_object()); }
+
+// A button's click, as a tap on it gives (only while it is shown).
+void press(engine::ui::Button* b) {
+    if (shown(b)) b->on_click().invoke();
+}
+
+void tap(engine::GameObject* o) {
+    if (TouchDownEL* t = o && shown(o) ? o->get_component<TouchDownEL>() : nullptr) {
+        if (t->onDown) t->onDown();
+        if (t->onUp) t->onUp();
+        if (t->onClick) t->onClick();
+    }
+}
+
+bool lobby_up() {
+    return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && !page::shown(Login_bg::inst) &&
+           TipsAlert::shown().empty();
+}
+
+void from_menu(engine::ui::Button* Menupage::*entry) {
+    if (Menupage* menu = Menupage::inst; page::shown(menu)) press(menu->*entry);
+    else if (UIselectbtns* bar = UIselectbtns::inst) press(bar->btnMenu);
+}
+
+void tab(int n) {
+    if (UIselectbtns* bar = UIselectbtns::inst)
+        if (engine::ui::Toggle* t = bar->TabToggle(n)) t->set_is_on(true);
+}
+
+bool battle_up() {
+    const GameMain* game = GameMain::inst;
+    return scenesManager::inst && page::shown(UIatking::inst) && game && !game->battle_routine_running() &&
+           TipsAlert::shown().empty();
+}
+
+void exit_battle() {
+    if (TipsAlert* tips = TipsAlert::inst; tips && shown(tips->mBtnTips1)) press(tips->mBtnTips1);
+    else if (UIatking* hud = UIatking::inst) press(hud->btnExit.get());
+}
+
+void leave_settlement() {
+    for (engine::ui::Button* b : {UIjiesuan::inst ? UIjiesuan::inst->btnFirst : nullptr,
+                                  UIjiesuandashi::inst ? UIjiesuandashi::inst->btnFirst : nullptr,
+                                  UIVictory::inst ? UIVictory::inst->btnSure : nullptr})
+        if (shown(b)) {
+            press(b);
+            return;
+        }
+}
+
+UIdashiMain* master() { return UIdashiMain::inst; }
+
+int own_rank() {
+    const UIdashiMain* m = master();
+    if (!m || !UIselectbtns::inst) return 0;
+    for (size_t i = 0; i < m->currentData.size(); ++i)
+        if (m->currentData[i].actorName == UIselectbtns::inst->mNameShown) return int(i + 1);
+    return 0;
+}
+
+std::string record_line() {
+    const UIdashiMain* m = master();
+    return "score " + std::to_string(m->m_score) + ", rank " + std::to_string(own_rank()) + ", entries " +
+           std::to_string(m->has_enter) + "/" + std::to_string(m->remain_enter);
+}
+
+}  // namespace
+
+ModesTour::ModesTour(engine::World& world) : world_(world) {
+    steps_ = {
+        {"login",
+         [] {
+             if (UILogin::LoginCmpt && UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick();
+         },
+         lobby_up,
+         [] { return "master coins " + std::to_string(UIdashiShop::inst ? UIdashiShop::inst->mycoin : 0); }},
+        {"versus ranking", [] { from_menu(&Menupage::DuizhanPM_btn); },
+         [] { return page::shown(Rankinglist::inst) && !Rankinglist::inst->Groups.empty(); },
+         [] {
+             const auto& rows = Rankinglist::inst->Groups;
+             const std::string line = "versus ranking: " + std::to_string(rows.size()) + " rows, first " + rows[0]->mName->text();
+             press(Rankinglist::inst->mClosebtn);
+             return line;
+         }},
+        {"co-op ranking", [] { from_menu(&Menupage::XietongPM_btn); },
+         [] { return page::shown(RankListPve::inst) && !RankListPve::inst->mGroups.empty(); },
+         [] {
+             const auto& rows = RankListPve::inst->mGroups;
+             const std::string line = "co-op ranking: " + std::to_string(rows.size()) + " rows, first " + rows[0]->mName[0]->text();
+             press(RankListPve::inst->mClosebtn);
+             return line;
+         }},
+        {"master page", [] { if (lobby_up()) press(UIfightmainpage::inst->dashiBtn); },
+         [] { return page::shown(master()) && !master()->startTxt->text().empty(); },
+         [this] {
+             score_before_ = master()->m_score;
+             entries_before_ = master()->has_enter;
+             return "master page: " + record_line();
+         }},
+        {"VIP card",
+         [] {
+             if (!page::shown(UIDashiCard::inst)) press(master()->dashicardbtn);
+             else press(UIDashiCard::inst->buy);
+         },
+         [] { return master()->vipstatus == 2; },
+         [] {
+             page::hide(UIDashiCard::inst);
+             return "VIP card active, " + master()->startTxt->text() + " entries";
+         }},
+        {"reward table", [] { press(master()->reward); }, [] { return page::shown(UIdashiReward::inst); },
+         [] {
+             const UIdashiReward* r = UIdashiReward::inst;
+             const size_t rows = r->leftlistObj->child_count() + r->rightlistObj->child_count();
+             press(r->close);
+             return "reward table: " + std::to_string(rows) + " rows";
+         }},
+        {"master shop",
+         [this] {
+             UIdashiShop* shop = UIdashiShop::inst;
+             if (!page::shown(shop)) {
+                 press(master()->shopBtn);
+                 coins_before_ = -1;
+             } else if (coins_before_ < 0) {
+                 coins_before_ = shop->mycoin;
+             } else if (!shown(shop->mConfirm)) {
+                 for (DashiCardShopItem* item : shop->items)
+                     if (item->itemid == 23) tap(item->game_object());
+             } else {
+                 press(shop->mConfirmBuy);
+             }
+         },
+         [this] { return page::shown(UIdashiShop::inst) && coins_before_ >= 0 && UIdashiShop::inst->mycoin < coins_before_; },
+         [this] {
+             const std::string line = "master shop: card pack bought, coins " + std::to_string(coins_before_) + " -> " +
+                                      std::to_string(UIdashiShop::inst->mycoin);
+             press(UIdashiShop::inst->close);
+             return line;
+         }},
+        // While the matching box is up it covers the page: start is pressed again only once it has closed.
+        {"master battle", [] { if (TipsAlert::shown().empty()) press(master()->start); }, battle_up, [] { return std::string("master battle started"); }},
+        {"emote",
+         [] {
+             EmojiPage* e = EmojiPage::inst;
+             if (!shown(e->mOpenPage)) press(UIatking::inst->btnConversation.get());
+             else if (!e->mAllEmojis.empty()) e->mAllEmojis.front()->OnTap();
+         },
+         [] { return shown(EmojiPage::inst->mShowPage); },
+         [] { return "own emote " + std::to_string(EmojiPage::inst->mShowPage->child(0)->get_component<EmojiSlot>()->mEmoji_sid) + " shown"; }},
+        {"bot emote", nullptr, [] { return shown(EmojiPage::inst->eShowPage); },
+         [] { return "bot's emote " + std::to_string(EmojiPage::inst->eShowPage->child(0)->get_component<EmojiSlot>()->mEmoji_sid) + " shown"; }},
+        {"master settlement", exit_battle, [] { return page::shown(UIjiesuandashi::inst); },
+         [] { return std::string("master battle over"); }},
+        {"master again",
+         [] {
+             if (!lobby_up()) leave_settlement();
+             else press(UIfightmainpage::inst->dashiBtn);
+         },
+         [this] { return page::shown(master()) && master()->has_enter > entries_before_; },
+         [this] {
+             const std::string line = "master page after the battle: " + record_line() + " (score was " + std::to_string(score_before_) + ")";
+             press(master()->close);
+             return line;
+         }},
+        {"arena picks",
+         [] {
+             UIsuijiCheckHero* pick = UIsuijiCheckHero::inst;
+             if (page::shown(pick)) tap(pick->mSelectheroObj[0]);
+             else if (page::shown(UIspecialMainpage::inst)) tap(UIspecialMainpage::inst->RandFightPage);
+             else if (lobby_up()) tab(UIselectbtns::kActive);
+         },
+         [] { return page::shown(UIBattleRandFight::inst) && shown(UIBattleRandFight::inst->btn_Start); },
+         [] { return std::string("arena: five heroes picked"); }},
+        {"arena battle", [] { if (TipsAlert::shown().empty()) press(UIBattleRandFight::inst->btn_Start); }, battle_up, [] { return std::string("arena battle started"); }},
+        {"arena loss", exit_battle, [] { return page::shown(UIjiesuan::inst); }, [] { return std::string("arena battle lost"); }},
+        {"arena retry offered",
+         [] {
+             if (page::shown(UIjiesuan::inst) || page::shown(UIVictory::inst)) leave_settlement();
+             else if (page::shown(UIspecialMainpage::inst)) tap(UIspecialMainpage::inst->RandFightPage);
+             else if (lobby_up() || page::shown(UIselectbtns::inst)) tab(UIselectbtns::kActive);
+         },
+         [] { return page::shown(UIBattleRandFight::inst) && shown(UIBattleRandFight::inst->btn_LookLG); },
+         [] {
+             // An unearned reward shows its tip; with no win nothing is claimed.
+             UIBattleRandFight* arena = UIBattleRandFight::inst;
+             tap(arena->mRewards[0]);
+             return "arena: retry offered, " + arena->mWinTip->text() + " wins, reward tip " + (shown(arena->mTipAlert) ? "shown" : "hidden");
+         }},
+        {"arena retry", [] { GameMain::ctrl_restart = true; press(UIBattleRandFight::inst->btn_LookLG); },
+         [] { return shown(UIBattleRandFight::inst->btn_Start); },
+         [] {
+             press(UIBattleRandFight::inst->btn_return);
+             return std::string("arena: retry bought, start offered");
+         }},
+        {"co-op daily",
+         [] {
+             if (page::shown(UIspecialMainpage::inst)) tab(UIselectbtns::kFight);
+             else if (lobby_up()) press(UIfightmainpage::inst->mPve_gift);
+         },
+         [] { return page::shown(PveSecondPage::inst) && !PveSecondPage::inst->mAllCount->text().empty(); },
+         [this] {
+             tries_before_ = int(PveSecondPage::inst->counts);
+             return "co-op daily: " + PveSecondPage::inst->mAllCount->text();
+         }},
+        {"co-op extra try", [] { press(PveSecondPage::inst->btn_ad_times); },
+         [this] { return int(PveSecondPage::inst->counts) > tries_before_; },
+         [this] {
+             tries_before_ = int(PveSecondPage::inst->counts);
+             return "co-op daily: extra try, " + PveSecondPage::inst->mAllCount->text();
+         }},
+        {"co-op sweep", [] { press(PveSecondPage::inst->btn_rec); },
+         [this] { return int(PveSecondPage::inst->counts) < tries_before_; },
+         [] {
+             press(PveSecondPage::inst->btn_Close);
+             return "co-op daily: swept, " + PveSecondPage::inst->mAllCount->text();
+         }},
+    };
+}
+
+void ModesTour::frame() {
+    if (at_ >= steps_.size()) return;
+    const Step& step = steps_[at_];
+    if (since_ < 0) since_ = now();
+    if (step.done && step.done()) {
+        Log::info("modes tour: ", step.report ? step.report() : std::string(step.name));
+        ++at_;
+        since_ = last_go_ = -1;
+        if (at_ == steps_.size()) Log::info("modes tour: done");
+        return;
+    }
+    if (now() - since_ > kStepSeconds) {
+        Log::error("modes tour: stuck at ", step.name);
+        at_ = steps_.size();
+        return;
+    }
+    if (step.go && (last_go_ < 0 || now() - last_go_ >= kStepGap)) {
+        last_go_ = now();
+        step.go();
+    }
+}
