@@ -12,7 +12,6 @@
 #include "shop/buy_active.h"
 #include "ui/common/MessageAlert.h"
 #include "ui/common/TouchDownEL.h"
-#include "ui/common/UIselectbtns.h"
 
 using engine::Log;
 
@@ -51,15 +50,7 @@ PaidTour::PaidTour(engine::World& world) : world_(world) {
     add([] { return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && buy_active::inst && New_buy_active::inst; },
         [] { return "cells standing " + cells(buy_active::inst) + ", new-player " + cells(New_buy_active::inst); });
     purchase_page<buy_active>("standing");
-    // Back in the lobby by its tab (a chest reveal returns to the page its source names), then: the first
-    // paid order opened the first purchase's tier 1.
-    add([] { return true; },
-        [] {
-            if (UIselectbtns* bar = UIselectbtns::inst)
-                if (engine::ui::Toggle* t = bar->TabToggle(UIselectbtns::kFight); t && !page::shown(UIfightmainpage::inst))
-                    t->set_is_on(true);
-            return std::string();
-        });
+    // The first paid order opened the first purchase's tier 1.
     add([] { return shown(UIfightmainpage::inst->mFirstPayPage_btn); },
         [] {
             press(UIfightmainpage::inst->mFirstPayPage_btn);
@@ -131,11 +122,15 @@ void PaidTour::purchase_page(const char* name) {
             return std::string();
         });
     add([] { return Page::inst->right_group[0]->Isbuy; }, [n] { return n + ": bought row 2 cell 1"; });
-    add([] { return page::shown(BaoxiangAlert::inst); },
-        [n] {
-            page::hide(BaoxiangAlert::inst);  // the player taps through to its end
-            return n + ": chest revealed";
-        });
+    add([] { return page::shown(BaoxiangAlert::inst); }, [n] { return n + ": chest revealed"; });
+    // Item by item, the summary, then closed: the reveal takes a tap only after its own gap.
+    add([] {
+            BaoxiangAlert* reveal = BaoxiangAlert::inst;
+            if (!page::shown(reveal)) return true;
+            if (reveal->t > BaoxiangAlert::kTapGap) press(reveal->mBgButton);
+            return false;
+        },
+        [] { return std::string(); });
     add([] { return popup_up(); }, [n] { return n + ": deferred popup"; });
     dismiss();
     // A second cell the same day.
