@@ -4,9 +4,11 @@
 
 #include "core/app/Servers.h"
 #include "core/protocol/ProgressionMsg.h"
+#include "match/BuyAlert1.h"
 #include "match/UIfightmainpage.h"
 #include "progression/ChestPages.h"
 #include "progression/GrowthplanPage.h"
+#include "progression/baoxiangpage.h"
 #include "progression/flower_page.h"
 #include "shop/AdTask.h"
 #include "shop/CumelativePay.h"
@@ -16,6 +18,7 @@
 #include "shop/PayMgr.h"
 #include "shop/UIshopmainpage.h"
 #include "shop/buy_active.h"
+#include "social/UIdashiShop.h"
 #include "ui/common/UIselectbtns.h"
 
 namespace ChestHooks {
@@ -89,11 +92,27 @@ private:
     std::vector<engine::Handle<engine::Component>> moved_;
 };
 
+// The master shop's card items: an item for master coins, the self-select chest, a chest's preview.
+class MasterShopDialogs final : public UIdashiShop::Dialogs {
+public:
+    void buy(int itemid, int count, int price, int dashiType) override {
+        if (BuyAlert1* dialog = BuyAlert1::inst) dialog->SetSlot(itemid, count, price, 6, dashiType);
+    }
+    void self_select(int itemid) override {
+        if (Buy_active_alert6* dialog = Buy_active_alert6::inst) dialog->Init(0, 1, false, itemid);
+    }
+    void preview(int itemid) override {
+        if (baoxiangpage* dialog = baoxiangpage::inst) dialog->InitPage(itemid, 0, itemid, false);
+    }
+};
+
 }  // namespace
 
 void Connect() {
     static Pages pages;
+    static MasterShopDialogs master_shop;
     ChestPages::seam.fill(pages);
+    UIdashiShop::dialogs.fill(master_shop);
 }
 
 }  // namespace ChestHooks

@@ -366,6 +366,44 @@ TEST_F(ChestDialogTest, BuyAlertRequestsBehindTheirGates) {
     page::hide(buy);
 }
 
+TEST_F(ChestDialogTest, TheMasterShopsItemsOpenTheDialogOfTheirKind) {
+    page::show(UIdashiShop::inst);
+    step();
+    auto item_of = [](int id) -> DashiCardShopItem* {
+        for (DashiCardShopItem* item : UIdashiShop::inst->items)
+            if (item->itemid == id) return item;
+        return nullptr;
+    };
+    // The shop holds no chest for its preview: one of its items stands in for chest 1.
+    DashiCardShopItem* preview = item_of(24);
+    ASSERT_NE(preview, nullptr);
+    preview->itemid = 1;
+    struct Case {
+        int id;
+        engine::Component* dialog;
+    } cases[] = {{20, BuyAlert1::inst}, {23, BuyAlert1::inst}, {27, Buy_active_alert6::inst}, {1, baoxiangpage::inst}};
+    for (const Case& c : cases) {
+        DashiCardShopItem* item = item_of(c.id);
+        ASSERT_NE(item, nullptr) << c.id;
+        item->OnTap();
+        EXPECT_TRUE(page::shown(c.dialog)) << c.id;
+        page::hide(c.dialog);
+    }
+    item_of(23)->OnTap();
+    EXPECT_EQ(BuyAlert1::inst->mSlotNum, 23);
+    EXPECT_EQ(BuyAlert1::inst->btn_Buy.label->text(), std::to_string(TboxSD::inst->find(23)->dcount));
+    page::hide(BuyAlert1::inst);
+    item_of(27)->OnTap();
+    EXPECT_EQ(Buy_active_alert6::inst->cur_idx, 27);
+    page::hide(Buy_active_alert6::inst);
+    item_of(1)->OnTap();
+    EXPECT_EQ(page->curTboxId, 1);
+    EXPECT_EQ(page->mCurrentTboxIndex, 1);
+    preview->itemid = 24;
+    page::hide(page);
+    page::hide(UIdashiShop::inst);
+}
+
 TEST_F(ChestDialogTest, TheMasterShopsDialogs) {
     // An item for master coins: buy opens its chest; the lobby's answer hides the dialog.
     BuyAlert1* item = BuyAlert1::inst;
