@@ -85,7 +85,7 @@ void Buy_active_alert6::awake() {
     kit::make_popup(root, 65);
     mPanel = kit::panel(root, "panel", " ", {980, 1400}, {0, 40}, {.close_hides = false, .translate_title = false});
     mPanel.close->on_click().add_listener([this] { page::hide(this); });
-    mModle = widgets::rect(mPanel.root, "mModle", {180, 180}, {0, 510});
+    mModle = widgets::rect(mPanel.root, "mModle", {160, 160}, {0, 470});
     pre_pos = widgets::rect(mPanel.root, "pre_pos", {900, 760}, {0, -20});
     effect = widgets::image(pre_pos, "effect", {156, 206}, {}, kit::palette::kGold)->game_object();
     effect->get_component<engine::ui::Image>()->set_raycast_target(false);
@@ -111,7 +111,7 @@ void Buy_active_alert6::Init(int type, uint32_t boxid, bool rec, int idx) {
     mCards.clear();
     for (size_t i = mModle->child_count(); i-- > 0;) world().destroy(mModle->child(i));
     const auto rows = tbox_h::inst ? tbox_h::inst->findByBoxId(boxid) : std::vector<const tbox_h::Record*>{};
-    modle = kit::icon_button(mModle, rows.empty() ? "chest" : rows.front()->model, "chest", {180, 180}).button->game_object();
+    modle = kit::icon_button(mModle, rows.empty() ? "chest" : rows.front()->model, "chest", {160, 160}).button->game_object();
     cur_boxidx = type;
     std::vector<const HeroSD::Record*> heroes;
     const char* title = nullptr;

@@ -34,9 +34,12 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "progression/AchievementPage.h"
+#include "progression/BaoxiangAlert.h"
+#include "progression/BaoxiangSlot.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
 #include "progression/QiandaoPage.h"
+#include "progression/baoxiangpage.h"
 #include "progression/flower_page.h"
 #include "ui/common/Menupage.h"
 #include "ui/common/UIselectbtns.h"
@@ -433,6 +436,52 @@ TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
     ASSERT_TRUE(run_until([] { return page::shown(AdTask::inst); }, 100));
     click(AdTask::inst->mPanel.close->game_object(), "the ad-task page's close button");
     EXPECT_TRUE(run_until([] { return !page::shown(AdTask::inst); }, 100));
+}
+
+TEST_F(MousePlay, ASlotChestUnlockedAndSpedUpThenTheSeedChestRevealedByClicks) {
+    server_->accounts().update(server_->accounts().find(kUid)->pid, [](server::Account& a) {
+        a.diamond = 200;
+        a.pve_points = 45;
+        a.tboxs.resize(4);
+        a.tboxs[0] = {1, 0};  // a wooden chest, not started
+    });
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    UIfightmainpage& lobby = *UIfightmainpage::inst;
+    BaoxiangSlot* slot = lobby.Slot(0);
+    ASSERT_NE(slot, nullptr);
+    click(slot->game_object(), "the login screen");
+    run_until([] { return false; }, 5);
+    close_sign_in();
+
+    // The slot's dialog starts the unlock, then the diamonds shorten it.
+    click(slot->game_object(), "slot 0's chest");
+    baoxiangpage* dialog = baoxiangpage::inst;
+    ASSERT_TRUE(run_until([dialog] { return page::shown(dialog) && dialog->mStartOnclickBtn.button->game_object()->active_in_hierarchy(); }, 100));
+    click(dialog->mStartOnclickBtn.button->game_object(), "start unlocking");
+    ASSERT_TRUE(run_until([dialog] { return dialog->mDaojishiPage->active_in_hierarchy(); }, 200)) << "no unlock answer";
+    const std::string before = dialog->mTimeDaojishi->text();
+    click(dialog->mEndOnclickBtn.button->game_object(), "the diamond speed-up");
+    ASSERT_TRUE(run_until([dialog] { return dialog->mBuytippage->active_in_hierarchy(); }, 20));
+    click(dialog->btn_Buy->game_object(), "the speed-up's buy");
+    EXPECT_TRUE(run_until([this] { return logged("sped up"); }, 200)) << "the stand-in took the speed-up";
+    EXPECT_TRUE(run_until([dialog, before] { return dialog->mTimeDaojishi->text() != before; }, 200)) << "the clock moved on";
+    click(dialog->mBtnclose->game_object(), "the dialog's close");
+    ASSERT_TRUE(run_until([dialog] { return !page::shown(dialog); }, 20));
+
+    // The seed chest opens from its dialog; the reveal is clicked through item by item back to the lobby.
+    click(lobby.mZhongzibaoxiang->game_object(), "the seed chest");
+    ASSERT_TRUE(run_until([dialog] { return page::shown(dialog) && dialog->mZhongziBtn->active_in_hierarchy(); }, 100));
+    click(dialog->mZhongziBtn, "the seed chest's open");
+    BaoxiangAlert* reveal = BaoxiangAlert::inst;
+    ASSERT_TRUE(run_until([reveal] { return page::shown(reveal); }, 200)) << "no reveal";
+    EXPECT_FALSE(page::shown(&lobby)) << "the reveal takes the screen";
+    for (int taps = 0; taps < 12 && page::shown(reveal); ++taps) {
+        run_until([reveal] { return reveal->t > BaoxiangAlert::kTapGap; }, 100);
+        click(reveal->mBg, "the reveal");
+    }
+    EXPECT_FALSE(page::shown(reveal));
+    EXPECT_TRUE(page::shown(&lobby)) << "back in the lobby";
+    EXPECT_EQ(lobby.mCurrentpve_jifen, 5);
 }
 
 TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {
