@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/Login_bg.h"
+#include "app/TourActions.h"
 #include "app/UIChangeName.h"
 #include "app/showNotice.h"
 #include "battle/UIatking.h"
@@ -70,30 +71,7 @@ using engine::Log;
 
 namespace {
 
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
-bool shown(const engine::ui::Button* b) { return b && b->alive() && shown(b->game_object()); }
-
-// A button's click, as a tap on it gives (only while it is shown).
-void press(engine::ui::Button* b) {
-    if (shown(b)) b->on_click().invoke();
-}
-
-void tap(engine::GameObject* o) {
-    if (TouchDownEL* t = o ? o->get_component<TouchDownEL>() : nullptr) {
-        if (t->onDown) t->onDown();
-        if (t->onClick) t->onClick();
-    }
-}
-
-bool lobby_up() {
-    return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && !page::shown(Login_bg::inst) &&
-           TipsAlert::shown().empty();
-}
-
-void tab(int n) {
-    if (UIselectbtns* bar = UIselectbtns::inst)
-        if (engine::ui::Toggle* t = bar->TabToggle(n)) t->set_is_on(true);
-}
+using namespace tour;
 
 bool tab_up(int n) {
     UIselectbtns* bar = UIselectbtns::inst;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "app/TourActions.h"
 #include "app/UIChangeName.h"
 #include "battle/SpCollect.h"
 #include "battle/UIatking.h"
@@ -41,9 +42,7 @@ using engine::Log;
 
 namespace {
 
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
-
-bool shown(const engine::ui::Button* b) { return b && b->alive() && shown(b->game_object()); }
+using namespace tour;
 
 // The summon cost on the HUD's button label, when it reads as a number.
 std::optional<uint32_t> summon_cost(const UIatking& hud) {

@@ -1,5 +1,6 @@
 #include "app/HeroTour.h"
 
+#include "app/TourActions.h"
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
 #include "engine/log.h"
@@ -19,7 +20,7 @@ using engine::Log;
 
 namespace {
 
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
+using namespace tour;
 
 void tap_card(UIHeroSlot* card) {
     if (TouchDownEL* t = card ? card->game_object()->get_component<TouchDownEL>() : nullptr) {

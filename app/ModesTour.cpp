@@ -1,6 +1,7 @@
 #include "app/ModesTour.h"
 
 #include "app/Login_bg.h"
+#include "app/TourActions.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
@@ -30,35 +31,11 @@ using engine::Log;
 
 namespace {
 
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
-bool shown(const engine::ui::Button* b) { return b && b->alive() && shown(b->game_object()); }
-
-// A button's click, as a tap on it gives (only while it is shown).
-void press(engine::ui::Button* b) {
-    if (shown(b)) b->on_click().invoke();
-}
-
-void tap(engine::GameObject* o) {
-    if (TouchDownEL* t = o && shown(o) ? o->get_component<TouchDownEL>() : nullptr) {
-        if (t->onDown) t->onDown();
-        if (t->onUp) t->onUp();
-        if (t->onClick) t->onClick();
-    }
-}
-
-bool lobby_up() {
-    return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && !page::shown(Login_bg::inst) &&
-           TipsAlert::shown().empty();
-}
+using namespace tour;
 
 void from_menu(engine::ui::Button* Menupage::*entry) {
     if (Menupage* menu = Menupage::inst; page::shown(menu)) press(menu->*entry);
     else if (UIselectbtns* bar = UIselectbtns::inst) press(bar->btnMenu);
-}
-
-void tab(int n) {
-    if (UIselectbtns* bar = UIselectbtns::inst)
-        if (engine::ui::Toggle* t = bar->TabToggle(n)) t->set_is_on(true);
 }
 
 bool battle_up() {

@@ -1,5 +1,6 @@
 #include "app/PaidTour.h"
 
+#include "app/TourActions.h"
 #include "core/app/UILogin.h"
 #include "engine/log.h"
 #include "heroes/UIHeroSlot.h"
@@ -17,11 +18,7 @@ using engine::Log;
 
 namespace {
 
-bool shown(const engine::ui::Button* b) { return b && b->alive() && b->game_object()->active_in_hierarchy(); }
-
-void press(engine::ui::Button* b) {
-    if (shown(b)) b->on_click().invoke();
-}
+using namespace tour;
 
 bool popup_up() { return page::shown(RecRewards::inst); }
 

@@ -1,5 +1,6 @@
 #include "app/ProgressTour.h"
 
+#include "app/TourActions.h"
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
 #include "engine/log.h"
@@ -21,15 +22,7 @@ using engine::Log;
 
 namespace {
 
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
-bool shown(const engine::ui::Button* b) { return b && b->alive() && shown(b->game_object()); }
-
-// A tap on a shown button.
-bool press(engine::ui::Button* b) {
-    if (!shown(b)) return false;
-    b->on_click().invoke();
-    return true;
-}
+using namespace tour;
 
 // The more-menu, then its entry.
 bool from_menu(engine::ui::Button* Menupage::*entry) {

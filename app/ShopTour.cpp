@@ -1,5 +1,6 @@
 #include "app/ShopTour.h"
 
+#include "app/TourActions.h"
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
 #include "core/platform/channel.h"
@@ -16,11 +17,7 @@ using engine::Log;
 
 namespace {
 
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
-
-void press(engine::ui::Button* b) {
-    if (b && b->alive() && shown(b->game_object())) b->on_click().invoke();
-}
+using namespace tour;
 
 // The purchase dialog the step's tap opened: its buy button.
 bool buy() {

@@ -106,31 +106,17 @@ std::vector<Case> progression_cases() {
 }
 
 TEST(ProgressionRecords, LayoutsBothWays) {
-    for (const auto& c : progression_cases()) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.write(), c.bytes);
-        c.read(c.bytes);
-    }
+    check_both_ways(progression_cases());
 }
 
-// Every body cut short throws instead of reading past its end.
 TEST(ProgressionRecords, TruncatedBodiesThrow) {
-    for (const auto& c : progression_cases()) {
-        for (size_t len = 0; len < c.bytes.size(); ++len) {
-            SCOPED_TRACE(c.name + " cut to " + std::to_string(len));
-            EXPECT_ANY_THROW(c.read(Bytes(c.bytes.begin(), c.bytes.begin() + len)));
-        }
-    }
+    check_cut_bodies_throw(progression_cases());
 }
 
 // A count larger than the rest of the body is refused before anything is allocated.
 TEST(ProgressionRecords, OversizedCountsThrowBeforeAllocating) {
-    const Bytes huge = {0xFF, 0xFF, 0xFF, 0xFF, 0x07};  // 2^31 - 1
-    auto cat = [](Bytes a, const Bytes& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
-    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+    const Bytes& huge = kHugeCount;
+    check_refused_before_allocating({
         {"149 tasks", [&] { decode<tasklist_req::res>(cat({0x00, 0x00, 0x01}, huge)); }},
         {"153 rewards", [&] { decode<recv_task_reward_req::res>(cat({0x00, 0x04}, huge)); }},
         {"188 words", [&] { decode<get_achievement_datas::res>(huge); }},
@@ -141,17 +127,7 @@ TEST(ProgressionRecords, OversizedCountsThrowBeforeAllocating) {
         {"241 title", [&] { decode<mail_get_list::res>(cat({0x01, 0x05, 0x00}, huge)); }},
         {"239 rewards", [&] { decode<rec_dhm::res>(cat({0x00}, huge)); }},
         {"238 code", [&] { decode<rec_dhm>(huge); }},
-    };
-    for (const auto& [name, run] : cases) {
-        SCOPED_TRACE(name);
-        try {
-            run();
-            ADD_FAILURE() << "no exception";
-        } catch (const std::bad_alloc&) {
-            ADD_FAILURE() << "allocated for the count";
-        } catch (const std::exception&) {
-        }
-    }
+    });
 }
 
 TEST(ProgressionRecords, AchievementWordSplitsProgressAndStages) {

@@ -6,6 +6,8 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +73,46 @@ Case layout(std::string name, T rec, Bytes bytes) {
         EXPECT_EQ(used, b.size()) << "the body is read to its end, no further";
     };
     return c;
+}
+
+// Every case writes its bytes and reads them back to its record.
+inline void check_both_ways(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.write(), c.bytes);
+        c.read(c.bytes);
+    }
+}
+
+// Every body cut short throws instead of reading past its end.
+inline void check_cut_bodies_throw(const std::vector<Case>& cases) {
+    for (const auto& c : cases)
+        for (size_t len = 0; len < c.bytes.size(); ++len) {
+            SCOPED_TRACE(c.name + " cut to " + std::to_string(len));
+            EXPECT_ANY_THROW(c.read(Bytes(c.bytes.begin(), c.bytes.begin() + len)));
+        }
+}
+
+// A count of 2^31 - 1, to follow a body's head.
+inline const Bytes kHugeCount = {0xFF, 0xFF, 0xFF, 0xFF, 0x07};
+
+inline Bytes cat(Bytes head, const Bytes& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// Each read throws a plain error: none reads on or allocates for a count larger than the body.
+inline void check_refused_before_allocating(const std::vector<std::pair<std::string, std::function<void()>>>& reads) {
+    for (const auto& [name, run] : reads) {
+        SCOPED_TRACE(name);
+        try {
+            run();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::bad_alloc&) {
+            ADD_FAILURE() << "allocated for the count";
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 }  // namespace record_case

@@ -33,21 +33,11 @@ std::vector<Case> page_cases() {
 }
 
 TEST(RewardShopBodies, LayoutsBothWays) {
-    for (const auto& c : page_cases()) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.write(), c.bytes);
-        c.read(c.bytes);
-    }
+    check_both_ways(page_cases());
 }
 
-// Every body cut short throws instead of reading past its end.
 TEST(RewardShopBodies, TruncatedBodiesThrow) {
-    for (const auto& c : page_cases()) {
-        for (size_t len = 0; len < c.bytes.size(); ++len) {
-            SCOPED_TRACE(c.name + " cut to " + std::to_string(len));
-            EXPECT_ANY_THROW(c.read(Bytes(c.bytes.begin(), c.bytes.begin() + len)));
-        }
-    }
+    check_cut_bodies_throw(page_cases());
 }
 
 TEST(RewardShopBodies, CatalogueListsEveryPageBody) {

@@ -113,47 +113,23 @@ std::vector<Case> shop_cases() {
 }
 
 TEST(ShopRecords, LayoutsBothWays) {
-    for (const auto& c : shop_cases()) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.write(), c.bytes);
-        c.read(c.bytes);
-    }
+    check_both_ways(shop_cases());
 }
 
-// Every body cut short throws instead of reading past its end.
 TEST(ShopRecords, TruncatedBodiesThrow) {
-    for (const auto& c : shop_cases()) {
-        for (size_t len = 0; len < c.bytes.size(); ++len) {
-            SCOPED_TRACE(c.name + " cut to " + std::to_string(len));
-            EXPECT_ANY_THROW(c.read(Bytes(c.bytes.begin(), c.bytes.begin() + len)));
-        }
-    }
+    check_cut_bodies_throw(shop_cases());
 }
 
 // A count larger than the rest of the body is refused before anything is allocated.
 TEST(ShopRecords, OversizedCountsThrowBeforeAllocating) {
-    const Bytes huge = {0xFF, 0xFF, 0xFF, 0xFF, 0x07};  // 2^31 - 1
-    auto cat = [](Bytes a, const Bytes& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
-    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+    const Bytes& huge = kHugeCount;
+    check_refused_before_allocating({
         {"135 slots", [&] { decode<shoplist_req::res>(cat({0x00, 0x00, 0x01}, huge)); }},
         {"271 pairs", [&] { decode<ad_task_rec::res>(cat({0x00, 0x02, 0x00, 0x00}, huge)); }},
         {"271 two pairs in three bytes", [&] { decode<ad_task_rec::res>({0x00, 0x02, 0x00, 0x00, 0x02, 0x01, 0x02, 0x03}); }},
         {"106 order id", [&] { decode<payment>(huge); }},
         {"140 hash", [&] { decode<shop_ad_refresh>(huge); }},
-    };
-    for (const auto& [name, run] : cases) {
-        SCOPED_TRACE(name);
-        try {
-            run();
-            ADD_FAILURE() << "no exception";
-        } catch (const std::bad_alloc&) {
-            ADD_FAILURE() << "allocated for the count";
-        } catch (const std::exception&) {
-        }
-    }
+    });
 }
 
 TEST(ShopRecords, ParallelArraysOfDifferentLengthsAreNotWritten) {

@@ -39,11 +39,12 @@ TEST_F(CoopDailyTest, TriesAndSweepRules) {
         coop->Setdata(c.data);
         EXPECT_EQ(coop->counts, c.left) << c.what;
         EXPECT_EQ(coop->mAllCount->text(), "剩余次数：" + std::to_string(c.left)) << c.what;
-        for (auto [press, expected] : {std::pair{&PveSecondPage::AdTry, c.ad_try}, std::pair{&PveSecondPage::Sweep, c.sweep}}) {
-            MessageAlert::Show("");
-            (coop->*press)();
-            EXPECT_EQ(MessageAlert::shown(), expected) << c.what;
-        }
+        MessageAlert::Show("");
+        coop->AdTry();
+        EXPECT_EQ(MessageAlert::shown(), c.ad_try) << c.what << ": ad try";
+        MessageAlert::Show("");
+        coop->Sweep();
+        EXPECT_EQ(MessageAlert::shown(), c.sweep) << c.what << ": sweep";
     }
 }
 
