@@ -1,6 +1,7 @@
 #include "app/ChestTour.h"
 
 #include "app/Login_bg.h"
+#include "app/TourActions.h"
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
 #include "core/app/Util.h"
@@ -18,7 +19,7 @@ using engine::Log;
 
 namespace {
 
-bool shown(const engine::GameObject* o) { return o && o->alive() && o->active_in_hierarchy(); }
+using tour::shown;
 bool shown(const kit::LabelButton& b) { return b.background && shown(b.background->game_object()); }
 
 constexpr const char* kViews[] = {"empty", "locked", "counting", "ready"};
