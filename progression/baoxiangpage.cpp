@@ -15,6 +15,7 @@
 #include "core/data/HeroSD.h"
 #include "core/data/TboxSD.h"
 #include "core/net/NetSession.h"
+#include "core/platform/DataReport.h"
 #include "core/platform/channel.h"
 #include "core/text/LocalLanguage.h"
 #include "core/text/ModifyLanguage.h"
@@ -282,6 +283,9 @@ void baoxiangpage::ShowOnly(GameObject* action) {
     for (GameObject* o : {mStartOnclickBtn.background->game_object(), mDaojishiPage, mShopOnclickBtn.background->game_object(),
                           mZhongziBtn, mDashiBtn, mCardpoolBtn.background->game_object()})
         shown(o, o == action);
+    // The ad speed-up's impression, whenever it shows (the record goes nowhere).
+    if (action == mDaojishiPage && mEndOnclickBtn_lg.background->game_object()->active_in_hierarchy())
+        DataReport::AdButtonShow(DataReport::AdPosition::tbox_cd).Report();
 }
 
 void baoxiangpage::InitTbox_h() {
