@@ -355,7 +355,10 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"settlement_coop", true, exit_battle, up_of<UIjiesuanxietong>(), nullptr, 40},
         {"master_battle", false,
          [] {
-             if (page::shown(UIdashiMain::inst)) press(UIdashiMain::inst->start);
+             // Not again while the matching box is up: a second entry would go to the end of the queue.
+             if (page::shown(UIdashiMain::inst)) {
+                 if (TipsAlert::shown().empty()) press(UIdashiMain::inst->start);
+             }
              else if (!lobby_up()) leave_settlement();
              else press(UIfightmainpage::inst->dashiBtn);
          },

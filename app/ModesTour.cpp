@@ -1,18 +1,25 @@
 #include "app/ModesTour.h"
 
+#include <algorithm>
+
 #include "app/Login_bg.h"
 #include "app/TourActions.h"
 #include "battle/UIatking.h"
 #include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
+#include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
 #include "engine/log.h"
+#include "engine/ui/input_field.h"
 #include "match/AlertFightType.h"
+#include "match/BattleReview.h"
 #include "match/BuyAlert1.h"
 #include "match/UIVictory.h"
 #include "match/UIfightmainpage.h"
+#include "progression/RecRewards.h"
 #include "match/UIjiesuan.h"
 #include "match/UIjiesuandashi.h"
+#include "match/UIjiesuanxietong.h"
 #include "social/ActivityTabPage.h"
 #include "social/EmojiPage.h"
 #include "social/PveSecondPage.h"
@@ -46,12 +53,16 @@ bool battle_up() {
 
 void exit_battle() {
     if (TipsAlert* tips = TipsAlert::inst; tips && shown(tips->mBtnTips1)) press(tips->mBtnTips1);
-    else if (UIatking* hud = UIatking::inst) press(hud->btnExit.get());
+    else if (UIatking* hud = UIatking::inst) {
+        press(hud->btnExit.get());
+        press(hud->Mask_btnexit.get());  // a replay's
+    }
 }
 
 void leave_settlement() {
     for (engine::ui::Button* b : {UIjiesuan::inst ? UIjiesuan::inst->btnFirst : nullptr,
                                   UIjiesuandashi::inst ? UIjiesuandashi::inst->btnFirst : nullptr,
+                                  UIjiesuanxietong::inst ? UIjiesuanxietong::inst->btnFirst : nullptr,
                                   UIVictory::inst ? UIVictory::inst->btnSure : nullptr})
         if (shown(b)) {
             press(b);
@@ -60,6 +71,38 @@ void leave_settlement() {
 }
 
 UIdashiMain* master() { return UIdashiMain::inst; }
+
+AlertFight* coop_dialog() { return AlertFightType::inst ? AlertFightType::inst->Dialog(1) : nullptr; }
+
+// The line of the chat list's bubble i (its box's first child).
+std::string bubble_text(const engine::GameObject* list, size_t i) {
+    const engine::GameObject* row = list->child(i);
+    if (!row->alive() || row->child_count() == 0 || row->child(0)->child_count() == 0) return {};
+    const auto* text = row->child(0)->child(0)->get_component<engine::ui::Text>();
+    return text ? text->text() : std::string{};
+}
+
+bool chat_line_shown(const std::string& line) {
+    const engine::GameObject* list = UIatking::inst ? UIatking::inst->mScrollView.get() : nullptr;
+    if (!list) return false;
+    for (size_t i = 0; i < list->child_count(); ++i)
+        if (bubble_text(list, i) == line) return true;
+    return false;
+}
+
+// The co-op ranking's row of the player's own pair, whose replay the stand-in keeps.
+PveRankListGroup* own_coop_row() {
+    const RankListPve* page = RankListPve::inst;
+    if (!page) return nullptr;
+    for (PveRankListGroup* g : page->mGroups)
+        if (g && g->alive() && g->video_pid == UILogin::loginRes.pid) return g;
+    return nullptr;
+}
+
+int rank_of(const PveRankListGroup* row) {
+    const auto& rows = RankListPve::inst->mGroups;
+    return int(std::find(rows.begin(), rows.end(), row) - rows.begin()) + 1;
+}
 
 int own_rank() {
     const UIdashiMain* m = master();
@@ -190,11 +233,23 @@ ModesTour::ModesTour(engine::World& world) : world_(world) {
              else if (lobby_up() || page::shown(UIselectbtns::inst)) tab(UIselectbtns::kActive);
          },
          [] { return page::shown(UIBattleRandFight::inst) && shown(UIBattleRandFight::inst->btn_LookLG); },
-         [] {
-             // An unearned reward shows its tip; with no win nothing is claimed.
+         [this] {
+             // A reward not yet earned shows its tip.
              UIBattleRandFight* arena = UIBattleRandFight::inst;
-             tap(arena->mRewards[0]);
+             tap(arena->mRewards[1]);
+             coins_before_ = Playerdata::Coins;
              return "arena: retry offered, " + arena->mWinTip->text() + " wins, reward tip " + (shown(arena->mTipAlert) ? "shown" : "hidden");
+         }},
+        // The run's first win (from an earlier day) earned the first reward.
+        {"arena claim",
+         [] {
+             if (RecRewards* popup = RecRewards::inst; page::shown(popup)) press(popup->mBtn);
+             else tap(UIBattleRandFight::inst->mRewards[0]);
+         },
+         [this] { return shown(UIBattleRandFight::inst->mRewards[0]->child(1)) && Playerdata::Coins > coins_before_; },
+         [this] {
+             if (RecRewards* popup = RecRewards::inst; page::shown(popup)) press(popup->mBtn);
+             return "arena: first reward claimed, coins " + std::to_string(coins_before_) + " -> " + std::to_string(Playerdata::Coins);
          }},
         {"arena retry", [] { GameMain::ctrl_restart = true; press(UIBattleRandFight::inst->btn_LookLG); },
          [] { return shown(UIBattleRandFight::inst->btn_Start); },
@@ -224,6 +279,60 @@ ModesTour::ModesTour(engine::World& world) : world_(world) {
              press(PveSecondPage::inst->btn_Close);
              return "co-op daily: swept, " + PveSecondPage::inst->mAllCount->text();
          }},
+        // A co-op battle with the bot as partner, for the chat lines; its replay is played from the ranking.
+        {"co-op battle",
+         [] {
+             if (!TipsAlert::shown().empty()) return;
+             if (AlertFight* d = coop_dialog(); d && page::shown(d)) press(d->PipeiBtn);
+             else if (lobby_up()) press(UIfightmainpage::inst->xietongBtn);
+         },
+         battle_up, [] { return std::string("co-op battle started"); }},
+        {"chat line",
+         [this] {
+             UIatking* hud = UIatking::inst;
+             if (chat_sent_) return;
+             if (!shown(hud->mConversationPage.get())) {
+                 press(hud->mBtn_conversation_sec.get());
+                 return;
+             }
+             engine::ui::InputField* input = hud->mConv_text.get();
+             engine::GameObject* send = hud->mBtn_send.get();
+             if (!input || !shown(send)) return;
+             input->set_text(kChatLine);
+             press(send->get_component<engine::ui::Button>());
+             chat_sent_ = true;
+         },
+         [] { return chat_line_shown(kChatLine); }, [] { return "own chat line shown: " + std::string(kChatLine); }},
+        {"bot chat line", nullptr, [] { return shown(UIatking::inst->mEnemyAlert.get()); },
+         [] {
+             const engine::GameObject* alert = UIatking::inst->mEnemyAlert.get();
+             const auto* text = alert->child(0)->get_component<engine::ui::Text>();
+             return "bot's chat line: " + (text ? text->text() : std::string{});
+         }},
+        {"co-op settlement", [] { press(UIatking::inst->mConv_closebtn.get()); },
+         [] { return page::shown(UIjiesuanxietong::inst); }, [] { return std::string("co-op battle over"); }},
+        {"co-op replay",
+         [this] {
+             if (replay_asked_) return;
+             if (!lobby_up() && !page::shown(RankListPve::inst)) {
+                 leave_settlement();
+             } else if (!page::shown(RankListPve::inst)) {
+                 from_menu(&Menupage::XietongPM_btn);
+             } else if (PveRankListGroup* row = own_coop_row()) {
+                 Log::info("modes tour: co-op ranking: own pair at rank ", rank_of(row), " of ", RankListPve::inst->mGroups.size());
+                 replay_asked_ = true;
+                 press(row->mReviewbtn);
+             }
+         },
+         [] {
+             const BattleReview* review = BattleReview::inst;
+             const GameMain* game = GameMain::inst;
+             return review && review->bplaying && scenesManager::inst && page::shown(UIatking::inst) && game &&
+                    !game->battle_routine_running();
+         },
+         [] { return std::string("co-op replay from the ranking playing"); }},
+        {"replay left", exit_battle, [] { return lobby_up() && !BattleReview::inst->bplaying; },
+         [] { return std::string("back in the lobby after the replay"); }},
     };
 }
 

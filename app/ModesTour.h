@@ -1,10 +1,11 @@
-// Stands in for a player at a headless client who visits the competitive modes instead of playing the
-// lobby's battle, by the taps a player makes: both rankings, the master tournament page (the VIP card
-// through the purchase flow, the reward table, a card pack in the master shop, a master battle with an
-// emote, the bot's answer, and the page again with the new record), the random arena (five picks, a
-// battle lost, the retry) and the co-op daily page (an extra try and a sweep). Each step is logged as
-// "modes tour: ..." once what it waits for has come; a step that does not come in kStepSeconds is logged
-// as "modes tour: stuck at <step>" and the tour stops.
+// Stands in for a player at a headless client who visits the competitive modes instead of playing the lobby's
+// battle, by the taps a player makes: both rankings, the master tournament page (the VIP card through the
+// purchase flow, the reward table, a card pack in the master shop, a master battle with an emote, the bot's
+// answer, and the page again with the new record), the random arena (five picks, a battle lost, a reward
+// claimed, the retry), the co-op daily page (an extra try and a sweep), a co-op battle with the bot as partner
+// (a chat line sent and the bot's answer) and its replay played from the co-op ranking. Each step is logged as
+// "modes tour: ..." once what it waits for has come; a step that does not come in kStepSeconds is logged as
+// "modes tour: stuck at <step>" and the tour stops.
 #pragma once
 
 #include <cstddef>
@@ -41,4 +42,6 @@ private:
     // What the master page showed before the battle.
     int score_before_ = 0, entries_before_ = 0, coins_before_ = 0;
     int tries_before_ = 0;
+    bool chat_sent_ = false, replay_asked_ = false;
+    static constexpr const char* kChatLine = "我来守左路";
 };

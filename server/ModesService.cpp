@@ -486,35 +486,44 @@ ad_refresh_select_heros_req::res ModesService::refresh(uint64_t pid, bool diamon
 
 // ---- the co-op daily page ----
 
-ps_get_list ModesService::coop_page(uint64_t pid) {
-    ps_get_list res;
+template <typename Edit>
+void ModesService::coop_day(uint64_t pid, Edit edit) {
     const uint64_t day = today();
     accounts_.update(pid, [&](Account& a) {
-        ModesState& m = a.modes;
-        m.roll_coop_day(day);
+        a.modes.roll_coop_day(day);
+        edit(a, accounts_.pve_times_today(a), day);
+    });
+}
+
+void ModesService::set_played(Account& a, uint32_t played, uint64_t day) {
+    a.pve_day_times = played;
+    a.pve_day = day;
+}
+
+ps_get_list ModesService::coop_page(uint64_t pid) {
+    ps_get_list res;
+    coop_day(pid, [&res](Account& a, uint32_t played, uint64_t) {
+        const ModesState& m = a.modes;
         res.round = a.pvp_rounds_max;
         res.beans = a.pvp_rounds_max * kBeansPerRound;
-        res.pve_times = accounts_.pve_times_today(a);
+        res.pve_times = played;
         res.ad_times = kAdCoopTries - std::min(m.coop_ad_tries, kAdCoopTries);
         res.mc_times = a.mc_active ? kMcCoopTries - std::min(m.coop_mc_tries, kMcCoopTries) : 0;
     });
     return res;
 }
 
+// An extra try gives back one of today's battles.
 Protocal::ad_dec_pve_res ModesService::coop_ad_try(uint64_t pid) {
     Protocal::ad_dec_pve_res res;
-    const uint64_t day = today();
-    accounts_.update(pid, [&](Account& a) {
+    res.maxcount = kFreeCoop;
+    coop_day(pid, [&](Account& a, uint32_t played, uint64_t day) {
         ModesState& m = a.modes;
-        m.roll_coop_day(day);
-        const uint32_t played = accounts_.pve_times_today(a);
-        res.maxcount = kFreeCoop;
         if (played == 0) res.curtime = Protocal::ad_dec_pve_res::tries_full;
         else if (m.coop_ad_tries >= kAdCoopTries) res.curtime = Protocal::ad_dec_pve_res::extra_used;
         else {
             ++m.coop_ad_tries;
-            a.pve_day_times = played - 1;
-            a.pve_day = day;
+            set_played(a, played - 1, day);
             res.curtime = a.pve_day_times;
         }
     });
@@ -523,17 +532,13 @@ Protocal::ad_dec_pve_res ModesService::coop_ad_try(uint64_t pid) {
 
 pve_mc_try_res ModesService::coop_mc_try(uint64_t pid) {
     pve_mc_try_res res;
-    const uint64_t day = today();
-    accounts_.update(pid, [&](Account& a) {
+    coop_day(pid, [&](Account& a, uint32_t played, uint64_t day) {
         ModesState& m = a.modes;
-        m.roll_coop_day(day);
-        const uint32_t played = accounts_.pve_times_today(a);
         if (!a.mc_active || m.coop_mc_tries >= kMcCoopTries) res.result = 1;
         else if (played == 0) res.result = 2;
         else {
             ++m.coop_mc_tries;
-            a.pve_day_times = played - 1;
-            a.pve_day = day;
+            set_played(a, played - 1, day);
         }
     });
     return res;
@@ -541,9 +546,7 @@ pve_mc_try_res ModesService::coop_mc_try(uint64_t pid) {
 
 ps_get_rewards ModesService::sweep(uint64_t pid) {
     ps_get_rewards res;
-    const uint64_t day = today();
-    accounts_.update(pid, [&](Account& a) {
-        const uint32_t played = accounts_.pve_times_today(a);
+    coop_day(pid, [&](Account& a, uint32_t played, uint64_t day) {
         res.pointsAll = a.pve_points;
         if (a.pvp_rounds_max < kSweepRounds) res.error = 1;
         else if (coop_left(played) == 0) res.error = 2;
@@ -551,8 +554,7 @@ ps_get_rewards ModesService::sweep(uint64_t pid) {
         // A sweep is a co-op battle of the best round, played at once.
         res.add_points = a.pvp_rounds_max * kBeansPerRound;
         a.pve_points += res.add_points;
-        a.pve_day_times = played + 1;
-        a.pve_day = day;
+        set_played(a, played + 1, day);
         res.pointsAll = a.pve_points;
     });
     return res;

@@ -89,6 +89,10 @@ private:
     void new_run(Account& a) const;
     void draw(Account& a) const;
     uint32_t price(int id, uint32_t fallback) const;
+    // Runs edit(account, battles played today, today) on the account with its co-op day rolled to today.
+    template <typename Edit>
+    void coop_day(uint64_t pid, Edit edit);
+    static void set_played(Account& a, uint32_t played, uint64_t day);
     // The account level of a trophy total.
     uint32_t level_of(uint32_t exp) const;
 

@@ -9,6 +9,7 @@
 #include "core/data/dbtable.h"
 #include "engine/log.h"
 #include "server/ServiceTables.h"
+#include "server/ShopService.h"
 
 namespace server {
 
@@ -57,10 +58,7 @@ namespace {
 using tables::hero_of;
 using tables::row;
 
-template <typename Table>
-void load(const std::filesystem::path& dir, std::vector<typename Table::Record>& out) {
-    tables::load<Table>(dir, out, " for the paid activities");
-}
+constexpr std::string_view kWhy = " for the paid activities";
 
 // The cells of a row (type 0 bits 0-4, type 1 bits 16-20) and its top chest's bit.
 constexpr uint32_t cells_of(uint32_t index, uint32_t type) { return (index >> (type == 0 ? 0 : 16)) & 0x1Fu; }
@@ -86,13 +84,10 @@ PaidActivityService::CellRewards PaidActivityService::RewardsOf(uint32_t type, u
 PaidActivityService::PaidActivityService(Accounts& accounts, const std::filesystem::path& data_dir,
                                          std::function<uint64_t()> utc_now)
     : accounts_(accounts), utc_now_(std::move(utc_now)) {
-    load<HeroSD>(data_dir, heroes_);
-    load<OrderSD>(data_dir, prices_);
-    load<PayactiveSD>(data_dir, cells_);
-    load<CumulativePaySD>(data_dir, rows_);
-    load<ShopDiamondSD>(data_dir, diamond_packs_);
-    load<ShopRestrictSD>(data_dir, offers_);
-    load<tbox_h>(data_dir, pools_);
+    products_.load(data_dir, kWhy);
+    tables::load<OrderSD>(data_dir, prices_, kWhy);
+    tables::load<PayactiveSD>(data_dir, cells_, kWhy);
+    tables::load<CumulativePaySD>(data_dir, rows_, kWhy);
 }
 
 uint64_t PaidActivityService::now() const {
@@ -171,18 +166,18 @@ uint32_t PaidActivityService::price_of(const payment& order) const {
     };
     switch (order.itemType) {
         case 1: {
-            const ShopDiamondSD_Record* r = row(diamond_packs_, order.itemSid);
+            const ShopDiamondSD_Record* r = row(products_.diamond_packs, order.itemSid);
             return r ? uint32_t(std::max(r->rmb, 0)) : 0;
         }
         case 2: return order_row(1);
         case 3: return order_row(4);
         case 4: {
-            const ShopRestrictSD_Record* r = row(offers_, order.itemSid);
+            const ShopRestrictSD_Record* r = row(products_.offers, order.itemSid);
             return r ? order_row(r->priceId) : 0;
         }
         case 5: return order_row(2);
         case 6:
-            for (const auto& p : pools_)
+            for (const auto& p : products_.pools)
                 if (int64_t(p.boxid) == order.itemSid) return order_row(p.priceId);
             return 0;
         case kStandingKind:
@@ -263,7 +258,7 @@ get_activity_time PaidActivityService::window() const {
 uint32_t PaidActivityService::hero_for(const Account& a) const { return a.heros.empty() ? 1 : a.heros.front().sid; }
 
 bool PaidActivityService::may_select(uint32_t sid, int type) const {
-    const HeroSD_Record* h = row(heroes_, sid);
+    const HeroSD_Record* h = row(products_.heroes, sid);
     return h && (type == 1 ? h->superSelect : h->select) == 1;
 }
 
@@ -299,17 +294,9 @@ PaidActivityService::Sale PaidActivityService::buy_cell(uint64_t pid, int activi
         res.error = 6;
         return sale;
     }
-    payment p;
-    p.orderId = "paid-" + std::to_string(pid) + "-" + std::to_string(++orders_);
-    p.itemType = activity == 0 ? kStandingKind : kNewPlayerKind;
-    p.itemSid = int32_t(req.type + 1);  // the PayactiveSD row of the cell's row
-    p.site = "standin";
-    p.cpsign = "unsigned";
-    p.rate = 1;
-    p.zonename = "stand-in";
-    p.notifyurl = "http://127.0.0.1/notify";
-    p.pname = "td";
-    sale.order = p;
+    // The PayactiveSD row of the cell's row names its price.
+    sale.order = ShopService::make_order("paid-" + std::to_string(pid) + "-" + std::to_string(++orders_),
+                                         activity == 0 ? kStandingKind : kNewPlayerKind, int32_t(req.type + 1));
     const CellRewards r = RewardsOf(req.type, req.row);
     const uint32_t herosid = hero_for(*a);
     Protocal::tbox_reward chest;

@@ -26,6 +26,7 @@
 #include "core/protocol/ShopMsg.h"
 #include "server/Accounts.h"
 #include "server/Server.h"
+#include "server/ServiceTables.h"
 
 namespace server {
 
@@ -87,13 +88,10 @@ private:
     std::function<uint64_t()> utc_now_;
     Server* logic_ = nullptr;
     uint32_t orders_ = 0;
-    std::vector<HeroSD_Record> heroes_;
     std::vector<OrderSD_Record> prices_;
     std::vector<PayactiveSD_Record> cells_;
     std::vector<CumulativePaySD_Record> rows_;
-    std::vector<ShopDiamondSD_Record> diamond_packs_;
-    std::vector<ShopRestrictSD_Record> offers_;
-    std::vector<tbox_h_Record> pools_;
+    tables::Products products_;
 };
 
 }  // namespace server

@@ -1,5 +1,6 @@
 // What the stand-in's services share: their UTC clock, reading a data table into rows, finding a row by
-// id, and an account's hero record (made at level 1 without cards when the account has not the hero yet).
+// id, the shop's product tables, and an account's hero record (made at level 1 without cards when the
+// account has not the hero yet).
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data/EconomyTables.h"
+#include "core/data/HeroSD.h"
 #include "core/data/dbtable.h"
 #include "engine/log.h"
 #include "server/Accounts.h"
@@ -37,6 +40,23 @@ const Record* row(const std::vector<Record>& rows, int64_t id) {
         if (int64_t(r.id) == id) return &r;
     return nullptr;
 }
+
+// The tables of what the shop sells for real money and for coins: the shop sells from them, and the paid
+// activities price each pay order by them.
+struct Products {
+    std::vector<HeroSD_Record> heroes;
+    std::vector<ShopDiamondSD_Record> diamond_packs;
+    std::vector<ShopRestrictSD_Record> offers;
+    std::vector<tbox_h_Record> pools;  // the card-pool chests
+
+    // Each table missing or unreadable is logged with `why` after its name.
+    void load(const std::filesystem::path& dir, std::string_view why) {
+        tables::load<HeroSD>(dir, heroes, why);
+        tables::load<ShopDiamondSD>(dir, diamond_packs, why);
+        tables::load<ShopRestrictSD>(dir, offers, why);
+        tables::load<tbox_h>(dir, pools, why);
+    }
+};
 
 inline Protocal::hero_pd& hero_of(Account& a, uint32_t sid) {
     for (auto& h : a.heros)

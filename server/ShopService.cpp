@@ -26,22 +26,16 @@ uint64_t mix(uint64_t a, uint64_t b, uint64_t c) {
 using tables::hero_of;
 using tables::row;
 
-template <typename Table>
-void load(const std::filesystem::path& dir, std::vector<typename Table::Record>& out) {
-    tables::load<Table>(dir, out, "; the shop sells nothing of it");
-}
+constexpr std::string_view kWhy = "; the shop sells nothing of it";
 
 }  // namespace
 
 ShopService::ShopService(Accounts& accounts, const std::filesystem::path& data_dir, std::function<uint64_t()> utc_now,
                          FaultPlan* faults)
     : accounts_(accounts), utc_now_(std::move(utc_now)), faults_(faults) {
-    load<HeroSD>(data_dir, heroes_);
-    load<EmojiSD>(data_dir, emojis_);
-    load<ShopCoinSD>(data_dir, coin_packs_);
-    load<ShopDiamondSD>(data_dir, diamond_packs_);
-    load<ShopRestrictSD>(data_dir, offers_);
-    load<tbox_h>(data_dir, pools_);
+    products_.load(data_dir, kWhy);
+    tables::load<EmojiSD>(data_dir, emojis_, kWhy);
+    tables::load<ShopCoinSD>(data_dir, coin_packs_, kWhy);
 }
 
 uint64_t ShopService::now() const {
@@ -128,7 +122,7 @@ payment ShopService::order(uint64_t pid, int32_t kind, int32_t sid) {
     return p;
 }
 
-const ShopRestrictSD_Record* ShopService::offer_row(uint32_t id) const { return row(offers_, id); }
+const ShopRestrictSD_Record* ShopService::offer_row(uint32_t id) const { return row(products_.offers, id); }
 
 // ---- the daily list ----
 
@@ -153,15 +147,15 @@ void ShopService::make_list(Account& a, uint64_t day) const {
 
 uint32_t ShopService::pick_offer(const Account& a, uint64_t day, uint32_t refreshes) const {
     uint64_t total = 0;
-    for (const auto& o : offers_) total += uint64_t(std::max(o.weight, 1));
+    for (const auto& o : products_.offers) total += uint64_t(std::max(o.weight, 1));
     if (total == 0) return 0;
     uint64_t r = mix(a.pid, day, 1000 + refreshes) % total;
-    for (const auto& o : offers_) {
+    for (const auto& o : products_.offers) {
         const uint64_t w = uint64_t(std::max(o.weight, 1));
         if (r < w) return uint32_t(std::max(o.id, 0));
         r -= w;
     }
-    return uint32_t(std::max(offers_.back().id, 0));
+    return uint32_t(std::max(products_.offers.back().id, 0));
 }
 
 const Account* ShopService::fresh(uint64_t pid) {
@@ -212,7 +206,7 @@ shop_buy_item::res ShopService::buy_slot(uint64_t pid, uint32_t version, uint32_
     const uint64_t cost = uint64_t(item.price) * item.item_count;
     if (item.buy_count != 0) res.error = 6;
     else if (a->coin < cost) res.error = 4;
-    else if (hero_item && !row(heroes_, item.item_sid)) res.error = 5;
+    else if (hero_item && !row(products_.heroes, item.item_sid)) res.error = 5;
     if (res.error != 0) {
         Log::info("shop: slot ", slot, " of ", pid, " refused: error ", res.error);
         return res;
@@ -364,7 +358,7 @@ ShopService::Sale<tbox_h_result> ShopService::open_card_pool(uint64_t pid, uint3
     Sale<tbox_h_result> sale;
     sale.answer.boxid = boxid;
     std::vector<const tbox_h_Record*> pool;
-    for (const auto& r : pools_)
+    for (const auto& r : products_.pools)
         if (r.boxid == boxid) pool.push_back(&r);
     const Account* a = pid ? accounts_.find(pid) : nullptr;
     // 221 has no result code: a chest that cannot be sold is answered with no cards and no order.
@@ -454,7 +448,7 @@ ShopService::Sale<on_first_pay::res> ShopService::buy_first_pack(uint64_t pid) {
 ShopService::Sale<on_shop_diamond::res> ShopService::buy_diamonds(uint64_t pid, uint32_t sid) {
     Sale<on_shop_diamond::res> sale;
     const Account* a = pid ? accounts_.find(pid) : nullptr;
-    const ShopDiamondSD_Record* pack = row(diamond_packs_, sid);
+    const ShopDiamondSD_Record* pack = row(products_.diamond_packs, sid);
     // 1: no such pack (or no player).
     if (!a || !pack || pack->count <= 0) {
         sale.answer.error = 1;

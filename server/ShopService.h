@@ -26,6 +26,7 @@
 #include "server/Accounts.h"
 #include "server/Faults.h"
 #include "server/Server.h"
+#include "server/ServiceTables.h"
 
 namespace server {
 
@@ -111,12 +112,9 @@ private:
     std::function<uint64_t()> utc_now_;
     FaultPlan* faults_;
     Server* logic_ = nullptr;
-    std::vector<HeroSD_Record> heroes_;
     std::vector<EmojiSD_Record> emojis_;
     std::vector<ShopCoinSD_Record> coin_packs_;
-    std::vector<ShopDiamondSD_Record> diamond_packs_;
-    std::vector<ShopRestrictSD_Record> offers_;
-    std::vector<tbox_h_Record> pools_;
+    tables::Products products_;
     uint32_t orders_ = 0;  // pay orders sent in this run, for their ids
 };
 

@@ -203,7 +203,10 @@ void CumulativePage<T>::Build(const char* title) {
         mMoneyCount[size_t(k)] = kit::label(c, "mMoneyCount" + std::to_string(k), "", {150, 44}, {x, 360}, kit::kSmallSize, false);
         mMoneyCount[size_t(k)]->set_color(kit::palette::kInk);
     }
-    mContent = widgets::rect(c, "mContent", {960, kRows * kRowHeight}, {0, 0});
+    const paid::ClipArea clip = paid::clip_area(c, "clip");
+    left = clip.left;
+    right = clip.right;
+    mContent = widgets::rect(clip.area, "mContent", {960, kRows * kRowHeight}, {0, 0});
     engine::GameObject* d = this->world().create(std::string(title) + "_alert", root);
     d->set_active(false);
     T* self = static_cast<T*>(this);
@@ -339,7 +342,7 @@ void CumulativePage<T>::OnRowAnswer(const get_rewards::res& res) {
     }
     const int coins = paid::count_of(res.add_coins), diamonds = paid::count_of(res.add_diamonds);
     const uint32_t hero_sid = res.rc;
-    const bool hero = HeroSD::inst && HeroSD::inst->find(int(std::min<uint32_t>(hero_sid, INT32_MAX))) != nullptr;
+    const bool hero = paid::known_hero(hero_sid, "cumulative pay: row answer");
     CB = [coins, diamonds, hero_sid, hero] {
         PaidLinks::Pages* l = links();
         if (!l) return;
@@ -373,9 +376,11 @@ void CumulativePage<T>::OnBoxAnswer(const get_top_rewards2::res& res) {
         if (res.error <= std::size(kErrors)) MessageAlert::Show(LocalLanguage::L(kErrors[res.error - 1]));
         return;
     }
-    const Protocal::hero_pd hero = paid::hero_gained(res.h_sid, res.h_rc);
-    if (PaidLinks::Pages* l = links()) l->ShowHero(hero, paid::count_of(res.h_rc), {});
-    if (UIheromainpage* heroes = UIheromainpage::instance) heroes->RefreshUIHeros({hero});
+    if (paid::known_hero(res.h_sid, "cumulative pay: box answer")) {
+        const Protocal::hero_pd hero = paid::hero_gained(res.h_sid, res.h_rc);
+        if (PaidLinks::Pages* l = links()) l->ShowHero(hero, paid::count_of(res.h_rc), {});
+        if (UIheromainpage* heroes = UIheromainpage::instance) heroes->RefreshUIHeros({hero});
+    }
     page::hide(static_cast<T*>(this)->alert);
     if (res.idx < uint32_t(kBoxes)) {
         if (Masks[res.idx]) Masks[res.idx]->set_active(true);

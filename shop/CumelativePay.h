@@ -65,6 +65,9 @@ public:
     using RecPage = std::function<void()>;
 
     kit::Panel panel;
+    // The corners of the clipping rectangle of the rows.
+    engine::GameObject* left = nullptr;
+    engine::GameObject* right = nullptr;
     engine::ui::Button* mClose_btn = nullptr;
     engine::GameObject* mContent = nullptr;
     std::array<engine::ui::Button*, kBoxes> mBoxes{};

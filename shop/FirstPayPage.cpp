@@ -177,6 +177,7 @@ void FirstPayPage::Receive_rewards(const get_FPrewards::res& res) {
     Log::info("first pay: gift type ", res.type, " x", res.count);
     switch (res.type) {
         case 1: {
+            if (!paid::known_hero(kGiftHero, "first pay: gift answer")) return;
             const Protocal::hero_pd hero = paid::hero_gained(kGiftHero, res.count);
             if (links) links->ShowHero(hero, count, {});
             if (UIheromainpage* heroes = UIheromainpage::instance) heroes->RefreshUIHeros({hero});

@@ -1,7 +1,11 @@
 #include "shop/PaidKit.h"
 
+#include "core/data/HeroSD.h"
 #include "core/text/ModifyLanguage.h"
+#include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "heroes/UIheromainpage.h"
 #include "ui/common/Widgets.h"
@@ -35,6 +39,28 @@ std::string money_text(uint64_t hundredths) {
 Protocal::hero_pd hero_gained(uint32_t sid, uint32_t gained) {
     const UIheromainpage* heroes = UIheromainpage::instance;
     return {sid, heroes ? heroes->FindHeroLvl(sid) : 1, (heroes ? heroes->FindHeroCards(sid) : 0) + gained};
+}
+
+bool known_hero(uint32_t sid, std::string_view what) {
+    const bool known = HeroSD::inst && sid > 0 && sid <= uint32_t(INT32_MAX) && HeroSD::inst->find(int(sid));
+    if (!known) engine::Log::error(what, ": hero ", sid, " is not in the hero table; its cards are not shown");
+    return known;
+}
+
+ClipArea clip_area(engine::GameObject* parent, std::string name) {
+    ClipArea c;
+    c.area = widgets::stretch(parent, std::move(name));
+    c.area->add_component<engine::ui::RectMask>();
+    auto corner = [&c](const char* which, engine::Vec2 at) {
+        engine::GameObject* o = widgets::rect(c.area, which, {0, 0}, {});
+        auto* r = o->get_component<engine::ui::RectTransform>();
+        r->set_anchors(at, at);
+        r->set_anchored_position({0, 0});
+        return o;
+    };
+    c.left = corner("left", {0, 1});
+    c.right = corner("right", {1, 0});
+    return c;
 }
 
 void place(engine::GameObject* o, float x, float y) {

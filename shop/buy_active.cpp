@@ -1,12 +1,14 @@
 #include "shop/buy_active.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/app/Util.h"
 #include "core/data/EconomyTables.h"
 #include "core/net/NetSession.h"
+#include "core/platform/channel.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "heroes/UIheromainpage.h"
@@ -68,8 +70,25 @@ void buyactive_pre::SetData(int type, int row, int sid) {
     mRow = row;
     mSid = sid;
     set_label(mDaycountText, LocalLanguage::L("第" + std::to_string(row + 1) + "天"));
-    const OrderSD::Record* price = OrderSD::inst ? OrderSD::inst->find(kPriceRows[type == 0 ? 0 : 1]) : nullptr;
-    if (price && !Isbuy) set_label(mPricetext, paid::money_text(uint64_t(std::max(price->rmb, 0))) + LocalLanguage::L("元"));
+    if (Isbuy) return;
+    const int row_id = kPriceRows[type == 0 ? 0 : 1];
+    const OrderSD::Record* price = OrderSD::inst ? OrderSD::inst->find(row_id) : nullptr;
+    if (channel::channelId != 2) {
+        // The table's price, in the shop's decimal form.
+        if (price) set_label(mPricetext, paid::money_text(uint64_t(std::max(price->rmb, 0))) + LocalLanguage::L("元"));
+        return;
+    }
+    // This channel's store names its own price; when it cannot, the label stays as it was.
+    if (!price) {
+        Log::error("buy_active: no OrderSD row ", row_id, " for the store price of cell ", sid);
+        return;
+    }
+    if (!channel::inst) return;
+    try {
+        set_label(mPricetext, channel::inst->get_product_amount(price->pid));
+    } catch (const std::exception& e) {
+        Log::error("buy_active: the store price of cell ", sid, ": ", e.what());
+    }
 }
 
 void buyactive_pre::SetBuy() {
@@ -99,6 +118,20 @@ PayActiveRow PayActiveRow::AtLogin(uint32_t bits, uint64_t last_day, uint64_t to
     if (last_day == today) --r.rec_index;
     for (int i = 0; i <= std::min(r.rec_index + 1, kCells - 1); ++i) r.open[size_t(i)] = true;
     return r;
+}
+
+bool PayActiveRewards::Names(Popup popup) const {
+    auto in = [popup](const std::vector<Shown>& list) {
+        return std::any_of(list.begin(), list.end(), [popup](const Shown& s) { return s.popup == popup; });
+    };
+    return in(now) || in(deferred);
+}
+
+void PayActiveRewards::DropHero() {
+    auto drop = [](std::vector<Shown>& list) { std::erase_if(list, [](const Shown& s) { return s.popup == Popup::hero; }); };
+    drop(now);
+    drop(deferred);
+    hero_now.reset();
 }
 
 PayActiveRewards PayActiveRewards::Of(uint32_t rt1, uint32_t rc1, uint32_t rt2, uint32_t rc2) {
@@ -147,6 +180,9 @@ void PayActivePage<T>::Build(const char* title) {
     engine::GameObject* c = panel.content;
     time_tip = kit::label(c, "time_tip", "", {900, 56}, {0, 680}, kit::kSmallSize, false);
     time_tip->set_color(kit::palette::kSoil);
+    const paid::ClipArea clip = paid::clip_area(c, "clip");
+    left = clip.left;
+    right = clip.right;
     for (int type = 0; type < 2; ++type) {
         const float top = type == 0 ? 580 : 90;
         const std::string t = std::to_string(type);
@@ -171,7 +207,7 @@ void PayActivePage<T>::Build(const char* title) {
         // The five cells.
         for (int i = 0; i < max_rows; ++i) {
             const engine::Vec2 pos{-300.0f + 150.0f * float(i) + 80.0f, top - 230};
-            engine::GameObject* cell = widgets::rect(c, "cell" + t + std::to_string(i), {140, 280}, pos);
+            engine::GameObject* cell = widgets::rect(clip.area, "cell" + t + std::to_string(i), {140, 280}, pos);
             engine::ui::Image* bg = widgets::image(cell, "bg", {140, 280}, {}, kit::palette::kGold);
             auto* pre = cell->add_component<buyactive_pre>();
             pre->button = cell->add_component<engine::ui::Button>();
@@ -331,12 +367,13 @@ void PayActivePage<T>::OnBuyAnswer(const pay_active_rewards_req::res& res) {
 
 template <typename T>
 void PayActivePage<T>::get_rewards(const pay_active_rewards_req::res& res) {
-    const PayActiveRewards r = PayActiveRewards::Of(res.rt1, res.rc1, res.rt2, res.rc2);
+    PayActiveRewards r = PayActiveRewards::Of(res.rt1, res.rc1, res.rt2, res.rc2);
     if (!r.valid) {
         Log::info("err, buy_active res_type mistake");
         return;
     }
     const uint32_t herosid = res.herosid;
+    if (r.Names(PayActiveRewards::Popup::hero) && !paid::known_hero(herosid, "buy_active: purchase answer")) r.DropHero();
     if (r.hero_now) refreshhero(paid::hero_gained(herosid, *r.hero_now));
     // Shows the popups from position i on, each after the one before closes.
     auto chain = std::make_shared<std::function<void(std::vector<PayActiveRewards::Shown>, size_t)>>();
@@ -382,12 +419,16 @@ void PayActivePage<T>::get_top_rewards(const ::get_top_rewards::res& res) {
         default: return;
     }
     const Protocal::hero_pd hero = paid::hero_gained(res.h_sid, res.h_rc);
-    refreshhero(hero);
+    const bool known = paid::known_hero(res.h_sid, "buy_active: top chest answer");
+    if (known) refreshhero(hero);
     if (PaidLinks::Pages* l = links()) {
         const int cards = paid::count_of(res.h_rc);
-        l->ShowDiamonds(paid::count_of(res.add_count), [hero, cards] {
-            if (PaidLinks::Pages* again = links()) again->ShowHero(hero, cards, {});
-        });
+        PaidLinks::Next then;
+        if (known)
+            then = [hero, cards] {
+                if (PaidLinks::Pages* again = links()) again->ShowHero(hero, cards, {});
+            };
+        l->ShowDiamonds(paid::count_of(res.add_count), std::move(then));
     }
     if (UIselectbtns* bar = UIselectbtns::inst) bar->RefreshDiamonds(wallet::Set{res.cur_diamonds});
     page::hide(Dialog());
@@ -410,9 +451,11 @@ void PayActivePage<T>::OnZxAnswer(const get_zx_rewards::res& res) {
         case 3: MessageAlert::Show(LocalLanguage::L("找不到英雄数据")); return;
         default: return;
     }
-    const Protocal::hero_pd hero = paid::hero_gained(res.sid, res.rc);
-    if (PaidLinks::Pages* l = links()) l->ShowHero(hero, paid::count_of(res.rc), {});
-    refreshhero(hero);
+    if (paid::known_hero(res.sid, "buy_active: box answer")) {
+        const Protocal::hero_pd hero = paid::hero_gained(res.sid, res.rc);
+        if (PaidLinks::Pages* l = links()) l->ShowHero(hero, paid::count_of(res.rc), {});
+        refreshhero(hero);
+    }
     page::hide(Dialog());
     Log::info("buy_active: box ", openTboxes_idx, ": hero ", res.sid, " x", res.rc);
 }

@@ -74,6 +74,10 @@ struct PayActiveRewards {
     std::optional<uint32_t> hero_now;  // cards of the answer's hero to update at once
 
     static PayActiveRewards Of(uint32_t rt1, uint32_t rc1, uint32_t rt2, uint32_t rc2);
+    // Whether a popup of that kind shows, now or deferred.
+    [[nodiscard]] bool Names(Popup popup) const;
+    // Leaves the hero out: no card shown, no hero updated (the coins still show).
+    void DropHero();
 };
 
 template <typename T>
@@ -83,6 +87,9 @@ public:
     using rec_Rewards = std::function<void()>;
 
     kit::Panel panel;
+    // The corners of the clipping rectangle of the cells.
+    engine::GameObject* left = nullptr;
+    engine::GameObject* right = nullptr;
     engine::ui::Button* btn_close = nullptr;
     engine::ui::Text* time_tip = nullptr;
     std::array<std::array<engine::GameObject*, max_rows>, 2> rewards{};  // left_rewards, right_rewards

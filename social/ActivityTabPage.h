@@ -30,4 +30,6 @@ public:
 protected:
     void on_enable() override;
     void on_disable() override;
+    // While the rules are shown, the back key closes them.
+    void update() override;
 };

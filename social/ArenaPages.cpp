@@ -12,6 +12,7 @@
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/ui/input.h"
 #include "engine/world.h"
 #include "heroes/UIHeroDetail.h"
 #include "heroes/UIheromainpage.h"
@@ -123,6 +124,13 @@ void UIspecialMainpage::on_disable() {
     SetShown(RandFightShuoming, false);
 }
 
+void UIspecialMainpage::update() {
+    if (!RandFightShuoming || !RandFightShuoming->active_self()) return;
+    if (!world().service<engine::ui::Input>().back_pressed()) return;
+    RandFightShuoming->set_active(false);
+    GameMain::mSecPage = false;
+}
+
 void UIspecialMainpage::SetResetTime(int minutes) {
     mTime_hour->set_text(std::to_string(minutes / 60));
     mTime_minutes->set_text(std::to_string(minutes % 60));
@@ -206,6 +214,12 @@ void UIsuijiCheckHero::on_enable() {
 }
 
 void UIsuijiCheckHero::on_disable() { GameMain::mSecPage = false; }
+
+void UIsuijiCheckHero::update() {
+    if (!world().service<engine::ui::Input>().back_pressed()) return;
+    page::hide(this);
+    page::show(UIspecialMainpage::inst);
+}
 
 bool UIsuijiCheckHero::AllPicked() const {
     return std::all_of(mAllSelectRightHeros.begin(), mAllSelectRightHeros.end(),
@@ -371,7 +385,13 @@ void UIBattleRandFight::on_disable() {
     GameMain::mSecPage = false;
 }
 
-void UIBattleRandFight::update() { MoveSlider(); }
+void UIBattleRandFight::update() {
+    MoveSlider();
+    // Over the hero details the back key is theirs.
+    if (!world().service<engine::ui::Input>().back_pressed() || page::shown(UIHeroDetail::inst)) return;
+    page::show(UIspecialMainpage::inst);
+    page::hide(this);
+}
 
 void UIBattleRandFight::SetData(const get_rand_arena_datas_req::res& s) {
     Wintimes = int(s.wt);

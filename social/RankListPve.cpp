@@ -4,6 +4,7 @@
 #include "core/net/NetSession.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
+#include "engine/ui/input.h"
 #include "engine/world.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/Menupage.h"
@@ -114,4 +115,8 @@ void RankListPve::on_enable() { GameMain::mSecPage = true; }
 void RankListPve::on_disable() {
     if (mContent) mContent->set_local_position({mContent->local_position().x, 0, 0});
     GameMain::mSecPage = false;
+}
+
+void RankListPve::update() {
+    if (world().service<engine::ui::Input>().back_pressed()) page::hide(this);
 }

@@ -63,4 +63,6 @@ public:
 protected:
     void on_enable() override;
     void on_disable() override;
+    // The back key hides the page.
+    void update() override;
 };

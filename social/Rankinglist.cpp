@@ -3,6 +3,7 @@
 #include "core/app/GameMain.h"
 #include "core/net/NetSession.h"
 #include "engine/log.h"
+#include "engine/ui/input.h"
 #include "engine/world.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/Menupage.h"
@@ -72,4 +73,8 @@ void Rankinglist::on_enable() { GameMain::mSecPage = true; }
 void Rankinglist::on_disable() {
     if (mContent) mContent->set_local_position({mContent->local_position().x, 0, 0});
     GameMain::mSecPage = false;
+}
+
+void Rankinglist::update() {
+    if (world().service<engine::ui::Input>().back_pressed()) page::hide(this);
 }

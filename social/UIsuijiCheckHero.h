@@ -38,6 +38,8 @@ public:
 protected:
     void on_enable() override;
     void on_disable() override;
+    // The back key goes back to the activity page.
+    void update() override;
 
 private:
     void ShowRefresh(uint32_t ad_times);

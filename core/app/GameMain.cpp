@@ -69,8 +69,11 @@ int GameMain::BackKeyExit(bool loginCmpt, bool secPage, bool menuShown, bool ran
 
 void GameMain::OnBackKey() {
     Pages* p = pages.get();
-    const int exit = BackKeyExit(UILogin::LoginCmpt, mSecPage, p && p->menu_shown(), p && p->random_arena_shown(),
-                                 channel::channelId);
+    // A page that takes the back key hides itself in the same frame, before or after this runs: what was
+    // open at the end of the last frame counts as open too, so that its back key does not also quit.
+    const int exit = BackKeyExit(UILogin::LoginCmpt, mSecPage || back_taken_.sec_page,
+                                 back_taken_.menu || (p && p->menu_shown()),
+                                 back_taken_.random_arena || (p && p->random_arena_shown()), channel::channelId);
     if (exit != 0 && p) p->exit_game(exit);
 }
 
@@ -225,4 +228,6 @@ engine::Routine GameMain::OnAutoRestoreReq(Protocal::battle_restore_req::res res
 
 void GameMain::update() {
     if (world().service<engine::ui::Input>().back_pressed()) OnBackKey();
+    Pages* p = pages.get();
+    back_taken_ = {mSecPage, p && p->menu_shown(), p && p->random_arena_shown()};
 }

@@ -91,7 +91,8 @@ public:
     // Back key. What the key does in a state: 0 nothing, else the id given to TipsAlert::ExitGame.
     static int BackKeyExit(bool loginCmpt, bool secPage, bool menuShown, bool randomArenaShown,
                            uint32_t channelId);
-    // The key went down: asks for the exit when the state allows it.
+    // The key went down: asks for the exit when the state allows it (as it is now or was at the end of the
+    // last frame).
     void OnBackKey();
 
     // Shows the page of FromPageTo (any other value shows nothing); hides nothing.
@@ -140,6 +141,10 @@ public:
 
 protected:
     bool mBattleRoutine = false;
+    // What kept the back key from quitting at the end of the last frame.
+    struct BackTaken {
+        bool sec_page = false, menu = false, random_arena = false;
+    } back_taken_;
 
     // The start-up steps, once the main scene is built.
     void start() override;

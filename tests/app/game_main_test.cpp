@@ -217,10 +217,19 @@ TEST_F(AppTest, BackKeyAsksForTheExitOnlyInTheLobbyAfterLogin) {
         page::hide(UIBattleRandFight::inst);
         channel::channelId = 2;
         TipsAlert::Close();
+        step();  // the state as it stands when the key comes: a page open at the last frame's end counts too
         ui.back();
         step(3);
         EXPECT_EQ(TipsAlert::shown(), sec_page ? "" : "提示");
     }
+    // A secondary page that hides itself on the key in the same frame, before the main object sees it:
+    // the key was the page's, nothing asks to quit.
+    GameMain::mSecPage = true;
+    step();
+    GameMain::mSecPage = false;
+    TipsAlert::Close();
+    main->OnBackKey();
+    EXPECT_EQ(TipsAlert::shown(), "");
 }
 
 // ---- page helpers ----

@@ -2,7 +2,9 @@
 // rankings (rows from the stored accounts), the master tournament page, buys the VIP card through a pay
 // order, opens the reward table, buys a card pack with master coins, plays a master battle from the page
 // with an emote and the bot's answer, and sees its record move; picks five arena heroes, loses an arena
-// battle and buys the retry; takes an extra co-op try and sweeps. A second run finds the VIP card, the
+// battle, claims the reward of the run's earlier win and buys the retry; takes an extra co-op try and sweeps; plays a co-op battle with the bot,
+// sending a chat line and seeing the bot's, and watches that battle's replay from the co-op ranking,
+// where it now ranks behind the seeded pair (short battles: --pace fast). A second run finds the VIP card, the
 // master record and the coins spent. Everything is checked from the client's log, in order.
 #include <gtest/gtest.h>
 
@@ -44,10 +46,14 @@ protected:
             a.pvp_rounds_max = 30;
             a.pve_day = today;
             a.pve_day_times = 1;
+            // An arena run begun on an earlier day with one win and no picks yet.
+            a.modes.ra_wins = 1;
+            a.modes.ra_cands = {1, 2, 3};
+            a.modes.ra_reset_at = uint64_t(std::time(nullptr)) + 86400;
         }));
         server_ = std::make_unique<ChildProcess>(
             TD_SERVER_BIN, std::vector<std::string>{"--port", "0", "--battle-servers", "1", "--state", state_file().string(),
-                                                    "--match-wait", "0.5"});
+                                                    "--match-wait", "0.5", "--pace", "fast"});
         const auto line = server_->first_line();
         ASSERT_TRUE(line) << server_->stderr_text();
         port_ = testsupport::port_of(*line);
@@ -87,11 +93,19 @@ TEST_F(ModesTourEndToEnd, EveryModeFromItsPagesAndARelogin) {
                                                     "modes tour: arena: five heroes picked",
                                                     "modes tour: arena battle started",
                                                     "modes tour: arena battle lost",
-                                                    "modes tour: arena: retry offered, 0/9 wins, reward tip shown",
+                                                    "modes tour: arena: retry offered, 1/9 wins, reward tip shown",
+                                                    "modes tour: arena: first reward claimed, coins ",
                                                     "modes tour: arena: retry bought, start offered",
                                                     "modes tour: co-op daily: 剩余次数：2",
                                                     "modes tour: co-op daily: extra try, 剩余次数：3",
                                                     "modes tour: co-op daily: swept, 剩余次数：2",
+                                                    "modes tour: co-op battle started",
+                                                    "modes tour: own chat line shown: 我来守左路",
+                                                    "modes tour: bot's chat line: 收到，一起守住！",
+                                                    "modes tour: co-op battle over",
+                                                    "modes tour: co-op ranking: own pair at rank 2 of 2",
+                                                    "modes tour: co-op replay from the ranking playing",
+                                                    "modes tour: back in the lobby after the replay",
                                                     "modes tour: done",
                                                 },
                                                 270s);

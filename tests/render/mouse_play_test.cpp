@@ -55,6 +55,13 @@
 #include "server/StandIn.h"
 #include "shop/FirstPayPage.h"
 #include "shop/buy_active.h"
+#include "social/ActivityTabPage.h"
+#include "social/PveSecondPage.h"
+#include "social/RankListPve.h"
+#include "social/Rankinglist.h"
+#include "social/UIdashiMain.h"
+#include "social/UIdashiShop.h"
+#include "social/UIsuijiCheckHero.h"
 #include "tests/app/app_fixture.h"
 #include "tests/engine/temp_dir.h"
 #include "tests/render/virtual_display.h"
@@ -482,6 +489,62 @@ TEST_F(MousePlay, ASlotChestUnlockedAndSpedUpThenTheSeedChestRevealedByClicks) {
     EXPECT_FALSE(page::shown(reveal));
     EXPECT_TRUE(page::shown(&lobby)) << "back in the lobby";
     EXPECT_EQ(lobby.mCurrentpve_jifen, 5);
+}
+
+// The competitive modes' pages open by clicks from where a player finds them and close by their X or the
+// back key: the master page with its shop and reward table, both rankings, the arena's pick page from the
+// activity tab, and the co-op daily page.
+TEST_F(MousePlay, TheModesPagesOpenAndCloseByClicksAndTheBackKey) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    UIfightmainpage* lobby = UIfightmainpage::inst;
+    click(lobby->fightBtn->game_object(), "the login screen");
+    close_sign_in();
+
+    click(lobby->dashiBtn->game_object(), "the master button");
+    UIdashiMain* master = UIdashiMain::inst;
+    ASSERT_TRUE(run_until([master] { return page::shown(master); }, 100));
+    click(master->shopBtn->game_object(), "the master shop button");
+    ASSERT_TRUE(run_until([] { return page::shown(UIdashiShop::inst); }, 50));
+    click(UIdashiShop::inst->close->game_object(), "the master shop's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(UIdashiShop::inst); }, 50));
+    click(master->reward->game_object(), "the reward table button");
+    ASSERT_TRUE(run_until([] { return page::shown(UIdashiReward::inst); }, 50));
+    click(UIdashiReward::inst->close->game_object(), "the reward table's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(UIdashiReward::inst); }, 50));
+    click(master->close->game_object(), "the master page's close");
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }, 50));
+
+    // The rankings from the menu: the versus one leaves by the back key, the co-op one by its X.
+    click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+    ASSERT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50));
+    click(Menupage::inst->DuizhanPM_btn->game_object(), "the versus ranking");
+    ASSERT_TRUE(run_until([] { return page::shown(Rankinglist::inst) && !Rankinglist::inst->Groups.empty(); }, 100));
+    key(SDLK_ESCAPE);
+    ASSERT_TRUE(run_until([] { return !page::shown(Rankinglist::inst); }, 20));
+    EXPECT_EQ(bridge_->exits, 0) << "the back key was the page's";
+    if (!page::shown(Menupage::inst)) click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+    ASSERT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50));
+    click(Menupage::inst->XietongPM_btn->game_object(), "the co-op ranking");
+    ASSERT_TRUE(run_until([] { return page::shown(RankListPve::inst); }, 100));
+    click(RankListPve::inst->mClosebtn->game_object(), "the co-op ranking's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(RankListPve::inst); }, 50));
+    if (page::shown(Menupage::inst)) key(SDLK_ESCAPE);
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }, 50));
+
+    // The activity tab's arena tile opens the pick page; the back key goes back to the tab.
+    click(UIselectbtns::inst->TabToggle(UIselectbtns::kActive)->game_object(), "the activity tab");
+    ASSERT_TRUE(run_until([] { return page::shown(UIspecialMainpage::inst); }, 50));
+    click(UIspecialMainpage::inst->RandFightPage, "the arena tile");
+    ASSERT_TRUE(run_until([] { return page::shown(UIsuijiCheckHero::inst); }, 50));
+    key(SDLK_ESCAPE);
+    ASSERT_TRUE(run_until([] { return !page::shown(UIsuijiCheckHero::inst) && page::shown(UIspecialMainpage::inst); }, 20));
+    click(UIselectbtns::inst->TabToggle(UIselectbtns::kFight)->game_object(), "the fight tab");
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }, 50));
+
+    click(lobby->mPve_gift->game_object(), "the co-op daily button");
+    ASSERT_TRUE(run_until([] { return page::shown(PveSecondPage::inst) && !PveSecondPage::inst->mAllCount->text().empty(); }, 100));
+    click(PveSecondPage::inst->btn_Close->game_object(), "the co-op daily page's close");
+    EXPECT_TRUE(run_until([] { return !page::shown(PveSecondPage::inst); }, 50));
 }
 
 TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {

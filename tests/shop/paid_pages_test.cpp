@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -158,7 +159,12 @@ private:
 class ReportingBridge : public channel {
 public:
     std::vector<int> reports;
+    bool store_fails = false;
     void First_pay_money(int money) override { reports.push_back(money); }
+    std::string get_product_amount(std::string pid) override {
+        if (store_fails) throw std::runtime_error("store unreachable");
+        return "HK$" + pid;
+    }
 };
 
 class PaidPagesTest : public ui_test::WidgetTest {
@@ -216,6 +222,16 @@ protected:
         session->Feed(f.data(), f.size());
         session->DispatchMsg();
     }
+    // A cell's purchase answer (type 0, row 0) with its two rewards.
+    static pay_active_rewards_req::res cell_bought(uint32_t rt1, uint32_t rc1, uint32_t rt2, uint32_t rc2, uint32_t hero = 0) {
+        pay_active_rewards_req::res res;
+        res.rt1 = rt1;
+        res.rc1 = rc1;
+        res.rt2 = rt2;
+        res.rc2 = rc2;
+        res.herosid = hero;
+        return res;
+    }
     size_t count_sent(uint32_t id) const {
         const auto ids = sent_ids();
         return size_t(std::count(ids.begin(), ids.end(), id));
@@ -269,6 +285,72 @@ TEST_F(PaidPagesTest, RepeatTapsOrderOnceAndTheShownPageChoosesTheId) {
     EXPECT_EQ(count_sent(320), 1u);
 }
 
+TEST_F(PaidPagesTest, TheCellPriceComesFromTheStoreOnlyOnChannelTwo) {
+    OrderSD orders;
+    for (int id : {10, 11}) {
+        auto& r = orders.records.emplace_back();
+        r.id = id;
+        r.pid = "p" + std::to_string(id);
+        r.rmb = 650;
+    }
+    struct Case {
+        uint32_t channel_id;
+        bool store_fails;
+        const char* row1;
+        const char* row2;
+    };
+    const Case cases[] = {
+        {1, false, "6.5元", "6.5元"},
+        {2, false, "HK$p10", "HK$p11"},
+        {2, true, "", ""},  // the store failed: the label stays as it was
+    };
+    for (const Case& c : cases) {
+        channel::channelId = c.channel_id;
+        bridge->store_fails = c.store_fails;
+        for (buyactive_pre* cell : {active->left_group[0], active->right_group[0]}) cell->mPricetext->set_text("");
+        login(active);
+        EXPECT_EQ(active->left_group[0]->mPricetext->text(), c.row1) << c.channel_id << c.store_fails;
+        EXPECT_EQ(active->right_group[0]->mPricetext->text(), c.row2) << c.channel_id << c.store_fails;
+    }
+    EXPECT_TRUE(log.contains("store unreachable"));
+    channel::channelId = 1;
+}
+
+TEST_F(PaidPagesTest, ARewardOfAHeroTheTableLacksShowsNoCard) {
+    constexpr uint32_t kUnknown = 99;
+    login(active);
+    page::show(active);
+    step();
+    // A cell's coins and cards: the coins show, the cards do not.
+    arrive(cell_bought(2, 5, 1, 300, kUnknown));
+    links.close_all();
+    EXPECT_EQ(links.shown, (std::vector<std::string>{"coins 300"}));
+    // A top chest: the diamonds, and nothing after them.
+    ::get_top_rewards::res top;
+    top.h_sid = kUnknown;
+    top.h_rc = 3;
+    top.add_count = 20;
+    arrive(top);
+    links.close_all();
+    EXPECT_EQ(links.shown, (std::vector<std::string>{"coins 300", "diamonds 20"}));
+    EXPECT_EQ(active->left_progress_front->text(), "已领取") << "the claim itself still counts";
+    // A self-select box, on the purchase page and on the cumulative page: nothing shows, the box is marked.
+    get_zx_rewards::res box;
+    box.sid = kUnknown;
+    box.rc = 4;
+    arrive(box);
+    cumulative->Init();
+    page::show(cumulative);
+    step();
+    get_top_rewards2::res cbox;
+    cbox.idx = 1;
+    cbox.h_sid = kUnknown;
+    arrive(cbox);
+    EXPECT_EQ(links.shown.size(), 2u);
+    EXPECT_TRUE(cumulative->Masks[1]->active_self());
+    EXPECT_TRUE(log.contains("hero 99 is not in the hero table"));
+}
+
 TEST_F(PaidPagesTest, AnAnswerOutsideTheRowsMarksNothing) {
     login(active);
     page::show(active);
@@ -296,11 +378,7 @@ TEST_F(PaidPagesTest, AChestRewardWaitsForTheRevealOrTheNextShow) {
     login(active);
     page::show(active);
     step();
-    pay_active_rewards_req::res res;
-    res.rt1 = 3;
-    res.rc1 = 1;
-    res.rt2 = 1;
-    res.rc2 = 700;
+    const pay_active_rewards_req::res res = cell_bought(3, 1, 1, 700);
     arrive(res);
     EXPECT_TRUE(paid::out_of_view(active->game_object()));
     EXPECT_TRUE(links.shown.empty());

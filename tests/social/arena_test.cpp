@@ -2,7 +2,9 @@
 // refresh buttons by the refreshes used, and the tip of an unearned reward.
 #include <gtest/gtest.h>
 
+#include "core/app/GameMain.h"
 #include "core/data/HeroSD.h"
+#include "heroes/UIHeroDetail.h"
 #include "social/ActivityTabPage.h"
 #include "social/UIBattleRandFight.h"
 #include "social/UIsuijiCheckHero.h"
@@ -126,6 +128,45 @@ TEST_F(ArenaTest, RefreshButtonsHideByTheRefreshesUsed) {
     EXPECT_FALSE(page::shown(pick));
     EXPECT_TRUE(page::shown(arena));
     EXPECT_TRUE(start_shown());
+}
+
+TEST_F(ArenaTest, TheBackKeyLeadsBackToTheActivityPage) {
+    auto* tab = kept("UIspecialMainpage")->add_component<UIspecialMainpage>();
+    auto* detail = kept("UIHeroDetail")->add_component<UIHeroDetail>();
+    page::hide(detail);
+    auto back = [this] {
+        driver.back();
+        step();
+        step();
+    };
+    // The activity page: only its open rules close.
+    page::show(tab);
+    step();
+    back();
+    EXPECT_TRUE(page::shown(tab));
+    tab->RandFightShuoming_btn->on_click().invoke();
+    EXPECT_TRUE(GameMain::mSecPage);
+    back();
+    EXPECT_FALSE(on(tab->RandFightShuoming));
+    EXPECT_FALSE(GameMain::mSecPage);
+    EXPECT_TRUE(page::shown(tab));
+    // The pick page and the arena page go back to it, the arena not while the hero details are over it.
+    for (engine::Component* p : {static_cast<engine::Component*>(pick), static_cast<engine::Component*>(arena)}) {
+        page::hide(tab);
+        page::show(p);
+        step();
+        if (p == arena) {
+            page::show(detail);
+            step();
+            back();
+            EXPECT_TRUE(page::shown(arena)) << "the details are closed first";
+            page::hide(detail);
+            step();
+        }
+        back();
+        EXPECT_FALSE(page::shown(p)) << p->game_object()->name();
+        EXPECT_TRUE(page::shown(tab)) << p->game_object()->name();
+    }
 }
 
 TEST(ArenaTexts, TheResetTime) {

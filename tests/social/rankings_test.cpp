@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/GameMain.h"
 #include "core/data/HeroSD.h"
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
@@ -94,6 +95,19 @@ TEST_F(RankingsTest, AReopenedPageStartsAtTheTop) {
     page::hide(versus);
     page::show(versus);
     EXPECT_EQ(versus->mContent->local_position().y, 0);
+}
+
+TEST_F(RankingsTest, TheBackKeyHidesEitherPage) {
+    for (engine::Component* p : {static_cast<engine::Component*>(versus), static_cast<engine::Component*>(coop)}) {
+        page::show(p);
+        step();
+        EXPECT_TRUE(GameMain::mSecPage);
+        driver.back();
+        step();
+        step();
+        EXPECT_FALSE(page::shown(p)) << p->game_object()->name();
+        EXPECT_FALSE(GameMain::mSecPage);
+    }
 }
 
 }  // namespace
