@@ -68,6 +68,11 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--shop-tour") {
             if (!flag()) return std::nullopt;
             options.shop_tour = true;
+        } else if (name == "--social-tour") {
+            const auto v = value();
+            if (!v) return std::nullopt;
+            if (*v != "host" && *v != "guest") return bad(*v, "host or guest");
+            options.social_tour = std::string(*v);
         } else if (name == "--road-task-tour") {
             if (!flag()) return std::nullopt;
             options.road_task_tour = true;

@@ -19,6 +19,7 @@ struct ClientOptions {
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
         "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour] [--progress-tour]\n"
         "                 [--road-task-tour] [--chest-tour] [--modes-tour] [--tutorial-tour] [--tv-tour]\n"
+        "                 [--social-tour host|guest]\n"
         "                 [--upload-replay FILE [--upload-base URL]] [--record-movie N [--encoder PROGRAM]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
         "  --port P      logic server port, 1 to 65535 (default 30004)\n"
@@ -60,6 +61,9 @@ struct ClientOptions {
         "                tournament (VIP card, rewards, shop, a battle with emotes), the arena and co-op daily\n"
         "  --progress-tour  the headless player takes the day's rewards instead: sign-in, an achievement,\n"
         "                the mail, a code, a wheel draw and a growth-plan task\n"
+        "  --social-tour ROLE  two headless players meet instead: the host talks in the world chat, founds\n"
+        "                a guild, accepts the guest, opens a chest and invites to a versus room; the guest\n"
+        "                answers, applies, and joins the room from the invitation\n"
         "  --paid-tour   the headless player visits the paid activities instead: cells, chests, gifts, rows\n"
         "  --tutorial-tour  the headless player follows the first-battle tutorial instead\n"
         "  --tv-tour     the headless player watches a replay of the replay TV instead\n"
@@ -95,6 +99,7 @@ struct ClientOptions {
     bool stay_in_battle = false;
     bool hero_tour = false;
     bool shop_tour = false;
+    std::optional<std::string> social_tour;  // "host" or "guest"
     bool road_task_tour = false;
     bool chest_tour = false;
     bool modes_tour = false;

@@ -33,6 +33,7 @@
 #include "progression/AchievementPage.h"
 #include "progression/BaoxiangSlot.h"
 #include "progression/DengjiBaoxiang.h"
+#include "progression/DjrewardsTip.h"
 #include "progression/JueseInfromation.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
@@ -52,6 +53,9 @@
 #include "shop/BuyAlert.h"
 #include "match/BuyAlert1.h"
 #include "social/ConversationPage.h"
+#include "social/GuildChat.h"
+#include "social/GuildPage.h"
+#include "social/HorseraceLamp.h"
 #include "social/Notice.h"
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
@@ -138,6 +142,8 @@ void quick_match(size_t kind) {
     else press(d->PipeiBtn);
 }
 
+std::string own_name() { return UIselectbtns::inst ? UIselectbtns::inst->mNameShown : std::string(); }
+
 bool popup_up() { return page::shown(UIHeroPopup::inst); }
 
 UIHeroSlot* first_team_card() {
@@ -219,6 +225,12 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"arena_pick", true, [] { if (UIspecialMainpage::inst) tap(UIspecialMainpage::inst->RandFightPage); },
          up_of<UIsuijiCheckHero>(), [] { press(UIsuijiCheckHero::inst->close); }},
         {"tab_guild", true, [] { tab(UIselectbtns::kTeam); }, [] { return tab_up(UIselectbtns::kTeam); }},
+        {"guild_create", true, [] { if (gh_list* l = gh_list::inst; page::shown(l)) press(l->btn_Create); }, up_of<gh_create>()},
+        {"guild_icons", true, [] { press(gh_create::inst ? gh_create::inst->btn_SelectIcon : nullptr); }, up_of<gh_selecticon>(),
+         [] {
+             page::hide(gh_selecticon::inst);
+             page::hide(gh_create::inst);
+         }},
         {"tab_heroes", true, [] { tab(UIselectbtns::kHero); }, [] { return tab_up(UIselectbtns::kHero); }},
         {"hero_popup", true, [] { tap(first_team_card() ? first_team_card()->game_object() : nullptr); }, popup_up},
         {"hero_detail", true,
@@ -248,8 +260,18 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          }},
         {"lobby_achievements", true, [] { press(UIfightmainpage::inst->mAchevement); }, up_of<AchievementPage>(),
          hide_of<AchievementPage>()},
-        {"lobby_chat", true, [] { press(UIfightmainpage::inst->mConversationBtn); }, up_of<ConversationPage>(),
-         hide_of<ConversationPage>()},
+        {"lobby_chat", true, [] { press(UIfightmainpage::inst->mConversationBtn); }, up_of<ConversationPage>()},
+        {"chat_room", true, [] { press(ConversationPage::inst->btn_CreateRoom); },
+         [] { return page::shown(ConversationPage::inst->mConversationSelectRoom); }},
+        {"chat_room_level", true, [] { press(ConversationPage::inst->mConversationSelectRoom->btn_Duizhan); },
+         [] {
+             const engine::GameObject* step = ConversationPage::inst->mConversationSelectRoom->SetLvlPage;
+             return step && step->active_in_hierarchy();
+         },
+         [] {
+             page::hide(ConversationPage::inst->mConversationSelectRoom);
+             page::hide(ConversationPage::inst);
+         }},
         {"lobby_seed_chest", true, [] { press(UIfightmainpage::inst->mZhongzibaoxiang); }, up_of<baoxiangpage>(),
          hide_of<baoxiangpage>()},
         {"coop_daily", true, [] { press(UIfightmainpage::inst->mPve_gift); }, up_of<PveSecondPage>(),
@@ -274,6 +296,23 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
              page::show(UIselectbtns::inst);
              page::show(UIfightmainpage::inst);
          }},
+        {"road_tip", true,
+         [] {
+             if (!page::shown(DengjiBaoxiang::inst)) press(UIfightmainpage::inst->mMiddleIcon);
+             if (DengjiBaoxiang* road = DengjiBaoxiang::inst)
+                 for (const auto& row : road->mAllRows)
+                     if (row.mBg_S_groupbtn && row.rt.size() >= 2) {
+                         press(row.mBg_S_groupbtn);
+                         return;
+                     }
+         },
+         up_of<DjrewardsTip>(),
+         [] {
+             page::hide(DjrewardsTip::inst);
+             page::hide(DengjiBaoxiang::inst);
+             page::show(UIselectbtns::inst);
+             page::show(UIfightmainpage::inst);
+         }},
         {"growth_plan", true, [] { press(UIfightmainpage::inst->mGrowplan_btn); }, up_of<GrowthplanPage>(),
          hide_of<GrowthplanPage>()},
         {"first_pay", true, [] { press(UIfightmainpage::inst->mFirstPayPage_btn); }, up_of<FirstPayPage>(),
@@ -281,7 +320,12 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"cumulative_pay", true, [] { press(UIfightmainpage::inst->leijiPay_btn); }, up_of<CumelativePay>()},
         {"cumulative_box", true, [] { press(CumelativePay::inst->mBoxes[0]); },
          [] { return page::shown(CumelativePay::inst->alert); }, hide_of<CumelativePay>()},
-        {"new_cumulative_pay", true, [] { press(UIfightmainpage::inst->mNewLeichong_btn); },
+        // The second week's button, as the lobby shows it from day 7 on (the gallery's account is new).
+        {"new_cumulative_pay", true,
+         [] {
+             if (engine::ui::Button* b = UIfightmainpage::inst->mNewLeichong_btn) b->game_object()->set_active(true);
+             press(UIfightmainpage::inst->mNewLeichong_btn);
+         },
          up_of<New_CumelativePay>(), hide_of<New_CumelativePay>()},
         {"buy_active", true, [] { press(UIfightmainpage::inst->btn_buy_active); }, up_of<buy_active>()},
         {"buy_active_chest", true, [] { press(buy_active::inst->ZX_tbox_2); },
@@ -364,6 +408,47 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          },
          battle_up, nullptr, 40},
         {"settlement_master", true, nullptr, up_of<UIjiesuandashi>(), leave_settlement, 300},
+        // The chats with lines of others (the gallery's account alone cannot draw any), and the marquee.
+        {"chat_lines", true,
+         [] {
+             if (!lobby_up()) leave_settlement();
+             else if (!page::shown(ConversationPage::inst)) press(UIfightmainpage::inst->mConversationBtn);
+             else if (ConversationPage::inst->mAllMessages.empty())
+                 for (const auto& line : SampleChatLines(chatmsg::channel_world, UILogin::loginRes.pid, own_name()))
+                     ConversationPage::OnLine(nullptr, line);
+         },
+         [] { return page::shown(ConversationPage::inst) && ConversationPage::inst->mAllMessages.size() == 4; },
+         hide_of<ConversationPage>()},
+        {"marquee", true, [] { if (!HorseraceLamp::inst->StartMove) HorseraceLamp::OnPush(nullptr, SampleMarquee()); },
+         [] { return lobby_up() && HorseraceLamp::inst && HorseraceLamp::inst->StartMove; }},
+        // A guild founded by the gallery's account (it spends diamonds: last on the road), then its pages.
+        {"guild_home", true,
+         [] {
+             if (gh_create* c = gh_create::inst; page::shown(c)) {
+                 c->mName->set_text("绿叶会");
+                 c->mDesc->set_text("种花的人");
+                 press(c->btn_Create);
+             } else if (gh_list* l = gh_list::inst; page::shown(l)) {
+                 press(l->btn_Create);
+             } else {
+                 tab(UIselectbtns::kTeam);
+             }
+         },
+         up_of<gh_conversation>()},
+        {"guild_chat", true,
+         [] {
+             if (gh_conversation* h = gh_conversation::inst; h && h->mAllMessages.empty())
+                 for (const auto& line : SampleChatLines(chatmsg::channel_guild, UILogin::loginRes.pid, own_name())) h->Get_rt_data(line);
+         },
+         [] { return page::shown(gh_conversation::inst) && gh_conversation::inst->mAllMessages.size() == 4; }},
+        {"guild_data", true, [] { press(gh_conversation::inst->mTopBtn); }, up_of<gh_data>()},
+        {"guild_settings", true, [] { press(gh_data::inst->btn_set); }, up_of<gh_mgr>(), hide_of<gh_mgr>()},
+        {"guild_notice", true, [] { press(gh_data::inst->btn_ModifyDesc); }, up_of<gh_notice>(), hide_of<gh_notice>()},
+        {"guild_leave", true, [] { press(gh_data::inst->btn_exit); }, [] { return shown(gh_data::inst->mTip); },
+         [] {
+             press(gh_data::inst->btn_tip_Cancle);
+             page::hide(gh_data::inst);
+         }},
     };
     return pages;
 }
@@ -433,6 +518,44 @@ bool Gallery::frame() {
     if (p.leave) p.leave();
     next_row();
     return row_ >= pages.size();
+}
+
+std::vector<chatmsg::rec> Gallery::SampleChatLines(uint32_t channel, uint64_t own_pid, const std::string& own_name) {
+    std::vector<chatmsg::rec> lines(4);
+    for (auto& l : lines) {
+        l.channel = channel;
+        l.pid = 3000;
+        l.name = "豌豆射手";
+        l.exp = 820;
+    }
+    lines[0].type = chatmsg::line_text;
+    lines[0].talk_text = "有人一起打协同吗？";
+    lines[1].type = chatmsg::line_team_share;
+    lines[1].name = "向日葵队长";
+    lines[1].wintext = "12%";
+    lines[1].herocount = chatmsg::team_heroes;
+    lines[1].heros = {{1, 3}, {2, 2}, {3, 4}, {4, 1}, {7, 2}};
+    lines[2].type = chatmsg::line_versus_invite;
+    lines[2].talk_text = "来一局";
+    lines[2].wintext = "8%";
+    lines[2].herocount = chatmsg::team_heroes;
+    lines[2].heros = {{5, 2}, {6, 3}, {8, 1}, {9, 2}, {10, 2}};
+    lines[2].roomNum = 1234;
+    lines[2].setlvl = 1;
+    lines[3].type = chatmsg::line_text;
+    lines[3].pid = own_pid;
+    lines[3].name = own_name;
+    lines[3].talk_text = "我来了";
+    return lines;
+}
+
+rec_horseracelamp Gallery::SampleMarquee() {
+    rec_horseracelamp push;
+    push.type = 1;
+    push.sid = 19;
+    push.pname = "<color=red>阿叶";
+    push.boxid = 1;
+    return push;
 }
 
 on_plant_tv_req::res Gallery::SampleTvPage() {

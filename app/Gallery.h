@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/protocol/RankMsg.h"
+#include "core/protocol/SocialMsg.h"
 
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,11 @@ public:
     static const std::vector<Page>& Pages();
     // A replay TV page of two battles, for the rows' picture.
     static on_plant_tv_req::res SampleTvPage();
+    // Chat lines of other players and the own one (on channel), for the bubbles' picture: a talk line, a
+    // team share, a versus invitation and an own line.
+    static std::vector<chatmsg::rec> SampleChatLines(uint32_t channel, uint64_t own_pid, const std::string& own_name);
+    // A legendary card's marquee push whose player name holds markup, which shows as typed.
+    static rec_horseracelamp SampleMarquee();
 
     static constexpr double kStepGap = 0.4;
     static constexpr double kSettle = 1.5;

@@ -389,12 +389,48 @@ void connect_battle() {
     UIheromainpage::pages.fill(heroes);
 }
 
+// The chats' lobby: its ticker and team cards, and room entry through the versus or co-op dialog.
+class ChatLobby final : public ConversationPage::Lobby {
+public:
+    void ShowDownTips(const std::string& line) override {
+        if (UIfightmainpage* lobby = UIfightmainpage::inst) lobby->ShowDownTips(line);
+    }
+    std::vector<Protocal::hero_pd> Team() override {
+        std::vector<Protocal::hero_pd> team;
+        if (UIfightmainpage* lobby = UIfightmainpage::inst)
+            for (const auto& hero : lobby->mTeamShown)
+                if (hero) team.push_back(*hero);
+        return team;
+    }
+    void CreatRoom(int type) override {
+        if (AlertFight* dialog = entry(type)) dialog->CreatRoom();
+    }
+    void JoinRoom(int type, uint32_t room) override {
+        if (AlertFight* dialog = entry(type)) dialog->EnterBattle(AlertFight::kJoinRoom, room);
+    }
+    bool GrowplanShown() override {
+        const UIfightmainpage* lobby = UIfightmainpage::inst;
+        return lobby && lobby->mGrowplan_btn && lobby->mGrowplan_btn->game_object()->active_in_hierarchy();
+    }
+
+private:
+    static AlertFight* entry(int type) {
+        return AlertFightType::inst ? AlertFightType::inst->Dialog(type == 0 ? 0 : 1) : nullptr;
+    }
+};
+
+void connect_social() {
+    static ChatLobby chat;
+    ConversationPage::lobby.fill(chat);
+}
+
 }  // namespace
 
 void Connect() {
     CoreLinks::Connect();
     connect_lower_layers();
     connect_battle();
+    connect_social();
     ProgressHooks::Connect();
     ProgressLobby::Connect();
     ShopHooks::Connect();

@@ -40,6 +40,12 @@ public:
         if (!point) point = kit::red_point(o, kPoint, 36).root;
         point->set_active(shown);
     }
+    void EntryWindow(PaidLinks::Entry entry, uint64_t end_time) override {
+        UIfightmainpage* lobby = UIfightmainpage::inst;
+        if (!lobby) return;
+        if (entry == PaidLinks::Entry::buy_active) lobby->get_activity_time(end_time);
+        else if (entry == PaidLinks::Entry::cumulative) lobby->start_leiji(end_time);
+    }
     uint64_t AccountCreated() override {
         const channel* bridge = channel::inst;
         if (!bridge) return 0;

@@ -1,5 +1,8 @@
 #include "app/PaidTour.h"
 
+#include <memory>
+#include <utility>
+
 #include "app/TourActions.h"
 #include "core/app/UILogin.h"
 #include "engine/log.h"
@@ -166,6 +169,16 @@ void PaidTour::cumulative_page(const char* name) {
     const std::string n = name;
     engine::ui::Button* UIfightmainpage::*entry =
         std::is_same_v<Page, CumelativePay> ? &UIfightmainpage::leijiPay_btn : &UIfightmainpage::mNewLeichong_btn;
+    // The second week's page opens from day 7 to day 14 after the account's creation: once the lobby knows
+    // the creation, an account outside that week finds the button closed and the tour goes past the page.
+    auto end = std::make_shared<size_t>(0);
+    if (std::is_same_v<Page, New_CumelativePay>)
+        add([] { return UIfightmainpage::inst->c_a_t > 0; },
+            [this, entry, end, n] {
+                if (shown(UIfightmainpage::inst->*entry)) return std::string();
+                jump_ = *end;
+                return n + ": closed outside the second week";
+            });
     add([entry] { return shown(UIfightmainpage::inst->*entry); },
         [entry] {
             press(UIfightmainpage::inst->*entry);
@@ -193,6 +206,7 @@ void PaidTour::cumulative_page(const char* name) {
             press(Page::inst->mClose_btn);
             return std::string();
         });
+    *end = steps_.size();
 }
 
 void PaidTour::frame() {
@@ -203,5 +217,6 @@ void PaidTour::frame() {
     const std::string line = s.act();
     if (!line.empty()) Log::info("paid tour: ", line);
     ++at_;
+    if (jump_) at_ = *std::exchange(jump_, std::nullopt);
     last_ = now();
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,7 @@ private:
     engine::World& world_;
     std::vector<Step> steps_;
     size_t at_ = 0;
+    // A step that skips what follows sets where the tour goes on.
+    std::optional<size_t> jump_;
     double last_ = -1;
 };

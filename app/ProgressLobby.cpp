@@ -1,5 +1,8 @@
 #include "app/ProgressLobby.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "match/UIfightmainpage.h"
 #include "progression/ProgressWidgets.h"
 #include "social/UIdashiShop.h"
@@ -22,8 +25,9 @@ public:
     void wheel_red_point(bool on) override {
         if (UIfightmainpage* l = UIfightmainpage::inst) l->turntable_rp.show(on);
     }
-    // The lobby's countdowns read the window's end themselves (flower_page::mEndTime).
-    void wheel_window(uint64_t) override {}
+    void wheel_window(uint64_t end_time) override {
+        if (UIfightmainpage* l = UIfightmainpage::inst) l->start_turntable(end_time);
+    }
     void growth_buttons(bool on) override {
         if (UIfightmainpage* l = UIfightmainpage::inst) {
             shown(l->mGrowplan_btn, on);
@@ -33,8 +37,9 @@ public:
     void growth_red_point(bool on) override {
         if (UIfightmainpage* l = UIfightmainpage::inst) l->mGrowthplan_redpoint.show(on);
     }
-    // The lobby's countdowns read the plan's start themselves (GrowthplanPage::c_a_t).
-    void growth_countdown() override {}
+    void growth_countdown(uint64_t created) override {
+        if (UIfightmainpage* l = UIfightmainpage::inst) l->Star_GrowthPlanTime(int64_t(std::min<uint64_t>(created, INT64_MAX)));
+    }
 };
 
 }  // namespace

@@ -72,14 +72,6 @@
 
 namespace {
 
-// A tab whose page has no content yet: a panel with the tab's name that says so (the tab bar leaves it).
-void nothing_yet(engine::GameObject* page, const char* title) {
-    widgets::ensure_canvas(page, 10);
-    kit::Panel panel = kit::panel(page, "nothing_yet", title, {960, 900}, {0, 60}, {.closable = false});
-    engine::ui::Text* text = kit::label(panel.content, "text", "这里还没有内容，敬请期待。", {820, 200}, {0, 60});
-    text->set_color(kit::palette::kInk);
-}
-
 // A page object below parent carrying T, shown or hidden. The page is made on a hidden object, so that
 // a page hidden in the scene never runs its show and hide hooks while the scene is built.
 template <typename T>
@@ -192,7 +184,7 @@ void StartScenes::BuildMainScene(engine::World& w) {
     add_page<HeroLvlupPage>(w, main, "HeroLvlupPage", false);
     add_page<Heromessage>(w, main, "Heromessage", false);
     add_page<UIspecialMainpage>(w, main, "UIspecialMainpage", false);
-    nothing_yet(add_page<GuildPage>(w, main, "GuildPage", false)->game_object(), "公会");
+    add_page<GuildPage>(w, main, "GuildPage", false);
     add_page<UIdashiMain>(w, main, "UIdashiMain", false);
     add_page<UIdashiReward>(w, main, "UIdashiReward", false);
     add_page<UIDashiCard>(w, main, "UIDashiCard", false);

@@ -28,6 +28,7 @@
 #include "app/ModesTour.h"
 #include "app/PaidTour.h"
 #include "app/ShopTour.h"
+#include "app/SocialTour.h"
 #include "app/RoadTaskTour.h"
 #include "app/ChestTour.h"
 #include "app/ProgressTour.h"
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
     std::optional<HeadlessPlayer> player;
     std::optional<HeroTour> tour;
     std::optional<ShopTour> shop_tour;
+    std::optional<SocialTour> social_tour;
     std::optional<RoadTaskTour> road_task_tour;
     std::optional<ChestTour> chest_tour;
     std::optional<ModesTour> modes_tour;
@@ -207,6 +209,7 @@ int main(int argc, char** argv) {
     } else if (!window && options->hero_tour) tour.emplace(world);
     else if (!window && options->shop_tour) shop_tour.emplace(world);
     else if (!window && options->chest_tour) chest_tour.emplace(world);
+    else if (!window && options->social_tour) social_tour.emplace(world, *options->social_tour == "host");
     else if (!window && options->modes_tour) modes_tour.emplace(world);
     else if (!window && options->progress_tour) progress_tour.emplace(world);
     else if (!window && options->paid_tour) paid_tour.emplace(world);
@@ -229,6 +232,7 @@ int main(int argc, char** argv) {
             if (player) player->frame();
             if (tour) tour->frame();
             if (shop_tour) shop_tour->frame();
+            if (social_tour) social_tour->frame();
             if (road_task_tour) road_task_tour->frame();
             if (chest_tour) chest_tour->frame();
             if (modes_tour) modes_tour->frame();

@@ -26,6 +26,7 @@
 #include "match/XSYD.h"
 #include "match/UIjiesuandashi.h"
 #include "match/UIjiesuanxietong.h"
+#include "social/ChatLines.h"
 #include "social/ConversationPage.h"
 #include "social/UIBattleRandFight.h"
 #include "ui/common/AudioMgr.h"
@@ -133,7 +134,7 @@ void OnEnterAnswer(const std::shared_ptr<EnterRequest>& req, NetSession* ns, Pro
     } else {
         Log::error("battle entry: no main object; the battle cannot start");
     }
-    if (ConversationPage* chat = ConversationPage::inst; chat && chat->alive()) set_shown(chat->mWaitPage, false);
+    if (ConversationPage* chat = ConversationPage::inst; chat && chat->alive()) chat->HideWaitPage();
 
     engine::World* world = engine::World::current();
     if (!world) return;
@@ -483,30 +484,31 @@ void AlertFight::_EnterBattle2(engine::Handle<AlertFight> dialog, Protocal::batt
 }
 
 void AlertFight::Announce(uint32_t room_num) {
-    ConversationPage* chat = ConversationPage::inst;
-    if (!page::shown(chat)) {
+    const auto chat = ConversationPage::Target();
+    if (!chat) {
         if (RoomNumber) RoomNumber->set_text(std::to_string(room_num));
         Log::info("room created: ", room_num);
         return;
     }
-    chat->roomNum = room_num;
-    if (chat->mSelectRoom) set_shown(chat->mSelectRoom, false);
+    if (chat->roomNum) *chat->roomNum = room_num;
+    ConversationSelectRoom* dialog = chat->dialog;
+    if (dialog) set_shown(dialog->game_object(), false);
     chatmsg line;
-    line.channel = chatmsg::channel_world;
+    line.channel = chat->channel;
     line.pid = UILogin::loginRes.pid;
     line.type = mPv_type == 0 ? chatmsg::line_versus_invite : chatmsg::line_coop_invite;
     if (line.type == chatmsg::line_coop_invite) Servers::SendMsg<pve_room_created>();
     line.name = UIselectbtns::inst ? UIselectbtns::inst->mNameShown : std::string();
     UIheromainpage* heroes = UIheromainpage::instance;
     line.crittext = std::to_string(heroes ? heroes->GlobalCritsNum : 0) + "%";
-    line.talk_text = InvitationText(chat->mRoomText);
+    line.talk_text = InvitationText(dialog ? chat::clip_chars(dialog->Words(), chat::kMaxWordsChars) : std::string());
     line.exp = static_cast<uint32_t>(Playerdata::Exp);
     line.herocount = chatmsg::team_heroes;
     if (const UIheromainpage::HeroList* team = heroes ? heroes->GetCurTeam() : nullptr)
         for (size_t i = 0; i < team->size() && line.heros.size() < chatmsg::team_heroes; ++i)
             line.heros.push_back({(*team)[i].sid, (*team)[i].lvl});
     line.roomNum = room_num;
-    line.setlvl = static_cast<uint32_t>(chat->mSetlvl);
+    line.setlvl = static_cast<uint32_t>(dialog ? dialog->Setlvl : ConversationSelectRoom::kMinLvl);
     Servers::SendMsg(line);
     Log::info("room created: ", room_num, " announced in chat");
 }

@@ -29,17 +29,28 @@ void show(engine::ui::Button* b, bool on) {
     if (b) b->game_object()->set_active(on);
 }
 
+// The dark band across the foot of a button's icon that carries its countdown.
+constexpr const char* kBand = "countdown";
+
+// A countdown's band shows only while its line has a text.
 void write(engine::ui::Text* t, const std::string& s) {
-    if (t && t->text() != s) t->set_text(s);
+    if (!t) return;
+    if (t->text() != s) t->set_text(s);
+    if (engine::GameObject* band = t->game_object()->parent(); band && band->name() == kBand && band->active_self() == s.empty())
+        band->set_active(!s.empty());
 }
 
 int64_t now() { return int64_t(std::min<uint64_t>(Util::GetUTCTimeStamp(), INT64_MAX)); }
 
-// A small line for a countdown at the foot of a button.
+// A countdown on a dark band across the foot of a lobby button's icon (clear of its name and of the
+// buttons around it); the band is hidden until the line has a text.
 engine::ui::Text* time_line(engine::ui::Button* b, const char* name) {
     if (!b) return nullptr;
-    engine::ui::Text* t = kit::label(b->game_object(), name, "", {150, 32}, {0, -92}, kit::kSmallSize, false);
-    t->set_color(kit::palette::kRed);
+    engine::ui::Image* band = widgets::image(b->game_object(), kBand, {124, 32}, {0, -18}, kit::palette::kToast);
+    band->set_raycast_target(false);
+    engine::ui::Text* t = kit::label(band->game_object(), name, "", {120, 30}, {}, kit::kSmallSize - 4, false);
+    t->set_color(kit::palette::kCream);
+    band->game_object()->set_active(false);
     return t;
 }
 
@@ -223,6 +234,7 @@ void UIfightmainpage::UpdateResidentActivities() {
         show(mNewLeigou_btn, false);
         show(mNewLeichong_btn, false);
         cancel_invoke("r_activities");
+        engine::Log::info("r_activities: both new-player windows have closed");
     }
 }
 

@@ -25,6 +25,7 @@
 #include "progression/JueseInfromation.h"
 #include "social/UIBattleRandFight.h"
 #include "social/ActivityTabPage.h"
+#include "ui/common/AdButtonReports.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/UIselectbtns.h"
 #include "ui/common/Widgets.h"
@@ -72,6 +73,7 @@ void UIjiesuan::awake() {
     // The ad button: its caption, its icon and the mark shown after a loss.
     kit::LabelButton ad = kit::labelled_button(root, "btn_ad", "", {460, 130}, {252, -730}, kit::Tone::Reward, "ad");
     btn_ad = ad.button;
+    btn_ad->game_object()->add_component<fightbtn1>();
     btn_adCaption = ad.label;
     if (auto* fit = btn_adCaption->game_object()->get_component<kit::FitText>()) fit->max_size = kit::kSmallSize;
     btn_adMark = kit::red_point(btn_ad->game_object(), "failmark", 44).root;

@@ -158,6 +158,10 @@ void DengjiBaoxiang::ShowRow(DengjijiangliGroup& row) {
     kit::Counter need = kit::counter(row.root, "mpvp_exp", "trophy", {180, 60}, {-320, 0});
     need.set(row.mThisRewardNeedExp);
     if (row.kind == DengjijiangliGroup::Kind::Reward) {
+        row.mBg_S_groupbtn = row.root->add_component<engine::ui::Button>();
+        row.mBg_S_groupbtn->on_click().add_listener([index] {
+            if (inst && index < inst->mAllRows.size()) inst->OpenRowTip(inst->mAllRows[index]);
+        });
         for (int i = 0; i < 2 && size_t(i) < row.rt.size() && size_t(i) < row.rc.size(); ++i) {
             const int type = row.rt[size_t(i)];
             const int count = row.rc[size_t(i)];
@@ -386,4 +390,11 @@ void DengjiBaoxiang::OnClaimAnswer(const pvp_lvl_reward_req::res& res) {
     Log::info("DengjiBaoxiang: row ", res.row, " slot ", res.is_ad, " claimed");
     refreshCanOpenRewards();
     if (mAlert) mAlert->set_active(false);
+    page::hide(DjrewardsTip::inst);
+}
+
+void DengjiBaoxiang::OpenRowTip(const DengjijiangliGroup& row) {
+    if (!row.has_rewards()) return;
+    AudioMgr::Click();
+    if (DjrewardsTip* tip = DjrewardsTip::inst) tip->Set(row.mRow, row.rc, row.rt, row.rtid, row.mThisRewardNeedExp, row.GetDown);
 }

@@ -39,6 +39,7 @@ struct DengjijiangliGroup {
     std::array<kit::LabelButton, 2> mS_group_slots{};
     std::array<engine::ui::Text*, 2> mGetDownText{};
     engine::GameObject* mLock_tip = nullptr;
+    engine::ui::Button* mBg_S_groupbtn = nullptr;  // the row's background: opens the row popup
 
     [[nodiscard]] bool has_rewards() const { return kind == Kind::Reward; }
 };
@@ -103,6 +104,8 @@ public:
     void OnSlotTap(size_t index, int slot);
     // The claim answer 131.
     void OnClaimAnswer(const pvp_lvl_reward_req::res& res);
+    // A tap on a reward row's background: the row popup with its two rewards.
+    void OpenRowTip(const DengjijiangliGroup& row);
     // The row whose number is row, or null.
     DengjijiangliGroup* FindRowByNumber(int row);
     // Sizes the two bars and writes the experience.

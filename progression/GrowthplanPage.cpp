@@ -290,7 +290,7 @@ void GrowthplanPage::OnProgress(const get_data_list& answer) {
     SetTime();
     Set_btns_stat();
     CheckRedPoint();
-    if (progress::Lobby* lobby = progress::lobby.get()) lobby->growth_countdown();
+    if (progress::Lobby* lobby = progress::lobby.get()) lobby->growth_countdown(c_a_t);
 }
 
 void GrowthplanPage::Set_List_data() {

@@ -95,10 +95,11 @@ public:
     virtual void wheel_button(bool shown) = 0;
     virtual void wheel_red_point(bool shown) = 0;
     virtual void wheel_window(uint64_t end_time) = 0;
-    // The growth plan's lobby button with the first-purchase button, its red point, and its countdown.
+    // The growth plan's lobby button with the first-purchase button, its red point, and the countdowns
+    // that run from the account's creation (UTC seconds).
     virtual void growth_buttons(bool shown) = 0;
     virtual void growth_red_point(bool shown) = 0;
-    virtual void growth_countdown() = 0;
+    virtual void growth_countdown(uint64_t created) = 0;
 };
 inline engine::Seam<Lobby> lobby{"progression lobby (progress::Lobby)"};
 

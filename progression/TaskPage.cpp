@@ -18,6 +18,7 @@
 #include "heroes/UIheromainpage.h"
 #include "progression/RecRewards.h"
 #include "progression/SmallRedPoint.h"
+#include "ui/common/AdButtonReports.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/FlyCoinKey.h"
 #include "ui/common/MessageAlert.h"
@@ -180,6 +181,7 @@ void TaskPage::awake() {
     mGiftTip.numText->set_color(kit::palette::kInk);
     mGiftTip.mRecive = kit::labelled_button(gift.content, "mRecive", "领取", {300, 110}, {-170, -190}, kit::Tone::Action);
     mGiftTip.mReciveDouble = kit::labelled_button(gift.content, "mReciveDouble", "双倍领取", {300, 110}, {170, -190}, kit::Tone::Reward, "ad");
+    mGiftTip.mReciveDouble.button->game_object()->add_component<doubleTaskbtn>();
     mGiftTip.mRecive.button->on_click().add_listener([] {
         if (inst) inst->TakeGift(false);
     });
@@ -199,6 +201,7 @@ void TaskPage::awake() {
     kit::label(change.content, "text", "看广告更换这个任务？", {640, 160}, {0, 60}, kit::kBodySize)->set_color(kit::palette::kInk);
     mChangeTip.ChangeTaskBtn = kit::labelled_button(change.content, "ChangeTaskBtn", "更换任务", {360, 110}, {0, -140},
                                                     kit::Tone::Action, "ad");
+    mChangeTip.ChangeTaskBtn.button->game_object()->add_component<refreshTaskbtn>();
     mChangeTip.ChangeTaskBtn.button->on_click().add_listener([] {
         if (inst) inst->ReplaceAfterAd();
     });

@@ -140,6 +140,7 @@ json to_json(const Account& a) {
             {"pve_day", a.pve_day},
             {"dashicoin", a.dashicoin},
             {"shop", shop_to_json(a)},
+            {"social", social_to_json(a.social)},
             {"road_tasks", road_tasks_to_json(a.road_tasks)},
             {"modes", modes_to_json(a.modes)},
             {"progress", [&a] { json j; progress_to_json(j, a.progress); return j; }()},
@@ -177,6 +178,7 @@ Account from_json(const json& j) {
     // So did the master coins and the shop.
     a.dashicoin = j.value("dashicoin", 0u);
     if (const auto it = j.find("shop"); it != j.end()) shop_from_json(*it, a);
+    if (const auto it = j.find("social"); it != j.end()) a.social = social_from_json(*it);
     if (const auto it = j.find("road_tasks"); it != j.end()) road_tasks_from_json(*it, a.road_tasks);
     if (const auto it = j.find("modes"); it != j.end()) modes_from_json(*it, a.modes);
     if (const auto it = j.find("progress"); it != j.end()) progress_from_json(*it, a.progress);
@@ -479,6 +481,7 @@ Protocal::login::res Accounts::login(std::string_view uid) {
     res.season_end_time = (t / kSeasonSeconds + 1) * kSeasonSeconds;
     res.novice_guild = a.novice_guild;
     res.plantTeam_id = a.plantTeam_id;
+    if (login_extra_) login_extra_(a, res);
     road_tasks_login(a.road_tasks, res);
     res.daysign_datas = a.progress.daysign_datas;
     paid_fill_login(a.paid, res);

@@ -22,6 +22,7 @@
 #include "server/ProgressState.h"
 #include "server/PaidState.h"
 #include "server/Server.h"
+#include "server/SocialState.h"
 
 class SensitivewordSD;
 
@@ -89,6 +90,8 @@ struct Account {
     uint32_t offer_id = 0;
     uint64_t offer_bought_day = 0;
     uint32_t offer_refreshes = 0;
+    // Chat and guild (kept by the chat and guild services).
+    SocialState social;
     // Trophy road, tasks and gifts, ad tasks (kept by the road and task service).
     RoadTaskState road_tasks;
     // The master tournament, the random arena and the co-op daily page (kept by the modes service).
@@ -170,6 +173,9 @@ public:
     // The latest logic connection the player logged in on, or 0.
     uint32_t connection_of(uint64_t pid) const;
 
+    // Fills in more of every successful login answer (the chat's rights and the login notice).
+    void add_to_login(std::function<void(const Account&, Protocal::login::res&)> extra) { login_extra_ = std::move(extra); }
+
     // The replays kept for downloads, saved with the accounts.
     const KeptReplays& replays() const { return replays_; }
     // Keeps a replay and saves; false when it is not kept (empty or too long).
@@ -194,6 +200,7 @@ private:
     std::unordered_map<uint32_t, uint64_t> sessions_;  // connection id -> player id
     std::unordered_map<uint64_t, proto::Token> tokens_;  // player id -> token of the latest login
     Server* logic_ = nullptr;
+    std::function<void(const Account&, Protocal::login::res&)> login_extra_;
 };
 
 }  // namespace server

@@ -195,10 +195,12 @@ Protocal::tbox_open_new_req::res ChestService::open(uint64_t pid, uint32_t from,
             Log::info("chest open of slot ", boxidx, " refused: error ", res.error);
             return res;
         }
+        const uint32_t sid = a->tboxs[boxidx].sid;
         accounts_.update(pid, [&](Account& acc) {
             res.rewards = grant(acc, *kind);
             acc.tboxs[boxidx] = {};
         });
+        if (on_opened) on_opened(pid, sid, res.rewards);
     } else if (from == 2) {
         const TboxSD_Record* kind = chest(kSeedChest);
         if (!kind) res.error = 5;

@@ -35,6 +35,8 @@ public:
                  std::optional<uint32_t> unlock_within = std::nullopt);
 
     void install(Server& logic);
+    // Called after every chest opened, with the player, the chest's kind and what it gave.
+    std::function<void(uint64_t pid, uint32_t chest_sid, const Protocal::tbox_reward& rewards)> on_opened;
 
     // The answers for the player pid (0: not logged in).
     Protocal::tbox_unlock_res unlock(uint64_t pid, uint32_t boxidx);

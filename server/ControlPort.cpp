@@ -64,7 +64,9 @@ std::string ControlPort::command(const std::string& line) {
         Log::info("control: fault ", to_string(*fault), " added");
         return "ok " + to_string(*fault);
     }
-    return "error: unknown command (fault STEP:FAULT, clear, list)";
+    if (more)
+        if (auto answer = more(text)) return *answer;
+    return "error: unknown command (fault STEP:FAULT, clear, list, marquee TEXT)";
 }
 
 void ControlPort::poll() {

@@ -2,10 +2,13 @@
 //   fault STEP:FAULT   adds a fault to the plan          -> "ok STEP:FAULT" or "error: ..."
 //   clear              empties the plan                  -> "ok"
 //   list               the faults still to play          -> "faults: STEP:FAULT ..." (or "faults:")
+//   marquee TEXT       an operator's marquee line to everyone (the chat service) -> "ok marquee"
 // Anything else answers "error: ...". Lines are at most kMaxLine bytes; a longer one closes the link.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,8 @@ public:
     void poll();
     // The answer to one command line (without its newline).
     std::string command(const std::string& line);
+    // Commands of other services: an answer for a command they take, none for others.
+    std::function<std::optional<std::string>(const std::string&)> more;
 
 private:
     struct Link {

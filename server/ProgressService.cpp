@@ -469,7 +469,8 @@ uint32_t ProgressService::plan_counter(const Account& a, const NovicetaskSD_Reco
 get_data_list ProgressService::plan(uint64_t pid) const {
     get_data_list res;
     const Account* a = pid ? accounts_.find(pid) : nullptr;
-    if (!a || now() < a->created || now() - a->created >= kPlanSeconds) {
+    // Also after the plan's ten days: the creation time closes the lobby's windows on the client.
+    if (!a) {
         res.error = 1;
         return res;
     }
@@ -507,7 +508,7 @@ Rec_rewards::res ProgressService::claim_plan(uint64_t pid, uint32_t task_id) {
         done = plan_counter(*a, task) >= uint32_t(std::max(task.count, 0));
     }
     if (a->progress.plan_claimed & bit) res.error = 2;
-    else if (!done) res.error = 1;
+    else if (!done || elapsed >= kPlanSeconds) res.error = 1;
     if (res.error != 0) {
         Log::info("growth-plan task ", task_id, " refused: error ", res.error);
         return res;

@@ -1,10 +1,9 @@
 #include "server/RoadTaskService.h"
 
 #include <algorithm>
-#include <chrono>
 
-#include "core/data/dbtable.h"
 #include "engine/log.h"
+#include "server/ServiceTables.h"
 
 namespace server {
 
@@ -21,8 +20,7 @@ uint64_t mix(uint64_t a, uint64_t b) {
 
 template <typename Table>
 void load(const std::filesystem::path& dir, std::vector<typename Table::Record>& out) {
-    if (!dbdata::LoadRecords<Table>(dir / (std::string(Table::kName) + ".json"), out))
-        Log::info("road tasks: no ", Table::kName, "; nothing of it is answered");
+    tables::load<Table>(dir, out, " for the road and tasks; nothing of it is answered");
 }
 
 // The day's task sid, or the end of the list.
@@ -32,11 +30,7 @@ std::vector<RoadTaskState::Task>::iterator listed(RoadTaskState& p, uint32_t sid
 
 bool has(const std::vector<uint32_t>& rows, uint32_t row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
 
-Protocal::hero_pd& hero_of(Account& a, uint32_t sid) {
-    for (auto& h : a.heros)
-        if (h.sid == sid) return h;
-    return a.heros.emplace_back(Protocal::hero_pd{sid, 1, 0});
-}
+using tables::hero_of;
 
 // The counter an ad-task row of this type watches, or nothing.
 const uint32_t* counter_of(const RoadTaskState& p, int32_t type) {
@@ -65,11 +59,7 @@ RoadTaskService::RoadTaskService(Accounts& accounts, const std::filesystem::path
     load<Ctt>(data_dir, constants_);
 }
 
-uint64_t RoadTaskService::now() const {
-    if (utc_now_) return utc_now_();
-    const auto s = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
-    return uint64_t(std::max<int64_t>(s.count(), 0));
-}
+uint64_t RoadTaskService::now() const { return tables::utc_seconds(utc_now_); }
 
 void RoadTaskService::install(Server& logic) {
     logic_ = &logic;
@@ -147,10 +137,21 @@ pvp_lvl_reward_req::res RoadTaskService::claim_road(uint64_t pid, uint32_t row, 
 
 // ---- tasks and gifts ----
 
-const TaskSD_Record* RoadTaskService::task_row(uint32_t sid) const {
-    for (const auto& t : tasks_)
-        if (t.id >= 0 && uint32_t(t.id) == sid) return &t;
-    return nullptr;
+const TaskSD_Record* RoadTaskService::task_row(uint32_t sid) const { return tables::row(tasks_, sid); }
+
+template <typename Answer, typename Change>
+Answer RoadTaskService::on_task(uint64_t pid, uint32_t sid, Change change) {
+    Answer res;
+    if (!pid || !accounts_.find(pid)) {
+        res.error = 1;
+        return res;
+    }
+    accounts_.update(pid, [&](Account& a) {
+        freshen(a);
+        RoadTaskState& p = a.road_tasks;
+        change(a, p, listed(p, sid), res);
+    });
+    return res;
 }
 
 uint32_t RoadTaskService::pick_task(const Account& a, uint64_t salt) const {
@@ -200,15 +201,7 @@ tasklist_req::res RoadTaskService::task_list(uint64_t pid, uint32_t version) {
 }
 
 refresh_task_req::res RoadTaskService::replace_task(uint64_t pid, uint32_t sid) {
-    refresh_task_req::res res;
-    if (!pid || !accounts_.find(pid)) {
-        res.error = 1;
-        return res;
-    }
-    accounts_.update(pid, [&](Account& a) {
-        freshen(a);
-        RoadTaskState& p = a.road_tasks;
-        auto it = listed(p, sid);
+    const auto answer = on_task<refresh_task_req::res>(pid, sid, [&](Account& a, RoadTaskState& p, TaskAt it, refresh_task_req::res& res) {
         if (it == p.tasks.end() || !task_row(sid)) {
             res.error = 2;
             return;
@@ -232,8 +225,8 @@ refresh_task_req::res RoadTaskService::replace_task(uint64_t pid, uint32_t sid) 
         res.new_sid = next;
         res.count = uint32_t(std::max(row->count, 0));
     });
-    Log::info("road tasks: task ", sid, " of ", pid, " replaced by ", res.new_sid, ": error ", res.error);
-    return res;
+    Log::info("road tasks: task ", sid, " of ", pid, " replaced by ", answer.new_sid, ": error ", answer.error);
+    return answer;
 }
 
 uint32_t RoadTaskService::some_hero(const Account& a, uint64_t salt) const {
@@ -242,15 +235,7 @@ uint32_t RoadTaskService::some_hero(const Account& a, uint64_t salt) const {
 }
 
 recv_task_reward_req::res RoadTaskService::claim_task(uint64_t pid, uint32_t sid) {
-    recv_task_reward_req::res res;
-    if (!pid || !accounts_.find(pid)) {
-        res.error = 1;
-        return res;
-    }
-    accounts_.update(pid, [&](Account& a) {
-        freshen(a);
-        RoadTaskState& p = a.road_tasks;
-        auto it = listed(p, sid);
+    const auto answer = on_task<recv_task_reward_req::res>(pid, sid, [&](Account& a, RoadTaskState& p, TaskAt it, recv_task_reward_req::res& res) {
         const TaskSD_Record* row = task_row(sid);
         if (it == p.tasks.end()) {
             res.error = 4;
@@ -271,8 +256,8 @@ recv_task_reward_req::res RoadTaskService::claim_task(uint64_t pid, uint32_t sid
             res.rewards.push_back({type, count, hero});
         }
     });
-    Log::info("road tasks: task ", sid, " claimed by ", pid, ": error ", res.error);
-    return res;
+    Log::info("road tasks: task ", sid, " claimed by ", pid, ": error ", answer.error);
+    return answer;
 }
 
 float RoadTaskService::constant(int id, float fallback) const {

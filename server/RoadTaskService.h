@@ -56,6 +56,11 @@ private:
     void freshen(Account& a) const;
     uint32_t pick_task(const Account& a, uint64_t salt) const;
     const TaskSD_Record* task_row(uint32_t sid) const;
+    using TaskAt = std::vector<RoadTaskState::Task>::iterator;
+    // Runs change(account, its day's tasks, the listed task sid or their end, answer) on the player's
+    // freshened day and saves; error 1 without the player.
+    template <typename Answer, typename Change>
+    Answer on_task(uint64_t pid, uint32_t sid, Change change);
     uint32_t some_hero(const Account& a, uint64_t salt) const;
     // The constants table's value of id (data_version is 20), fallback without it.
     static constexpr int kDataVersion = 20;

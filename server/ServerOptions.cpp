@@ -142,6 +142,18 @@ std::optional<ServerOptions> parse_server_options(std::span<const std::string_vi
                 return std::nullopt;
             }
             options.chest_unlock = seconds;
+        } else if (arg == "--notice") {
+            if (i + 1 >= args.size()) {
+                error = "--notice needs TITLE=CONTENT";
+                return std::nullopt;
+            }
+            const std::string_view value = args[++i];
+            const size_t eq = value.find('=');
+            if (eq == std::string_view::npos || eq == 0 || eq + 1 == value.size()) {
+                error = "bad notice: '" + std::string(value) + "' (expected TITLE=CONTENT)";
+                return std::nullopt;
+            }
+            options.notice = std::make_pair(std::string(value.substr(0, eq)), std::string(value.substr(eq + 1)));
         } else if (arg == "--pace") {
             if (i + 1 >= args.size()) {
                 error = "--pace needs a name";

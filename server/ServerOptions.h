@@ -6,6 +6,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct ServerOptions {
     std::vector<Fault> faults;                      // the fault plan at the start
     std::optional<uint16_t> control_port;           // the control port, 0 for a free one
     std::optional<uint32_t> chest_unlock;           // a started chest timer runs out within this many seconds
+    std::optional<std::pair<std::string, std::string>> notice;  // the login notice: title, content
     engine::LogLevel log_level = engine::LogLevel::Info;  // the lowest level logged
     bool verbose = false;                                 // every frame received and sent logged too
     bool help = false;
@@ -40,7 +42,8 @@ inline constexpr std::string_view kServerUsage =
     "usage: td-server [--port N] [--battle-servers N] [--redirect HOST:PORT] [--state FILE]\n"
     "                 [--refuse-login CODE] [--seed N] [--match-wait SECONDS] [--full-battle-server ID]\n"
     "                 [--pace game|brisk|fast] [--fault STEP:FAULT] [--control-port N]\n"
-    "                 [--chest-unlock SECONDS] [--assets DIR] [--log-level L] [--verbose]\n"
+    "                 [--chest-unlock SECONDS] [--notice TITLE=CONTENT] [--assets DIR] [--log-level L]\n"
+    "                 [--verbose]\n"
     "  --port N               listen on 127.0.0.1:N (default 30004; 0 picks a free port)\n"
     "  --battle-servers N     battle servers on further free ports, 0 to 16 (default 1; 0: the logic\n"
     "                         server serves battles too)\n"
@@ -71,6 +74,8 @@ inline constexpr std::string_view kServerUsage =
     "                         \"control on 127.0.0.1:N\"): lines \"fault STEP:FAULT\", \"clear\", \"list\"\n"
     "  --chest-unlock SECONDS a chest's unlock timer, once started, runs out within SECONDS, 0 to 86400\n"
     "                         (tests; the timer starts that much before its end)\n"
+    "  --notice TITLE=CONTENT every login answer carries this login notice, opened at once (CONTENT:\n"
+    "                         pieces apart by \"|\")\n"
     "  --assets DIR           read the data tables and level maps from DIR (default: $TD_ASSETS, else the\n"
     "                         folder installed beside the program, else the source tree's assets/)\n"
     "  --log-level L          the lowest level logged: info, error or exception (default info)\n"

@@ -30,6 +30,10 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
                                              options_.chest_unlock);
     shop_ = std::make_unique<ShopService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{}, &faults_);
     replays_ = std::make_unique<ReplayService>(*accounts_);
+    guilds_ = std::make_unique<GuildService>(*accounts_);
+    chat_ = std::make_unique<ChatService>(*accounts_, *guilds_, dbconfig::DefaultDir());
+    if (options_.login_notice) chat_->set_notice(ChatService::LoginNotice{options_.login_notice->first, options_.login_notice->second});
+    chests_->on_opened = [this](uint64_t pid, uint32_t sid, const Protocal::tbox_reward& r) { chat_->after_chest(pid, sid, r); };
     road_tasks_ = std::make_unique<RoadTaskService>(*accounts_, dbconfig::DefaultDir());
     progress_ = std::make_unique<ProgressService>(*accounts_, dbconfig::DefaultDir(), std::function<uint64_t()>{},
                                                   [this](uint64_t pid, uint32_t chest) { return chests_->prize(pid, chest); });
@@ -48,6 +52,7 @@ bool StandIn::start() {
         if (!b->listen(0)) return false;
     if (options_.control_port) {
         control_ = std::make_unique<ControlPort>(faults_);
+        control_->more = [this](const std::string& line) { return chat_->command(line); };
         if (!control_->listen(*options_.control_port)) return false;
     }
     install_logic_handlers();
@@ -99,6 +104,8 @@ void StandIn::install_logic_handlers() {
     paid_->install(logic_);
     road_tasks_->install(logic_);
     replays_->install(logic_);
+    guilds_->install(logic_);
+    chat_->install(logic_);
     (modes_ = std::make_unique<ModesService>(*accounts_, dbconfig::DefaultDir()))->install(logic_);
     progress_->install(logic_);
     tv_->install(logic_, *accounts_, *replays_);

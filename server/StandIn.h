@@ -6,11 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/clock.h"
 #include "server/Accounts.h"
 #include "server/BattleData.h"
+#include "server/ChatService.h"
+#include "server/GuildService.h"
 #include "server/HeroService.h"
 #include "server/ChestService.h"
 #include "server/ControlPort.h"
@@ -47,6 +50,8 @@ struct StandInOptions {
     std::optional<uint16_t> control_port;
     // A started chest timer runs out within this many seconds (tests); the table's times when absent.
     std::optional<uint32_t> chest_unlock;
+    // The login notice every login answer carries: title and content (pieces apart by "|").
+    std::optional<std::pair<std::string, std::string>> login_notice;
 };
 
 class StandIn {
@@ -71,6 +76,8 @@ public:
     ShopService& shop() { return *shop_; }
     RoadTaskService& road_tasks() { return *road_tasks_; }
     ReplayService& replays() { return *replays_; }
+    GuildService& guilds() { return *guilds_; }
+    ChatService& chat() { return *chat_; }
     ReplayTv& tv() { return *tv_; }
     const engine::FrameClock& clock() const { return clock_; }
     FaultPlan& faults() { return faults_; }
@@ -100,6 +107,8 @@ private:
     std::unique_ptr<PaidActivityService> paid_;
     std::unique_ptr<RoadTaskService> road_tasks_;
     std::unique_ptr<ReplayService> replays_;
+    std::unique_ptr<GuildService> guilds_;
+    std::unique_ptr<ChatService> chat_;
     std::unique_ptr<ModesService> modes_;
     std::unique_ptr<ProgressService> progress_;
     std::unique_ptr<ReplayTv> tv_;

@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     stand_in_options.faults = options->faults;
     stand_in_options.control_port = options->control_port;
     stand_in_options.chest_unlock = options->chest_unlock;
+    stand_in_options.login_notice = options->notice;
     server::StandIn stand_in(stand_in_options);
     if (!stand_in.start()) return 1;
     std::printf("listening on 127.0.0.1:%u\n", unsigned(stand_in.logic().port()));

@@ -423,8 +423,11 @@ void CumelativePay::OnActivityTime(const get_activity_time& t) {
         Log::info("累积充值 ： 时间过期");
         return;
     }
-    if (l) l->ShowEntry(PaidLinks::Entry::cumulative, true);
     mEndTime = t.end_time;
+    if (l) {
+        l->ShowEntry(PaidLinks::Entry::cumulative, true);
+        l->EntryWindow(PaidLinks::Entry::cumulative, mEndTime);
+    }
     SendState();
     Log::info("累积充值 ： 倒计时");
 }

@@ -31,6 +31,9 @@ public:
         [[nodiscard]] virtual bool RevealShown() = 0;
         virtual void ShowEntry(Entry entry, bool shown) = 0;
         virtual void EntryRedPoint(Entry entry, bool shown) = 0;
+        // An entry's activity window ends at end_time (UTC seconds): the lobby counts down on its button
+        // (the purchase activity and the cumulative recharge).
+        virtual void EntryWindow(Entry entry, uint64_t end_time) = 0;
         // The account's creation, UTC seconds (0 while unknown).
         [[nodiscard]] virtual uint64_t AccountCreated() = 0;
 

@@ -23,6 +23,7 @@
 #include "engine/prefs.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll.h"
+#include "ui/common/AdButtonReports.h"
 #include "ui/common/TouchDownEL.h"
 #include "engine/world.h"
 #include "heroes/UIHeroDetail.h"
@@ -309,11 +310,13 @@ void UIshopmainpage::BuildDaily(GameObject* content, float& top) {
     top += 850;
     btn_shop = kit::labelled_button(content, "btn_shop", "商店初始化", {460, 110}, {-250, y_of(top, 110)}, kit::Tone::Info, "ad");
     btn_shop.button->on_click().add_listener([this] { OnRefreshTap(); });
+    btn_shop.button->game_object()->add_component<shopbtn>();
     btn_LGkeys = kit::labelled_button(content, "btn_LGkeys", "免费钻石", {460, 110}, {250, y_of(top, 110)}, kit::Tone::Reward, "gem");
     btn_LGkeys_ad = picture_image(btn_LGkeys.button->game_object(), "ad", picture(world(), kit::icon_path("ad")), {56, 56}, {200, 40})->game_object();
     mSmallRedPoint = kit::red_point(btn_LGkeys.button->game_object(), "mSmallRedPoint", 44);
     mSmallRedPoint.show(false);
     btn_LGkeys.button->on_click().add_listener([this] { OnKeysTap(); });
+    btn_LGkeys.button->game_object()->add_component<shopKeybtn>();
     top += 115;
     LgCountsText = kit::label(content, "LgCountsText", "", {460, 44}, {250, y_of(top, 44)}, kit::kSmallSize, false);
     LgCountsText->set_color(kit::palette::kInk);

@@ -537,7 +537,10 @@ void buy_active::OnActivityTime(const get_activity_time& t) {
         return;
     }
     mEndTime = t.end_time;
-    if (l) l->ShowEntry(PaidLinks::Entry::buy_active, true);
+    if (l) {
+        l->ShowEntry(PaidLinks::Entry::buy_active, true);
+        l->EntryWindow(PaidLinks::Entry::buy_active, mEndTime);
+    }
     Log::info("累购时间 ： 倒计时");
 }
 

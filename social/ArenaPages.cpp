@@ -19,6 +19,7 @@
 #include "social/ActivityTabPage.h"
 #include "social/UIBattleRandFight.h"
 #include "social/UIsuijiCheckHero.h"
+#include "ui/common/AdButtonReports.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/MessageAlert.h"
 #include "ui/common/TipsAlert.h"
@@ -184,6 +185,7 @@ void UIsuijiCheckHero::awake() {
                                                     {-200, -400}, kit::Tone::Info, diamonds ? "gem" : "ad");
     btn_refresh = refresh.button;
     btn_adRefresh = kit::labelled_button(c, "btn_adRefresh", "看广告刷新", {360, 110}, {200, -400}, kit::Tone::Info, "ad").button;
+    btn_adRefresh->game_object()->add_component<randherobtn>();
     btn_refresh->on_click().add_listener([] {
         if (Ctt::data_version() == 2) {
             Servers::SendMsg<ad_refresh_select_heros_req, ad_refresh_select_heros_req::diamond_id>();
@@ -359,6 +361,7 @@ void UIBattleRandFight::awake() {
     btn_LookLG = kit::labelled_button(c, "btn_LookLG", diamonds ? Constant(24) : "看广告刷新", {480, 130}, {0, -560},
                                       kit::Tone::Reward, diamonds ? "gem" : "ad").button;
     btn_LookLG->game_object()->set_active(false);
+    btn_LookLG->game_object()->add_component<randfightbtn>();
     btn_Start->on_click().add_listener([] {
         Click();
         TipsAlert::Pipei(2);

@@ -8,6 +8,9 @@
 #include "core/protocol/LoginMsg.h"
 #include "engine/seam.h"
 #include "engine/single_instance.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "ui/kit/Kit.h"
 
 class Notice : public engine::SingleInstance<Notice> {
 public:
@@ -27,11 +30,29 @@ public:
     std::string mContent;
     std::string mSpecial;
 
+    // The page: a panel whose title is the notice's title, the body, a lower line, the highlighted line
+    // (qq_text, shown only when the platform's config asks for it), and the close button.
+    kit::Panel panel;
+    kit::Popup popup;
+    engine::ui::Text* mTopText = nullptr;
+    engine::ui::Text* mMiddleText = nullptr;
+    engine::ui::Text* mDownText = nullptr;
+    engine::ui::Text* qq_text = nullptr;
+    engine::ui::Button* mBtn_close = nullptr;
+
+    // Writes the four texts.
+    void Set(std::string_view top, std::string_view middle, std::string_view down, std::string_view special);
+
     // With a title and a content: fills the notice, shows the notice button of the login screen, and shows
     // the notice when the answer's enable_gonggao is 1 (hides it otherwise).
     void mLogin(const Protocal::login::res& answer);
     // Fills the notice with the two texts; with both non-empty it shows the notice button and the notice.
     void Login_faild(std::string_view title, std::string_view content);
+
+protected:
+    void awake() override;
+    void start() override;
+    void on_enable() override;
 
 private:
     void fill(std::string_view title, std::string_view content);

@@ -7,6 +7,7 @@
 #include "core/platform/channel.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
+#include "ui/common/AdButtonReports.h"
 #include "ui/common/AudioMgr.h"
 #include "ui/common/MessageAlert.h"
 #include "ui/common/Widgets.h"
@@ -49,6 +50,7 @@ void PveSecondPage::awake() {
     // The two ways to an extra try, each with its count; then the sweep.
     mTip1 = Line(c, "mTip1", {-200, 160});
     btn_ad_times = kit::labelled_button(c, "btn_ad_times", "看广告加次数", {360, 110}, {230, 160}, kit::Tone::Info, "ad").button;
+    btn_ad_times->game_object()->add_component<fightbtn2>();
     mTip2 = Line(c, "mTip2", {-200, 10});
     btn_mc_times = kit::labelled_button(c, "btn_mc_times", "月卡加次数", {360, 110}, {230, 10}, kit::Tone::Reward, "member").button;
     kit::label(c, "sweepTip", "最高回合达到30可扫荡", {800, 56}, {0, -160}, kit::kSmallSize)->set_color(kit::palette::kSoil);

@@ -59,14 +59,16 @@ inline std::unique_ptr<testsupport::ChildProcess> headless_client(uint16_t port,
 }
 
 // The first line of `steps` missing from the client's log after `limit` (each one found after the
-// previous one), or empty when all came.
+// previous one), or empty when all came. A second client's log, when given, is drained meanwhile.
 inline std::string follow(testsupport::ChildProcess& client, testsupport::ChildProcess& server,
-                          const std::vector<std::string>& steps, std::chrono::seconds limit) {
+                          const std::vector<std::string>& steps, std::chrono::seconds limit,
+                          testsupport::ChildProcess* also_drained = nullptr) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     size_t next = 0, from = 0;
     while (next < steps.size()) {
         const std::string& log = client.stderr_text();
         server.stderr_text();
+        if (also_drained) also_drained->stderr_text();
         const size_t at = log.find(steps[next], from);
         if (at != std::string::npos) {
             from = at + steps[next].size();

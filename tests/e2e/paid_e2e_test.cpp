@@ -1,8 +1,8 @@
 // End to end: real td-server and td-client processes on loopback. The client's paid tour buys a cell on
 // each row of both purchase pages (each through a pay order and the headless payment; a chest reward is
 // revealed before the rest of its popup), is refused a second cell the same day, claims a top chest and a
-// self-select box with a chosen hero, claims the first purchase's day-1 gift, and claims a row and a box on
-// both cumulative pages. A second run logs the same player in and finds the bought cells. Everything is
+// self-select box with a chosen hero, claims the first purchase's day-1 gift, claims a row and a box on
+// the cumulative page and finds the second week's cumulative page closed for the new account. A second run logs the same player in and finds the bought cells. Everything is
 // checked from the client's log, in order.
 #include <gtest/gtest.h>
 
@@ -56,8 +56,9 @@ TEST_F(PaidEndToEnd, CellsGiftsChestsAndRowsSurviveARelogin) {
             lines.push_back(l);
         if (p == "standing") lines.push_back("paid tour: first purchase: day 1 gift");
     }
-    for (const char* page : {"cumulative", "new cumulative"})
-        for (const char* what : {": row claimed", ": box 1 with hero "}) lines.push_back(std::string("paid tour: ") + page + what);
+    for (const char* what : {": row claimed", ": box 1 with hero "}) lines.push_back(std::string("paid tour: cumulative") + what);
+    // A new account: the second week's recharge page is not open yet (its claims are tested on the page).
+    lines.push_back("paid tour: new cumulative: closed outside the second week");
     lines.push_back("paid tour: done");
     {
         auto first = client(30);

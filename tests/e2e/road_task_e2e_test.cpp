@@ -3,6 +3,7 @@
 // claims a trophy-road reward and the versus-win task, replaces a task after an ad, takes the doubled coin
 // gift and claims the ad task that the replacement completed; the ad button counts down. A relogin of the
 // host shows the road's claim kept by the stand-in. Everything is checked from the logs.
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kHost = "7101";
 constexpr const char* kGuest = "7102";
+// An account made 15 days ago: the growth plan's and both new-player windows have closed.
+constexpr const char* kOld = "7103";
 
 class RoadTaskEndToEnd : public e2e::EndToEnd {
 protected:
@@ -25,6 +28,10 @@ protected:
                 a.exp = 40;
                 a.novice_guild = 1;
             }));
+        ASSERT_NO_FATAL_FAILURE(e2e::seed_player(state_file(), kOld, "老园丁", [](server::Account& a) {
+            a.novice_guild = 1;
+            a.created = uint64_t(std::time(nullptr)) - 15 * 86400;
+        }));
         ASSERT_TRUE(start_server({"--pace", "fast", "--match-wait", "0.5"})) << server_->stderr_text();
     }
 };
@@ -66,6 +73,14 @@ TEST_F(RoadTaskEndToEnd, AfterAWinTheRoadATaskAGiftAndAnAdTaskAreClaimed) {
     EXPECT_EQ(follow(*again, {"road-task tour: login: trophies 70, road rows claimed 1"}, 120s), "") << logs(*again);
     EXPECT_EQ(leave(*again), 0) << again->stderr_text();
     EXPECT_FALSE(e2e::sanitizer_report(host->stderr_text()));
+}
+
+// The lobby's countdowns run from the windows the answers give: for an old account they close the growth
+// plan's and first purchase's buttons and the new-player buttons at once.
+TEST_F(RoadTaskEndToEnd, AnOldAccountsWindowsCloseTheirButtons) {
+    auto old = client(kOld, {"--stay-in-battle"});
+    EXPECT_EQ(follow(*old, {"大于十天", "r_activities: both new-player windows have closed"}, 120s), "") << logs(*old);
+    EXPECT_EQ(leave(*old), 0) << old->stderr_text();
 }
 
 }  // namespace

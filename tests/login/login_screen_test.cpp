@@ -40,7 +40,8 @@ protected:
         channel::channelId = channel_id;
         bridge = world.create("channel")->add_component<Bridge>();
         bridge->cur_config.bgId = bgId;
-        world.create("DjrewardsTip")->add_component<DjrewardsTip>();
+        // Hidden, as the lobby keeps the road's row popup until a row is tapped.
+        world.create("DjrewardsTip")->add_component<DjrewardsTip>()->game_object()->set_active(false);
         Login_bg* bg = world.create("Login_bg")->add_component<Login_bg>();
         world.create("picture", bg->game_object());
         for (const char* name : {"bg1", "bg2"})

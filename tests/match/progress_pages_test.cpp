@@ -6,13 +6,19 @@
 
 #include "core/app/Playerdata.h"
 #include "core/data/Ctt.h"
+#include "core/protocol/ProgressionMsg.h"
 #include "engine/platform.h"
 #include "progression/DengjiBaoxiang.h"
+#include "progression/DjrewardsTip.h"
 #include "progression/JueseInfromation.h"
+#include "progression/QiandaoPage.h"
 #include "progression/TaskPage.h"
 #include "shop/AdTask.h"
+#include "social/ActivityTabPage.h"
 #include "tests/match/match_fixture.h"
+#include "ui/common/AdButtonReports.h"
 #include "ui/common/MessageAlert.h"
+#include "ui/common/TouchDownEL.h"
 
 namespace match_test {
 namespace {
@@ -151,6 +157,62 @@ TEST_F(ProgressPagesTest, RoadAnswersMarkOnlyRowsThePageHas) {
     res.error = 4;
     receive_record(131, res);
     EXPECT_EQ(MessageAlert::shown(), "奖杯数不足，对战模式可以提升奖杯");
+}
+
+// A reward row's background opens its popup: the free reward by the get button, the second after an ad.
+TEST_F(ProgressPagesTest, TheRowPopupClaimsBothRewardsOfItsRow) {
+    road().Login();
+    DjrewardsTip& tip = *DjrewardsTip::inst;
+    const DengjijiangliGroup* row = nullptr;
+    for (const auto& r : road().mAllRows)
+        if (r.has_rewards() && r.mBg_S_groupbtn && r.rt.size() >= 2 && r.mThisRewardNeedExp > 0) {
+            row = &r;
+            break;
+        }
+    ASSERT_NE(row, nullptr);
+    page::show(&road());
+    step();
+    Playerdata::Exp = row->mThisRewardNeedExp - 1;
+    row->mBg_S_groupbtn->on_click().invoke();
+    step();
+    ASSERT_TRUE(page::shown(&tip));
+    EXPECT_EQ(tip.tRow, row->mRow);
+    EXPECT_EQ(tip.mSlots[0].count->text(), "X" + std::to_string(row->rc[0]));
+    auto* report = tip.mDoubleGetBtn.button->game_object()->get_component<AdButtonReport>();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->reports, 1);
+    EXPECT_EQ(report->last.ad_position, "级奖励翻倍");
+
+    bridge->cur_config.adBtn = 1;  // ads granted without showing one
+    tip.mDoubleGetBtn.button->on_click().invoke();
+    EXPECT_EQ(MessageAlert::shown(), "奖杯数不足，对战模式可以提升奖杯!");
+    Playerdata::Exp = row->mThisRewardNeedExp;
+    tip.mGetBtn.button->on_click().invoke();
+    tip.mDoubleGetBtn.button->on_click().invoke();
+    const auto claims = sent_of(130);
+    ASSERT_EQ(claims.size(), 2u);
+    auto decoded = [](const Sent& s) {
+        net_test::Bytes body = s.body;
+        ByteStream in(body);
+        return proto::read<pvp_lvl_reward_req>(in);
+    };
+    EXPECT_EQ(decoded(claims[0]).row, uint32_t(row->mRow));
+    EXPECT_EQ(decoded(claims[0]).is_ad, 0u);
+    EXPECT_EQ(decoded(claims[1]).is_ad, 1u);
+
+    // A successful claim closes the popup; reopened, the received reward answers locally.
+    pvp_lvl_reward_req::res res;
+    res.row = uint32_t(row->mRow);
+    res.rt = uint32_t(row->rt[0]);
+    res.rc = uint32_t(row->rc[0]);
+    receive_record(131, res);
+    EXPECT_FALSE(page::shown(&tip));
+    row->mBg_S_groupbtn->on_click().invoke();
+    EXPECT_TRUE(tip.open[0]);
+    tip.mGetBtn.button->on_click().invoke();
+    EXPECT_EQ(MessageAlert::shown(), "奖励已领取!");
+    EXPECT_EQ(sent_of(130).size(), 2u);
+    EXPECT_EQ(tip.mGetBtn.background->material(), tip.mBlackWhite);
 }
 
 TEST_F(ProgressPagesTest, TheLoginBitArraysAreBoundedByRowsAndWords) {
@@ -354,6 +416,62 @@ TEST_F(ProgressPagesTest, CountdownWindowsCloseTheirButtons) {
     lobby().showTime(65, 1);
     step();
     EXPECT_EQ(lobby().dashiTime->text(), "01:04");
+}
+
+// The activity tab's sign-in tile opens the sign-in page whatever today's state.
+TEST_F(ProgressPagesTest, TheActivityPagesSignInTileOpensTheSignIn) {
+    page::hide(QiandaoPage::inst);
+    page::show(UIspecialMainpage::inst);
+    step();
+    TouchDownEL* tile = TouchDownEL::get(UIspecialMainpage::inst->mNewhandRewards);
+    ASSERT_TRUE(tile->onClick);
+    tile->onClick();
+    step();
+    EXPECT_TRUE(page::shown(QiandaoPage::inst));
+}
+
+// The windows come from the answers: the growth plan's creation time (247), the wheel's end (282), the
+// purchase activity's (231) and the cumulative recharge's (273); each button closes with its window.
+TEST_F(ProgressPagesTest, CountdownsRunFromTheAnswersWindows) {
+    auto& platform = world.service<engine::Platform>();
+    const uint64_t now = 1'700'006'400 - 30;
+    platform.set_utc_time(double(now));
+    get_data_list plan;
+    plan.create_account_t = uint32_t(now - 7 * 86400 - 1);
+    receive_record(247, plan);
+    get_activity_time wheel;
+    wheel.end_time = now + 3725;
+    receive_record(282, wheel);
+    get_activity_time purchase;
+    purchase.end_time = now + 90000;
+    receive_record(231, purchase);
+    get_activity_time cumulative;
+    cumulative.end_time = now + 60;
+    receive_record(273, cumulative);
+    step();
+    EXPECT_EQ(lobby().gp_time->text(), "2 天 23 小时");
+    EXPECT_TRUE(lobby().mNewLeichong_btn->game_object()->active_self());
+    EXPECT_FALSE(lobby().mNewLeigou_btn->game_object()->active_self());
+    EXPECT_EQ(lobby().turntable_text->text(), "01:02:05");
+    EXPECT_TRUE(lobby().btn_buy_active->game_object()->active_self());
+    EXPECT_EQ(lobby().buy_active_time->text(), "1 天");
+    EXPECT_TRUE(lobby().leijiPay_btn->game_object()->active_self());
+
+    // A minute on: the cumulative window has closed; an hour on, the wheel's too.
+    platform.set_utc_time(double(now + 61));
+    step(50);
+    EXPECT_FALSE(lobby().leijiPay_btn->game_object()->active_self());
+    EXPECT_TRUE(lobby().turntable_btn->game_object()->active_self());
+    EXPECT_EQ(lobby().turntable_text->text(), "01:01:04");
+    platform.set_utc_time(double(now + 3725));
+    step(50);
+    EXPECT_FALSE(lobby().turntable_btn->game_object()->active_self());
+    EXPECT_TRUE(lobby().btn_buy_active->game_object()->active_self());
+    // Ten days after the creation the growth plan's buttons close.
+    platform.set_utc_time(double(plan.create_account_t + 864000));
+    step(50);
+    EXPECT_FALSE(lobby().mGrowplan_btn->game_object()->active_self());
+    EXPECT_FALSE(lobby().mFirstPayPage_btn->game_object()->active_self());
 }
 
 }  // namespace

@@ -50,12 +50,17 @@
 #include "match/UIfightmainpage.h"
 #include "progression/RecRewards.h"
 #include "progression/DengjiBaoxiang.h"
+#include "progression/DjrewardsTip.h"
 #include "progression/TaskPage.h"
 #include "shop/AdTask.h"
 #include "server/StandIn.h"
 #include "shop/FirstPayPage.h"
 #include "shop/buy_active.h"
 #include "social/ActivityTabPage.h"
+#include "social/ConversationPage.h"
+#include "social/ConversationSelectRoom.h"
+#include "social/GuildChat.h"
+#include "social/GuildPage.h"
 #include "social/PveSecondPage.h"
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
@@ -226,6 +231,20 @@ protected:
         run_until([] { return false; }, 20);
     }
     bool in_lobby() const { return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && TipsAlert::shown().empty(); }
+
+    // Text typed on the keyboard into the focused field (at most 31 bytes an event).
+    void type_text(std::string_view text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        text.copy(e.text.text, sizeof(e.text.text) - 1);
+        SDL_PushEvent(&e);
+        frame();
+    }
+    // A click into a field, then the text.
+    void type_into(const engine::GameObject* field, std::string_view text, const char* what) {
+        click(field, what);
+        type_text(text);
+    }
 
     // The window pixel of a point of the battle world, through the battle camera.
     std::optional<SDL_Point> pixel_of_world(engine::Vec3 p) const {
@@ -426,6 +445,18 @@ TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
 
     click(lobby.mMiddleIcon->game_object(), "the trophy-road icon");
     ASSERT_TRUE(run_until([] { return page::shown(DengjiBaoxiang::inst); }, 100));
+    // The first row with two rewards, by its trophy label (not a reward button): the row popup.
+    const DengjijiangliGroup* row = nullptr;
+    for (const auto& r : DengjiBaoxiang::inst->mAllRows)
+        if (r.mBg_S_groupbtn && r.rt.size() >= 2) {
+            row = &r;
+            break;
+        }
+    ASSERT_NE(row, nullptr);
+    click(row->root->find("mpvp_exp"), "a reward row's trophy label");
+    ASSERT_TRUE(run_until([] { return page::shown(DjrewardsTip::inst); }, 100)) << "the row popup";
+    click(DjrewardsTip::inst->mPanel.close->game_object(), "the row popup's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(DjrewardsTip::inst); }, 100));
     click(DengjiBaoxiang::inst->mPanel.close->game_object(), "the road's close button");
     ASSERT_TRUE(run_until([] { return !page::shown(DengjiBaoxiang::inst) && page::shown(UIfightmainpage::inst); }, 100));
 
@@ -569,6 +600,81 @@ TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {
     click(shop->mShouchongPrice.button->game_object(), "the first-purchase price");
     EXPECT_TRUE(run_until([this] { return logged("frame received msgid=210 "); }, 200));
     EXPECT_TRUE(run_until([shop] { return !shop->mShouchongObj->active_self(); }, 100)) << "the pack's tile gives way";
+}
+
+TEST_F(MousePlay, TheWorldChatAndTheGuildPagesOpenAndCloseByClicks) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    UIfightmainpage* lobby = UIfightmainpage::inst;
+    click(lobby->fightBtn->game_object(), "the login screen");
+    close_sign_in();
+
+    click(lobby->mConversationBtn->game_object(), "the chat ticker");
+    ASSERT_TRUE(run_until([] { return page::shown(ConversationPage::inst); }, 50)) << "the world chat";
+    ConversationPage* chat = ConversationPage::inst;
+    click(chat->btn_CreateRoom->game_object(), "create a room");
+    ASSERT_TRUE(run_until([&] { return page::shown(chat->mConversationSelectRoom); }, 50));
+    click(chat->mConversationSelectRoom->btn_Duizhan->game_object(), "versus");
+    ASSERT_TRUE(run_until([&] { return chat->mConversationSelectRoom->SetLvlPage->active_in_hierarchy(); }, 50));
+    click(chat->mConversationSelectRoom->btn_close->game_object(), "the level step's back");
+    ASSERT_TRUE(run_until([&] { return !chat->mConversationSelectRoom->SetLvlPage->active_in_hierarchy(); }, 50));
+    click(chat->mConversationSelectRoom->btn_Close->game_object(), "the room dialog's close");
+    ASSERT_TRUE(run_until([&] { return !page::shown(chat->mConversationSelectRoom); }, 50));
+    click(chat->btn_Close->game_object(), "the chat's close");
+    ASSERT_TRUE(run_until([] { return !page::shown(ConversationPage::inst); }, 50));
+
+    click(UIselectbtns::inst->UITeamToggle->game_object(), "the guild tab");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_list::inst); }, 50)) << "the guild list";
+    click(gh_list::inst->btn_Create->game_object(), "found a guild");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_create::inst); }, 50));
+    gh_create* create = gh_create::inst;
+    click(create->btn_SelectIcon->game_object(), "pick an icon");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_selecticon::inst); }, 50));
+    click(gh_selecticon::inst->items.at(2)->game_object(), "the third icon");
+    ASSERT_TRUE(run_until([] { return !page::shown(gh_selecticon::inst); }, 50));
+    EXPECT_EQ(create->mIconId, 3u);
+    click(create->btn_typeR->game_object(), "by approval");
+    run_until([] { return false; }, 3);
+    EXPECT_EQ(create->mtype, 1u);
+    click(create->panel.close->game_object(), "the creation's close");
+    EXPECT_TRUE(run_until([] { return !page::shown(gh_create::inst); }, 50));
+}
+
+TEST_F(MousePlay, AGuildFoundedByClicksItsNoticeEditedAndLeft) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+    close_sign_in();
+    click(UIselectbtns::inst->UITeamToggle->game_object(), "the guild tab");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_list::inst); }, 50)) << "the guild list";
+    click(gh_list::inst->btn_Create->game_object(), "found a guild");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_create::inst); }, 50));
+    gh_create* create = gh_create::inst;
+    type_into(create->mName->game_object(), "绿叶会", "the name field");
+    type_into(create->mDesc->game_object(), "种花的人", "the notice field");
+    ASSERT_EQ(create->mName->text(), "绿叶会");
+    click(create->btn_Create->game_object(), "found");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_conversation::inst); }, 200)) << "the guild home";
+    EXPECT_EQ(gh_conversation::inst->mNick->text(), "绿叶会");
+
+    click(gh_conversation::inst->mTopObj, "the guild header");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_data::inst) && gh_data::inst->mDesc->text() == "种花的人"; }, 200));
+    gh_data* data = gh_data::inst;
+    click(data->btn_set->game_object(), "the settings");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_mgr::inst); }, 50));
+    EXPECT_EQ(gh_mgr::inst->mDesc->text(), "种花的人") << "the settings open filled";
+    click(gh_mgr::inst->panel.close->game_object(), "the settings' close");
+    ASSERT_TRUE(run_until([] { return !page::shown(gh_mgr::inst); }, 50));
+
+    click(data->btn_ModifyDesc->game_object(), "edit the notice");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_notice::inst); }, 50));
+    type_into(gh_notice::inst->mInput->game_object(), "明天一起打团", "the notice editor");
+    click(gh_notice::inst->btn_sure->game_object(), "the notice's OK");
+    ASSERT_TRUE(run_until([&] { return !page::shown(gh_notice::inst) && data->mDesc->text() == "明天一起打团"; }, 200));
+
+    click(data->btn_exit->game_object(), "leave the guild");
+    ASSERT_TRUE(run_until([&] { return data->mTip->active_in_hierarchy(); }, 50));
+    click(data->btn_tip_Sure->game_object(), "the leave confirmation");
+    EXPECT_TRUE(run_until([] { return page::shown(gh_list::inst) && !page::shown(gh_conversation::inst); }, 200))
+        << "back to the guild list";
 }
 
 }  // namespace

@@ -158,7 +158,8 @@ TEST_F(ProgressServiceTest, GrowthPlanDaysOpenFromTheCreation) {
     clock = created + 2 * kDay + 1;
     EXPECT_EQ(progress.claim_plan(pid, 15).error, 1u) << "day 3 open, its chest not done";
     clock = created + 10 * kDay;
-    EXPECT_EQ(progress.plan(pid).error, 1u) << "the plan has ended";
+    EXPECT_EQ(progress.plan(pid).error, 0u) << "the ended plan still says when it began";
+    EXPECT_EQ(progress.plan(pid).create_account_t, created);
 }
 
 TEST_F(ProgressServiceTest, AReloadKeepsWhatWasDone) {

@@ -143,6 +143,7 @@ public:
     bool RevealShown() override { return reveal; }
     void ShowEntry(PaidLinks::Entry, bool) override {}
     void EntryRedPoint(PaidLinks::Entry, bool) override {}
+    void EntryWindow(PaidLinks::Entry, uint64_t) override {}
     uint64_t AccountCreated() override { return created; }
     // Closes the popups one after another.
     void close_all() {

@@ -441,13 +441,13 @@ TEST_P(CancelAnswer, ClosesTheBoxOrSaysWhy) {
     connect();
     engine::GameObject* chat = kept("ConversationPage");
     auto* conversation = chat->add_component<ConversationPage>();
-    conversation->mWaitPage = world.create("wait", chat);
+    conversation->WaitOhterPage = world.create("wait", chat);
     TipsAlert::Pipei(1);
     wire->incoming.push_back(net_test::frame(62, c.body));
     step();
     EXPECT_EQ(TipsAlert::shown(), c.box_stays ? "匹配中" : "");
     EXPECT_EQ(MessageAlert::shown(), c.toast);
-    EXPECT_EQ(!conversation->mWaitPage->active_self(), c.wait_panel_closed);
+    EXPECT_EQ(!conversation->WaitOhterPage->active_self(), c.wait_panel_closed);
     if (c.box_stays) {
         // The cancel button can be pressed again.
         driver.tap(object_of(tips->mBtnPipeiCancle));
