@@ -231,10 +231,11 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
          [] { page::hide(dialog(1)); }},
         {"tutorial_skip", true, [] { press(XSYD::inst->btn_Jump); },
          [] { return XSYD::running() && shown(XSYD::inst->SkipSecondPage); }, [] { press(XSYD::inst->btn_s); }},
-        {"lobby", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
-         lobby_up},
         // Today's sign-in opens by itself after the login, or at the tutorial's end.
         {"sign_in", true, [] { if (!page::shown(QiandaoPage::inst)) page::show(QiandaoPage::inst); }, up_of<QiandaoPage>(), [] { press(QiandaoPage::inst ? QiandaoPage::inst->Close_btn : nullptr); }},
+        // The lobby as the player finds it once today's sign-in is closed.
+        {"lobby", true, [] { if (UILogin::inst && page::shown(Login_bg::inst)) UILogin::inst->OnLoginBgClick(); },
+         [] { return lobby_up() && !page::shown(QiandaoPage::inst); }},
         {"tab_shop", true, [] { tab(UIselectbtns::kShop); }, [] { return tab_up(UIselectbtns::kShop); }},
         // The purchase dialog of the first daily slot.
         {"buy_alert", true, [] { press(UIshopmainpage::inst->mSlots[0]->mButton); }, up_of<BuyAlert>(),
