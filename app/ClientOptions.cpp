@@ -76,6 +76,9 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--road-task-tour") {
             if (!flag()) return std::nullopt;
             options.road_task_tour = true;
+        } else if (name == "--chest-tour") {
+            if (!flag()) return std::nullopt;
+            options.chest_tour = true;
         } else if (name == "--modes-tour") {
             if (!flag()) return std::nullopt;
             options.modes_tour = true;

@@ -18,7 +18,7 @@ struct ClientOptions {
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
         "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour] [--progress-tour]\n"
-        "                 [--road-task-tour] [--modes-tour] [--tutorial-tour] [--tv-tour]\n"
+        "                 [--road-task-tour] [--chest-tour] [--modes-tour] [--tutorial-tour] [--tv-tour]\n"
         "                 [--social-tour host|guest]\n"
         "                 [--upload-replay FILE [--upload-base URL]] [--record-movie N [--encoder PROGRAM]]\n"
         "  --host H      logic server host (default: the test bridge's built-in host, 127.0.0.1)\n"
@@ -73,6 +73,8 @@ struct ClientOptions {
         "                video movie/record.mp4 with the encoder --encoder PROGRAM (default ffmpeg)\n"
         "  --road-task-tour  after the headless player's battle, the player claims a trophy-road reward and a\n"
         "                task, replaces a task after an ad, takes a doubled gift and claims an ad task\n"
+        "  --chest-tour  the headless player opens chests instead: unlocks the chest in slot 0, speeds it up\n"
+        "                for diamonds, reveals it tap by tap, then opens the seed chest all at once\n"
         "  --log-level L the lowest level logged: info, error or exception (default info)\n"
         "  --verbose     log every frame received and sent too\n"
         "  --help        show this text\n";
@@ -99,6 +101,7 @@ struct ClientOptions {
     bool shop_tour = false;
     std::optional<std::string> social_tour;  // "host" or "guest"
     bool road_task_tour = false;
+    bool chest_tour = false;
     bool modes_tour = false;
     bool progress_tour = false;
     bool paid_tour = false;

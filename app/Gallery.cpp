@@ -49,6 +49,9 @@
 #include "shop/buy_active.h"
 #include "progression/TaskPage.h"
 #include "progression/baoxiangpage.h"
+#include "progression/BaoxiangAlert.h"
+#include "shop/BuyAlert.h"
+#include "match/BuyAlert1.h"
 #include "social/ConversationPage.h"
 #include "social/GuildChat.h"
 #include "social/GuildPage.h"
@@ -153,6 +156,23 @@ UIHeroSlot* first_team_card() {
     return heroes ? heroes->TeamCard(heroes->mHeroTeamsIndex, 0) : nullptr;
 }
 
+// What a wooden chest might give: three heroes' cards, coins and keys.
+Protocal::tbox_open_new_req::res gallery_chest() {
+    Protocal::tbox_open_new_req::res res;
+    res.from = 2;
+    res.rewards.heros = {{1, 10}, {2, 2}, {3, 1}};
+    res.rewards.coins = 40;
+    res.rewards.diamond = 1;
+    return res;
+}
+
+// A card item of the master shop.
+void tap_master_item(int id) {
+    if (UIdashiShop* shop = UIdashiShop::inst)
+        for (DashiCardShopItem* item : shop->items)
+            if (item->itemid == id) tap(item->game_object());
+}
+
 template <typename T>
 std::function<bool()> up_of() {
     return [] { return page::shown(T::inst); };
@@ -216,8 +236,16 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         // Today's sign-in opens by itself after the login, or at the tutorial's end.
         {"sign_in", true, [] { if (!page::shown(QiandaoPage::inst)) page::show(QiandaoPage::inst); }, up_of<QiandaoPage>(), [] { press(QiandaoPage::inst ? QiandaoPage::inst->Close_btn : nullptr); }},
         {"tab_shop", true, [] { tab(UIselectbtns::kShop); }, [] { return tab_up(UIselectbtns::kShop); }},
+        // The purchase dialog of the first daily slot.
+        {"buy_alert", true, [] { press(UIshopmainpage::inst->mSlots[0]->mButton); }, up_of<BuyAlert>(),
+         hide_of<BuyAlert>()},
         // The shop scrolled to its offers and chests, then to its packs, and back to its top.
         {"shop_offers", true, [] { shop_scroll(1450); }, [] { return shop_scrolled(1450); }},
+        // The chest tiles open the dialog of card pool 2 and of the first premium chest.
+        {"chest_card_pool", true, [] { press(UIshopmainpage::inst->mFourTbox.button); }, up_of<baoxiangpage>(),
+         hide_of<baoxiangpage>()},
+        {"chest_shop", true, [] { press(UIshopmainpage::inst->mFirTbox.button); }, up_of<baoxiangpage>(),
+         hide_of<baoxiangpage>()},
         {"shop_packs", true, [] { shop_scroll(2800); }, [] { return shop_scrolled(2800); }, [] { shop_scroll(0); }},
         {"tab_events", true, [] { tab(UIselectbtns::kActive); }, [] { return tab_up(UIselectbtns::kActive); }},
         {"arena_pick", true, [] { if (UIspecialMainpage::inst) tap(UIspecialMainpage::inst->RandFightPage); },
@@ -284,6 +312,11 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
                  }
          },
          up_of<baoxiangpage>(), hide_of<baoxiangpage>()},
+        // A chest opened: its reveal item by item, then the summary.
+        {"chest_reveal", true, [] { BaoxiangAlert::inst->OnOpenResult(gallery_chest(), false); },
+         up_of<BaoxiangAlert>()},
+        {"chest_summary", true, [] { BaoxiangAlert::inst->OpenAll(); },
+         [] { return BaoxiangAlert::inst->OnclickEnd; }, hide_of<BaoxiangAlert>()},
         {"trophy_road", true, [] { press(UIfightmainpage::inst->mMiddleIcon); }, up_of<DengjiBaoxiang>(),
          [] {
              page::hide(DengjiBaoxiang::inst);
@@ -364,8 +397,12 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"master", true, [] { press(UIfightmainpage::inst->dashiBtn); }, up_of<UIdashiMain>()},
         {"master_vip", true, [] { press(UIdashiMain::inst->dashicardbtn); }, up_of<UIDashiCard>(), hide_of<UIDashiCard>()},
         {"master_rewards", true, [] { press(UIdashiMain::inst->reward); }, up_of<UIdashiReward>(), hide_of<UIdashiReward>()},
-        {"master_shop", true, [] { press(UIdashiMain::inst->shopBtn); }, up_of<UIdashiShop>(),
+        {"master_shop", true, [] { press(UIdashiMain::inst->shopBtn); }, up_of<UIdashiShop>()},
+        // The shop's card pack opens its purchase dialog, the master chest the self-select chest.
+        {"master_buy", true, [] { tap_master_item(23); }, up_of<BuyAlert1>(), hide_of<BuyAlert1>()},
+        {"master_select", true, [] { tap_master_item(27); }, up_of<Buy_active_alert6>(),
          [] {
+             page::hide(Buy_active_alert6::inst);
              page::hide(UIdashiShop::inst);
              page::hide(UIdashiMain::inst);
          }},

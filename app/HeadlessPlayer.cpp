@@ -441,10 +441,15 @@ void HeadlessPlayer::at_chest() {
 
 void HeadlessPlayer::in_reveal() {
     BaoxiangAlert* reveal = BaoxiangAlert::inst;
-    if (!page::shown(reveal) || !tap_ready()) return;
-    Log::info("headless player: chest revealed");
-    if (tap(reveal->mOk ? reveal->mOk->game_object() : nullptr, "the reveal's OK")) {
+    if (!page::shown(reveal)) {
+        if (!revealed_) return;
         Log::info("headless player: review done");
         step_ = Step::done;
+        return;
     }
+    if (!revealed_) Log::info("headless player: chest revealed");
+    revealed_ = true;
+    // Item by item, then the summary, then closed; the reveal takes a tap only after its own gap.
+    if (!tap_ready() || reveal->t <= BaoxiangAlert::kTapGap) return;
+    tap(reveal->mBg, "the reveal");
 }

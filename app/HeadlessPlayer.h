@@ -138,6 +138,8 @@ private:
     bool replayed_ = false;
     bool replay_board_ = false;
     int chest_reported_ = -1;
+    // The reveal has shown (its close ends the review).
+    bool revealed_ = false;
     // The lobby slots that held a chest when the battle began (bit i: slot i): the battle's chest is
     // in another one.
     unsigned chests_before_ = 0;

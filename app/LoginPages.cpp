@@ -13,12 +13,14 @@
 #include "progression/LvlUp_tip.h"
 #include "progression/QiandaoPage.h"
 #include "progression/baoxiangpage.h"
+#include "shop/BuyAlert.h"
 #include "shop/New_CumelativePay.h"
 #include "shop/New_buy_active.h"
 #include "social/ConversationPage.h"
 #include "social/EmojiPage.h"
 #include "social/HorseraceLamp.h"
 #include "social/Notice.h"
+#include "match/BuyAlert1.h"
 #include "social/UIdashiShop.h"
 
 namespace LoginPages {
@@ -52,10 +54,13 @@ void Build(engine::World& w, engine::GameObject* main) {
     add<LvlUp_tip>(w, main, "LvlUp_tip", false);
     add<AchievementPage>(w, main, "AchievementPage", false);
     add<baoxiangpage>(w, main, "baoxiangpage", false);
+    add<BuyAlert>(w, main, "BuyAlert", false);
     add<New_buy_active>(w, main, "New_buy_active", false);
     add<New_CumelativePay>(w, main, "New_CumelativePay", false);
     add<HorseraceLamp>(w, main, "HorseraceLamp", true);
     add<UIdashiShop>(w, main, "UIdashiShop", false);
+    add<BuyAlert1>(w, main, "BuyAlert1", false);
+    add<Buy_active_alert6>(w, main, "Buy_active_alert6", false);
     add<EmojiPage>(w, main, "EmojiPage", true);  // its picker and displays hide themselves
     add<ConversationPage>(w, main, "ConversationPage", false);
     // The intro comic and the first-battle tutorial exist until a login says the tutorial is done.

@@ -13,6 +13,7 @@
 #include "engine/ui/input_field.h"
 #include "match/AlertFightType.h"
 #include "match/BattleReview.h"
+#include "match/BuyAlert1.h"
 #include "match/UIVictory.h"
 #include "match/UIfightmainpage.h"
 #include "progression/RecRewards.h"
@@ -175,11 +176,11 @@ ModesTour::ModesTour(engine::World& world) : world_(world) {
                  coins_before_ = -1;
              } else if (coins_before_ < 0) {
                  coins_before_ = shop->mycoin;
-             } else if (!shown(shop->mConfirm)) {
+             } else if (!page::shown(BuyAlert1::inst)) {
                  for (DashiCardShopItem* item : shop->items)
                      if (item->itemid == 23) tap(item->game_object());
              } else {
-                 press(shop->mConfirmBuy);
+                 press(BuyAlert1::inst->btn_Buy.button);
              }
          },
          [this] { return page::shown(UIdashiShop::inst) && coins_before_ >= 0 && UIdashiShop::inst->mycoin < coins_before_; },

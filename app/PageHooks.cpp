@@ -1,5 +1,6 @@
 #include "app/PageHooks.h"
 
+#include "app/ChestHooks.h"
 #include "app/LoginFanOut.h"
 #include "app/Login_bg.h"
 #include "app/ProgressHooks.h"
@@ -434,6 +435,7 @@ void Connect() {
     ProgressLobby::Connect();
     ShopHooks::Connect();
     LoginFanOut::Connect();
+    ChestHooks::Connect();
 }
 
 }  // namespace PageHooks

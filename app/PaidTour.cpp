@@ -122,11 +122,15 @@ void PaidTour::purchase_page(const char* name) {
             return std::string();
         });
     add([] { return Page::inst->right_group[0]->Isbuy; }, [n] { return n + ": bought row 2 cell 1"; });
-    add([] { return page::shown(BaoxiangAlert::inst); },
-        [n] {
-            press(BaoxiangAlert::inst->mOk);
-            return n + ": chest revealed";
-        });
+    add([] { return page::shown(BaoxiangAlert::inst); }, [n] { return n + ": chest revealed"; });
+    // Item by item, the summary, then closed: the reveal takes a tap only after its own gap.
+    add([] {
+            BaoxiangAlert* reveal = BaoxiangAlert::inst;
+            if (!page::shown(reveal)) return true;
+            if (reveal->t > BaoxiangAlert::kTapGap) press(reveal->mBgButton);
+            return false;
+        },
+        [] { return std::string(); });
     add([] { return popup_up(); }, [n] { return n + ": deferred popup"; });
     dismiss();
     // A second cell the same day.

@@ -3,17 +3,20 @@
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 void PayConfirmDialog::awake() {
     engine::SingleInstance<PayConfirmDialog>::awake();
     widgets::ensure_canvas(game_object(), kSortOrder);
     box = widgets::stretch(game_object(), "box");
-    box->add_component<engine::ui::Image>()->set_color({0, 0, 0, 0.5f});
-    engine::GameObject* panel = widgets::image(box, "panel", {760, 480}, {}, {0.96f, 0.92f, 0.80f, 1})->game_object();
-    mTitle = widgets::text(panel, "mTitle", "", {700, 80}, {0, 150}, 44);
-    mDesc = widgets::text(panel, "mDesc", "", {700, 160}, {0, 20});
-    mConfirm = widgets::button(panel, "mConfirm", "确定", {260, 90}, {-170, -170});
-    mCancel = widgets::button(panel, "mCancel", "取消", {260, 90}, {170, -170});
+    // Cancelling is the dim's tap as much as the cancel button's.
+    kit::make_popup(box, kSortOrder, [this] { answer(false); });
+    kit::Panel panel = kit::panel(box, "panel", " ", {820, 620}, {}, {.close_hides = false, .translate_title = false});
+    mTitle = panel.title;
+    panel.close->on_click().add_listener([this] { answer(false); });
+    mDesc = kit::label(panel.root, "mDesc", "", {720, 200}, {0, 40}, kit::kBodySize, false);
+    mConfirm = kit::labelled_button(panel.root, "mConfirm", "确定", {320, 120}, {-180, -200}, kit::Tone::Action, "gift").button;
+    mCancel = kit::labelled_button(panel.root, "mCancel", "取消", {320, 120}, {180, -200}, kit::Tone::Info, "back").button;
     mConfirm->on_click().add_listener([this] { answer(true); });
     mCancel->on_click().add_listener([this] { answer(false); });
     box->set_active(false);
@@ -32,6 +35,7 @@ void PayConfirmDialog::Ask(const qweqwe::PayRequest& request, std::function<void
 }
 
 void PayConfirmDialog::answer(bool confirmed) {
+    if (!box->active_self()) return;
     box->set_active(false);
     engine::Log::info("pay dialog: ", confirmed ? "confirmed" : "cancelled");
     auto cb = std::move(answer_);

@@ -1,7 +1,7 @@
 // The test bridge's payment prompt in a window: a plain panel naming the product, with a confirm and a
 // cancel button. No money is taken either way: confirm ends the payment as paid, cancel as cancelled.
-// It sits above the loading box that the purchase flow shows during a payment. Built from the small
-// widget builders until the UI kit has a dialog of its own.
+// It sits above the loading box that the purchase flow shows during a payment: a kit panel titled by the
+// product, its description, confirm and cancel (the close X and a tap beside the panel cancel too).
 #pragma once
 
 #include <functional>

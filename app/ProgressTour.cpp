@@ -8,6 +8,7 @@
 #include "match/UIfightmainpage.h"
 #include "progression/AchievementPage.h"
 #include "progression/Duihuanma.h"
+#include "progression/BaoxiangAlert.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
 #include "progression/QiandaoPage.h"
@@ -197,6 +198,11 @@ void ProgressTour::frame() {
         }
         case Step::plan:
             if (!close_popups()) return;
+            // The wheel's chest is revealed over the lobby a moment later: the reveal is taken away first.
+            if (page::shown(BaoxiangAlert::inst)) {
+                page::hide(BaoxiangAlert::inst);
+                return;
+            }
             if (!press(lobby->mGrowplan_btn)) return;
             next(Step::plan_claim);
             return;

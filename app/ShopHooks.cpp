@@ -6,6 +6,7 @@
 #include "match/UIfightmainpage.h"
 #include "progression/RecRewards.h"
 #include "progression/baoxiangpage.h"
+#include "shop/BuyAlert.h"
 #include "shop/UIshopmainpage.h"
 #include "social/EmojiPage.h"
 
@@ -20,14 +21,22 @@ public:
     void open_chest(int sid, uint64_t opent, int pos, bool pool) override {
         if (baoxiangpage* dialog = baoxiangpage::inst) dialog->InitPage(sid, opent, pos, pool);
     }
-    void hide_chest_start() override {}
-    void buy_item(int mode, int slot, const std::optional<Protocal::hero_pd>& hero, UIshopmainpage::SpriteRef,
+    void hide_chest_start() override {
+        if (baoxiangpage* dialog = baoxiangpage::inst) dialog->HideStart();
+    }
+    void buy_item(int mode, int slot, const std::optional<Protocal::hero_pd>& hero, UIshopmainpage::SpriteRef sprite,
                   uint32_t count, double price) override {
         Log::info("shop: purchase dialog mode ", mode, " slot ", slot, " hero ", hero ? hero->sid : 0, " count ",
                   count, " price ", price);
+        if (BuyAlert* dialog = BuyAlert::inst)
+            dialog->SetSlot(slot, hero, sprite ? sprite->path : std::string(), int(std::min<uint32_t>(count, INT32_MAX)),
+                            price, mode);
     }
-    void buy_emoji(uint32_t sid) override { Log::info("shop: purchase dialog mode 2 emote ", sid); }
-    void hide_buy() override {}
+    void buy_emoji(uint32_t sid) override {
+        Log::info("shop: purchase dialog mode 2 emote ", sid);
+        if (BuyAlert* dialog = BuyAlert::inst) dialog->SetEmojislot(sid);
+    }
+    void hide_buy() override { page::hide(BuyAlert::inst); }
     void reward(UIshopmainpage::SpriteRef sprite, std::string_view name, int count) override {
         if (RecRewards* popup = RecRewards::inst) popup->Set(std::move(sprite), std::string(name), count);
     }

@@ -2,12 +2,13 @@
 
 #include "app/TourActions.h"
 #include "core/app/Playerdata.h"
-#include "core/app/Servers.h"
 #include "core/app/UILogin.h"
 #include "core/platform/channel.h"
-#include "core/protocol/HeroMsg.h"
 #include "engine/log.h"
 #include "match/UIfightmainpage.h"
+#include "progression/BaoxiangAlert.h"
+#include "progression/baoxiangpage.h"
+#include "shop/BuyAlert.h"
 #include "shop/PayMgr.h"
 #include "shop/UIshopmainpage.h"
 #include "ui/common/UIselectbtns.h"
@@ -17,6 +18,14 @@ using engine::Log;
 namespace {
 
 using namespace tour;
+
+// The purchase dialog the step's tap opened: its buy button.
+bool buy() {
+    BuyAlert* dialog = BuyAlert::inst;
+    if (!page::shown(dialog)) return false;
+    press(dialog->btn_Buy.button);
+    return true;
+}
 
 UIshopmainpage* shop() {
     UIshopmainpage* s = UIshopmainpage::inst;
@@ -82,7 +91,7 @@ void ShopTour::frame() {
                 return;
             }
             press(s->mSlots[index_]->mButton);
-            s->SendSlotBuy(uint32_t(index_));  // the purchase dialog's "buy"
+            if (!buy()) return;
             wait([this] { return shop() && shop()->mSlots[index_]->bought(); },
                  [this] {
                      const ShopEveryDayRewards* slot = shop()->mSlots[index_];
@@ -127,7 +136,7 @@ void ShopTour::frame() {
                 return;
             }
             press(s->mBQ[index_].button);
-            UIshopmainpage::SendEmojiBuy(s->mBQ[index_].sid);  // the purchase dialog's "buy"
+            if (!buy()) return;
             wait([this] { return shop() && shown(shop()->mBQ[index_].owned); },
                  [this] { Log::info("shop tour: emote ", shop()->mBQ[index_].sid, " bought"); }, Step::coins);
             return;
@@ -135,7 +144,7 @@ void ShopTour::frame() {
             if (!s || s->mCoin_slots.empty()) return;
             before_ = Playerdata::Coins;
             press(s->mCoin_slots[0]);
-            UIshopmainpage::SendCoinPack(0);
+            if (!buy()) return;
             wait([this] { return Playerdata::Coins != before_; },
                  [this] { Log::info("shop tour: coin pack 0: +", Playerdata::Coins - before_, " coins"); }, Step::diamonds);
             return;
@@ -143,34 +152,31 @@ void ShopTour::frame() {
             if (!s || s->mDiamond_slots.empty() || PayMgr::Busy()) return;
             before_ = Playerdata::Keys;
             press(s->mDiamond_slots[0]);
-            if (!UIshopmainpage::SendDiamondPack(0)) return;
+            if (!buy()) return;
             wait([this] { return Playerdata::Keys != before_ && !PayMgr::Busy(); },
                  [this] { Log::info("shop tour: diamond pack 0: +", Playerdata::Keys - before_, " diamonds"); }, Step::pool);
             return;
         case Step::pool:
             if (!s || PayMgr::Busy()) return;
+            // The tile opens the chest dialog, whose card-pool button buys; the cards come in the reveal.
             press(s->mThirTbox.button);
-            // The chest dialog's card-pool button; its answer is taken here while no page takes it.
-            if (!NetSession::mMsgL[tbox_h_result::id]) {
-                pool_ = NetSession::Listen<tbox_h_result>([this](NetSession*, const tbox_h_result& res) {
-                    PayMgr::Done();
-                    pool_cards_ = 0;
-                    for (const auto& h : res.heros) pool_cards_ += h.cardCount;
-                    pool_answered_ = true;
-                });
-            }
-            if (!PayMgr::Begin()) return;
-            {
-                tbox_h_open req;
-                req.boxid = kCardPool;
-                Servers::SendMsg(req);
-            }
-            wait([this] { return (pool_answered_ || !pool_.active()) && !PayMgr::Busy(); },
-                 [this] {
-                     Log::info("shop tour: card pool ", kCardPool, ": ", pool_cards_, " cards");
-                     pool_.reset();
+            if (!page::shown(baoxiangpage::inst)) return;
+            press(baoxiangpage::inst->mCardpoolBtn.button);
+            wait([] { return page::shown(BaoxiangAlert::inst) && !PayMgr::Busy(); },
+                 [] {
+                     uint32_t cards = 0;
+                     for (const auto& h : BaoxiangAlert::inst->mHeros) cards += h.cards;
+                     Log::info("shop tour: card pool ", kCardPool, ": ", cards, " cards");
                  },
-                 Step::month_card);
+                 Step::pool_reveal);
+            return;
+        case Step::pool_reveal:
+            // Item by item, the summary, then closed (back on the shop page): a tap counts after the reveal's gap.
+            if (BaoxiangAlert* reveal = BaoxiangAlert::inst; page::shown(reveal)) {
+                if (reveal->t > BaoxiangAlert::kTapGap) press(reveal->mBgButton);
+                return;
+            }
+            next(Step::month_card);
             return;
         case Step::month_card:
             if (!s || PayMgr::Busy()) return;

@@ -2,10 +2,9 @@
 // makes on the shop page: the shop tab, a daily slot, the list's refresh after an ad, free diamonds after
 // an ad, an emote, a coin pack, a diamond pack, a card-pool chest, the month card (its first day claimed at
 // once) and the first-purchase pack. The real-money ones are paid through a pay order (106) and the
-// platform's payment. Where a tap opens a dialog of another page (the purchase dialog, the chest dialog),
-// the tour then sends what that dialog's button sends. The tour reads what the page shows; it takes no
-// answer from the page, except the card pool's 221 while no page handles it. Each step is logged as
-// "shop tour: ...":
+// platform's payment. A slot, an emote and a pack are bought from the purchase dialog their tap opens, the
+// card pool from the chest dialog, whose cards are then tapped through in the reveal. The tour reads what
+// the pages show. Each step is logged as "shop tour: ...":
 //   "diamonds <n>, coins <n>, month card <mc_buy>, claimed today <0|1>, first pay <0|1>, emotes <n>"
 //                                                after the login, so that a second run shows what was kept
 //   "list version <v>"                           the shop tab is up with its list
@@ -45,7 +44,7 @@ public:
     void frame();
 
 private:
-    enum class Step { login, tab, slot, refresh, keys, emote, coins, diamonds, pool, month_card, first_pack, done };
+    enum class Step { login, tab, slot, refresh, keys, emote, coins, diamonds, pool, pool_reveal, month_card, first_pack, done };
 
     double now() const { return world_.clock().realtime_since_startup(); }
     // The step's action ran: wait until done() holds, then log and go on.
@@ -62,7 +61,4 @@ private:
     int64_t before_ = 0;  // a counter before the step's tap
     size_t index_ = 0;    // the slot, emote or pack of the step
     uint32_t version_ = 0;
-    NetSession::Listener pool_;
-    uint32_t pool_cards_ = 0;
-    bool pool_answered_ = false;
 };

@@ -1,5 +1,6 @@
 #include "app/SocialTour.h"
 
+#include "progression/BaoxiangAlert.h"
 #include "app/Login_bg.h"
 #include "app/TourActions.h"
 #include "core/app/Servers.h"
@@ -117,6 +118,11 @@ SocialTour::Step SocialTour::lobby_step() {
 SocialTour::Step SocialTour::back_to_lobby_step() {
     return {"lobby again", [this] {
                 if (lobby_up()) return true;
+                // A chest's reveal is tapped through to its end (a tap counts after the reveal's gap).
+                if (BaoxiangAlert* reveal = BaoxiangAlert::inst; page::shown(reveal)) {
+                    if (reveal->t > BaoxiangAlert::kTapGap) tour::press(reveal->mBgButton);
+                    return false;
+                }
                 if (UIselectbtns* tabs = UIselectbtns::inst) tap(obj(tabs->UIfightToggle), "the battle tab");
                 return false;
             }};

@@ -30,6 +30,7 @@
 #include "app/ShopTour.h"
 #include "app/SocialTour.h"
 #include "app/RoadTaskTour.h"
+#include "app/ChestTour.h"
 #include "app/ProgressTour.h"
 #include "app/DevTools.h"
 #include "app/ShopTour.h"
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
     std::optional<ShopTour> shop_tour;
     std::optional<SocialTour> social_tour;
     std::optional<RoadTaskTour> road_task_tour;
+    std::optional<ChestTour> chest_tour;
     std::optional<ModesTour> modes_tour;
     std::optional<ProgressTour> progress_tour;
     std::optional<PaidTour> paid_tour;
@@ -206,6 +208,7 @@ int main(int argc, char** argv) {
         else gallery_done = false;
     } else if (!window && options->hero_tour) tour.emplace(world);
     else if (!window && options->shop_tour) shop_tour.emplace(world);
+    else if (!window && options->chest_tour) chest_tour.emplace(world);
     else if (!window && options->social_tour) social_tour.emplace(world, *options->social_tour == "host");
     else if (!window && options->modes_tour) modes_tour.emplace(world);
     else if (!window && options->progress_tour) progress_tour.emplace(world);
@@ -231,6 +234,7 @@ int main(int argc, char** argv) {
             if (shop_tour) shop_tour->frame();
             if (social_tour) social_tour->frame();
             if (road_task_tour) road_task_tour->frame();
+            if (chest_tour) chest_tour->frame();
             if (modes_tour) modes_tour->frame();
             if (progress_tour) progress_tour->frame();
             if (paid_tour) paid_tour->frame();

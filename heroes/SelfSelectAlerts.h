@@ -125,4 +125,4 @@ public:
         SelfSelectAlert<Buy_active_alert3>::Init(type, boxid, rec);
     }
 };
-class Buy_active_alert6 : public SelfSelectAlert<Buy_active_alert6> {};
+// The master card shop's self-select chest (Buy_active_alert6) sits with the lobby and marks its own cards.

@@ -320,8 +320,7 @@ void UIHeroSlot::OnTap() {
             break;
         }
         case kSelfSelect:
-            choose_in_dialog<buy_active_alert, buy_active_alert_new, Buy_active_alert2, Buy_active_alert3,
-                             Buy_active_alert6>(game_object(), id);
+            choose_in_dialog<buy_active_alert, buy_active_alert_new, Buy_active_alert2, Buy_active_alert3>(game_object(), id);
             break;
         case kPreview:
             play(&AudioMgr::PlayUIBtnDownSound);

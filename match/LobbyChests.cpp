@@ -15,6 +15,7 @@
 #include "progression/RecRewards.h"
 #include "progression/baoxiangpage.h"
 #include "progression/flower_page.h"
+#include "match/BuyAlert1.h"
 #include "social/UIdashiMain.h"
 #include "social/UIdashiShop.h"
 #include "ui/common/MessageAlert.h"
@@ -103,6 +104,7 @@ void UIfightmainpage::OnTboxOpen(const Protocal::tbox_open_new_req::res& res) {
             return;
         case 6: {
             if (UIdashiShop* shop = UIdashiShop::inst) shop->updateCoin(res.curCount);
+            page::hide(BuyAlert1::inst);
             RecRewards* popup = RecRewards::inst;
             if (res.boxidx == 20) {
                 if (popup) popup->Set(popup->mDashi, "", clamp_int(res.rewards.coins));

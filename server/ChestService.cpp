@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 
 #include "core/data/Ctt.h"
@@ -159,12 +160,19 @@ Protocal::tbox_reward ChestService::grant(Account& a, const TboxSD_Record& kind)
     a.coin += r.coins;
     r.curCoins = a.coin;
     r.curDiamond = a.diamond;
-    if (!a.heros.empty()) {
-        Protocal::hero_pd& hero = a.heros[opened_++ % a.heros.size()];
-        const int cards = std::max(kind.CardsOfGrade(0, level), 1);
+    const uint32_t turn = opened_++;
+    for (int k = 0; k < 3 && !a.heros.empty(); ++k) {
+        const int cards = kind.CardsOfGrade(k, level);
+        if (cards <= 0) continue;
+        Protocal::hero_pd& hero = a.heros[(turn + uint32_t(k)) % a.heros.size()];
         hero.cards += uint32_t(cards);
-        r.heros.push_back({hero.sid, uint32_t(cards)});
+        auto same = std::find_if(r.heros.begin(), r.heros.end(), [&](const auto& h) { return h.sid == hero.sid; });
+        if (same != r.heros.end()) same->cards += uint32_t(cards);
+        else r.heros.push_back({hero.sid, uint32_t(cards)});
     }
+    r.diamond = uint32_t(std::max<long>(std::lround(double(kind.ddr) * 20), 0));
+    a.diamond += r.diamond;
+    r.curDiamond = a.diamond;
     return r;
 }
 

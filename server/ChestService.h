@@ -23,7 +23,7 @@ class ChestService {
 public:
     // Co-op points the seed chest costs, and the chest kind it opens.
     static constexpr uint32_t kSeedPoints = 40;
-    static constexpr uint32_t kSeedChest = 1;
+    static constexpr uint32_t kSeedChest = 5;
     // A speed-up moves the timer's start this much earlier (never past the chest's readiness).
     static constexpr uint64_t kSpeedUpSeconds = 3600;
     // The constant with the diamond speed-up's price.
@@ -51,7 +51,9 @@ private:
     uint64_t now() const;
     const TboxSD_Record* chest(uint32_t sid) const;
     int level_of(uint32_t exp) const;
-    // What a chest of that kind gives an account: coins and cards for owned heroes (credited).
+    // What a chest of that kind gives an account (credited): its coins at the account's level, cards of each
+    // quality the chest holds for an owned hero, and keys by its key chance (a twentieth of the chance in
+    // percent, rounded: the chest table's key chance turned into a fixed count).
     Protocal::tbox_reward grant(Account& a, const TboxSD_Record& kind);
     // A chest opened for a price: 3 a slot chest at once or a shop chest (diamonds), 6 a master chest.
     void open_paid(uint64_t pid, const Account& a, uint32_t from, uint32_t boxidx, Protocal::tbox_open_new_req::res& res);

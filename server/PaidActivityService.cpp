@@ -327,8 +327,8 @@ PaidActivityService::Sale PaidActivityService::buy_cell(uint64_t pid, int activi
     if (r.rt1 == 3 || r.rt2 == 3) {
         Protocal::tbox_open_new_req::res open;
         open.rewards = chest;
-        open.from = 3;  // a chest bought: its balance is the diamonds, unchanged
-        open.curCount = chest.curDiamond;
+        open.from = kChestFrom;
+        open.boxidx = kChestKind;
         sale.chest = open;
     }
     Log::info("paid activities: cell ", req.type, "/", req.row, " of page ", activity, " sold to ", pid);

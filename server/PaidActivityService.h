@@ -37,6 +37,10 @@ public:
     static constexpr uint64_t kWindowDays = 7;  // the standing windows run this many days from today
     static constexpr int32_t kStandingKind = 7, kNewPlayerKind = 8;
     static constexpr uint32_t kChestCoins = 300, kChestCards = 5;
+    // A cell's chest comes as an opened chest of kind kChestKind that the lobby reveals at once and returns
+    // from to the lobby, where the purchase page waits (127 from 4). From 3, a shop chest, the reveal would
+    // end on the shop page; from 5, the wheel's prize, it would wait for a spin that is not there.
+    static constexpr uint32_t kChestFrom = 4, kChestKind = 3;
 
     // A cell's two rewards: 1 coins, 2 hero cards, 3 a chest.
     struct CellRewards {

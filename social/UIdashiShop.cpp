@@ -50,11 +50,12 @@ void DashiCardShopItem::SetData() {
 
 void DashiCardShopItem::OnTap() {
     Click();
-    if (itemid == 20 || (itemid >= 23 && itemid <= 26)) {
-        if (UIdashiShop* shop = UIdashiShop::inst) shop->Confirm(itemid, count, price);
-        return;
-    }
-    engine::Log::info("UIdashiShop: item ", itemid, " opens a dialog of the chests");
+    UIdashiShop::Dialogs* dialogs = UIdashiShop::dialogs.get();
+    if (!dialogs) return;
+    if (itemid == 20) dialogs->buy(itemid, count, price, 0);
+    else if (itemid >= 23 && itemid <= 26) dialogs->buy(itemid, count, price, itemid - 22);
+    else if (itemid >= 27) dialogs->self_select(itemid);
+    else dialogs->preview(itemid);
 }
 
 DashiCardShopItem* DashiCardShopItem::Make(GameObject* parent, int id, engine::Vec2 pos) {
@@ -94,20 +95,6 @@ void UIdashiShop::awake() {
                                                           {-300.0f + 300.0f * float(i % 3), 220.0f - 400.0f * float(i / 3)});
         items.push_back(item);
     }
-    kit::Panel confirm = kit::panel(root, "mConfirm", "购买", {760, 520}, {});
-    mConfirm = confirm.root;
-    mConfirmText = kit::label(confirm.content, "text", "", {640, 160}, {0, 60}, kit::kBodySize, false);
-    mConfirmText->set_color(kit::palette::kInk);
-    mConfirmBuy = kit::labelled_button(confirm.content, "buy", "购买", {320, 110}, {0, -140}, kit::Tone::Reward, "master").button;
-    mConfirmBuy->on_click().add_listener([this] {
-        Click();
-        Protocal::tbox_open_new_req req;
-        req.from = 6;
-        req.boxidx = uint32_t(mConfirmItem);
-        Servers::SendMsg(req);
-        mConfirm->set_active(false);
-    });
-    mConfirm->set_active(false);
     NetSession::On<dashimyscore::res>([](NetSession*, const dashimyscore::res& res) {
         if (inst) inst->updateCoin(int(res.records));
     });
@@ -121,10 +108,7 @@ void UIdashiShop::on_enable() {
     updateCoin(mycoin);
 }
 
-void UIdashiShop::on_disable() {
-    GameMain::mSecPage = false;
-    if (mConfirm) mConfirm->set_active(false);
-}
+void UIdashiShop::on_disable() { GameMain::mSecPage = false; }
 
 void UIdashiShop::updateCoin(int coins) {
     mycoin = coins;
@@ -132,14 +116,6 @@ void UIdashiShop::updateCoin(int coins) {
 }
 
 void UIdashiShop::addCoin(int coins) { updateCoin(mycoin + coins); }
-
-void UIdashiShop::Confirm(int itemid, int count, int price) {
-    const TboxSD::Record* r = chest(itemid);
-    mConfirmItem = itemid;
-    mConfirmText->set_text((r ? LocalLanguage::L(r->name) : std::string()) + " X" + std::to_string(count) + "\n" +
-                           std::to_string(price) + " " + LocalLanguage::L("四叶草"));
-    mConfirm->set_active(true);
-}
 
 // ---- the reward table ----
 

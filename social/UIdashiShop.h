@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/seam.h"
 #include "engine/single_instance.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -34,21 +35,30 @@ public:
     // The card items the shop holds, by chest id.
     static constexpr std::array<int, 6> kItems = {20, 23, 24, 25, 26, 27};
 
+    // Registered at start-up by app/: the dialogs a card item opens, which sit above this page.
+    class Dialogs {
+    public:
+        // The purchase dialog of an item for master coins (it sends 126 from 6 with the item id); dashiType
+        // picks its picture: 0 master coins, 1 to 4 the card packs.
+        virtual void buy(int itemid, int count, int price, int dashiType) = 0;
+        // The self-select chest of the item.
+        virtual void self_select(int itemid) = 0;
+        // The chest dialog's preview of chest itemid.
+        virtual void preview(int itemid) = 0;
+
+    protected:
+        ~Dialogs() = default;
+    };
+    static inline engine::Seam<Dialogs> dialogs{"master shop dialogs (UIdashiShop::Dialogs)"};
+
     engine::ui::Button* close = nullptr;
     engine::ui::Text* coin = nullptr;
     int mycoin = 0;
     std::vector<DashiCardShopItem*> items;
-    // The purchase confirmation: the item, its price and the buy button (sends 126 from 6).
-    engine::GameObject* mConfirm = nullptr;
-    engine::ui::Text* mConfirmText = nullptr;
-    engine::ui::Button* mConfirmBuy = nullptr;
-    int mConfirmItem = 0;
 
     void awake() override;
     void updateCoin(int coins);
     void addCoin(int coins);
-    // The confirmation of an item bought with master coins.
-    void Confirm(int itemid, int count, int price);
 
 protected:
     void on_enable() override;

@@ -117,8 +117,9 @@ TEST_F(ChestTest, TheTapOpensOnlyOnceTheTimeHasStrictlyPassed) {
     clear_sent();
     TouchDownEL::get(slot(0).game_object())->onClick();
     EXPECT_TRUE(sent_of(126).empty());
-    EXPECT_TRUE(page::shown(baoxiangpage::inst)) << "the chest page opens instead";
-    page::hide(baoxiangpage::inst);
+    // The chest dialog is asked instead, and it closes at once: the timer has run out.
+    EXPECT_EQ(baoxiangpage::inst->curTboxId, 1);
+    EXPECT_FALSE(page::shown(baoxiangpage::inst));
     now += 1;
     TouchDownEL::get(slot(0).game_object())->onClick();
     EXPECT_EQ(sent_of(126).size(), 1u);

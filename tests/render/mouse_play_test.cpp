@@ -36,9 +36,12 @@
 #include "engine/ui/text.h"
 #include "engine/world.h"
 #include "progression/AchievementPage.h"
+#include "progression/BaoxiangAlert.h"
+#include "progression/BaoxiangSlot.h"
 #include "progression/GrowthplanPage.h"
 #include "progression/Mail.h"
 #include "progression/QiandaoPage.h"
+#include "progression/baoxiangpage.h"
 #include "progression/flower_page.h"
 #include "heroes/HeroLvlupPage.h"
 #include "heroes/UIHeroDetail.h"
@@ -56,6 +59,7 @@
 #include "match/XSYD.h"
 #include "match/ZhiwuTVpage.h"
 #include "progression/baoxiangpage.h"
+#include "shop/BuyAlert.h"
 #include "shop/UIshopmainpage.h"
 #include "ui/common/UIselectbtns.h"
 #include "match/Combatlog.h"
@@ -595,6 +599,52 @@ TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
     EXPECT_TRUE(run_until([] { return !page::shown(AdTask::inst); }, 100));
 }
 
+TEST_F(MousePlay, ASlotChestUnlockedAndSpedUpThenTheSeedChestRevealedByClicks) {
+    server_->accounts().update(server_->accounts().find(kUid)->pid, [](server::Account& a) {
+        a.diamond = 200;
+        a.pve_points = 45;
+        a.tboxs.resize(4);
+        a.tboxs[0] = {1, 0};  // a wooden chest, not started
+    });
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    UIfightmainpage& lobby = *UIfightmainpage::inst;
+    BaoxiangSlot* slot = lobby.Slot(0);
+    ASSERT_NE(slot, nullptr);
+    click(slot->game_object(), "the login screen");
+    run_until([] { return false; }, 5);
+    close_sign_in();
+
+    // The slot's dialog starts the unlock, then the diamonds shorten it.
+    click(slot->game_object(), "slot 0's chest");
+    baoxiangpage* dialog = baoxiangpage::inst;
+    ASSERT_TRUE(run_until([dialog] { return page::shown(dialog) && dialog->mStartOnclickBtn.button->game_object()->active_in_hierarchy(); }, 100));
+    click(dialog->mStartOnclickBtn.button->game_object(), "start unlocking");
+    ASSERT_TRUE(run_until([dialog] { return dialog->mDaojishiPage->active_in_hierarchy(); }, 200)) << "no unlock answer";
+    const std::string before = dialog->mTimeDaojishi->text();
+    click(dialog->mEndOnclickBtn.button->game_object(), "the diamond speed-up");
+    ASSERT_TRUE(run_until([dialog] { return dialog->mBuytippage->active_in_hierarchy(); }, 20));
+    click(dialog->btn_Buy->game_object(), "the speed-up's buy");
+    EXPECT_TRUE(run_until([this] { return logged("sped up"); }, 200)) << "the stand-in took the speed-up";
+    EXPECT_TRUE(run_until([dialog, before] { return dialog->mTimeDaojishi->text() != before; }, 200)) << "the clock moved on";
+    click(dialog->mBtnclose->game_object(), "the dialog's close");
+    ASSERT_TRUE(run_until([dialog] { return !page::shown(dialog); }, 20));
+
+    // The seed chest opens from its dialog; the reveal is clicked through item by item back to the lobby.
+    click(lobby.mZhongzibaoxiang->game_object(), "the seed chest");
+    ASSERT_TRUE(run_until([dialog] { return page::shown(dialog) && dialog->mZhongziBtn->active_in_hierarchy(); }, 100));
+    click(dialog->mZhongziBtn, "the seed chest's open");
+    BaoxiangAlert* reveal = BaoxiangAlert::inst;
+    ASSERT_TRUE(run_until([reveal] { return page::shown(reveal); }, 200)) << "no reveal";
+    EXPECT_FALSE(page::shown(&lobby)) << "the reveal takes the screen";
+    for (int taps = 0; taps < 12 && page::shown(reveal); ++taps) {
+        run_until([reveal] { return reveal->t > BaoxiangAlert::kTapGap; }, 100);
+        click(reveal->mBg, "the reveal");
+    }
+    EXPECT_FALSE(page::shown(reveal));
+    EXPECT_TRUE(page::shown(&lobby)) << "back in the lobby";
+    EXPECT_EQ(lobby.mCurrentpve_jifen, 5);
+}
+
 // The competitive modes' pages open by clicks from where a player finds them and close by their X or the
 // back key: the master page with its shop and reward table, both rankings, the arena's pick page from the
 // activity tab, and the co-op daily page.
@@ -664,6 +714,9 @@ TEST_F(MousePlay, TheShopTabItsSlotsAndARealMoneyTile) {
     // A slot opens the purchase dialog with what it sells.
     click(shop->mSlots[0]->mButton->game_object(), "slot 0");
     EXPECT_TRUE(run_until([this] { return logged("shop: purchase dialog mode 1 slot 0"); }, 50));
+    ASSERT_TRUE(page::shown(BuyAlert::inst));
+    click(BuyAlert::inst->btn_Close->game_object(), "the purchase dialog's close");
+    EXPECT_TRUE(run_until([] { return !page::shown(BuyAlert::inst); }, 20));
     // Scrolled to the offers, the first-purchase pack asks the server, which answers with a pay order.
     shop->mContent->set_local_position({0, 600, 0});
     frame();

@@ -84,7 +84,10 @@ TEST_F(ChestServiceTest, ASlotChestOpensOnceItsTimeHasRunInRealTime) {
         EXPECT_GT(res.rewards.coins, 0u);
         EXPECT_EQ(res.rewards.curCoins, coins + res.rewards.coins);
         EXPECT_EQ(account().coin, res.rewards.curCoins);
-        ASSERT_EQ(res.rewards.heros.size(), 1u);
+        // Cards of each of the chest's three qualities, each for another owned hero, and its keys.
+        EXPECT_EQ(res.rewards.heros.size(), std::min<size_t>(3, account().heros.size()));
+        EXPECT_EQ(res.rewards.diamond, 1u) << "a wooden chest's 5% key chance";
+        EXPECT_EQ(res.rewards.curDiamond, account().diamond);
         EXPECT_EQ(account().tboxs[0].sid, 0u) << "the slot is empty";
     }
     EXPECT_EQ(chests.open(pid, 1, 0).error, 3u) << "opened once";
@@ -98,6 +101,7 @@ TEST_F(ChestServiceTest, TheSeedChestCostsFortyPoints) {
     EXPECT_EQ(res.error, 0u);
     EXPECT_EQ(res.curCount, 5u);
     EXPECT_EQ(account().pve_points, 5u);
+    EXPECT_EQ(res.rewards.coins, 20u) << "the seed chest (5) at level 1, not the wooden one's 40";
     EXPECT_EQ(chests.open(pid, 4, 0).error, 9u) << "a source that is never sent opens nothing";
 }
 

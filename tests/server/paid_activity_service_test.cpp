@@ -190,7 +190,8 @@ TEST_F(PaidServiceTest, ACellOrdersItsRowsPriceAndAChestRewardComesAsAChestAnswe
     EXPECT_EQ(sale.order->itemSid, 2);
     EXPECT_EQ(paid.price_of(*sale.order), 3000u) << "PayactiveSD 2 costs OrderSD 11";
     ASSERT_TRUE(sale.chest) << "row 2's first cell holds a chest";
-    EXPECT_EQ(sale.chest->from, 3u);
+    EXPECT_EQ(sale.chest->from, PaidActivityService::kChestFrom) << "a shop chest (3) would return to the shop";
+    EXPECT_EQ(sale.chest->boxidx, PaidActivityService::kChestKind);
     EXPECT_EQ(sale.chest->rewards.coins, PaidActivityService::kChestCoins);
     EXPECT_EQ(sale.answer.cur_coins, account().coin);
     const auto plain = paid.buy_cell(pid, 0, [] {

@@ -308,7 +308,9 @@ TEST_F(ShopServiceTest, ASpeedUpMovesTheTimerAndAPaidOpenTakesItsPrice) {
         const auto res = chests.open(pid, o.from, o.boxidx);
         EXPECT_EQ(res.error, o.error) << o.what;
         if (res.error == 0) {
-            EXPECT_EQ(res.curCount, 0u) << o.what;
+            // All was spent; what is left is the chest's own keys.
+            EXPECT_EQ(res.curCount, res.rewards.diamond) << o.what;
+            EXPECT_EQ(res.curCount, account().diamond) << o.what;
         }
     }
     EXPECT_EQ(account().tboxs[2].sid, 0u) << "the slot opened at once is empty";
