@@ -1,9 +1,13 @@
 // The hero detail page (stats per level and quality, skill kinds, the growth preview, the level-up answer)
 // and the level-up panel.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/app/GameMain.h"
 #include "core/data/SkillsSD.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/driver.h"
 #include "heroes/HeroLvlupPage.h"
 #include "heroes/UIHeroDetail.h"
 #include "tests/heroes/hero_fixture.h"
@@ -263,6 +267,38 @@ TEST_F(HeroDetail, TheLevelUpPanelRows) {
             EXPECT_EQ(T(panel->mFir_num), c.num1);
             EXPECT_EQ(T(panel->mFir_num_add), c.add1);
         }
+    }
+}
+
+// The panel is a popup over the detail page: drawn and hit above it, and each of its three ways out (the
+// dim behind, the X, the main action) hides it, leaving the detail page open.
+TEST_F(HeroDetail, LevelUpPanelSitsAboveTheDetailAndClosesEachWay) {
+    engine::ui::Driver driver{world};
+    Store(Hero(1, {11, 12}));
+    page::show(detail);
+    step();
+    engine::GameObject* body = panel->game_object()->find("panel");
+    ASSERT_NE(body, nullptr);
+    struct Way {
+        const char* what;
+        std::function<bool()> tap;
+    };
+    const Way ways[] = {
+        {"the dim behind", [&] { driver.tap(engine::Vec2{5, 5}); return true; }},
+        {"the X", [&] { return driver.tap(body->find("close")); }},
+        {"the main action", [&] { return driver.tap(panel->CloseBtn->game_object()); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        panel->Set(hero_pd{1, 3, 0});
+        step();
+        ASSERT_TRUE(page::shown(panel));
+        EXPECT_GT(engine::ui::canvas_of(panel->game_object())->sort_order(),
+                  engine::ui::canvas_of(detail->game_object())->sort_order());
+        ASSERT_TRUE(way.tap());
+        step();
+        EXPECT_FALSE(page::shown(panel));
+        EXPECT_TRUE(page::shown(detail));
     }
 }
 
