@@ -3,10 +3,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/data/HeroSD.h"
 #include "core/text/ModifyLanguage.h"
 #include "engine/resources.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "heroes/UIHeroDetail.h"
 #include "heroes/UIHeroSlot.h"
@@ -142,6 +144,20 @@ void HeroLvlupPage::Set(const Protocal::hero_pd& hero) {
         set_text(mThird_num_add, "-" + UIHeroDetail::Num(record.atki_lf) + "s");
     } else {
         shown(mThirdGroup, false);
+    }
+    StackRows();
+}
+
+void HeroLvlupPage::StackRows() {
+    std::vector<GameObject*> rows;
+    for (GameObject* g : {mFirstGroup, mSecondGroup, mThirdGroup})
+        if (g && g->alive() && g->active_self()) rows.push_back(g);
+    // The shown rows one under the other, centred between the card and the main action.
+    const float step = kRowSize.y + 15;
+    float y = kRowsCentreY + step * float(rows.size() > 0 ? rows.size() - 1 : 0) / 2;
+    for (GameObject* g : rows) {
+        if (auto* rect = g->get_component<engine::ui::RectTransform>()) rect->set_anchored_position({0, y});
+        y -= step;
     }
 }
 

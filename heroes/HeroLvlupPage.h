@@ -21,6 +21,8 @@ public:
     static constexpr int kSortOrder = 35;
     static constexpr engine::Vec2 kPanelSize{900, 960};
     static constexpr engine::Vec2 kRowSize{800, 110};
+    // The middle of the rows, between the card and the main action (panel coordinates).
+    static constexpr float kRowsCentreY = -120;
 
     engine::GameObject* Bg = nullptr;
     UIHeroSlot* mSlot = nullptr;
@@ -44,6 +46,8 @@ protected:
 
 private:
     kit::Popup popup_;
+    // Places the shown rows one under the other.
+    void StackRows();
 };
 
 class Heromessage : public engine::SingleInstance<Heromessage> {
