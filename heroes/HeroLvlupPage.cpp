@@ -3,15 +3,18 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/data/HeroSD.h"
 #include "core/text/ModifyLanguage.h"
 #include "engine/resources.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "heroes/UIHeroDetail.h"
 #include "heroes/UIHeroSlot.h"
 #include "ui/common/TouchDownEL.h"
 #include "ui/common/Widgets.h"
+#include "ui/kit/Kit.h"
 
 using engine::GameObject;
 
@@ -26,45 +29,60 @@ void set_text(engine::ui::Text* t, const std::string& text) {
 }
 
 float to_float(const std::string& s) { return UIHeroDetail::RuleNumber(s); }
-
-
 }  // namespace
 
 void HeroLvlupPage::awake() {
     engine::SingleInstance<HeroLvlupPage>::awake();
     GameObject* root = game_object();
-    widgets::ensure_canvas(root, 35);
-    if (!Bg) {
-        Bg = widgets::stretch(root, "Bg");
-        Bg->add_component<engine::ui::Image>()->set_color({0, 0, 0, 0.6f});
-    }
-    if (!mSlot) mSlot = UIHeroSlot::Make(root, "mSlot", {180, 240}, {0, 350}, UIHeroSlot::kStays, 0);
-    auto group = [&](const char* name, float y) {
-        GameObject* g = widgets::rect(root, name, {800, 100}, {0, y});
-        return g;
+    // A popup of its own above the detail page: the dim behind is the backdrop, a kit panel the body, so
+    // nothing of the detail page shows through.
+    if (!popup_.root) popup_ = kit::make_popup(root, kSortOrder);
+    if (!Bg) Bg = popup_.dim->game_object();
+    kit::PanelOptions keep_open;
+    keep_open.close_hides = false;
+    kit::Panel panel = kit::panel(root, "panel", "升级", kPanelSize, {}, keep_open);
+    GameObject* body = panel.root;
+    if (!mSlot) mSlot = UIHeroSlot::Make(body, "mSlot", {180, 240}, {0, 195}, UIHeroSlot::kStays, 0);
+    // One stat row: the row strip, the icon at the left, the name, the value before and the gain.
+    struct Row {
+        GameObject* group;
+        engine::ui::Image* icon;
+        engine::ui::Text* name;
+        engine::ui::Text *num, *add;
+    };
+    auto row = [&](const char* prefix, const char* group_name, float y) {
+        engine::ui::Image* strip = widgets::image(body, group_name, kRowSize, {0, y});
+        strip->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(kit::pictures::kRow));
+        GameObject* g = strip->game_object();
+        const std::string p = prefix;
+        Row r{g, widgets::image(g, p + "_icon", {80, 80}, {-330, 0}),
+              kit::label(g, p + "_name", "", {260, 90}, {-140, 0}, kit::kBodySize, false),
+              kit::label(g, p + "_num", "", {170, 90}, {110, 0}, kit::kBodySize, false),
+              kit::label(g, p + "_num_add", "", {160, 90}, {290, 0}, kit::kBodySize, false)};
+        r.name->set_alignment(engine::ui::Alignment::MiddleLeft);
+        r.add->set_color(kit::palette::kLeaf);
+        return r;
     };
     if (!mFirstGroup) {
-        mFirstGroup = group("mFirstGroup", 100);
-        mFir_icon = widgets::image(mFirstGroup, "mFir_icon", {70, 70}, {-330, 0});
-        mFir_name = widgets::text(mFirstGroup, "mFir_name", "", {300, 60}, {-120, 0}, 30);
-        mFir_num = widgets::text(mFirstGroup, "mFir_num", "", {160, 60}, {120, 0}, 30);
-        mFir_num_add = widgets::text(mFirstGroup, "mFir_num_add", "", {160, 60}, {290, 0}, 30);
+        const Row r = row("mFir", "mFirstGroup", 0);
+        mFirstGroup = r.group, mFir_icon = r.icon, mFir_name = r.name, mFir_num = r.num, mFir_num_add = r.add;
     }
     if (!mSecondGroup) {
-        mSecondGroup = group("mSecondGroup", -20);
-        mSec_icon = widgets::image(mSecondGroup, "mSec_icon", {70, 70}, {-330, 0});
-        mSec_name = widgets::text(mSecondGroup, "mSec_name", "", {300, 60}, {-120, 0}, 30);
-        mSec_num = widgets::text(mSecondGroup, "mSec_num", "", {160, 60}, {120, 0}, 30);
-        mSec_num_add = widgets::text(mSecondGroup, "mSec_num_add", "", {160, 60}, {290, 0}, 30);
+        const Row r = row("mSec", "mSecondGroup", -125);
+        mSecondGroup = r.group, mSec_icon = r.icon, mSec_name = r.name, mSec_num = r.num, mSec_num_add = r.add;
     }
     if (!mThirdGroup) {
-        mThirdGroup = group("mThirdGroup", -140);
-        mThird_num = widgets::text(mThirdGroup, "mThird_num", "", {160, 60}, {120, 0}, 30);
-        mThird_num_add = widgets::text(mThirdGroup, "mThird_num_add", "", {160, 60}, {290, 0}, 30);
+        // The attack interval: a timer for its icon; its numbers carry their unit.
+        const Row r = row("mThird", "mThirdGroup", -250);
+        r.icon->set_sprite(world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path("timer")));
+        mThirdGroup = r.group, mThird_num = r.num, mThird_num_add = r.add;
     }
-    if (!CloseBtn) CloseBtn = widgets::button(root, "CloseBtn", "确定", {260, 100}, {0, -320});
-    CloseBtn->on_click().add_listener([this] { game_object()->set_active(false); });
-    TouchDownEL::get(Bg)->onClick = [this] { game_object()->set_active(false); };
+    if (!CloseBtn)
+        CloseBtn = kit::labelled_button(body, "CloseBtn", "确定", {360, 110}, {0, 110 - kPanelSize.y / 2}).button;
+    const auto close = [this] { game_object()->set_active(false); };
+    CloseBtn->on_click().add_listener(close);
+    if (panel.close) panel.close->on_click().add_listener(close);
+    TouchDownEL::get(Bg)->onClick = close;
 }
 
 void HeroLvlupPage::SetSkills(const SkillsSD::Record& skill_sd, const Protocal::hero_pd& hero, engine::ui::Text* name,
@@ -93,7 +111,9 @@ void HeroLvlupPage::SetSkills(const SkillsSD::Record& skill_sd, const Protocal::
 
 void HeroLvlupPage::Set(const Protocal::hero_pd& hero) {
     const HeroSD::Record* found = HeroSD::inst && hero.sid <= uint32_t(INT_MAX) ? HeroSD::inst->find(int(hero.sid)) : nullptr;
-    game_object()->set_active(true);
+    // Above whatever page is open (the detail page), shown.
+    kit::open_popup(popup_, UIHeroDetail::inst ? UIHeroDetail::inst->game_object() : nullptr);
+    if (!popup_.root) game_object()->set_active(true);
     if (mSlot && mSlot->alive()) mSlot->SetData(std::optional<Protocal::hero_pd>(hero));
     if (!found) return;
     const HeroSD::Record record = *found;
@@ -124,6 +144,20 @@ void HeroLvlupPage::Set(const Protocal::hero_pd& hero) {
         set_text(mThird_num_add, "-" + UIHeroDetail::Num(record.atki_lf) + "s");
     } else {
         shown(mThirdGroup, false);
+    }
+    StackRows();
+}
+
+void HeroLvlupPage::StackRows() {
+    std::vector<GameObject*> rows;
+    for (GameObject* g : {mFirstGroup, mSecondGroup, mThirdGroup})
+        if (g && g->alive() && g->active_self()) rows.push_back(g);
+    // The shown rows one under the other, centred between the card and the main action.
+    const float step = kRowSize.y + 15;
+    float y = kRowsCentreY + step * float(rows.size() > 0 ? rows.size() - 1 : 0) / 2;
+    for (GameObject* g : rows) {
+        if (auto* rect = g->get_component<engine::ui::RectTransform>()) rect->set_anchored_position({0, y});
+        y -= step;
     }
 }
 

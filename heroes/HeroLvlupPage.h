@@ -11,11 +11,19 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "ui/kit/Kit.h"
 
 class UIHeroSlot;
 
 class HeroLvlupPage : public engine::SingleInstance<HeroLvlupPage> {
 public:
+    // Above the detail page (and above whatever opens it, see Set).
+    static constexpr int kSortOrder = 35;
+    static constexpr engine::Vec2 kPanelSize{900, 960};
+    static constexpr engine::Vec2 kRowSize{800, 110};
+    // The middle of the rows, between the card and the main action (panel coordinates).
+    static constexpr float kRowsCentreY = -120;
+
     engine::GameObject* Bg = nullptr;
     UIHeroSlot* mSlot = nullptr;
     engine::ui::Text *mFir_name = nullptr, *mFir_num = nullptr, *mFir_num_add = nullptr;
@@ -35,6 +43,11 @@ public:
 
 protected:
     void awake() override;
+
+private:
+    kit::Popup popup_;
+    // Places the shown rows one under the other.
+    void StackRows();
 };
 
 class Heromessage : public engine::SingleInstance<Heromessage> {

@@ -1,9 +1,16 @@
 // The hero detail page (stats per level and quality, skill kinds, the growth preview, the level-up answer)
 // and the level-up panel.
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/app/GameMain.h"
 #include "core/data/SkillsSD.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/driver.h"
+#include "engine/ui/rect_transform.h"
 #include "heroes/HeroLvlupPage.h"
 #include "heroes/UIHeroDetail.h"
 #include "tests/heroes/hero_fixture.h"
@@ -263,6 +270,51 @@ TEST_F(HeroDetail, TheLevelUpPanelRows) {
             EXPECT_EQ(T(panel->mFir_num), c.num1);
             EXPECT_EQ(T(panel->mFir_num_add), c.add1);
         }
+    }
+}
+
+// The panel is a popup over the detail page: drawn and hit above it, and each of its three ways out (the
+// dim behind, the X, the main action) hides it, leaving the detail page open.
+TEST_F(HeroDetail, LevelUpPanelSitsAboveTheDetailAndClosesEachWay) {
+    engine::ui::Driver driver{world};
+    Store(Hero(1, {11, 12}));
+    page::show(detail);
+    step();
+    engine::GameObject* body = panel->game_object()->find("panel");
+    ASSERT_NE(body, nullptr);
+    struct Way {
+        const char* what;
+        std::function<bool()> tap;
+    };
+    const Way ways[] = {
+        {"the dim behind", [&] { driver.tap(engine::Vec2{5, 5}); return true; }},
+        {"the X", [&] { return driver.tap(body->find("close")); }},
+        {"the main action", [&] { return driver.tap(panel->CloseBtn->game_object()); }},
+    };
+    // The vertical extent of a direct child of the panel's body, in the body's coordinates.
+    auto extent = [](const engine::GameObject* o) {
+        const auto* r = o->get_component<engine::ui::RectTransform>();
+        const float y = r->anchored_position().y;
+        return std::pair{y - r->height() / 2, y + r->height() / 2};
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        panel->Set(hero_pd{1, 3, 0});
+        step();
+        ASSERT_TRUE(page::shown(panel));
+        // The card, the shown rows and the main action, top to bottom, none over another.
+        std::vector<const engine::GameObject*> order{panel->mSlot->game_object()};
+        for (const engine::GameObject* g : {panel->mFirstGroup, panel->mSecondGroup, panel->mThirdGroup})
+            if (g->active_self()) order.push_back(g);
+        order.push_back(panel->CloseBtn->game_object());
+        for (size_t i = 1; i < order.size(); ++i)
+            EXPECT_LE(extent(order[i]).second, extent(order[i - 1]).first) << order[i]->name() << " under " << order[i - 1]->name();
+        EXPECT_GT(engine::ui::canvas_of(panel->game_object())->sort_order(),
+                  engine::ui::canvas_of(detail->game_object())->sort_order());
+        ASSERT_TRUE(way.tap());
+        step();
+        EXPECT_FALSE(page::shown(panel));
+        EXPECT_TRUE(page::shown(detail));
     }
 }
 
