@@ -117,7 +117,8 @@ SocialTour::Step SocialTour::lobby_step() {
 
 SocialTour::Step SocialTour::back_to_lobby_step() {
     return {"lobby again", [this] {
-                if (lobby_up()) return true;
+                // The reveal gives back the pages it covered: the guild page too, which the battle tab closes.
+                if (lobby_up() && !page_up(GuildPage::inst)) return true;
                 // A chest's reveal is tapped through to its end (a tap counts after the reveal's gap).
                 if (BaoxiangAlert* reveal = BaoxiangAlert::inst; page::shown(reveal)) {
                     if (reveal->t > BaoxiangAlert::kTapGap) tour::press(reveal->mBgButton);
