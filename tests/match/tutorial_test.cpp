@@ -429,8 +429,8 @@ TEST_F(GuideTest, TheSecondChainLeadsThroughTheHeroTabACoopMatchAndTheSeedChest)
     ASSERT_TRUE(tutorial().mTwenty_step->active_self());
     press(tutorial().mBtn_twenty_step, nullptr);
     EXPECT_TRUE(page::shown(baoxiangpage::inst));
-    EXPECT_EQ(baoxiangpage::inst->mBoxId, 5);
-    EXPECT_EQ(baoxiangpage::inst->mPos, 5);
+    EXPECT_EQ(baoxiangpage::inst->curTboxId, 5);
+    EXPECT_EQ(baoxiangpage::inst->mCurrentTboxIndex, 5);
     EXPECT_FALSE(XSYD::running());
 }
 

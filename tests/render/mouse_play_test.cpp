@@ -562,6 +562,8 @@ TEST_F(MousePlay, APurchaseActivityCellAndItsTopChestThenTheFirstPurchasePage) {
 TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
     ASSERT_TRUE(run_until([this] { return in_lobby() && DengjiBaoxiang::inst->isOk; }));
     UIfightmainpage& lobby = *UIfightmainpage::inst;
+    // The road is ready a while after the login: the sign-in page may have opened over the login screen.
+    close_sign_in();
     click(lobby.mMiddleIcon->game_object(), "the login screen");
     run_until([] { return false; }, 5);
     close_sign_in();
@@ -877,7 +879,7 @@ TEST_F(MousePlay, ANewPlayerClicksThroughTheWholeTutorial) {
     ASSERT_NO_FATAL_FAILURE(click_when_shown(guide.mBtn_twenty_step, "step 20", 2000));
     ASSERT_TRUE(run_until([] { return !XSYD::running(); }, 10));
     EXPECT_TRUE(page::shown(baoxiangpage::inst));
-    EXPECT_EQ(baoxiangpage::inst->mBoxId, 5);
+    EXPECT_EQ(baoxiangpage::inst->curTboxId, 5);
 }
 
 }  // namespace
