@@ -74,13 +74,13 @@ TEST_F(ChestEndToEnd, ASlotChestIsUnlockedSpedUpAndOpenedThenTheSeedChestAllAtOn
                                                     "chest tour: reveal closed",
                                                     "chest tour: done",
                                                 },
-                                                45s);
+                                                e2e::kQuiet);
         EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
         e2e::leave(*first, *server_);
     }
     auto second = client();
     const std::string missing =
-        e2e::follow(*second, *server_, {"chest tour: slot 0 holds chest 0 (empty), diamonds 21, points 5"}, 20s);
+        e2e::follow(*second, *server_, {"chest tour: slot 0 holds chest 0 (empty), diamonds 21, points 5"}, e2e::kQuiet);
     EXPECT_EQ(missing, "") << second->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
     e2e::leave(*second, *server_);
 }
