@@ -13,6 +13,7 @@
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/tween.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/scroll.h"
 #include "engine/world.h"
@@ -233,10 +234,18 @@ void DengjiBaoxiang::Login() {
             for (DengjijiangliGroup& row : mAllRows) ShowRow(row);
     }
     Log::info("DengjiBaoxiang: ", mRecords.size(), " trophy-road records in ", mAllRows.size(), " rows");
-    LoginRrfreshRewards(UILogin::loginRes);
-    SetSlider();
-    isOk = true;
-    if (Lobby* l = lobby.get()) l->remind();
+    // The login answer's marks land once the rows have settled; the lobby opens the road (and reminds of
+    // it) a while later. Both run on game time, so a relogin restarts them.
+    cancel_invoke(kLoginBuild);
+    cancel_invoke(kLoginShow);
+    invoke(kLoginBuild, kLoginBuildSeconds, [this] {
+        LoginRrfreshRewards(UILogin::loginRes);
+        SetSlider();
+    });
+    invoke(kLoginShow, kLoginShowSeconds, [this] {
+        if (Lobby* l = lobby.get()) l->remind();
+        isOk = true;
+    });
 }
 
 void DengjiBaoxiang::on_enable() {
@@ -257,14 +266,25 @@ void DengjiBaoxiang::SetSlider() {
     };
     size(mSliderGrayImage, Playerdata::Exp_max);
     size(mSliderImage, Playerdata::Exp);
-    // The row the trophies reach in view, a little above the bottom of the list.
+    // The row the trophies reach in view, a little above the bottom of the list. From 60 trophies the list
+    // slides up to it from further below, the further the more trophies.
     if (mContant) {
         auto* rt = mContant->get_component<engine::ui::RectTransform>();
         const float spare = std::max(rt->size_delta().y - 1320, 0.0f);
         const float reach = FindLength(mAllExp, points, Playerdata::Exp);
-        rt->set_anchored_position({0, spare / 2 - std::clamp(reach - 500, 0.0f, spare)});
+        const float target = spare / 2 - std::clamp(reach - 500, 0.0f, spare);
+        world().service<engine::Tweens>().kill(rt);
+        const ScrollIn in = ScrollInFor(Playerdata::Exp);
+        rt->set_anchored_position({0, target - in.below});
+        if (in.seconds > 0) engine::anchored_move_y_to(rt, target, in.seconds);
     }
     if (mSliderText) mSliderText->set_text(kit::counter_text(Playerdata::Exp));
+}
+
+DengjiBaoxiang::ScrollIn DengjiBaoxiang::ScrollInFor(int exp) {
+    if (exp >= 240) return {2000, 0.5f};
+    if (exp >= 60) return {1000, 0.4f};
+    return {};
 }
 
 DengjijiangliGroup* DengjiBaoxiang::FindRowByNumber(int row) {

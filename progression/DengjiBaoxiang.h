@@ -59,6 +59,11 @@ public:
 
     // The row height and the gap of the scrolled list.
     static constexpr float kRowHeight = 200;
+    // After Login: the login answer's marks are applied, then the road opens to the lobby.
+    static constexpr double kLoginBuildSeconds = 0.85;
+    static constexpr double kLoginShowSeconds = 2.0;
+    static constexpr const char* kLoginBuild = "LoginBuild";
+    static constexpr const char* kLoginShow = "LoginShow";
 
     // The trophy-road reward records, copied at login.
     std::vector<PvplvlRewardsSD::Record> mRecords;
@@ -92,7 +97,8 @@ public:
     kit::LabelButton mVipTip;
     engine::GameObject* mAlert = nullptr;  // hidden after each successful claim
 
-    // Copies the table, builds the rows and applies the kept login answer.
+    // Copies the table and builds the rows; applies the kept login answer kLoginBuildSeconds later and
+    // sets isOk (and reminds the lobby) kLoginShowSeconds later.
     void Login();
     // Greys the rows out of reach, counts ReIndex and collects the claimable rows.
     void refreshCanOpenRewards();
@@ -108,8 +114,14 @@ public:
     void OpenRowTip(const DengjijiangliGroup& row);
     // The row whose number is row, or null.
     DengjijiangliGroup* FindRowByNumber(int row);
-    // Sizes the two bars and writes the experience.
+    // Sizes the two bars, writes the experience and brings the reached row into view.
     void SetSlider();
+    // How far below the reached row the list starts and how long it slides to it (0 s: placed at once).
+    struct ScrollIn {
+        float below = 0;
+        float seconds = 0;
+    };
+    static ScrollIn ScrollInFor(int exp);
 
     // The row number of an experience in the table: the row of the first record whose exp equals it or
     // whose next record needs more; the last row beyond the last record; 0 below the first record.

@@ -67,6 +67,7 @@ TEST_F(LobbyTest, TheTickerShowsOnlyTheLatestLineEveryThreeSeconds) {
 
 TEST_F(LobbyTest, TheTrophyRoadReminder) {
     DengjiBaoxiang* road = DengjiBaoxiang::inst;
+    world.step(DengjiBaoxiang::kLoginShowSeconds + 0.1);  // past the login's own reminder
     road->mCanOpenRewards = {{1, 10}, {0, 5}, {5, 2}};
     lobby().setAlerttip();
     ASSERT_TRUE(lobby().mAlertTip1->active_self());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/app/Playerdata.h"
+#include "core/app/UILogin.h"
 #include "core/data/Ctt.h"
 #include "core/protocol/ProgressionMsg.h"
 #include "engine/platform.h"
@@ -226,6 +227,66 @@ TEST_F(ProgressPagesTest, TheLoginBitArraysAreBoundedByRowsAndWords) {
     EXPECT_TRUE(road().FindRowByNumber(5)->GetDown[0]);
     EXPECT_FALSE(road().FindRowByNumber(4)->GetDown[0]);
     EXPECT_FALSE(road().FindRowByNumber(3)->GetDown[1]);
+}
+
+// Login builds the rows at once; the login answer's marks land 0.85 s later and the lobby may open the road
+// (and is reminded of it) only at 2 s. A second login restarts both.
+TEST_F(ProgressPagesTest, TheLoginBuildRunsOnGameTime) {
+    size_t k = 0;
+    while (k < road().mAllRows.size() && !road().mAllRows[k].has_rewards()) ++k;
+    ASSERT_LT(k, road().mAllRows.size());
+    const DengjijiangliGroup& row = road().mAllRows[k];
+    UILogin::loginRes.recv_records.set(k);
+    world.step(0.5);
+    road().Login();
+    lobby().mAlertTip1->set_active(false);
+    lobby().mAlertTip2->set_active(false);
+    world.step(0.8);
+    EXPECT_FALSE(row.GetDown[0]);
+    world.step(0.1);
+    EXPECT_TRUE(row.GetDown[0]);
+    world.step(1.0);
+    EXPECT_FALSE(road().isOk);
+    lobby().mMiddleIcon->on_click().invoke();
+    EXPECT_FALSE(page::shown(DengjiBaoxiang::inst));
+    EXPECT_FALSE(lobby().mAlertTip1->active_self() || lobby().mAlertTip2->active_self());
+    world.step(0.15);
+    EXPECT_TRUE(road().isOk);
+    EXPECT_TRUE(lobby().mAlertTip1->active_self() || lobby().mAlertTip2->active_self());
+    lobby().mMiddleIcon->on_click().invoke();
+    EXPECT_TRUE(page::shown(DengjiBaoxiang::inst));
+}
+
+// Opening the road slides the list up to the reached row: from 1000 below at 60 trophies, from 2000 at 240;
+// below 60 it is placed at once.
+TEST_F(ProgressPagesTest, OpeningTheRoadSlidesToTheReachedRow) {
+    struct Case {
+        int exp;
+        float below, seconds;
+    } cases[] = {{0, 0, 0}, {59, 0, 0}, {60, 1000, 0.4f}, {239, 1000, 0.4f}, {240, 2000, 0.5f}, {5000, 2000, 0.5f}};
+    world.step(2.1);  // the login build is over
+    auto* content = road().mContant->get_component<engine::ui::RectTransform>();
+    auto y = [content] { return content->anchored_position().y; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exp);
+        Playerdata::Exp = c.exp;
+        // Where the reached row sits: the end of a first opening.
+        page::show(&road());
+        world.step(1.0);
+        const float target = y();
+        page::hide(&road());
+
+        page::show(&road());
+        EXPECT_FLOAT_EQ(y(), target - c.below);
+        if (c.seconds > 0) {
+            world.step(c.seconds - 0.05);
+            EXPECT_LT(y(), target);
+            EXPECT_GT(y(), target - c.below);
+        }
+        world.step(0.06);
+        EXPECT_FLOAT_EQ(y(), target);
+        page::hide(&road());
+    }
 }
 
 TEST(TrophyRoadBar, FindLength) {

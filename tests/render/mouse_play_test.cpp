@@ -562,6 +562,8 @@ TEST_F(MousePlay, APurchaseActivityCellAndItsTopChestThenTheFirstPurchasePage) {
 TEST_F(MousePlay, TheTrophyRoadTheTasksAndTheAdTasksOpenAndCloseByClicks) {
     ASSERT_TRUE(run_until([this] { return in_lobby() && DengjiBaoxiang::inst->isOk; }));
     UIfightmainpage& lobby = *UIfightmainpage::inst;
+    // The road is ready a while after the login: the sign-in page may have opened over the login screen.
+    close_sign_in();
     click(lobby.mMiddleIcon->game_object(), "the login screen");
     run_until([] { return false; }, 5);
     close_sign_in();
