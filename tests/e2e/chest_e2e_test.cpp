@@ -37,8 +37,8 @@ protected:
 
     std::filesystem::path state_file() const { return dir_.path() / "state.json"; }
 
-    std::unique_ptr<ChildProcess> client(int seconds) {
-        return e2e::headless_client(port_, kUid, dir_.path() / "client", seconds, "--chest-tour");
+    std::unique_ptr<ChildProcess> client() {
+        return e2e::headless_client(port_, kUid, dir_.path() / "client", "--chest-tour");
     }
 
     engine_test::TempDir dir_;
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ChestEndToEnd, ASlotChestIsUnlockedSpedUpAndOpenedThenTheSeedChestAllAtOnce) {
     {
-        auto first = client(40);
+        auto first = client();
         const std::string missing = e2e::follow(*first, *server_,
                                                 {
                                                     "chest tour: slot 0 holds chest 1 (locked), diamonds 200, points 45",
@@ -74,15 +74,15 @@ TEST_F(ChestEndToEnd, ASlotChestIsUnlockedSpedUpAndOpenedThenTheSeedChestAllAtOn
                                                     "chest tour: reveal closed",
                                                     "chest tour: done",
                                                 },
-                                                45s);
+                                                e2e::kQuiet);
         EXPECT_EQ(missing, "") << first->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
-        e2e::finish(*first, *server_);
+        e2e::leave(*first, *server_);
     }
-    auto second = client(8);
+    auto second = client();
     const std::string missing =
-        e2e::follow(*second, *server_, {"chest tour: slot 0 holds chest 0 (empty), diamonds 21, points 5"}, 20s);
+        e2e::follow(*second, *server_, {"chest tour: slot 0 holds chest 0 (empty), diamonds 21, points 5"}, e2e::kQuiet);
     EXPECT_EQ(missing, "") << second->stderr_text() << "\n---- server ----\n" << server_->stderr_text();
-    e2e::finish(*second, *server_);
+    e2e::leave(*second, *server_);
 }
 
 }  // namespace

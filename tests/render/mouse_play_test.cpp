@@ -877,7 +877,7 @@ TEST_F(MousePlay, ANewPlayerClicksThroughTheWholeTutorial) {
     ASSERT_NO_FATAL_FAILURE(click_when_shown(guide.mBtn_twenty_step, "step 20", 2000));
     ASSERT_TRUE(run_until([] { return !XSYD::running(); }, 10));
     EXPECT_TRUE(page::shown(baoxiangpage::inst));
-    EXPECT_EQ(baoxiangpage::inst->mBoxId, 5);
+    EXPECT_EQ(baoxiangpage::inst->curTboxId, 5);
 }
 
 }  // namespace
