@@ -53,21 +53,25 @@ engine::ui::Text* hint(GameObject* parent, const char* name, std::string_view te
     return t;
 }
 
-GameObject* finger(GameObject* parent, const char* name) {
+GameObject* finger(GameObject* parent, const char* name, bool up) {
     GameObject* f = widgets::rect(parent, name, {110, 110});
     auto* image = f->add_component<engine::ui::Image>();
-    image->set_sprite(f->world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path("finger")));
+    image->set_sprite(f->world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path(up ? "finger_up" : "finger")));
     image->set_raycast_target(false);
     return f;
 }
 
-engine::ui::Button* step_button(GameObject* parent, const char* name, GameObject** finger_out, bool with_finger) {
+engine::ui::Button* step_button(GameObject* parent, const char* name, GameObject** finger_out, bool with_finger,
+                                float finger_below) {
     engine::ui::Image* frame = widgets::image(parent, name, {300, 140}, {}, {1.0f, 0.81f, 0.24f, 0.35f});
     auto* button = frame->game_object()->add_component<engine::ui::Button>();
     button->set_target_graphic(frame);
     if (!with_finger) return button;
-    GameObject* f = finger(frame->game_object(), (std::string(name) + "_finger").c_str());
-    if (auto* rt = f->get_component<engine::ui::RectTransform>()) rt->set_anchored_position({0, 120});
+    // A finger lowered under its button points up at it; otherwise it rests above and points down.
+    const bool below = finger_below > 0;
+    GameObject* f = finger(frame->game_object(), (std::string(name) + "_finger").c_str(), below);
+    if (auto* rt = f->get_component<engine::ui::RectTransform>())
+        rt->set_anchored_position({0, below ? -finger_below : 120.0f});
     if (finger_out) *finger_out = f;
     return button;
 }

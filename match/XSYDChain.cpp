@@ -41,6 +41,11 @@ constexpr int kSeedChest = 5;
 // Where the hero popups open below their step's button (interface units).
 constexpr float kPopup2Below = 100;
 constexpr float kPopupBelow = 50;
+// How far the fingers of the hero steps sit below their step's button: those on a hero card (steps 8 and
+// 10), on the popup's use button and the card that joined (9 and 11), on the upgrade button (12).
+constexpr float kCardBelow = 166;
+constexpr float kUseBelow = 121;
+constexpr float kUpgradeBelow = 128;
 
 // A chain step: a panel over the whole screen holding its hint (child 0).
 GameObject* step_panel(GameObject* root, const char* name, const char* text, Vec2 hint_at, Vec2 size = {860, 250}) {
@@ -69,15 +74,15 @@ void XSYD::BuildSecondChain(GameObject* root) {
     mBtn_seventh_step = step_button(mSeventh_step, "mBtn_seventh_step", &mSeven_step_finger);
 
     mEighth_step = step_panel(root, "mEighth_step", "点击你新获得的英雄", {0, 620});
-    mBtn_eighth_step = step_button(mEighth_step, "mBtn_eighth_step", &mEight_step_finger);
+    mBtn_eighth_step = step_button(mEighth_step, "mBtn_eighth_step", &mEight_step_finger, true, kCardBelow);
     mNighth_step = step_panel(root, "mNighth_step", "点击使用，把它放进队伍", {0, 620});
-    mBtn_nighth_step = step_button(mNighth_step, "mBtn_nighth_step", &mNighth_step_finger);
+    mBtn_nighth_step = step_button(mNighth_step, "mBtn_nighth_step", &mNighth_step_finger, true, kUseBelow);
     mTenth_step = step_panel(root, "mTenth_step", "点击这个英雄，让新英雄替换它", {0, 230});
-    mBtn_tenth_step = step_button(mTenth_step, "mBtn_tenth_step", &mTenth_step_finger);
+    mBtn_tenth_step = step_button(mTenth_step, "mBtn_tenth_step", &mTenth_step_finger, true, kCardBelow);
     mEleven_step = step_panel(root, "mEleven_step", "点击新上阵的英雄", {0, 230});
-    mBtn_eleven_step = step_button(mEleven_step, "mBtn_eleven_step", &mElven_step_finger);
+    mBtn_eleven_step = step_button(mEleven_step, "mBtn_eleven_step", &mElven_step_finger, true, kUseBelow);
     mTwelve_step = step_panel(root, "mTwelve_step", "点击升级，让英雄变得更强", {0, -380});
-    mBtn_twelve_step = step_button(mTwelve_step, "mBtn_twelve_step", &mTwelve_step_finger);
+    mBtn_twelve_step = step_button(mTwelve_step, "mBtn_twelve_step", &mTwelve_step_finger, true, kUpgradeBelow);
     mThirteen_step = step_panel(root, "mThirteen_step", "消耗金币和卡片升级英雄", {0, -250});
     mBtn_thirtween_step = step_button(mThirteen_step, "mBtn_thirtween_step");
 

@@ -16,12 +16,13 @@ void pass_taps(engine::GameObject* object);
 // current language (translate false) is set translated by its step.
 engine::ui::Text* hint(engine::GameObject* parent, const char* name, std::string_view text, engine::Vec2 pos,
                        engine::Vec2 size = {820, 250}, bool translate = true);
-// A finger that points down at the spot under it.
-engine::GameObject* finger(engine::GameObject* parent, const char* name);
-// A step button: a gold frame laid over the real control, a finger above it unless finger_out is null and
-// with_finger false.
+// A finger that points down at the spot under it, or up at the spot above it.
+engine::GameObject* finger(engine::GameObject* parent, const char* name, bool up = false);
+// A step button: a gold frame laid over the real control with a finger, unless finger_out is null and
+// with_finger false. The finger rests above the button pointing down, or, given finger_below, sits that far
+// below the button's centre (interface units) pointing up.
 engine::ui::Button* step_button(engine::GameObject* parent, const char* name, engine::GameObject** finger_out = nullptr,
-                                bool with_finger = true);
+                                bool with_finger = true, float finger_below = 0);
 // A gold frame that only marks a control (taps go through).
 engine::GameObject* marker(engine::GameObject* parent, const char* name);
 engine::ui::RectTransform* rect_of(const engine::GameObject* o);

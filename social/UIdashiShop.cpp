@@ -8,7 +8,7 @@
 #include "core/net/NetSession.h"
 #include "core/protocol/HeroMsg.h"
 #include "core/protocol/RankMsg.h"
-#include "core/text/LocalLanguage.h"
+#include "core/text/ModifyLanguage.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "ui/common/AudioMgr.h"
@@ -36,8 +36,13 @@ void DashiCardShopItem::SetData() {
         return;
     }
     const TboxSD::Record* r = chest(itemid);
+    // The name is kept as the text's key, for a language change, but never shown: the icon and the amount
+    // tell the items apart.
+    if (nameTxt) {
+        if (r) ModifyLanguage::get(nameTxt->game_object())->SetLG(r->name);
+        nameTxt->game_object()->set_active(false);
+    }
     if (!r) return;
-    if (nameTxt) nameTxt->set_text(LocalLanguage::L(r->name));
     price = r->dcount;
     mPrice->set_text(std::to_string(price));
     const std::vector<int32_t>* counts = itemid >= 23 && itemid <= 26 ? &r->hcc : itemid == 20 ? &r->coin : nullptr;

@@ -20,6 +20,7 @@
 #include "shop/UIshopmainpage.h"
 #include "match/BuyAlert1.h"
 #include "social/UIdashiShop.h"
+#include "core/text/ModifyLanguage.h"
 #include "progression/RecRewards.h"
 #include "tests/match/match_fixture.h"
 #include "ui/common/MessageAlert.h"
@@ -401,6 +402,34 @@ TEST_F(ChestDialogTest, TheMasterShopsItemsOpenTheDialogOfTheirKind) {
     EXPECT_EQ(page->mCurrentTboxIndex, 1);
     preview->itemid = 24;
     page::hide(page);
+    page::hide(UIdashiShop::inst);
+}
+
+TEST_F(ChestDialogTest, TheMasterShopsItemsKeepTheirNamesHiddenAndShowTheirAmounts) {
+    page::show(UIdashiShop::inst);
+    step();
+    ASSERT_EQ(UIdashiShop::inst->items.size(), UIdashiShop::kItems.size());
+    for (const DashiCardShopItem* item : UIdashiShop::inst->items) {
+        SCOPED_TRACE(item->itemid);
+        ASSERT_NE(item->nameTxt, nullptr);
+        const ModifyLanguage* name = item->nameTxt->game_object()->get_component<ModifyLanguage>();
+        if (item->itemid == 27) {
+            // Its price alone, whatever its chest record says.
+            EXPECT_EQ(item->mPrice->text(), "8000");
+            EXPECT_EQ(item->mCount->text(), "");
+            EXPECT_TRUE(name == nullptr || name->key.empty());
+            continue;
+        }
+        const TboxSD::Record* r = TboxSD::inst->find(item->itemid);
+        ASSERT_NE(r, nullptr);
+        EXPECT_FALSE(item->nameTxt->game_object()->active_self());
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->key, r->name);
+        EXPECT_EQ(item->mPrice->text(), std::to_string(r->dcount));
+        const int amount = item->itemid == 20 ? r->coin.at(0) : r->hcc.at(0);
+        EXPECT_EQ(item->count, amount);
+        EXPECT_EQ(item->mCount->text(), "X" + std::to_string(amount));
+    }
     page::hide(UIdashiShop::inst);
 }
 

@@ -360,15 +360,48 @@ TEST_F(GuideTest, TheSecondChainLeadsThroughTheHeroTabACoopMatchAndTheSeedChest)
             ASSERT_TRUE(next->active_self()) << next->name();
         }
     };
+    // The hero steps' fingers: each sits its distance below its button (in the button's parent's units)
+    // wherever the button was put, shown, under it and so pointing up at it.
+    struct Finger {
+        engine::GameObject* XSYD::*step;
+        engine::ui::Button* XSYD::*button;
+        engine::GameObject* XSYD::*finger;
+        float below;
+    };
+    const Finger fingers[] = {
+        {&XSYD::mEighth_step, &XSYD::mBtn_eighth_step, &XSYD::mEight_step_finger, 166},
+        {&XSYD::mNighth_step, &XSYD::mBtn_nighth_step, &XSYD::mNighth_step_finger, 121},
+        {&XSYD::mTenth_step, &XSYD::mBtn_tenth_step, &XSYD::mTenth_step_finger, 166},
+        {&XSYD::mEleven_step, &XSYD::mBtn_eleven_step, &XSYD::mElven_step_finger, 121},
+        {&XSYD::mTwelve_step, &XSYD::mBtn_twelve_step, &XSYD::mTwelve_step_finger, 128},
+    };
+    size_t fingers_seen = 0;
+    auto check_fingers = [&] {
+        for (const Finger& f : fingers) {
+            if (!(tutorial().*f.step)->active_self()) continue;
+            ++fingers_seen;
+            const engine::GameObject* button = (tutorial().*f.button)->game_object();
+            const engine::GameObject* finger = tutorial().*f.finger;
+            SCOPED_TRACE(button->name());
+            ASSERT_TRUE(finger->active_in_hierarchy());
+            const engine::Vec3 b = button->position(), at = finger->position();
+            const float units = button->parent()->lossy_scale().y;
+            EXPECT_NEAR(at.x, b.x, 0.01f);
+            EXPECT_NEAR(at.y, b.y - f.below * units, 0.01f);
+        }
+    };
     ASSERT_TRUE(tutorial().mSeventh_step->active_self());
     press(tutorial().mBtn_seventh_step, tutorial().mEighth_step);
+    check_fingers();
     EXPECT_TRUE(UIselectbtns::inst->UIheroToggle->is_on());
     // Step 8: the first obtained card (hero 8, outside the team) with the table's sixth hero.
     press(tutorial().mBtn_eighth_step, tutorial().mNighth_step);
     ASSERT_TRUE(page::shown(UIHeroPopup2::inst));
     EXPECT_EQ(UIHeroPopup2::inst->r->id, HeroSD::inst->records[5].id);
     EXPECT_EQ(UIHeroPopup2::inst->mCurrentSlot->HeroId(), 8);
+    check_fingers();
     press(tutorial().mBtn_nighth_step, tutorial().mTenth_step);
+    check_fingers();
     EXPECT_TRUE(page::shown(UIChangeHero::inst));
     clear_sent();
     press(tutorial().mBtn_tenth_step, nullptr);
@@ -378,8 +411,11 @@ TEST_F(GuideTest, TheSecondChainLeadsThroughTheHeroTabACoopMatchAndTheSeedChest)
     EXPECT_FALSE(tutorial().mEleven_step->active_self());
     advance(0.6);
     ASSERT_TRUE(tutorial().mEleven_step->active_self()) << "half a second after step 10";
+    check_fingers();
     press(tutorial().mBtn_eleven_step, tutorial().mTwelve_step);
     EXPECT_TRUE(page::shown(UIHeroPopup::inst));
+    check_fingers();
+    EXPECT_EQ(fingers_seen, std::size(fingers));
     press(tutorial().mBtn_twelve_step, tutorial().mThirteen_step);
     ASSERT_TRUE(page::shown(UIHeroDetail::inst));
     clear_sent();
