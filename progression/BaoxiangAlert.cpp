@@ -78,6 +78,9 @@ void BaoxiangAlert::Build() {
     mBaoxiangPoint = widgets::rect(root, "mBaoxiangPoint", {260, 260}, {0, 640});
     // Over the chest, under the cards.
     mEffectView = widgets::rect(root, "mEffect_box", {260, 260}, {0, 640})->add_component<UIParticleBurst>();
+    // Out past the chest's edge.
+    mEffectView->reach = 330;
+    mEffectView->spark_size = 72;
     mEffect_box = mEffectView->Make(world().service<engine::Resources>().load<engine::Sprite>("ui/kit/sparkle"),
                                     kit::palette::kGold);
     mEffect_box->set_duration(kEffectCycle);
