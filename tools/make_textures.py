@@ -1077,6 +1077,26 @@ def toast():
     return img
 
 
+def sparkle():
+    """A spark of an effect: a soft round glow under a four-pointed white star, 64 x 64 (tinted by its
+    widget)."""
+    import math
+    img = Image(64, 64)
+
+    def glow(x, y):
+        d = ((x - 32) ** 2 + (y - 32) ** 2) ** 0.5 / 30
+        return (255, 246, 210, int(150 * clamp(1 - d) ** 2))
+    img.circle(32, 32, 30, glow)
+    pts = []
+    for k in range(8):
+        a = k * math.pi / 4
+        rr = 30 if k % 2 == 0 else 7
+        pts.append((32 + math.cos(a) * rr, 32 + math.sin(a) * rr))
+    img.polygon(pts, (255, 255, 255, 255))
+    img.circle(32, 32, 6, (255, 255, 255, 255))
+    return img
+
+
 def kit_pictures():
     out = {
         "ui/kit/close": close_icon(),
@@ -1091,6 +1111,7 @@ def kit_pictures():
         "models/sprites/arrow": drag_arrow(),
         "ui/kit/row": list_row(),
         "ui/kit/toast": toast(),
+        "ui/kit/sparkle": sparkle(),
         "ui/kit/button_grey": button((196, 200, 206, 255), (128, 132, 140, 255)),
     }
     for name, (family, glyph) in sorted(glyphs().items()):
