@@ -281,7 +281,7 @@ void gh_data_base<T>::setPlayers(const std::vector<Players_item>& members, bool 
         row->mPmIcon = widgets::image(r.icon->game_object(), "mPmIcon", {64, 64});
         row->pm = kit::label(row->mPmIcon->game_object(), "pm", "", {64, 50}, {}, kit::kSmallSize, false);
         row->mImg = widgets::image(r.trailing, "mImg", {70, 70}, {80, 0});
-        row->mTipPoint = widgets::rect(r.root, "mTipPoint", {1, 1}, {250, 0});
+        row->mTipPoint = widgets::rect(r.root, "mTipPoint", {1, 1}, {230, 0});
         auto* tap = r.root->add_component<engine::ui::Button>();
         tap->set_target_graphic(r.background);
         row->SetData(i, members[i], isboss);
@@ -387,8 +387,11 @@ void gh_data::OnRowTap(gh_data_item* row) {
     }
     if (auto* r = mTipExit->get_component<engine::ui::RectTransform>()) {
         const auto* rr = row->game_object()->get_component<engine::ui::RectTransform>();
+        const auto* point = row->mTipPoint ? row->mTipPoint->get_component<engine::ui::RectTransform>() : nullptr;
         const Vec2 at = rr ? rr->anchored_position() : Vec2{};
-        r->set_anchored_position({at.x + 300, at.y});
+        // At the row's popup point, between its text and its level icon.
+        const Vec2 offset = point ? point->anchored_position() : Vec2{};
+        r->set_anchored_position({at.x + offset.x, at.y + offset.y});
     }
     // Over the rows, which are made after it.
     mTipExit->set_as_last_sibling();
@@ -739,10 +742,10 @@ void GuildPage::awake() {
 void GuildPage::build() {
     GameObject* root = game_object();
     widgets::ensure_canvas(root, 10);
-    engine::World& w = world();
-    auto add = [&](const char* name, auto tag, bool shown) {
+    auto add = [root](const char* name, auto tag, bool shown) {
         using T = typename decltype(tag)::type;
-        GameObject* o = w.create(name, root);
+        // Each page spans the tab, so that the dim of a popup page covers the screen behind it.
+        GameObject* o = widgets::stretch(root, name);
         o->set_active(false);
         o->add_component<T>();
         o->set_active(shown);
