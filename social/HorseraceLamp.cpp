@@ -17,7 +17,9 @@ namespace {
 
 std::string L(std::string_view text) { return LocalLanguage::L(text); }
 
-constexpr int kSortOrder = 70;
+// Above the lobby, the tab pages and the top bar (20), under every popup (30 and up), whose titles it
+// would otherwise cross.
+constexpr int kSortOrder = 25;
 constexpr float kStripY = 700;
 constexpr float kStripH = 64;
 // An empty span that takes no width and shows nothing.
