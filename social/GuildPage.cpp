@@ -722,10 +722,10 @@ void GuildPage::awake() {
 void GuildPage::build() {
     GameObject* root = game_object();
     widgets::ensure_canvas(root, 10);
-    engine::World& w = world();
     auto add = [&](const char* name, auto tag, bool shown) {
         using T = typename decltype(tag)::type;
-        GameObject* o = w.create(name, root);
+        // Each page covers the screen, so that its popup dim (and its leave question's) covers it too.
+        GameObject* o = widgets::stretch(root, name);
         o->set_active(false);
         o->add_component<T>();
         o->set_active(shown);
