@@ -485,6 +485,15 @@ TEST_F(MousePlay, TheSettlementOfALeftBattleThenItsHistoryRowAndItsReplay) {
     EXPECT_TRUE(settlement->mMineLoseIcon->active_in_hierarchy()) << "the player left: a loss";
     EXPECT_TRUE(settlement->mEnemyData->active_in_hierarchy()) << "the other side";
     EXPECT_FALSE(settlement->mEnemyName->text().empty());
+    // Both sides with their names and their five cards.
+    const UIVictory* own = UIVictory::inst;
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->mOwn.root->active_in_hierarchy()) << "the player's own side";
+    EXPECT_FALSE(own->mOwn.name->text().empty()) << "the player's own name";
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(settlement->mEnemyslot[i]->heroStaticDatas.has_value()) << "the other side's card " << i;
+        EXPECT_TRUE(own->mOwn.cards[i]->heroStaticDatas.has_value()) << "the player's card " << i;
+    }
     shot("settlement");
     click(settlement->btnFirst->game_object(), "the settlement's continue");
     ASSERT_TRUE(run_until([this] { return in_lobby(); }, 200));
