@@ -134,10 +134,10 @@ void scenesManager::UpdateMonsterPosition(float dt) {
         }
         m->pathdist += g * (s * (dt * (m->mSpeed * (m->mSpeedOffset + 1))));
         Vec3 p, dir;
-        PathPosDir(path, m->pathdist, p, dir);
-        ActorModel* am = m->am();
-        if (am) am->XZBlendFaceTo(p);
-        model->set_local_position(p);
-        if (am) am->RunAnimation();
+        path.PosDir(m->pathdist, p, dir);
+        if (ActorModel* am = m->am())
+            am->Walk(model, p);
+        else
+            model->set_local_position(p);
     }
 }
