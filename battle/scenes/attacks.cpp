@@ -239,7 +239,7 @@ void scenesManager::KnockBack(Monster& m, float d) {
         GameObject* obj = world().service<engine::Resources>().instantiate(eff);
         if (!obj) return nullptr;
         Vec3 pos, dir;
-        PathPosDir(mPaths[size_t(side)], dist, pos, dir);
+        PathPosDir(PathOf(side), dist, pos, dir);
         obj->set_position(pos);
         obj->set_rotation({});
         TimeDestory::DelayDestroy(obj, kKnockEffLife, false);
