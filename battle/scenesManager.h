@@ -1,9 +1,10 @@
 // The battle board: the scene's life cycle around the board's parts, and the board's battle messages
 // bound to them. The parts: board::Board with its entity table, stand grids and team records
 // (battle/Board.h) and the entities on it (battle/BoardEntities.h); the monsters' movement along the
-// paths (MonsterPaths, whose maths is BoardPath's); the drag-to-merge input (DragMerge). The board keeps its old names for the parts' state and calls.
+// paths (MonsterPaths, whose maths is BoardPath's); the attacks (BoardAttacks); the drag-to-merge input
+// (DragMerge). The board keeps its old names for the parts' state and calls.
 // Sources in battle/scenes/: entities.cpp (teams, entities, lookups), paths.cpp (MonsterPaths),
-// attacks.cpp (attacks, damage and SP notices), drag.cpp (DragMerge), spawning.cpp (start, heroes
+// attacks.cpp (BoardAttacks; damage and SP notices), drag.cpp (DragMerge), spawning.cpp (start, heroes
 // and monsters), handlers.cpp (battle messages), changes.cpp (hero and boss changes), restore.cpp (the
 // board of a rejoined battle), result.cpp (the battle's end), prefab.cpp (the level map's factory),
 // scenesManager.cpp (life cycle).
@@ -23,6 +24,7 @@
 
 #include "battle/Board.h"
 #include "battle/BoardEntities.h"
+#include "battle/BoardAttacks.h"
 #include "battle/BoardPath.h"
 #include "battle/DragMerge.h"
 #include "battle/MonsterPaths.h"
@@ -61,8 +63,8 @@ public:
     static constexpr const char* kLvlUpEff = "eff/effect_levelup";
     static constexpr const char* kSummonEff = "eff/effect_summon";
 
-    // Lightning-chain helper of the attack handlers, by entity id.
-    static inline std::map<int, engine::Handle<ActorModel>> forSort;
+    // Lightning-chain helper of the attacks (BoardAttacks).
+    static inline std::map<int, engine::Handle<ActorModel>>& forSort = BoardAttacks::forSort;
 
     // Boss ids: 3001..3005 and 3101..3104 on both sides, 3105 on the own side only.
     static bool IsBossId(int sid, int side);
@@ -252,16 +254,17 @@ public:
     // projectile at its position for 3 s. Returns the boss monster (with or without a model), or null.
     Monster* BossActs(uint32_t boss_eid, const std::vector<uint32_t>& hero_eids);
 
-    // ---- attacks (attacks.cpp) ----
-    // The attack's projectile after the fire time; the hits apply on its arrival (at once without one).
+    // ---- attacks (BoardAttacks, attacks.cpp) ----
+    BoardAttacks mAttacks{*this, mBoard, mMonsterPaths};
     void Fire(const std::shared_ptr<Entity>& atker, const std::vector<std::shared_ptr<Entity>>& targets,
-              const Protocal::battle_atk& msg);
-    // Applies the hits of an attack notice to the targets as they are now (atker may be null; a target
-    // whose model is gone is skipped), then joins the lightning chain.
+              const Protocal::battle_atk& msg) {
+        mAttacks.Fire(atker, targets, msg);
+    }
     void OnHit(const std::shared_ptr<Entity>& atker, const std::vector<std::shared_ptr<Entity>>& targets,
-               const Protocal::battle_atk& msg);
-    // Knocks the monster back to distance d (0 at least).
-    void KnockBack(Monster& m, float d);
+               const Protocal::battle_atk& msg) {
+        mAttacks.OnHit(atker, targets, msg);
+    }
+    void KnockBack(Monster& m, float d) { mAttacks.KnockBack(m, d); }
 
     // Level-map factory: "SceneUIs", "waypoints1/2", "creatheroPoints1/2".
     static void RegisterPrefab(engine::Prefabs& prefabs);
