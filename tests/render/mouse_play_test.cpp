@@ -123,6 +123,7 @@ protected:
         o.state_file = dir_.path() / "players.json";
         o.match.seed = 42;
         o.match.match_wait = 0;
+        o.guild_peers = guild_peers_;
         server_ = std::make_unique<server::StandIn>(o);
         ASSERT_TRUE(server_->start());
         // A player who has played the first battle's tutorial already.
@@ -290,6 +291,7 @@ protected:
         return std::nullopt;
     }
 
+    bool guild_peers_ = false;  // the stand-in's guild peers (set by a fixture's constructor)
     engine_test::TempDir dir_;
     std::unique_ptr<VirtualDisplay> display_;
     std::unique_ptr<server::StandIn> server_;
@@ -800,6 +802,78 @@ TEST_F(MousePlay, AGuildFoundedByClicksItsNoticeEditedAndLeft) {
     click(data->btn_tip_Sure->game_object(), "the leave confirmation");
     EXPECT_TRUE(run_until([] { return page::shown(gh_list::inst) && !page::shown(gh_conversation::inst); }, 200))
         << "back to the guild list";
+}
+
+// With the stand-in's guild peers: a guild of two to look at and an applicant to every guild founded.
+class MouseGuildPlay : public MousePlay {
+protected:
+    MouseGuildPlay() { guild_peers_ = true; }
+};
+
+// Another guild's page from the list, a guild founded by approval, its applicant accepted from the
+// application list and removed through the popup on his row, then the search page and a guild found by it.
+TEST_F(MouseGuildPlay, AnotherGuildAnApplicantAcceptedAndRemovedThenASearchByClicks) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+    close_sign_in();
+    click(UIselectbtns::inst->UITeamToggle->game_object(), "the guild tab");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_list::inst) && gh_list::inst->rows.shown() == 1; }, 100))
+        << "the guild list with the peers' guild";
+    gh_list* list = gh_list::inst;
+    EXPECT_EQ(list->rows.items[0]->row.title->text(), "青藤会");
+    click(list->rows.items[0]->game_object(), "the peers' guild");
+    gh_data_second* other = gh_data_second::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(other) && other->itemData.size() == 2; }, 100)) << "its page";
+    EXPECT_EQ(other->mNick->text(), "青藤会");
+    EXPECT_TRUE(other->btn_join->game_object()->active_in_hierarchy()) << "one without a guild may apply";
+    click(other->panel.close->game_object(), "its close");
+    ASSERT_TRUE(run_until([&] { return !page::shown(other); }, 50));
+
+    click(list->btn_Create->game_object(), "found a guild");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_create::inst); }, 50));
+    gh_create* create = gh_create::inst;
+    type_into(create->mName->game_object(), "绿叶会", "the name field");
+    type_into(create->mDesc->game_object(), "种花的人", "the notice field");
+    click(create->btn_typeR->game_object(), "by approval");
+    click(create->btn_Create->game_object(), "found");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_conversation::inst); }, 200)) << "the guild home";
+    gh_conversation* home = gh_conversation::inst;
+    ASSERT_TRUE(run_until([&] { return home->redPoint2.shown(); }, 200)) << "the peers' applicant applied";
+
+    click(home->mTopObj, "the guild header");
+    gh_data* data = gh_data::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(data) && data->itemData.size() == 1; }, 200));
+    click(data->btn_joinList->game_object(), "the application list");
+    gh_applyfor* applications = gh_applyfor::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(applications) && applications->mObjs.size() == 1; }, 200));
+    click(applications->mObjs[0]->find("trailing/btn_right"), "accept");
+    ASSERT_TRUE(run_until([this] { return logged(" accepted"); }, 200));
+    click(applications->game_object()->find("panel/close"), "the list's close");
+    ASSERT_TRUE(run_until([&] { return !page::shown(applications); }, 50));
+
+    // The page shows the new member once it is opened again.
+    click(data->panel.close->game_object(), "the guild page's close");
+    ASSERT_TRUE(run_until([&] { return !page::shown(data); }, 50));
+    click(home->mTopObj, "the guild header");
+    ASSERT_TRUE(run_until([&] { return page::shown(data) && data->itemData.size() == 2; }, 200)) << "a member of two";
+    click(data->itemData[1]->game_object(), "the new member's row");
+    ASSERT_TRUE(run_until([&] { return data->mTipExit->active_in_hierarchy(); }, 50)) << "the remove-member popup";
+    EXPECT_EQ(data->mKickPid, data->itemData[1]->mItem.pid);
+    click(data->btn_kick->game_object(), "remove");
+    ASSERT_TRUE(run_until([this] { return logged(" removed"); }, 200));
+    EXPECT_TRUE(run_until([&] { return data->itemData.size() == 1 && !data->mTipExit->active_in_hierarchy(); }, 200));
+
+    click(data->btn_sousuo->game_object(), "find guilds");
+    gh_seek* seek = gh_seek::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(seek) && seek->rows.shown() == 1; }, 200)) << "the other guilds";
+    type_into(seek->mSeekGuild->game_object(), "会", "the search field");
+    click(seek->btn_Seek->game_object(), "search");
+    ASSERT_TRUE(run_until([&] { return seek->rows.shown() == 2; }, 200)) << "both guilds found";
+    click(seek->rows.items[0]->game_object(), "the peers' guild");
+    ASSERT_TRUE(run_until([&] { return page::shown(other); }, 100));
+    EXPECT_FALSE(other->btn_join->game_object()->active_in_hierarchy()) << "a member applies nowhere";
+    click(other->panel.close->game_object(), "its close");
+    EXPECT_TRUE(run_until([&] { return !page::shown(other); }, 50));
 }
 
 }  // namespace
