@@ -12,7 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "bench/battle_fixture.h"
 #include "bench/count.h"
@@ -214,31 +217,69 @@ void BM_DrawBattleFrame(benchmark::State& state) {
 // them outside the count.
 constexpr int kCountedFrames = 20;
 
-template <typename StepFn>
-int CountDraws(engine::render::Offscreen& screen, StepFn step) {
-    if (!screen.ok()) return 1;
-    screen.draw();
-    bench::count_runs(kCountedFrames, [&] { screen.draw(); }, step);
-    return 0;
+// The frames counted, each set up as for its count and handed to `run` with its screen and its step.
+using FrameRun = std::function<int(engine::render::Offscreen&, const std::function<void()>&)>;
+const std::pair<const char*, std::function<int(const FrameRun&)>> kFrameCases[] = {
+    {"draw_login",
+     [](const FrameRun& run) {
+         MainScene main;
+         ShowLogin(main);
+         return run(main.screen(), [&] { main.step(); });
+     }},
+    {"draw_lobby",
+     [](const FrameRun& run) {
+         MainScene main;
+         if (!EnterLobby(main)) return 1;
+         return run(main.screen(), [&] { main.step(); });
+     }},
+    {"draw_battle/M:100",
+     [](const FrameRun& run) {
+         BattleView view(100);
+         if (!view.ok()) return 1;
+         return run(view.screen(), [&] { view.battle().Frame(); });
+     }},
+    {"draw_battle/M:1000",
+     [](const FrameRun& run) {
+         BattleView view(1000);
+         if (!view.ok()) return 1;
+         return run(view.screen(), [&] { view.battle().Frame(); });
+     }},
+};
+
+// The red, green and blue bytes of a picture summed up into one number (FNV-1a).
+uint64_t picture_digest(const std::vector<uint8_t>& rgba) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        if (i % 4 != 3) h = (h ^ rgba[i]) * 0x100000001b3ull;
+    return h;
 }
 
+// For every counted case a count and "frames:NAME", which draws the same frames and prints a digest of
+// each picture's colours, one "frame N DIGEST" line each: two builds that print the same lines drew the
+// same pixels (alpha aside: the pictures shown and saved are opaque).
 const bool kCounts = [] {
-    bench::add_count("draw_login", [] {
-        MainScene main;
-        ShowLogin(main);
-        return CountDraws(main.screen(), [&] { main.step(); });
-    });
-    bench::add_count("draw_lobby", [] {
-        MainScene main;
-        if (!EnterLobby(main)) return 1;
-        return CountDraws(main.screen(), [&] { main.step(); });
-    });
-    for (int m : {100, 1000})
-        bench::add_count("draw_battle/M:" + std::to_string(m), [m] {
-            BattleView view(m);
-            if (!view.ok()) return 1;
-            return CountDraws(view.screen(), [&] { view.battle().Frame(); });
+    for (const auto& [name, with_frames] : kFrameCases) {
+        const auto& cases = with_frames;
+        bench::add_count(name, [&cases] {
+            return cases([](engine::render::Offscreen& screen, const std::function<void()>& step) {
+                if (!screen.ok()) return 1;
+                screen.draw();  // pictures and texts made once
+                bench::count_runs(kCountedFrames, [&] { screen.draw(); }, step);
+                return 0;
+            });
         });
+        bench::add_probe(std::string("frames:") + name, [&cases] {
+            return cases([](engine::render::Offscreen& screen, const std::function<void()>& step) {
+                if (!screen.ok()) return 1;
+                for (int i = 0; i <= kCountedFrames; ++i) {
+                    if (i > 0) step();
+                    screen.draw();
+                    std::printf("frame %d %016llx\n", i, static_cast<unsigned long long>(picture_digest(screen.rgba())));
+                }
+                return 0;
+            });
+        });
+    }
     return true;
 }();
 
