@@ -76,9 +76,9 @@ struct SdlDrawing {
     SdlDrawing(const SdlDrawing&) = delete;
     SdlDrawing& operator=(const SdlDrawing&) = delete;
     // The faces and the painter, once the renderer exists.
-    void start_painting() {
+    void start_painting(SDL_Surface* target = nullptr) {
         fonts = FontSet::open();
-        painter = std::make_unique<SdlPainter>(renderer, fonts.get());
+        painter = std::make_unique<SdlPainter>(renderer, fonts.get(), target);
     }
 };
 
@@ -261,7 +261,7 @@ Offscreen::Offscreen(World& world, int width, int height) : impl_(std::make_uniq
         Log::error("offscreen: ", SDL_GetError());
         return;
     }
-    impl_->start_painting();
+    impl_->start_painting(impl_->surface);
     world.service<ui::Screen>().set_size(std::max(width, 1), std::max(height, 1));
 }
 
