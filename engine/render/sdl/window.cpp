@@ -224,6 +224,18 @@ void Window::present() {
     }
 }
 
+void Window::redraw() {
+    impl_->shown.reset();
+    impl_->draw();
+    SDL_RenderPresent(impl_->renderer);
+    impl_->painter->end_frame();
+}
+
+bool Window::accelerated() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+}
+
 bool Window::save_png(const std::filesystem::path& file) { return save_picture(file, 0); }
 bool Window::save_jpg(const std::filesystem::path& file, int quality) { return save_picture(file, std::max(quality, 1)); }
 
