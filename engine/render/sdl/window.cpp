@@ -11,6 +11,7 @@
 #include "engine/render/backend.h"
 #include "engine/render/sdl/frame_digest.h"
 #include "engine/render/sdl/sdl_painter.h"
+#include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
 
@@ -86,6 +87,7 @@ struct Window::Impl : SdlDrawing {
     SDL_Window* window = nullptr;
     bool button_down = false;
     bool presented = false;  // the first picture has been shown
+    std::string scene_shown;  // the scene of the last picture shown
 
     explicit Impl(World& w) : SdlDrawing(w) {}
     ~Impl() {
@@ -217,10 +219,14 @@ void Window::present() {
     impl_->draw();
     SDL_RenderPresent(impl_->renderer);
     impl_->painter->end_frame();
-    // Marks the time to the first picture for whoever follows the log.
+    // Marks the time to the first picture, and to the first of each scene, for whoever follows the log.
     if (!impl_->presented) {
         impl_->presented = true;
         Log::info("window: first picture presented");
+    }
+    if (const Scenes* scenes = impl_->world.find_service<Scenes>(); scenes && scenes->active_scene() != impl_->scene_shown) {
+        impl_->scene_shown = scenes->active_scene();
+        Log::info("window: first picture of scene '", impl_->scene_shown, "' presented");
     }
 }
 
