@@ -4,6 +4,7 @@
 
 #include "core/data/dbconfig.h"
 #include "core/protocol/AllMessages.h"
+#include "core/protocol/Readers.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -63,15 +64,13 @@ bool StandIn::start() {
 
 void StandIn::install_decoders(Server& target) {
     // Every request is decoded and logged by name; the handlers below replace the ones they answer.
-    proto::for_each_message([&target](auto tag, uint32_t id, const char* name, proto::Dir dir) {
-        using T = typename decltype(tag)::type;
-        if (dir != proto::Dir::to_server || id == kKeepAliveId) return;
-        target.on(id, [name](Connection& conn, ByteStream& body, uint32_t msgid) {
-            T request{};
-            proto::read(body, request);
-            Log::verbose("received ", name, " (", msgid, ") from connection ", conn.id());
+    for (const proto::ReaderLine& line : proto::readers()) {
+        if (line.dir != proto::Dir::to_server || line.id == kKeepAliveId) continue;
+        target.on(line.id, [&line](Connection& conn, ByteStream& body, uint32_t msgid) {
+            line.read(body);
+            Log::verbose("received ", line.name, " (", msgid, ") from connection ", conn.id());
         });
-    });
+    }
 }
 
 void StandIn::install_logic_handlers() {

@@ -50,6 +50,9 @@ struct Case {
     // Broken-connection tips: one for each answer given up; none means at most one (a silent battle is
     // noticed by its silence, or by the wait for the result after the player left it, whichever is first).
     std::optional<size_t> told = 0;
+    // Lines in this order among themselves but in any order against `steps`: what runs beside the
+    // player's own taps (a break noticed and reconnected while he reads the settlement).
+    Lines beside{};
 };
 
 // The rest of the game after the battle started: the player leaves, loses, and is back in the lobby.
@@ -78,11 +81,14 @@ std::vector<Case> every_case() {
         all.push_back({{FaultStep::login, k}, Lines{"rec login res"} + refused(k) + kLoggedInAgain + kToTheLobby, 1, 0, true, "", 3});
         all.push_back({{FaultStep::entry, k}, Lines{"battle entry answer: result 0"} + refused(k) + kRestored + kToTheLobby, 1, 1, true, ""});
         all.push_back({{FaultStep::battle, k}, Lines{"headless player: in battle"} + refused(k) + kRestored + kToTheLobby, 1, 1, true, ""});
-        // The settlement came first: no battle is on any more when the session comes back.
-        all.push_back({{FaultStep::result, k},
-                       Lines{"headless player: exit", "settlement: lost"} + refused(k) +
-                           Lines{"reconnect battle session", "headless player: continue", "headless player: back in the lobby"},
-                       1, 0, true, ""});
+        // The settlement came first: no battle is on any more when the session comes back. The break is
+        // noticed when the next read fails, before or after the player's continue.
+        Case after_result{{FaultStep::result, k},
+                          Lines{"headless player: exit", "settlement: lost", "headless player: continue",
+                                "headless player: back in the lobby"},
+                          1, 0, true, ""};
+        after_result.beside = Lines{"settlement: lost"} + refused(k) + Lines{"reconnect battle session"};
+        all.push_back(after_result);
     }
     // An answer that does not come (stalled, dropped, or truncated so that its read fails): after the
     // answer bound the box closes, the tip shows, the session is broken and reconnected.
@@ -188,6 +194,9 @@ TEST_P(FaultTable, TheClientRecoversAsFarAsTheFaultLetsIt) {
     EXPECT_TRUE(server_logged(std::string("server: fault ") + server::name(c.fault.kind) + " on connection", e2e::kQuiet))
         << logs(*player);
     EXPECT_EQ(follow(*player, c.steps, e2e::kQuiet), "") << logs(*player);
+    if (!c.beside.empty()) {
+        EXPECT_EQ(follow(*player, c.beside, e2e::kQuiet), "") << logs(*player);
+    }
     linger(*player, 2s);  // whatever the fault left behind has its time to go wrong
     EXPECT_EQ(leave(*player), 0) << logs(*player);
 

@@ -17,6 +17,7 @@
 
 #include "core/net/NetSession.h"
 #include "core/protocol/AllMessages.h"
+#include "core/protocol/Readers.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "fuzz/records/record_table.h"
@@ -69,6 +70,24 @@ TEST(Catalogue, TheTableHoldsEveryLine) {
         EXPECT_TRUE(e.sample && e.read_write) << e.name << " (" << e.id << ")";
     }
     EXPECT_EQ(table, lines);
+}
+
+// The readers that decode messages nobody handles hold the same lines, and each reads its record's sample
+// whole.
+TEST(Catalogue, TheReadersHoldEveryLineAndReadTheirRecords) {
+    const std::vector<Entry> table = catalogue();
+    const std::vector<proto::ReaderLine>& readers = proto::readers();
+    ASSERT_EQ(readers.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const proto::ReaderLine& r = readers[i];
+        SCOPED_TRACE(table[i].name + " (" + std::to_string(table[i].id) + ")");
+        EXPECT_EQ(std::tuple(r.id, std::string(r.name), r.dir), std::tuple(table[i].id, table[i].name, table[i].dir));
+        ASSERT_TRUE(r.read);
+        std::vector<uint8_t> sample = table[i].sample();
+        ByteStream body(sample);
+        EXPECT_NO_THROW(r.read(body));
+        EXPECT_EQ(body.mSeek, body.mCapacity);
+    }
 }
 
 // Ids and names come from the records: a record's line carries each of its ids under its own name.

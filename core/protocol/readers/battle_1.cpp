@@ -1,0 +1,4 @@
+#include "core/protocol/BattleMsg.h"
+#include "core/protocol/readers/reader_lines.h"
+
+TD_READER_LINES(battle, 1, 3)

@@ -1,0 +1,4 @@
+#include "core/protocol/LoginMsg.h"
+#include "core/protocol/readers/reader_lines.h"
+
+TD_READER_LINES(login, 0, 3)

@@ -1,0 +1,4 @@
+#include "core/protocol/ProgressionMsg.h"
+#include "core/protocol/readers/reader_lines.h"
+
+TD_READER_LINES(progression, 1, 2)

@@ -1,0 +1,4 @@
+#include "core/protocol/SocialMsg.h"
+#include "core/protocol/readers/reader_lines.h"
+
+TD_READER_LINES(social, 0, 2)
