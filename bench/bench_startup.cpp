@@ -29,7 +29,6 @@
 #include "td_build_paths.h"
 #include "bench/probe.h"
 #include "bench/summary.h"
-#include "app/StartScenes.h"
 
 namespace {
 
@@ -172,8 +171,9 @@ void BM_Startup(benchmark::State& state) {
 BENCHMARK(BM_Startup)->Name("startup/login")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The first picture: the client started in a window (the display's, under Xvfb when ./dev bench starts
-// one) against the stand-in, from process start to the window's first picture ("first") and to the first
-// picture of the main scene, the login screen ("login"), kRuns times after a warm-up run.
+// one) against the stand-in, from process start to the window's first picture ("first", the splash) and
+// to the first picture of the next scene, the main scene's login screen ("login"), kRuns times after a
+// warm-up run.
 constexpr double kFirstPictureGoalMs = 250;
 
 struct Pictures {
@@ -194,12 +194,13 @@ bool one_window_client(const std::string& port, const std::string& data_dir, dou
     bench::Child client = bench::spawn(
         {TD_CLIENT_BIN, "--port", port, "--uid", "424242", "--seconds", "20", "--data-dir", data_dir}, false, true);
     if (client.pid < 0) return false;
-    const std::string login_line = "window: first picture of scene '" + std::string(StartScenes::kMain) + "' presented";
+    // The window names the first picture of each scene: the splash's, then the main scene's.
     first_ms = 0;
+    int scenes = 0;
     const bool ok = read_lines(client.err, start + std::chrono::seconds(int(kTimeoutS)), [&](const std::string& line) {
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (first_ms == 0 && line.find("window: first picture presented") != std::string::npos) first_ms = ms;
-        if (line.find(login_line) == std::string::npos) return false;
+        if (line.find("window: first picture of scene '") == std::string::npos || ++scenes < 2) return false;
         login_ms = ms;
         return true;
     });

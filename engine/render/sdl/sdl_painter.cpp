@@ -154,6 +154,47 @@ bool every_alpha_full(const SDL_Surface* s) {
     return true;
 }
 
+Uint32 argb(SDL_Color c) { return Uint32(c.a) << 24 | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b); }
+
+// Whether the six corners at v, in the order quad() makes them (upper-left, upper-right, lower-right,
+// then upper-left, lower-right, lower-left), are an upright rectangle of one colour over an upright part
+// of its picture.
+bool upright_rectangle(const SDL_Vertex* v) {
+    const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    auto same_corner = [](const SDL_Vertex& x, const SDL_Vertex& y) {
+        return x.position.x == y.position.x && x.position.y == y.position.y && x.tex_coord.x == y.tex_coord.x &&
+               x.tex_coord.y == y.tex_coord.y;
+    };
+    if (!same_corner(v[3], a) || !same_corner(v[4], c)) return false;
+    if (a.position.y != b.position.y || b.position.x != c.position.x || c.position.y != d.position.y ||
+        d.position.x != a.position.x || a.position.x >= c.position.x || a.position.y >= c.position.y)
+        return false;
+    if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x || c.tex_coord.y != d.tex_coord.y ||
+        d.tex_coord.x != a.tex_coord.x || a.tex_coord.x >= c.tex_coord.x || a.tex_coord.y >= c.tex_coord.y)
+        return false;
+    auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    for (int i = 1; i < 6; ++i)
+        if (!same(v[i].color, a.color)) return false;
+    return true;
+}
+
+// The part of a picture (tw x th texels) an upright rectangle shows and where it goes, as the software
+// renderer takes them from the rectangle (cut towards zero); empty when the part is not in the picture.
+struct Copy {
+    SDL_Rect part{}, to{};
+    bool empty() const { return part.w <= 0 || part.h <= 0 || to.w <= 0 || to.h <= 0; }
+};
+Copy copy_of(const SDL_Vertex* v, int tw, int th) {
+    const SDL_Vertex &a = v[0], &c = v[2];
+    Copy out;
+    out.part.x = int(a.tex_coord.x * float(tw)), out.part.y = int(a.tex_coord.y * float(th));
+    out.part.w = int(c.tex_coord.x * float(tw) - float(out.part.x));
+    out.part.h = int(c.tex_coord.y * float(th) - float(out.part.y));
+    out.to = {int(a.position.x), int(a.position.y), int(c.position.x - a.position.x), int(c.position.y - a.position.y)};
+    if (out.part.x < 0 || out.part.y < 0 || out.part.x + out.part.w > tw || out.part.y + out.part.h > th) out.part.w = 0;
+    return out;
+}
+
 }  // namespace
 
 // The side of the largest shape kept, in pixels.
@@ -265,30 +306,12 @@ size_t SdlPainter::StretchHash::operator()(const StretchKey& k) const {
 // a copy of all of it at its own size: the same pixels, blended the same way, without the stretching.
 bool SdlPainter::copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL_BlendMode mode,
                                 const std::function<void()>& before) {
-    if (!picture.pixels) return false;
-    // The corners in the order quad() makes them: upper-left, upper-right, lower-right, then upper-left,
-    // lower-right, lower-left.
-    const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
-    if (!(v[3].position.x == a.position.x && v[3].position.y == a.position.y && v[4].position.x == c.position.x &&
-          v[4].position.y == c.position.y && v[3].tex_coord.x == a.tex_coord.x && v[3].tex_coord.y == a.tex_coord.y &&
-          v[4].tex_coord.x == c.tex_coord.x && v[4].tex_coord.y == c.tex_coord.y))
-        return false;
-    if (a.position.y != b.position.y || b.position.x != c.position.x || c.position.y != d.position.y ||
-        d.position.x != a.position.x || a.position.x >= c.position.x || a.position.y >= c.position.y)
-        return false;
-    if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x || c.tex_coord.y != d.tex_coord.y ||
-        d.tex_coord.x != a.tex_coord.x || a.tex_coord.x >= c.tex_coord.x || a.tex_coord.y >= c.tex_coord.y)
-        return false;
-    auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
-    for (int i = 1; i < 6; ++i)
-        if (!same(v[i].color, a.color)) return false;
-    // The part and the size as the software renderer takes them from the rectangle.
-    const int tw = picture.pixels->w, th = picture.pixels->h;
-    const int sx = int(a.tex_coord.x * float(tw)), sy = int(a.tex_coord.y * float(th));
-    const int sw = int(c.tex_coord.x * float(tw) - float(sx)), sh = int(c.tex_coord.y * float(th) - float(sy));
-    const int dw = int(c.position.x - a.position.x), dh = int(c.position.y - a.position.y);
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || (sw == dw && sh == dh)) return false;
-    if (sx < 0 || sy < 0 || sx + sw > tw || sy + sh > th) return false;
+    if (!picture.pixels || !upright_rectangle(v)) return false;
+    const SDL_Vertex& a = v[0];
+    const Copy copy = copy_of(v, picture.pixels->w, picture.pixels->h);
+    if (copy.empty() || (copy.part.w == copy.to.w && copy.part.h == copy.to.h)) return false;
+    const auto [sx, sy, sw, sh] = copy.part;
+    const int dw = copy.to.w, dh = copy.to.h;
     const StretchKey key{picture.texture, sx, sy, sw, sh, dw, dh};
     auto it = stretched_.find(key);
     if (it == stretched_.end()) {
@@ -312,7 +335,7 @@ bool SdlPainter::copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL
         w.tex_coord.y = w.tex_coord.y == a.tex_coord.y ? 0.0f : 1.0f;
     }
     // Blending an opaque picture untinted replaces what is under it: copied without blending.
-    const bool plain = it->second.opaque && mode == SDL_BLENDMODE_BLEND && same(a.color, SDL_Color{255, 255, 255, 255});
+    const bool plain = it->second.opaque && mode == SDL_BLENDMODE_BLEND && argb(a.color) == 0xFFFFFFFFu;
     before();
     SDL_SetTextureBlendMode(it->second.texture, plain ? SDL_BLENDMODE_NONE : mode);
     SDL_RenderGeometry(renderer_, it->second.texture, whole, 6, nullptr, 0);
@@ -331,12 +354,6 @@ size_t SdlPainter::TintHash::operator()(const TintKey& k) const {
     for (int v : {k.x, k.y, k.w, k.h, k.to_w, k.to_h, int(k.color)}) h = h * 1000003u ^ std::hash<int>{}(v);
     return h;
 }
-
-namespace {
-
-Uint32 argb(SDL_Color c) { return Uint32(c.a) << 24 | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b); }
-
-}  // namespace
 
 // The software renderer fills a triangle at its corners cut to whole pixels, so a shape whose corners
 // fall on the same whole pixels relative to its upper-left one fills the same pixels moved by whole
@@ -410,34 +427,18 @@ bool SdlPainter::blend_tinted(const Picture& picture, const SDL_Vertex* v, const
     // sums for a picture in the target's own order are other ones again, left to it.
     if (!target_ || !picture.pixels || picture.pixels->format->format != SDL_PIXELFORMAT_ABGR8888) return false;
     if (clip_ && (clip_->w <= 0 || clip_->h <= 0)) return false;
-    const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
-    auto same_point = [](const SDL_Vertex& x, const SDL_Vertex& y) {
-        return x.position.x == y.position.x && x.position.y == y.position.y && x.tex_coord.x == y.tex_coord.x &&
-               x.tex_coord.y == y.tex_coord.y;
-    };
-    if (!same_point(v[3], a) || !same_point(v[4], c)) return false;
-    if (a.position.y != b.position.y || b.position.x != c.position.x || c.position.y != d.position.y ||
-        d.position.x != a.position.x || a.position.x >= c.position.x || a.position.y >= c.position.y)
-        return false;
-    if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x || c.tex_coord.y != d.tex_coord.y ||
-        d.tex_coord.x != a.tex_coord.x || a.tex_coord.x >= c.tex_coord.x || a.tex_coord.y >= c.tex_coord.y)
-        return false;
+    if (!upright_rectangle(v)) return false;
+    const SDL_Vertex &a = v[0], &c = v[2];
     const Uint32 tint = argb(a.color);
-    for (int i = 1; i < 6; ++i)
-        if (argb(v[i].color) != tint) return false;
     // Only the colour tinted: an alpha tint is left to the renderer.
     if ((tint >> 24) != 0xFF) return false;
     if (!(std::fabs(a.position.x) < 1e6f && std::fabs(a.position.y) < 1e6f && std::fabs(c.position.x) < 1e6f &&
           std::fabs(c.position.y) < 1e6f))
         return false;
-    // The part and the place as the software renderer takes them from the rectangle.
-    const int tw = picture.pixels->w, th = picture.pixels->h;
-    const int sx = int(a.tex_coord.x * float(tw)), sy = int(a.tex_coord.y * float(th));
-    const int sw = int(c.tex_coord.x * float(tw) - float(sx)), sh = int(c.tex_coord.y * float(th) - float(sy));
-    const int dx = int(a.position.x), dy = int(a.position.y);
-    const int dw = int(c.position.x - a.position.x), dh = int(c.position.y - a.position.y);
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return false;
-    if (sx < 0 || sy < 0 || sx + sw > tw || sy + sh > th) return false;
+    const Copy copy = copy_of(v, picture.pixels->w, picture.pixels->h);
+    if (copy.empty()) return false;
+    const auto [sx, sy, sw, sh] = copy.part;
+    const auto [dx, dy, dw, dh] = copy.to;
     const TintKey key{&picture, sx, sy, sw, sh, dw, dh, tint};
     // Untinted, the renderer blends a picture of another format straight, by other sums.
     const bool straight = tint == 0xFFFFFFFFu;
