@@ -1,11 +1,14 @@
 #include "app/ChestTour.h"
 
+#include <cmath>
+
 #include "app/Login_bg.h"
 #include "app/TourActions.h"
 #include "core/app/Playerdata.h"
 #include "core/app/UILogin.h"
 #include "core/app/Util.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "match/UIfightmainpage.h"
@@ -21,6 +24,15 @@ namespace {
 
 using tour::shown;
 bool shown(const kit::LabelButton& b) { return b.background && shown(b.background->game_object()); }
+
+// The reveal's chest effect plays where the chest is.
+bool effect_over_chest(const BaoxiangAlert& reveal) {
+    const engine::ParticleSystem* fx = reveal.mEffect_box;
+    const engine::GameObject* chest = reveal.Model.get();
+    if (!fx || !chest || !fx->is_playing() || !fx->game_object()->active_in_hierarchy()) return false;
+    const engine::Vec3 a = fx->game_object()->position(), b = chest->position();
+    return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1;
+}
 
 constexpr const char* kViews[] = {"empty", "locked", "counting", "ready"};
 
@@ -46,7 +58,8 @@ bool ChestTour::tap(const engine::GameObject* object, const char* what) {
 bool ChestTour::reveal_step() {
     BaoxiangAlert* reveal = BaoxiangAlert::inst;
     if (!page::shown(reveal)) {
-        Log::info("chest tour: reveal closed");
+        const bool playing = reveal->mEffect_box && reveal->mEffect_box->is_playing();
+        Log::info("chest tour: reveal closed, effect ", playing ? "still playing" : "stopped");
         return true;
     }
     if (reveal->OnclickEnd && !summary_logged_) {
@@ -57,7 +70,11 @@ bool ChestTour::reveal_step() {
         shown_items_ = reveal->touchcounts;
         Log::info("chest tour: item ", shown_items_, ": ", reveal->mCardsText, " (", reveal->mCountShown, " to come)");
     }
-    if (reveal->t > BaoxiangAlert::kTapGap) tap(reveal->mBg, "the reveal");
+    if (reveal->t <= BaoxiangAlert::kTapGap) return false;
+    // The item on show has had its effect since the reveal showed or 0.8 s after the tap that brought it.
+    if (!reveal->OnclickEnd && reveal->touchcounts <= reveal->ItemCount())
+        Log::info("chest tour: ", effect_over_chest(*reveal) ? "" : "no ", "effect over item ", reveal->touchcounts);
+    tap(reveal->mBg, "the reveal");
     return false;
 }
 

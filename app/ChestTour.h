@@ -9,9 +9,12 @@
 //   "the chest is ready"
 //   "reveal of <n> items"                                           the reveal shows
 //   "item <i>: <X count> (<left> to come)"                          one tap, one item
+//   "effect over item <i>"                                          before the tap after item i: the chest's
+//                                                                   effect plays over the chest ("no effect
+//                                                                   over item <i>" when it does not)
 //   "summary of <n> items"
 //   "open all"                                                      the open-all button was offered and taken
-//   "reveal closed"
+//   "reveal closed, effect stopped"                                 ("effect still playing" when it goes on)
 //   "done"
 #pragma once
 

@@ -252,6 +252,10 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"arena_pick", true, [] { if (UIspecialMainpage::inst) tap(UIspecialMainpage::inst->RandFightPage); },
          up_of<UIsuijiCheckHero>(), [] { press(UIsuijiCheckHero::inst->close); }},
         {"tab_guild", true, [] { tab(UIselectbtns::kTeam); }, [] { return tab_up(UIselectbtns::kTeam); }},
+        // Another guild's page from the list, with its join button (the stand-in's guild peers preside it).
+        {"guild_other", true,
+         [] { if (gh_list* l = gh_list::inst; page::shown(l) && l->rows.shown() > 0) press(l->rows.items[0]->button); },
+         up_of<gh_data_second>(), hide_of<gh_data_second>()},
         {"guild_create", true, [] { if (gh_list* l = gh_list::inst; page::shown(l)) press(l->btn_Create); }, up_of<gh_create>()},
         {"guild_icons", true, [] { press(gh_create::inst ? gh_create::inst->btn_SelectIcon : nullptr); }, up_of<gh_selecticon>(),
          [] {
@@ -455,6 +459,7 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
              if (gh_create* c = gh_create::inst; page::shown(c)) {
                  c->mName->set_text("绿叶会");
                  c->mDesc->set_text("种花的人");
+                 press(c->btn_typeR);  // by approval: the guild peers' applicant waits in its list
                  press(c->btn_Create);
              } else if (gh_list* l = gh_list::inst; page::shown(l)) {
                  press(l->btn_Create);
@@ -475,6 +480,37 @@ const std::vector<Gallery::Page>& Gallery::Pages() {
         {"guild_leave", true, [] { press(gh_data::inst->btn_exit); }, [] { return shown(gh_data::inst->mTip); },
          [] {
              press(gh_data::inst->btn_tip_Cancle);
+             page::hide(gh_data::inst);
+         }},
+        // The search of a member, the applicant of the guild peers in the list, then, once he is
+        // accepted, the remove-member popup on his row.
+        {"guild_search", true,
+         [] {
+             if (!page::shown(gh_data::inst)) press(gh_conversation::inst->mTopBtn);
+             else if (gh_seek* s = gh_seek::inst; !page::shown(s)) press(gh_data::inst->btn_sousuo);
+             else if (s->mSeekGuild->text().empty()) {
+                 s->mSeekGuild->set_text("会");
+                 press(s->btn_Seek);
+             }
+         },
+         [] { return page::shown(gh_seek::inst) && gh_seek::inst->rows.shown() == 2; }, hide_of<gh_seek>()},
+        {"guild_applications", true, [] { press(gh_data::inst->btn_joinList); },
+         [] { return page::shown(gh_applyfor::inst) && !gh_applyfor::inst->mObjs.empty(); },
+         [] {
+             if (engine::GameObject* accept = gh_applyfor::inst->mObjs.front()->find("trailing/btn_right"))
+                 press(accept->get_component<engine::ui::Button>());
+             page::hide(gh_applyfor::inst);
+         }},
+        {"guild_kick", true,
+         [] {
+             // The page shows the new member once it is asked again (its header).
+             gh_data* d = gh_data::inst;
+             if (d->itemData.size() < 2) press(gh_conversation::inst->mTopBtn);
+             else press(d->itemData[1]->game_object()->get_component<engine::ui::Button>());
+         },
+         [] { return page::shown(gh_data::inst) && shown(gh_data::inst->mTipExit); },
+         [] {
+             gh_data::inst->mTipExit->set_active(false);
              page::hide(gh_data::inst);
          }},
     };

@@ -35,6 +35,22 @@ std::string cells(const Page* p) {
     return out;
 }
 
+// Whether a cumulative page has had its state: its rows hold none before it.
+template <typename Page>
+bool listed(const Page* p) {
+    return p && !p->groups.empty() && p->groups[0]->tStat != lc_stat::none;
+}
+
+// "claimed rows <n>, boxes <four 0 or 1, box 1 first>".
+template <typename Page>
+std::string claimed(const Page* p) {
+    int rows = 0;
+    for (const Cp_group* g : p->groups) rows += g && g->tStat == lc_stat::Reced;
+    std::string boxes;
+    for (const engine::GameObject* m : p->Masks) boxes += m && m->active_self() ? "1" : "0";
+    return "claimed rows " + std::to_string(rows) + ", boxes " + boxes;
+}
+
 // Taps the first hero card of a self-select dialog; its static id, 0 without a card.
 template <typename Dialog>
 int choose(Dialog* d) {
@@ -49,6 +65,9 @@ int choose(Dialog* d) {
 PaidTour::PaidTour(engine::World& world) : world_(world) {
     add([] { return UILogin::LoginCmpt && page::shown(UIfightmainpage::inst) && buy_active::inst && New_buy_active::inst; },
         [] { return "cells standing " + cells(buy_active::inst) + ", new-player " + cells(New_buy_active::inst); });
+    // The second week's recharge page is built at every login, whether its week has come or not.
+    add([] { return listed(New_CumelativePay::inst); },
+        [] { return "new cumulative at login: " + claimed(New_CumelativePay::inst); });
     purchase_page<buy_active>("standing");
     // The first paid order opened the first purchase's tier 1.
     add([] { return shown(UIfightmainpage::inst->mFirstPayPage_btn); },
@@ -56,7 +75,8 @@ PaidTour::PaidTour(engine::World& world) : world_(world) {
             press(UIfightmainpage::inst->mFirstPayPage_btn);
             return std::string();
         });
-    add([] { return page::shown(FirstPayPage::inst) && FirstPayPage::inst->day_1 == 0; },
+    // Tier 1 has begun (day 0 for an account whose first order was the one above).
+    add([] { return page::shown(FirstPayPage::inst) && FirstPayPage::inst->day_1 >= 0; },
         [] {
             press(FirstPayPage::inst->slots[0].button);
             return std::string();
@@ -72,6 +92,15 @@ PaidTour::PaidTour(engine::World& world) : world_(world) {
     cumulative_page<CumelativePay>("cumulative");
     cumulative_page<New_CumelativePay>("new cumulative");
     add([] { return true; }, [] { return std::string("done"); });
+}
+
+void PaidTour::skip_when_closed(std::function<bool()> open, std::shared_ptr<size_t> end, std::string line) {
+    add([] { return UIfightmainpage::inst->c_a_t > 0; },
+        [this, open = std::move(open), end = std::move(end), line = std::move(line)] {
+            if (open()) return std::string();
+            jump_ = *end;
+            return line;
+        });
 }
 
 void PaidTour::dismiss() {
@@ -102,6 +131,11 @@ void PaidTour::purchase_page(const char* name) {
     const std::string n = name;
     engine::ui::Button* UIfightmainpage::*entry =
         std::is_same_v<Page, buy_active> ? &UIfightmainpage::btn_buy_active : &UIfightmainpage::mNewLeigou_btn;
+    // The new-player page opens for the first seven days of the account: once the lobby knows the
+    // creation, an older account finds the button closed and the tour goes past the page.
+    auto end = std::make_shared<size_t>(0);
+    if (std::is_same_v<Page, New_buy_active>)
+        skip_when_closed([entry] { return shown(UIfightmainpage::inst->*entry); }, end, n + ": closed after the first week");
     add([entry] { return shown(UIfightmainpage::inst->*entry); },
         [entry] {
             press(UIfightmainpage::inst->*entry);
@@ -162,6 +196,7 @@ void PaidTour::purchase_page(const char* name) {
             press(Page::inst->btn_close);
             return std::string();
         });
+    *end = steps_.size();
 }
 
 template <typename Page>
@@ -173,12 +208,8 @@ void PaidTour::cumulative_page(const char* name) {
     // the creation, an account outside that week finds the button closed and the tour goes past the page.
     auto end = std::make_shared<size_t>(0);
     if (std::is_same_v<Page, New_CumelativePay>)
-        add([] { return UIfightmainpage::inst->c_a_t > 0; },
-            [this, entry, end, n] {
-                if (shown(UIfightmainpage::inst->*entry)) return std::string();
-                jump_ = *end;
-                return n + ": closed outside the second week";
-            });
+        skip_when_closed([entry] { return shown(UIfightmainpage::inst->*entry); }, end,
+                         n + ": closed outside the second week");
     add([entry] { return shown(UIfightmainpage::inst->*entry); },
         [entry] {
             press(UIfightmainpage::inst->*entry);

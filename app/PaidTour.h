@@ -3,6 +3,10 @@
 // that a second run shows what was kept:
 //   "cells standing <row 1>/<row 2>, new-player <row 1>/<row 2>"   the lobby is up (each row as five 0 or
 //                                                                   1, cell 1 first, 1 bought)
+//   "new cumulative at login: claimed rows <n>, boxes <b>"         the second week's recharge page's state
+//                                                                   came (b: four 0 or 1, box 1 first)
+//   "new-player: closed after the first week"  an older account finds the new-player page's entry closed
+//   "new cumulative: closed outside the second week"   likewise the second week's recharge page
 //   "<page>: bought row <r> cell <c>"        a cell's purchase answer came (after its pay order)
 //   "<page>: chest revealed"                  a cell's chest reward is on show in the reveal
 //   "<page>: deferred popup"                  the reveal closed and the page showed the rest of the reward
@@ -16,6 +20,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +53,9 @@ private:
     // Chooses the first hero of the page's open self-select dialog and presses open.
     template <typename Page>
     void choose_and_open();
+    // A page of the new-player windows: once the lobby knows the account's creation, a page whose entry
+    // is not open() is gone past (to the step *end, set once the page's steps are added) with line.
+    void skip_when_closed(std::function<bool()> open, std::shared_ptr<size_t> end, std::string line);
     // Waits for the reward popups of a claim and closes them.
     void dismiss();
 

@@ -10,6 +10,7 @@
 #include "core/data/TboxSD.h"
 #include "core/text/LocalLanguage.h"
 #include "engine/log.h"
+#include "engine/particles.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
 #include "engine/ui/rect_transform.h"
@@ -20,6 +21,7 @@
 #include "progression/ChestPages.h"
 #include "progression/baoxiangpage.h"
 #include "ui/common/AudioMgr.h"
+#include "ui/common/UIParticleBurst.h"
 #include "ui/common/Widgets.h"
 
 using engine::GameObject;
@@ -74,6 +76,15 @@ void BaoxiangAlert::Build() {
     popup.dim->set_color({0.05f, 0.06f, 0.1f, 0.92f});
 
     mBaoxiangPoint = widgets::rect(root, "mBaoxiangPoint", {260, 260}, {0, 640});
+    // Over the chest, under the cards.
+    mEffectView = widgets::rect(root, "mEffect_box", {260, 260}, {0, 640})->add_component<UIParticleBurst>();
+    // Out past the chest's edge.
+    mEffectView->reach = 330;
+    mEffectView->spark_size = 72;
+    mEffect_box = mEffectView->Make(world().service<engine::Resources>().load<engine::Sprite>("ui/kit/sparkle"),
+                                    kit::palette::kGold);
+    mEffect_box->set_duration(kEffectCycle);
+    mEffect_box->set_looping(true);
     mCardArea = widgets::rect(root, "mCardArea", {600, 800}, {0, 20});
     mSlotdata = UIHeroSlot::Make(mCardArea, "mSlotdata", {320, 420}, {0, 0}, 0, 0);
     mItemIcon = kit::icon_button(mCardArea, "mItemIcon", "coin", {260, 260}, {0, 30}).icon;
@@ -118,6 +129,7 @@ void BaoxiangAlert::on_enable() {
     shown(HeroCounts.root, true);
     shown(Btn_, world().prefs().get_int(open_all_key()) == 1);
     shown(openNext, false);
+    ShowEffect(true);
     if (ChestPages* pages = ChestPages::seam.get()) pages->hide_behind();
     page::hide(baoxiangpage::inst);
 }
@@ -132,6 +144,10 @@ void BaoxiangAlert::on_disable() {
     destroy_children(world(), mBaoxiangPoint);
     Model.reset();
     cancel_invoke("Sound");
+    // Delayed calls outlive a hidden page: a replay pending now would show the effect of a closed reveal.
+    cancel_invoke("Boxeffect");
+    mEffect_box->stop();
+    mEffectView->follow.reset();
     if (ChestPages* pages = ChestPages::seam.get()) {
         pages->show_after(mFromPage == 3);
         // However the reveal went, the pages it moved out of view come back.
@@ -205,6 +221,7 @@ bool BaoxiangAlert::PlaceModel() {
     // The reveal draws the chest as its picture; the model's path names it.
     GameObject* model = kit::icon_button(mBaoxiangPoint, path.empty() ? "chest" : path, "chest", {260, 260}).button->game_object();
     Model = model;
+    mEffectView->follow = model;
     return true;
 }
 
@@ -212,6 +229,13 @@ void BaoxiangAlert::CardSoundLater() {
     invoke("Sound", 1.1, [] {
         if (AudioMgr* audio = AudioMgr::inst) audio->GetCardsSound();
     });
+}
+
+void BaoxiangAlert::ShowEffect(bool on) {
+    // A system shown plays from the start of its cycle by itself; play() for one that was shown already.
+    shown(mEffect_box->game_object(), on);
+    if (on) mEffect_box->play();
+    else mEffect_box->stop();
 }
 
 void BaoxiangAlert::OnOpenResult(const Protocal::tbox_open_new_req::res& result, bool cardpool) {
@@ -310,6 +334,9 @@ bool BaoxiangAlert::OnTap() {
     if (t <= kTapGap) return false;
     t = 0;
     if (touchcounts < ItemCount()) {
+        ShowEffect(false);
+        cancel_invoke("Boxeffect");
+        invoke("Boxeffect", kEffectDelay, [this] { ShowEffect(true); });
         CardSoundLater();
         Step();
         return true;

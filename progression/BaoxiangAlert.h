@@ -6,6 +6,10 @@
 // chest all at once ends with an offer to open the next one while 40 co-op points remain.
 //
 // Taps count only 1.5 s after the previous step, the open-next button 0.7 s after it (frame time).
+//
+// The chest's particle effect sparkles over the chest, following it, from the moment the reveal shows;
+// a tap that brings the next item stops and hides it, and 0.8 s later it shows and plays again. Closing
+// the reveal stops it, and a replay still pending then is dropped.
 #pragma once
 
 #include <optional>
@@ -19,12 +23,20 @@
 #include "ui/kit/Kit.h"
 
 class UIHeroSlot;
+class UIParticleBurst;
+
+namespace engine {
+class ParticleSystem;
+}
 
 class BaoxiangAlert : public engine::SingleInstance<BaoxiangAlert> {
 public:
     static constexpr float kTapGap = 1.5f;
     static constexpr float kNextGap = 0.7f;
     static constexpr int kSeedPoints = 40;
+    // After a tap, the effect plays again this much later; one cycle of the effect (it loops).
+    static constexpr float kEffectDelay = 0.8f;
+    static constexpr float kEffectCycle = 1.2f;
     // The store key (after the login player id) that offers the open-all button.
     static constexpr const char* kOpenAllMarker = "onclick_right";
 
@@ -46,6 +58,8 @@ public:
     engine::ui::Button* mBgButton = nullptr;
     engine::GameObject* mBaoxiangPoint = nullptr;
     engine::Handle<engine::GameObject> Model;
+    engine::ParticleSystem* mEffect_box = nullptr;  // the chest's particle effect
+    UIParticleBurst* mEffectView = nullptr;         // how it shows on the reveal's canvas
     engine::GameObject* mCardArea = nullptr;
     UIHeroSlot* mSlotdata = nullptr;
     engine::ui::Image* mItemIcon = nullptr;
@@ -106,4 +120,5 @@ private:
     void Close();
     bool PlaceModel();
     void CardSoundLater();
+    void ShowEffect(bool on);
 };

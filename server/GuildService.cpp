@@ -55,7 +55,10 @@ void GuildService::install(Server& logic) {
     }
     auto player = [this](const Connection& conn) { return accounts_.player_of(conn.id()); };
     logic.on<create_guild_req>([this, &logic, player](Connection& conn, const create_guild_req& req) {
-        logic.send(conn, create(player(conn), req));
+        const uint64_t pid = player(conn);
+        const auto res = create(pid, req);
+        logic.send(conn, res);
+        if (res.error == 0 && on_founded) on_founded(pid);
     });
     logic.on<login_guild>([this, &logic, player](Connection& conn, login_guild) { logic.send(conn, login(player(conn))); });
     logic.on<guild_normal_data>([this, &logic, player](Connection& conn, const guild_normal_data& req) {

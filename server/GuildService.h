@@ -53,6 +53,8 @@ public:
 
     // Sends a bodiless push to a player when online (tests may replace it).
     std::function<void(uint64_t pid, uint32_t msgid)> push;
+    // Told of every guild a player founds through 288, once its answer is sent (none when empty).
+    std::function<void(uint64_t gid)> on_founded;
 
 private:
     const GuildRecord* guild(uint64_t gid) const;

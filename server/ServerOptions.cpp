@@ -114,6 +114,8 @@ std::optional<ServerOptions> parse_server_options(std::span<const std::string_vi
                 return std::nullopt;
             }
             options.log_level = *level;
+        } else if (arg == "--guild-peers") {
+            options.guild_peers = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
         } else if (arg == "--full-battle-server") {

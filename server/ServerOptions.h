@@ -34,6 +34,7 @@ struct ServerOptions {
     std::optional<uint32_t> chest_unlock;           // a started chest timer runs out within this many seconds
     uint32_t starter_cards = 0;                     // cards of each starting hero of a new account
     std::optional<std::pair<std::string, std::string>> notice;  // the login notice: title, content
+    bool guild_peers = false;                       // three players of the stand-in's own in and around guilds
     engine::LogLevel log_level = engine::LogLevel::Info;  // the lowest level logged
     bool verbose = false;                                 // every frame received and sent logged too
     bool help = false;
@@ -44,7 +45,7 @@ inline constexpr std::string_view kServerUsage =
     "                 [--refuse-login CODE] [--seed N] [--match-wait SECONDS] [--full-battle-server ID]\n"
     "                 [--pace game|brisk|fast] [--fault STEP:FAULT] [--control-port N]\n"
     "                 [--chest-unlock SECONDS] [--starter-cards N] [--notice TITLE=CONTENT]\n"
-    "                 [--assets DIR] [--log-level L] [--verbose]\n"
+    "                 [--guild-peers] [--assets DIR] [--log-level L] [--verbose]\n"
     "  --port N               listen on 127.0.0.1:N (default 30004; 0 picks a free port)\n"
     "  --battle-servers N     battle servers on further free ports, 0 to 16 (default 1; 0: the logic\n"
     "                         server serves battles too)\n"
@@ -79,6 +80,9 @@ inline constexpr std::string_view kServerUsage =
     "                         pictures and tests of a level-up)\n"
     "  --notice TITLE=CONTENT every login answer carries this login notice, opened at once (CONTENT:\n"
     "                         pieces apart by \"|\")\n"
+    "  --guild-peers          three players of the server's own (pictures and walks of the guild pages):\n"
+    "                         青藤, who presides 青藤会, its member 阿竹, and 小苗, who applies to every\n"
+    "                         guild another player founds\n"
     "  --assets DIR           read the data tables and level maps from DIR (default: $TD_ASSETS, else the\n"
     "                         folder installed beside the program, else the source tree's assets/)\n"
     "  --log-level L          the lowest level logged: info, error or exception (default info)\n"

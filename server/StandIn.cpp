@@ -48,6 +48,11 @@ StandIn::StandIn(StandInOptions options) : options_(std::move(options)) {
 
 bool StandIn::start() {
     if (!accounts_->load()) return false;
+    if (options_.guild_peers) {
+        guild_peers_ = std::make_unique<GuildPeers>(*accounts_, *guilds_);
+        if (!guild_peers_->seed()) return false;
+        guilds_->on_founded = [this](uint64_t gid) { guild_peers_->founded(gid); };
+    }
     tv_->load();
     if (!logic_.listen(options_.port)) return false;
     for (auto& b : battle_)

@@ -13,6 +13,7 @@
 #include "server/Accounts.h"
 #include "server/BattleData.h"
 #include "server/ChatService.h"
+#include "server/GuildPeers.h"
 #include "server/GuildService.h"
 #include "server/HeroService.h"
 #include "server/ChestService.h"
@@ -54,6 +55,8 @@ struct StandInOptions {
     uint32_t starter_cards = 0;
     // The login notice every login answer carries: title and content (pieces apart by "|").
     std::optional<std::pair<std::string, std::string>> login_notice;
+    // Three players of the stand-in's own in and around guilds (server/GuildPeers.h).
+    bool guild_peers = false;
 };
 
 class StandIn {
@@ -79,6 +82,8 @@ public:
     RoadTaskService& road_tasks() { return *road_tasks_; }
     ReplayService& replays() { return *replays_; }
     GuildService& guilds() { return *guilds_; }
+    // The guild peers, when asked for.
+    const GuildPeers* guild_peers() const { return guild_peers_.get(); }
     ChatService& chat() { return *chat_; }
     ReplayTv& tv() { return *tv_; }
     const engine::FrameClock& clock() const { return clock_; }
@@ -110,6 +115,7 @@ private:
     std::unique_ptr<RoadTaskService> road_tasks_;
     std::unique_ptr<ReplayService> replays_;
     std::unique_ptr<GuildService> guilds_;
+    std::unique_ptr<GuildPeers> guild_peers_;
     std::unique_ptr<ChatService> chat_;
     std::unique_ptr<ModesService> modes_;
     std::unique_ptr<ProgressService> progress_;

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     stand_in_options.chest_unlock = options->chest_unlock;
     stand_in_options.starter_cards = options->starter_cards;
     stand_in_options.login_notice = options->notice;
+    stand_in_options.guild_peers = options->guild_peers;
     server::StandIn stand_in(stand_in_options);
     if (!stand_in.start()) return 1;
     std::printf("listening on 127.0.0.1:%u\n", unsigned(stand_in.logic().port()));

@@ -60,6 +60,15 @@ void destroy_all(std::vector<GameObject*>& objects) {
     objects.clear();
 }
 
+// The detail line of a member or applicant row: crit and trophies, each with its name.
+std::string player_detail(uint32_t crit, uint32_t exp) {
+    return L("暴击") + " " + std::to_string(crit) + "%   " + L("奖杯") + " " + std::to_string(exp);
+}
+
+// The pages over a guild's page take its frame, so that none of it shows around them.
+constexpr Vec2 kPageSize{1000, 1480};
+constexpr Vec2 kPagePos{0, -30};
+
 void show_popup(kit::Popup& popup) { kit::open_popup(popup, GuildPage::inst ? GuildPage::inst->game_object() : nullptr); }
 
 void ask_own_guild() {
@@ -178,6 +187,16 @@ void GuildRows::Build(GameObject* parent, float top) {
         r.icon->set_color({1, 1, 1, 0});
         item->fSrite = widgets::image(r.icon->game_object(), "fSrite", {72, 72});
         item->sSrite = widgets::image(item->fSrite->game_object(), "sSrite", {54, 54});
+        // The member count after its icon.
+        if (auto* at = r.detail->game_object()->get_component<engine::ui::RectTransform>()) {
+            const Vec2 pos = at->anchored_position();
+            const float left = pos.x - at->size_delta().x / 2;
+            engine::ui::Image* members = widgets::image(r.root, "members_icon", {34, 34}, {left + 17, pos.y});
+            members->set_sprite(r.root->world().service<engine::Resources>().load<engine::Sprite>(kit::icon_path("community")));
+            members->set_preserve_aspect(true);
+            members->set_raycast_target(false);
+            at->set_anchored_position({pos.x + 42, pos.y});
+        }
         item->button = r.root->add_component<engine::ui::Button>();
         item->button->set_target_graphic(r.background);
         item->button->on_click().add_listener([item] { GuildPage::OpenGuild(item->Cur_gid); });
@@ -211,7 +230,7 @@ void gh_data_item::SetData(size_t index, const Players_item& item, bool needOncl
     mItem = item;
     if (pm) pm->set_text(std::to_string(index + 1));
     if (row.title) row.title->set_text(item.nick);
-    if (row.detail) row.detail->set_text(std::to_string(item.crit) + "%  " + std::to_string(item.exp));
+    if (row.detail) row.detail->set_text(player_detail(item.crit, item.exp));
     level_icon(mImg, item.exp);
     if (mPmIcon) mPmIcon->set_color(kMedals[guild::medal_of(index)]);
     mNeedOnclick = needOnclick;
@@ -262,7 +281,7 @@ void gh_data_base<T>::setPlayers(const std::vector<Players_item>& members, bool 
         row->mPmIcon = widgets::image(r.icon->game_object(), "mPmIcon", {64, 64});
         row->pm = kit::label(row->mPmIcon->game_object(), "pm", "", {64, 50}, {}, kit::kSmallSize, false);
         row->mImg = widgets::image(r.trailing, "mImg", {70, 70}, {80, 0});
-        row->mTipPoint = widgets::rect(r.root, "mTipPoint", {1, 1}, {250, 0});
+        row->mTipPoint = widgets::rect(r.root, "mTipPoint", {1, 1}, {230, 0});
         auto* tap = r.root->add_component<engine::ui::Button>();
         tap->set_target_graphic(r.background);
         row->SetData(i, members[i], isboss);
@@ -294,20 +313,26 @@ void gh_data::awake() {
     GameObject* c = panel.content;
     // Two rows of two, so that every label fits on one line, then the leave button.
     const float y = -400;
-    btn_sousuo = kit::labelled_button(c, "btn_sousuo", "搜索公会", {420, 90}, {-220, y}, kit::Tone::Info, "page").button;
-    btn_joinList = kit::labelled_button(c, "btn_joinList", "申请列表", {420, 90}, {220, y}, kit::Tone::Info, "member").button;
+    btn_sousuo = kit::labelled_button(c, "btn_sousuo", "搜索公会", {420, 90}, {-220, y}, kit::Tone::Info, "search").button;
+    btn_joinList = kit::labelled_button(c, "btn_joinList", "申请列表", {420, 90}, {220, y}, kit::Tone::Info, "community").button;
     redPoint3 = kit::red_point(btn_joinList->game_object(), "redPoint3", 36);
     redPoint3.show(false);
     btn_set = kit::labelled_button(c, "btn_set", "设置", {420, 90}, {-220, y - 105}, kit::Tone::Info, "settings").button;
     btn_ModifyDesc = kit::labelled_button(c, "btn_ModifyDesc", "修改公告", {420, 90}, {220, y - 105}, kit::Tone::Info, "notice").button;
     btn_exit = kit::labelled_button(c, "btn_exit", "退出公会", {360, 100}, {0, y - 215}, kit::Tone::Inert, "back").button;
 
-    // The leave confirmation.
-    mTip = widgets::rect(c, "mTip", {760, 360}, {0, 0});
-    widgets::image(mTip, "bg", {760, 360}, {}, kit::palette::kCream);
-    kit::label(mTip, "text", "确定退出公会吗？", {680, 100}, {0, 80});
-    btn_tip_Cancle = kit::labelled_button(mTip, "btn_tip_Cancle", "取消", {260, 100}, {-170, -80}, kit::Tone::Info).button;
-    btn_tip_Sure = kit::labelled_button(mTip, "btn_tip_Sure", "确定", {260, 100}, {170, -80}, kit::Tone::Action).button;
+    // The leave confirmation, over the whole page: a dim that darkens the page and takes its taps, then the box.
+    mTip = widgets::stretch(game_object(), "mTip");
+    GameObject* dim = widgets::image(mTip, "dim", {}, {}, kit::palette::kDim)->game_object();
+    if (auto* r = dim->get_component<engine::ui::RectTransform>()) {
+        r->set_anchors({0, 0}, {1, 1});
+        r->set_size_delta({0, 0});
+    }
+    dim->add_component<engine::ui::Button>();
+    GameObject* box = widgets::image(mTip, "bg", {760, 360}, {0, -30}, kit::palette::kCream)->game_object();
+    kit::label(box, "text", "确定退出公会吗？", {680, 100}, {0, 80});
+    btn_tip_Cancle = kit::labelled_button(box, "btn_tip_Cancle", "取消", {260, 100}, {-170, -80}, kit::Tone::Info).button;
+    btn_tip_Sure = kit::labelled_button(box, "btn_tip_Sure", "确定", {260, 100}, {170, -80}, kit::Tone::Action).button;
     mTip->set_active(false);
     // The remove-member popup, placed beside the row it is open for.
     mTipExit = widgets::rect(mContent, "mTipExit", {220, 90}, {});
@@ -368,9 +393,14 @@ void gh_data::OnRowTap(gh_data_item* row) {
     }
     if (auto* r = mTipExit->get_component<engine::ui::RectTransform>()) {
         const auto* rr = row->game_object()->get_component<engine::ui::RectTransform>();
+        const auto* point = row->mTipPoint ? row->mTipPoint->get_component<engine::ui::RectTransform>() : nullptr;
         const Vec2 at = rr ? rr->anchored_position() : Vec2{};
-        r->set_anchored_position({at.x + 300, at.y});
+        // At the row's popup point, between its text and its level icon.
+        const Vec2 offset = point ? point->anchored_position() : Vec2{};
+        r->set_anchored_position({at.x + offset.x, at.y + offset.y});
     }
+    // Over the rows, which are made after it.
+    mTipExit->set_as_last_sibling();
     mTipExit->set_active(true);
     mKickPid = row->mItem.pid;
     Log::info("kick popup for ", mKickPid, " by ", UILogin::loginRes.pid);
@@ -430,6 +460,8 @@ void gh_data_second::ShowSetData(const guild_normal_data::res& res) {
     if (mOnlineP) mOnlineP->set_text(std::to_string(res.pcount) + guild::kMembersMax);
     set_shown(btn_join->game_object(), res.haveguild != 1);
     if (need_exp) need_exp->set_text(std::to_string(res.need_exp));
+    // The guild's pages draw in the order of the tab's tree: in front of the search page whose row opened it.
+    game_object()->set_as_last_sibling();
     show_popup(popup);
 }
 
@@ -627,7 +659,7 @@ void gh_list::awake() {
     kit::Panel panel = kit::panel(game_object(), "panel", "公会列表", {1040, 1440}, {0, -20}, {.closable = false});
     GameObject* c = panel.content;
     mSeekGuild = social_ui::input_field(c, "mSeekGuild", {600, 90}, {-180, 560}, guild::kMaxSearchChars);
-    btn_Seek = kit::labelled_button(c, "btn_Seek", "搜索", {260, 90}, {300, 560}, kit::Tone::Info, "page").button;
+    btn_Seek = kit::labelled_button(c, "btn_Seek", "搜索", {260, 90}, {300, 560}, kit::Tone::Info, "search").button;
     rows.Build(c, 440);
     btn_Create = kit::labelled_button(c, "btn_Create", "创建公会", {440, 110}, {0, -600}, kit::Tone::Action, "plus").button;
     btn_Seek->on_click().add_listener([this] { GuildPage::Seek(mSeekGuild); });
@@ -641,10 +673,10 @@ void gh_list::on_enable() { Servers::SendMsg<rand_get_guilds_req>(); }
 void gh_seek::awake() {
     engine::SingleInstance<gh_seek>::awake();
     popup = kit::make_popup(game_object(), 45);
-    kit::Panel panel = social_ui::page_panel(game_object(), "搜索公会", {1000, 1400});
+    kit::Panel panel = social_ui::page_panel(game_object(), "搜索公会", kPageSize, kPagePos);
     GameObject* c = panel.content;
     mSeekGuild = social_ui::input_field(c, "mSeekGuild", {600, 90}, {-170, 560}, guild::kMaxSearchChars);
-    btn_Seek = kit::labelled_button(c, "btn_Seek", "搜索", {260, 90}, {290, 560}, kit::Tone::Info, "page").button;
+    btn_Seek = kit::labelled_button(c, "btn_Seek", "搜索", {260, 90}, {290, 560}, kit::Tone::Info, "search").button;
     rows.Build(c, 430);
     btn_Seek->on_click().add_listener([this] { GuildPage::Seek(mSeekGuild); });
 }
@@ -656,7 +688,7 @@ void gh_seek::on_enable() { Servers::SendMsg<rand_get_guilds_req>(); }
 void gh_applyfor::awake() {
     engine::SingleInstance<gh_applyfor>::awake();
     popup = kit::make_popup(game_object(), 46);
-    kit::Panel panel = social_ui::page_panel(game_object(), "申请列表", {1000, 1400});
+    kit::Panel panel = social_ui::page_panel(game_object(), "申请列表", kPageSize, kPagePos);
     mContent = widgets::rect(panel.content, "mContent", {920, 1000}, {0, 100});
     btn_Clear = kit::labelled_button(panel.content, "btn_Clear", "清空列表", {360, 100}, {0, -560}, kit::Tone::Inert, "back").button;
     btn_Clear->on_click().add_listener([] {
@@ -677,7 +709,7 @@ void gh_applyfor::SetData(const get_applylist_res& res) {
         r.icon->set_color({1, 1, 1, 0});
         engine::ui::Image* lvl = widgets::image(r.icon->game_object(), "ExpIcon", {70, 70});
         level_icon(lvl, res.p_exp[i]);
-        if (r.detail) r.detail->set_text(std::to_string(res.p_crit[i]) + "%  " + std::to_string(res.p_exp[i]));
+        if (r.detail) r.detail->set_text(player_detail(res.p_crit[i], res.p_exp[i]));
         const uint64_t pid = res.p_pids[i];
         auto answer = [pid](uint32_t type) {
             apply_result req;
@@ -716,10 +748,10 @@ void GuildPage::awake() {
 void GuildPage::build() {
     GameObject* root = game_object();
     widgets::ensure_canvas(root, 10);
-    engine::World& w = world();
-    auto add = [&](const char* name, auto tag, bool shown) {
+    auto add = [root](const char* name, auto tag, bool shown) {
         using T = typename decltype(tag)::type;
-        GameObject* o = w.create(name, root);
+        // Each page covers the screen, so that its popup dim (and its leave question's) covers it too.
+        GameObject* o = widgets::stretch(root, name);
         o->set_active(false);
         o->add_component<T>();
         o->set_active(shown);

@@ -41,8 +41,9 @@ pass() {  # language name
     local lang=$1 name=$2 dir="$work/$2"
     mkdir -p "$dir/data"
     mkfifo "$dir/out"
-    # The new account's heroes hold cards enough for a level-up, so the level-up page can be shown.
-    "$BUILD/td-server" --port 0 --seed 1 --pace fast --match-wait 3 --starter-cards 20 --state "$dir/server-state.json" \
+    # The new account's heroes hold cards enough for a level-up, so the level-up page can be shown; the
+    # guild peers give the guild pages another guild, an applicant and a member to remove.
+    "$BUILD/td-server" --port 0 --seed 1 --pace fast --match-wait 3 --starter-cards 20 --guild-peers --state "$dir/server-state.json" \
         >"$dir/out" 2>"$OUT/server-$name.log" &
     local server=$!
     echo "$server" >>"$dir/pids"

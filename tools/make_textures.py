@@ -928,6 +928,8 @@ def glyphs():
     out["community"] = ("soil", G().circle(.28, .4, .08).circle(.72, .4, .08).rect(.14, .52, .42, .74, PAPER, .1)
                         .rect(.58, .52, .86, .74, PAPER, .1).rect(.32, .52, .68, .82, sky, .12).circle(.5, .36, .11))
     out["page"] = ("soil", G().line([(.3, .16), (.3, .86)], .05).poly([(.32, .2), (.78, .28), (.62, .4), (.78, .52), (.32, .52)], light_gold))
+    out["search"] = ("sky", G().line([(.58, .58), (.8, .8)], .11, soil).circle(.42, .42, .24, PAPER)
+                     .line(ellipse_points(.42, .42, .24, .24, 0, 360, 28), .06))
     out["back"] = ("leaf", G().poly([(.2, .5), (.48, .22), (.48, .38), (.8, .38), (.8, .62), (.48, .62), (.48, .78)]))
     out["forward"] = ("leaf", G().poly([(.8, .5), (.52, .22), (.52, .38), (.2, .38), (.2, .62), (.52, .62), (.52, .78)]))
     out["play"] = ("leaf", G().poly([(.34, .22), (.8, .5), (.34, .78)]))
@@ -1077,6 +1079,26 @@ def toast():
     return img
 
 
+def sparkle():
+    """A spark of an effect: a soft round glow under a four-pointed white star, 64 x 64 (tinted by its
+    widget)."""
+    import math
+    img = Image(64, 64)
+
+    def glow(x, y):
+        d = ((x - 32) ** 2 + (y - 32) ** 2) ** 0.5 / 30
+        return (255, 246, 210, int(150 * clamp(1 - d) ** 2))
+    img.circle(32, 32, 30, glow)
+    pts = []
+    for k in range(8):
+        a = k * math.pi / 4
+        rr = 30 if k % 2 == 0 else 7
+        pts.append((32 + math.cos(a) * rr, 32 + math.sin(a) * rr))
+    img.polygon(pts, (255, 255, 255, 255))
+    img.circle(32, 32, 6, (255, 255, 255, 255))
+    return img
+
+
 def kit_pictures():
     out = {
         "ui/kit/close": close_icon(),
@@ -1091,6 +1113,7 @@ def kit_pictures():
         "models/sprites/arrow": drag_arrow(),
         "ui/kit/row": list_row(),
         "ui/kit/toast": toast(),
+        "ui/kit/sparkle": sparkle(),
         "ui/kit/button_grey": button((196, 200, 206, 255), (128, 132, 140, 255)),
     }
     for name, (family, glyph) in sorted(glyphs().items()):

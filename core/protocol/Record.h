@@ -169,9 +169,15 @@ void counted(IO& io, uint32_t& count, std::vector<T>& elements, size_t min_eleme
 }
 
 // Flattened: the record's fields are read in this one function, so that the reader's cursor lives in
-// registers throughout.
+// registers throughout. The sanitizer build keeps the calls (TD_NO_FLATTEN): instrumented and flattened,
+// one large record costs the compiler about six times as long, and a test file of many records minutes.
+#ifdef TD_NO_FLATTEN
+#define TD_RECORD_FLATTEN
+#else
+#define TD_RECORD_FLATTEN [[gnu::flatten]]
+#endif
 template <typename T>
-[[gnu::flatten]] void read(ByteStream& s, T& record) {
+TD_RECORD_FLATTEN void read(ByteStream& s, T& record) {
     Reader r(s);
     r(record);
 }
@@ -185,7 +191,7 @@ T read(ByteStream& s) {
 
 // Flattened, as read().
 template <typename T>
-[[gnu::flatten]] void write(ByteStream& s, const T& record) {
+TD_RECORD_FLATTEN void write(ByteStream& s, const T& record) {
     Writer w(s);
     w(record);
 }

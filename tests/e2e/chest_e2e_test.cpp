@@ -1,8 +1,9 @@
 // End to end: real td-server and td-client processes on loopback. The client's chest tour unlocks the
 // wooden chest in lobby slot 0 from its dialog, speeds it up three times for diamonds until it is ready,
-// opens it and reveals it tap by tap; then it opens the seed chest from the lobby and reveals it all at
-// once. A second run logs the same player in and finds the slot empty and the diamonds spent. Everything
-// is checked from the client's log, in order.
+// opens it and reveals it tap by tap, the chest's effect playing over each item and stopped at the
+// close; then it opens the seed chest from the lobby and reveals it all at once. A second run logs the
+// same player in and finds the slot empty and the diamonds spent. Everything is checked from the client's
+// log, in order.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -61,17 +62,22 @@ TEST_F(ChestEndToEnd, ASlotChestIsUnlockedSpedUpAndOpenedThenTheSeedChestAllAtOn
                                                     // Three qualities of cards, the coins and a key.
                                                     "chest tour: reveal of 5 items",
                                                     "chest tour: item 1: X10 (4 to come)",
+                                                    "chest tour: effect over item 1",
                                                     "chest tour: item 2: X2 (3 to come)",
+                                                    "chest tour: effect over item 2",
                                                     "chest tour: item 3: X1 (2 to come)",
+                                                    "chest tour: effect over item 3",
                                                     "chest tour: item 4: X40 (1 to come)",
+                                                    "chest tour: effect over item 4",
                                                     "chest tour: item 5: X1 (0 to come)",
+                                                    "chest tour: effect over item 5",
                                                     "chest tour: summary of 5 items",
-                                                    "chest tour: reveal closed",
+                                                    "chest tour: reveal closed, effect stopped",
                                                     "chest tour: dialog of chest 5: open",
                                                     "chest tour: reveal of ",
                                                     "chest tour: open all",
                                                     "chest tour: summary of ",
-                                                    "chest tour: reveal closed",
+                                                    "chest tour: reveal closed, effect stopped",
                                                     "chest tour: done",
                                                 },
                                                 e2e::kQuiet);

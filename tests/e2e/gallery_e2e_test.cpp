@@ -18,7 +18,8 @@ using namespace std::chrono_literals;
 class GalleryEndToEnd : public e2e::EndToEnd {};
 
 TEST_F(GalleryEndToEnd, TheFirstPagesAreWholeAndHoldNoMagenta) {
-    ASSERT_TRUE(start_server());
+    // As tools/gallery.sh starts it: the guild list shows the guild peers' guild.
+    ASSERT_TRUE(start_server({"--guild-peers"}));
     const std::filesystem::path out = dir_.path() / "gallery";
     auto c = client("7001", {"--gallery", out.string()});
     const std::vector<std::string> pages = {"change_name", "login", "login_notice", "lobby", "tab_shop", "tab_heroes"};

@@ -1,6 +1,7 @@
 // The chest dialog (preview, countdown, speed-up answers, the seed and card-pool buttons) and the chest
 // reveal (items tap by tap behind their gates, the summary, open-all and open-next), with the lobby and
 // the collection they hand over to.
+#include <cmath>
 #include <string>
 
 #include "core/app/Playerdata.h"
@@ -8,6 +9,7 @@
 #include "core/data/TboxSD.h"
 #include "core/data/tbox_h.h"
 #include "core/protocol/HeroMsg.h"
+#include "engine/particles.h"
 #include "engine/prefs.h"
 #include "engine/platform.h"
 #include "heroes/UIHeroSlot.h"
@@ -24,6 +26,7 @@
 #include "progression/RecRewards.h"
 #include "tests/match/match_fixture.h"
 #include "ui/common/MessageAlert.h"
+#include "ui/common/UIParticleBurst.h"
 
 namespace match_test {
 namespace {
@@ -274,6 +277,67 @@ TEST_F(ChestDialogTest, TheRevealCountsItemsDownBehindItsTapGate) {
     }
     // The hero cards reached the collection.
     EXPECT_GE(UIheromainpage::instance->FindHeroCards(13), 40u);
+}
+
+// The chest's effect: over the chest from the start and while the chest moves, hidden by a tap that
+// brings an item and back 0.8 s later; the summary keeps it; a close stops it and drops a pending replay.
+TEST_F(ChestDialogTest, TheChestEffectPlaysOverTheChestBetweenTheItems) {
+    engine::ParticleSystem* fx = reveal->mEffect_box;
+    ASSERT_NE(fx, nullptr);
+    const auto on = [&] { return fx->game_object()->active_in_hierarchy() && fx->is_playing(); };
+    const auto sparks = [&] {
+        int n = 0;
+        for (const engine::ui::Image* s : reveal->mEffectView->Sparks()) n += s->game_object()->active_in_hierarchy();
+        return n;
+    };
+    const auto over_chest = [&] {
+        const engine::Vec3 a = fx->game_object()->position(), b = reveal->Model->position();
+        return std::fabs(a.x - b.x) < 0.01f && std::fabs(a.y - b.y) < 0.01f;
+    };
+    reveal->OnOpenResult(chest({{1, 10}, {2, 2}}, 40, 0), false);
+    step();
+    ASSERT_TRUE(on()) << "plays as the reveal shows";
+    EXPECT_EQ(sparks(), UIParticleBurst::kSparks);
+    ASSERT_TRUE(reveal->Model);
+    EXPECT_TRUE(over_chest());
+    reveal->mBaoxiangPoint->set_position(reveal->mBaoxiangPoint->position() + engine::Vec3{60, -30, 0});
+    step();
+    EXPECT_TRUE(over_chest()) << "follows the chest";
+    step(int(BaoxiangAlert::kEffectCycle * 45) + 5);
+    EXPECT_TRUE(on()) << "loops while the item is on show";
+
+    wait_gate();
+    ASSERT_TRUE(reveal->OnTap());
+    step();
+    EXPECT_FALSE(on()) << "the tap that brings item 2 hides it";
+    EXPECT_EQ(sparks(), 0);
+    step(int(BaoxiangAlert::kEffectDelay * 45) - 3);
+    EXPECT_FALSE(on()) << "not before 0.8 s";
+    step(4);
+    EXPECT_TRUE(on()) << "0.8 s after the tap";
+    EXPECT_LT(fx->time(), 0.1f) << "from the start of its cycle";
+    EXPECT_TRUE(over_chest());
+
+    // Closed within the delay: stopped, and the pending replay never comes.
+    wait_gate();
+    ASSERT_TRUE(reveal->OnTap());
+    page::hide(reveal);
+    EXPECT_FALSE(fx->is_playing());
+    EXPECT_FALSE(reveal->is_invoking("Boxeffect"));
+    step(int(BaoxiangAlert::kEffectDelay * 45) + 5);
+    EXPECT_FALSE(fx->game_object()->active_self()) << "no replay of a closed reveal";
+
+    // The next reveal plays it again; open-all and the summary keep it; the close stops it.
+    reveal->OnOpenResult(chest({{1, 10}}, 40, 0), false);
+    step();
+    EXPECT_TRUE(on());
+    reveal->OpenAll();
+    step();
+    EXPECT_TRUE(on()) << "over the summary";
+    wait_gate();
+    reveal->OnTap();
+    ASSERT_FALSE(page::shown(reveal));
+    EXPECT_FALSE(fx->is_playing());
 }
 
 TEST_F(ChestDialogTest, OpenAllIsOfferedAfterOneRevealByTaps) {

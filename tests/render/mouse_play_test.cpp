@@ -72,7 +72,11 @@
 #include "shop/AdTask.h"
 #include "server/StandIn.h"
 #include "shop/FirstPayPage.h"
+#include "shop/CumelativePay.h"
 #include "shop/buy_active.h"
+#include "progression/Duihuanma.h"
+#include "progression/JueseInfromation.h"
+#include "social/Notice.h"
 #include "social/ActivityTabPage.h"
 #include "social/ConversationPage.h"
 #include "social/ConversationSelectRoom.h"
@@ -123,6 +127,7 @@ protected:
         o.state_file = dir_.path() / "players.json";
         o.match.seed = 42;
         o.match.match_wait = 0;
+        o.guild_peers = guild_peers_;
         server_ = std::make_unique<server::StandIn>(o);
         ASSERT_TRUE(server_->start());
         // A player who has played the first battle's tutorial already.
@@ -290,6 +295,7 @@ protected:
         return std::nullopt;
     }
 
+    bool guild_peers_ = false;  // the stand-in's guild peers (set by a fixture's constructor)
     engine_test::TempDir dir_;
     std::unique_ptr<VirtualDisplay> display_;
     std::unique_ptr<server::StandIn> server_;
@@ -355,6 +361,69 @@ TEST_F(MousePlay, TheProgressionPagesOpenAndCloseByClicks) {
     EXPECT_TRUE(run_until([] { return !page::shown(Mail::inst); }, 50));
 }
 
+// The rest of the lobby's buttons that open a page, each opened by a click and closed by its own close:
+// both battle dialogs, the paid-activity pages, the profile from the top bar's name, the notice and the
+// redeem code from the menu; the top bar's plus buttons go to the shop tab, and the fight tab comes back.
+TEST_F(MousePlay, TheLobbysOtherPagesOpenByTheirButtonsAndCloseByTheirClose) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    UIfightmainpage* lobby = UIfightmainpage::inst;
+    click(lobby->fightBtn->game_object(), "the login screen");
+    close_sign_in();
+    // Of the two newcomer buttons the stand-in's account shows one.
+    ASSERT_TRUE(run_until([lobby] {
+        return lobby->mNewLeigou_btn->game_object()->active_in_hierarchy() ||
+               lobby->mNewLeichong_btn->game_object()->active_in_hierarchy();
+    }, 200)) << "neither newcomer button";
+    const bool deal = lobby->mNewLeigou_btn->game_object()->active_in_hierarchy();
+    struct Walk {
+        const char* what;
+        std::function<engine::GameObject*()> open;
+        std::function<bool()> shown;
+        std::function<engine::ui::Button*()> close;
+    };
+    const auto button = [](engine::ui::Button* b) { return [b] { return b->game_object(); }; };
+    const auto menu = [this](engine::ui::Button* Menupage::*b) {
+        return [this, b] {
+            click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+            EXPECT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50)) << "the menu";
+            return (Menupage::inst->*b)->game_object();
+        };
+    };
+    const Walk walks[] = {
+        {"the versus dialog", button(lobby->fightBtn), [] { return page::shown(AlertFightType::inst->Dialog(0)); },
+         [] { return AlertFightType::inst->Dialog(0)->CloseBtn; }},
+        {"the co-op dialog", button(lobby->xietongBtn), [] { return page::shown(AlertFightType::inst->Dialog(1)); },
+         [] { return AlertFightType::inst->Dialog(1)->CloseBtn; }},
+        {"the cumulative purchases", button(lobby->leijiPay_btn), [] { return page::shown(CumelativePay::inst); },
+         [] { return CumelativePay::inst->mClose_btn; }},
+        deal ? Walk{"the newcomer deal", button(lobby->mNewLeigou_btn), [] { return page::shown(New_buy_active::inst); },
+                    [] { return New_buy_active::inst->btn_close; }}
+             : Walk{"the newcomer purchases", button(lobby->mNewLeichong_btn),
+                    [] { return page::shown(New_CumelativePay::inst); }, [] { return New_CumelativePay::inst->mClose_btn; }},
+        {"the profile", [] { return UIselectbtns::inst->mName->game_object(); },
+         [] { return page::shown(JueseInfromation::inst); }, [] { return JueseInfromation::inst->mPanel.close; }},
+        {"the notice", menu(&Menupage::Qiandao_btn), [] { return page::shown(Notice::inst); },
+         [] { return Notice::inst->mBtn_close; }},
+        {"the redeem code", menu(&Menupage::duihuanma_btn), [] { return page::shown(Duihuanma::inst); },
+         [] { return Duihuanma::inst->btn_Close; }},
+    };
+    for (const Walk& w : walks) {
+        engine::GameObject* open = w.open();
+        ASSERT_TRUE(run_until([open] { return open->active_in_hierarchy(); }, 200)) << w.what;
+        click(open, w.what);
+        ASSERT_TRUE(run_until(w.shown, 100)) << w.what;
+        click(w.close()->game_object(), w.what);
+        EXPECT_TRUE(run_until([&] { return !w.shown(); }, 50)) << w.what;
+        EXPECT_TRUE(run_until([lobby] { return page::shown(lobby); }, 50)) << "the lobby after " << w.what;
+    }
+    for (engine::ui::Button* plus : {UIselectbtns::inst->mCoinAddIcon, UIselectbtns::inst->mDaimondAddIcon}) {
+        click(plus->game_object(), "a plus of the top bar");
+        EXPECT_TRUE(run_until([] { return UIselectbtns::inst->UIshopToggle->is_on(); }, 50)) << "not the shop tab";
+        click(UIselectbtns::inst->TabToggle(UIselectbtns::kFight)->game_object(), "the fight tab");
+        EXPECT_TRUE(run_until([lobby] { return page::shown(lobby); }, 100)) << "not back in the lobby";
+    }
+}
+
 // The hero tab, a team card's popup, its detail page and a level-up paid with the hero's cards; then the
 // settings and the language list from the menu, and back to the lobby.
 TEST_F(MousePlay, AHeroLevelUpFromTheHeroTabThenTheSettingsAndTheLanguageList) {
@@ -418,6 +487,15 @@ TEST_F(MousePlay, TheSettlementOfALeftBattleThenItsHistoryRowAndItsReplay) {
     EXPECT_TRUE(settlement->mMineLoseIcon->active_in_hierarchy()) << "the player left: a loss";
     EXPECT_TRUE(settlement->mEnemyData->active_in_hierarchy()) << "the other side";
     EXPECT_FALSE(settlement->mEnemyName->text().empty());
+    // Both sides with their names and their five cards.
+    const UIVictory* own = UIVictory::inst;
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->mOwn.root->active_in_hierarchy()) << "the player's own side";
+    EXPECT_FALSE(own->mOwn.name->text().empty()) << "the player's own name";
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(settlement->mEnemyslot[i]->heroStaticDatas.has_value()) << "the other side's card " << i;
+        EXPECT_TRUE(own->mOwn.cards[i]->heroStaticDatas.has_value()) << "the player's card " << i;
+    }
     shot("settlement");
     click(settlement->btnFirst->game_object(), "the settlement's continue");
     ASSERT_TRUE(run_until([this] { return in_lobby(); }, 200));
@@ -800,6 +878,78 @@ TEST_F(MousePlay, AGuildFoundedByClicksItsNoticeEditedAndLeft) {
     click(data->btn_tip_Sure->game_object(), "the leave confirmation");
     EXPECT_TRUE(run_until([] { return page::shown(gh_list::inst) && !page::shown(gh_conversation::inst); }, 200))
         << "back to the guild list";
+}
+
+// With the stand-in's guild peers: a guild of two to look at and an applicant to every guild founded.
+class MouseGuildPlay : public MousePlay {
+protected:
+    MouseGuildPlay() { guild_peers_ = true; }
+};
+
+// Another guild's page from the list, a guild founded by approval, its applicant accepted from the
+// application list and removed through the popup on his row, then the search page and a guild found by it.
+TEST_F(MouseGuildPlay, AnotherGuildAnApplicantAcceptedAndRemovedThenASearchByClicks) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+    close_sign_in();
+    click(UIselectbtns::inst->UITeamToggle->game_object(), "the guild tab");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_list::inst) && gh_list::inst->rows.shown() == 1; }, 100))
+        << "the guild list with the peers' guild";
+    gh_list* list = gh_list::inst;
+    EXPECT_EQ(list->rows.items[0]->row.title->text(), "青藤会");
+    click(list->rows.items[0]->game_object(), "the peers' guild");
+    gh_data_second* other = gh_data_second::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(other) && other->itemData.size() == 2; }, 100)) << "its page";
+    EXPECT_EQ(other->mNick->text(), "青藤会");
+    EXPECT_TRUE(other->btn_join->game_object()->active_in_hierarchy()) << "one without a guild may apply";
+    click(other->panel.close->game_object(), "its close");
+    ASSERT_TRUE(run_until([&] { return !page::shown(other); }, 50));
+
+    click(list->btn_Create->game_object(), "found a guild");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_create::inst); }, 50));
+    gh_create* create = gh_create::inst;
+    type_into(create->mName->game_object(), "绿叶会", "the name field");
+    type_into(create->mDesc->game_object(), "种花的人", "the notice field");
+    click(create->btn_typeR->game_object(), "by approval");
+    click(create->btn_Create->game_object(), "found");
+    ASSERT_TRUE(run_until([] { return page::shown(gh_conversation::inst); }, 200)) << "the guild home";
+    gh_conversation* home = gh_conversation::inst;
+    ASSERT_TRUE(run_until([&] { return home->redPoint2.shown(); }, 200)) << "the peers' applicant applied";
+
+    click(home->mTopObj, "the guild header");
+    gh_data* data = gh_data::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(data) && data->itemData.size() == 1; }, 200));
+    click(data->btn_joinList->game_object(), "the application list");
+    gh_applyfor* applications = gh_applyfor::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(applications) && applications->mObjs.size() == 1; }, 200));
+    click(applications->mObjs[0]->find("trailing/btn_right"), "accept");
+    ASSERT_TRUE(run_until([this] { return logged(" accepted"); }, 200));
+    click(applications->game_object()->find("panel/close"), "the list's close");
+    ASSERT_TRUE(run_until([&] { return !page::shown(applications); }, 50));
+
+    // The page shows the new member once it is opened again.
+    click(data->panel.close->game_object(), "the guild page's close");
+    ASSERT_TRUE(run_until([&] { return !page::shown(data); }, 50));
+    click(home->mTopObj, "the guild header");
+    ASSERT_TRUE(run_until([&] { return page::shown(data) && data->itemData.size() == 2; }, 200)) << "a member of two";
+    click(data->itemData[1]->game_object(), "the new member's row");
+    ASSERT_TRUE(run_until([&] { return data->mTipExit->active_in_hierarchy(); }, 50)) << "the remove-member popup";
+    EXPECT_EQ(data->mKickPid, data->itemData[1]->mItem.pid);
+    click(data->btn_kick->game_object(), "remove");
+    ASSERT_TRUE(run_until([this] { return logged(" removed"); }, 200));
+    EXPECT_TRUE(run_until([&] { return data->itemData.size() == 1 && !data->mTipExit->active_in_hierarchy(); }, 200));
+
+    click(data->btn_sousuo->game_object(), "find guilds");
+    gh_seek* seek = gh_seek::inst;
+    ASSERT_TRUE(run_until([&] { return page::shown(seek) && seek->rows.shown() == 1; }, 200)) << "the other guilds";
+    type_into(seek->mSeekGuild->game_object(), "会", "the search field");
+    click(seek->btn_Seek->game_object(), "search");
+    ASSERT_TRUE(run_until([&] { return seek->rows.shown() == 2; }, 200)) << "both guilds found";
+    click(seek->rows.items[0]->game_object(), "the peers' guild");
+    ASSERT_TRUE(run_until([&] { return page::shown(other); }, 100));
+    EXPECT_FALSE(other->btn_join->game_object()->active_in_hierarchy()) << "a member applies nowhere";
+    click(other->panel.close->game_object(), "its close");
+    EXPECT_TRUE(run_until([&] { return !page::shown(other); }, 50));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "core/data/dbconfig.h"
 #include "engine/log.h"
 #include "server/ChatService.h"
+#include "server/GuildPeers.h"
 #include "server/GuildService.h"
+#include "server/ServerOptions.h"
 #include "tests/engine/temp_dir.h"
 
 namespace {
@@ -193,6 +195,50 @@ TEST_F(SocialServiceTest, ListsAndSearchesShowTenGuilds) {
     EXPECT_EQ(guilds.seek("花会11").nick, std::vector<std::string>{"花会11"});
     EXPECT_EQ(guilds.seek("").error, 1u);
     EXPECT_EQ(guilds.seek("没有").len, 0u);
+}
+
+// --guild-peers: the stand-in's own players, a guild of two and an applicant to every guild founded after.
+TEST_F(SocialServiceTest, GuildPeersHaveAGuildOfTwoAndApplyToTheNextGuild) {
+    std::string error;
+    for (const auto& [args, peers] : {std::pair{std::vector<std::string_view>{}, false},
+                                      std::pair{std::vector<std::string_view>{"--guild-peers"}, true}}) {
+        const auto options = server::parse_server_options(args, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->guild_peers, peers);
+    }
+
+    server::GuildPeers peers(accounts, guilds);
+    ASSERT_TRUE(peers.seed());
+    const uint64_t boss = peers.president();
+    EXPECT_EQ(guilds.data(pids[0], 2, boss).nick, server::GuildPeers::kGuild);
+    EXPECT_EQ(guilds.data(pids[0], 2, boss).pids, (std::vector<uint64_t>{boss, peers.member()}));
+    EXPECT_EQ(guilds.login(peers.applicant()).error, 1u) << "the applicant has no guild";
+    // Seeding again, as after a restart on the same state file, finds them and changes nothing.
+    const size_t count = accounts.size();
+    server::GuildPeers again(accounts, guilds);
+    ASSERT_TRUE(again.seed());
+    EXPECT_EQ(accounts.size(), count);
+    EXPECT_EQ(again.applicant(), peers.applicant());
+    EXPECT_EQ(guilds.members(boss).size(), 2u);
+
+    // Their own guild is no guild to apply to; a player's guild by approval gets the application.
+    auto open_to_all = [this](std::string nick, uint32_t type = 1) {
+        create_guild_req req = guild_request(std::move(nick), type);
+        req.least_exp = 0;
+        return req;
+    };
+    peers.founded(boss);
+    ASSERT_EQ(guilds.create(pids[0], open_to_all("绿叶会")).error, 0u);
+    peers.founded(pids[0]);
+    EXPECT_EQ(guilds.applications(pids[0]).p_pids, std::vector<uint64_t>{peers.applicant()});
+    EXPECT_EQ(pushes.back(), std::make_pair(pids[0], uint32_t(guild_applicant_nt::id)));
+    // A guild of free join takes him at once; in a guild, he applies nowhere else.
+    ASSERT_EQ(guilds.create(pids[1], open_to_all("白云会", 0)).error, 0u);
+    peers.founded(pids[1]);
+    EXPECT_EQ(accounts.find(peers.applicant())->social.gid, pids[1]);
+    ASSERT_EQ(guilds.create(pids[2], open_to_all("红花会")).error, 0u);
+    peers.founded(pids[2]);
+    EXPECT_TRUE(guilds.applications(pids[2]).p_pids.empty());
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "server/GuildPeers.h"
+
+#include "engine/log.h"
+
+namespace server {
+
+using engine::Log;
+
+uint64_t GuildPeers::player(const char* uid, const char* nick, uint32_t exp) {
+    if (const Account* a = accounts_.find(std::string_view(uid))) return a->pid;
+    if (accounts_.create(uid, nick) != 0) return 0;
+    const Account* a = accounts_.find(std::string_view(uid));
+    if (!a) return 0;
+    // As after some battles; the tutorial was played.
+    accounts_.update(a->pid, [exp](Account& acc) {
+        acc.exp = exp;
+        acc.exp_max = exp;
+        acc.novice_guild = 1;
+    });
+    return a->pid;
+}
+
+bool GuildPeers::seed() {
+    president_ = player("guild-peer-1", "青藤", 1260);
+    member_ = player("guild-peer-2", "阿竹", 640);
+    applicant_ = player("guild-peer-3", "小苗", 380);
+    if (!president_ || !member_ || !applicant_) {
+        Log::error("guild peers: the accounts cannot be made");
+        return false;
+    }
+    if (accounts_.find(president_)->social.gid == 0) {
+        create_guild_req req;
+        req.nick = kGuild;
+        req.iconid = 5;
+        req.desc = "一起种花，一起打团";
+        req.type = 0;
+        req.least_exp = 300;
+        if (const auto res = guilds_.create(president_, req); res.error != 0) {
+            Log::error("guild peers: ", kGuild, " cannot be founded (", res.error, ")");
+            return false;
+        }
+    }
+    if (accounts_.find(member_)->social.gid == 0) guilds_.apply(member_, president_);
+    Log::info("guild peers: ", kGuild, " of ", president_, ", applicant ", applicant_);
+    return true;
+}
+
+void GuildPeers::founded(uint64_t gid) {
+    const Account* a = applicant_ ? accounts_.find(applicant_) : nullptr;
+    if (!a || a->social.gid != 0 || gid == president_) return;
+    const auto res = guilds_.apply(applicant_, gid);
+    Log::info("guild peers: ", a->nick, " applied to guild ", gid, " (", res.error, ")");
+}
+
+}  // namespace server
