@@ -25,6 +25,7 @@
 #include "battle/Board.h"
 #include "battle/BoardEntities.h"
 #include "battle/BoardAttacks.h"
+#include "battle/BoardChanges.h"
 #include "battle/BoardPath.h"
 #include "battle/DragMerge.h"
 #include "battle/MonsterPaths.h"
@@ -227,7 +228,7 @@ public:
     static void OnGlobalMoveSpeed(NetSession* ns, const battle_global_movespeed& msg, const NetSession::Incoming& in);
     static void OnMonsterSetDist(NetSession* ns, const battle_monster_setdist& msg);
 
-    // ---- hero and boss changes (changes.cpp), typed handlers ----
+    // ---- hero and boss changes (BoardChanges, changes.cpp), typed handlers ----
     static void RegisterChangeHandlers();
     static void OnMergeAnswer(NetSession* ns, const Protocal::battle_hero_merge_req::res& res);  // 47
     static void OnHeroTransform(NetSession* ns, const battle_hero_transform& msg);              // 66
@@ -243,16 +244,16 @@ public:
     static void OnBossChgHeroPos(NetSession* ns, const Protocal::battle_boss_chg_hero_and_pos& msg);  // 78
     static void OnBossAtk(NetSession* ns, const Protocal::battle_boss_atk& msg);                // 85
 
-    // A boss skill on target after the boss model's fire time: the fireball (type 0) removes the hero
-    // on landing, the silence (1) shows the boss's hit effect on it for sufu_ms and stops its beam, any
-    // other type only flies the projectile.
+    // The changes' steps (BoardChanges), under the board's names.
+    BoardChanges mChanges{*this, mBoard};
     void BossSkillFire(const std::shared_ptr<Entity>& boss, const std::shared_ptr<Entity>& target,
-                       const Protocal::battle_boss_doskill& msg);
-    // The stars of hero h become stars (0: it leaves), shown after the change's arc from source lands.
-    void HeroStarChange(Hero& h, int stars, Hero* source);
-    // Turns a boss toward the mean position of the heroes it acts on, plays its attack and its
-    // projectile at its position for 3 s. Returns the boss monster (with or without a model), or null.
-    Monster* BossActs(uint32_t boss_eid, const std::vector<uint32_t>& hero_eids);
+                       const Protocal::battle_boss_doskill& msg) {
+        mChanges.BossSkillFire(boss, target, msg);
+    }
+    void HeroStarChange(Hero& h, int stars, Hero* source) { mChanges.HeroStarChange(h, stars, source); }
+    Monster* BossActs(uint32_t boss_eid, const std::vector<uint32_t>& hero_eids) {
+        return mChanges.BossActs(boss_eid, hero_eids);
+    }
 
     // ---- attacks (BoardAttacks, attacks.cpp) ----
     BoardAttacks mAttacks{*this, mBoard, mMonsterPaths};

@@ -1,4 +1,4 @@
-// Hero and boss changes of the board: the merge answer 47, hero transform 66, swap 67, replace 73,
+// Hero and boss changes of the board (BoardChanges): the merge answer 47, hero transform 66, swap 67, replace 73,
 // star change 74 and morph 75, monsters summoned by monsters 68, and the boss actions: skill warning 56,
 // skill 55, summon animation 72, stars lowered 76, heroes swapped 78 and the attack on heroes 85.
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/ActorModel.h"
+#include "battle/BoardChanges.h"
 #include "battle/CastTrack.h"
 #include "battle/CommonEff.h"
 #include "battle/SceneCam.h"
@@ -24,12 +25,17 @@
 #include "engine/world.h"
 #include "ui/common/AudioMgr.h"
 
+using board::Entity;
+using board::Hero;
+using board::Monster;
+using board::Team;
 using engine::GameObject;
 using engine::Log;
 using engine::Vec3;
 using scenes::AsSid;
 using scenes::ClampToInt;
 using scenes::ScaledWait;
+using Points = scenesManager::Points;
 
 namespace {
 
@@ -47,11 +53,11 @@ constexpr uint32_t kFireball = 0, kSilence = 1;
 
 AudioMgr* Audio() { return AudioMgr::inst; }
 
-Vec3 ModelPos(scenesManager::Entity& e) { return e.go ? e.go->position() : Vec3{}; }
+Vec3 ModelPos(Entity& e) { return e.go ? e.go->position() : Vec3{}; }
 
 // A boss's projectile or hit template; empty for a monster without a record.
-TemplateRef BossBullet(const scenesManager::Monster* m) { return m && m->sd ? m->sd->bullet : TemplateRef{}; }
-TemplateRef BossHitEff(const scenesManager::Monster* m) { return m && m->sd ? m->sd->behitEff : TemplateRef{}; }
+TemplateRef BossBullet(const Monster* m) { return m && m->sd ? m->sd->bullet : TemplateRef{}; }
+TemplateRef BossHitEff(const Monster* m) { return m && m->sd ? m->sd->behitEff : TemplateRef{}; }
 
 GameObject* HitPointOf(ActorModel* am, GameObject* fallback) {
     return am && am->behitPoint ? am->behitPoint.get() : fallback;
@@ -75,35 +81,80 @@ void scenesManager::RegisterChangeHandlers() {
     NetSession::On<Protocal::battle_boss_atk>(&OnBossAtk);
 }
 
-// ---------------------------------------------------------------- merges and hero changes
+// ---------------------------------------------------------------- the board's handlers
 
 void scenesManager::OnMergeAnswer(NetSession*, const Protocal::battle_hero_merge_req::res& res) {
-    scenesManager* sm = inst;
-    if (!sm || res.error != 0) return;
-    if (Entity* from = sm->findEntity(res.from)) from->Destroy();
-    if (Entity* to = sm->findEntity(res.to)) to->Destroy();
-    const bool own = res.pid == sm->mTeam1.pid;
-    Team& team = own ? sm->mTeam1 : sm->mTeam2;
+    if (scenesManager* sm = inst) sm->mChanges.MergeAnswer(res);
+}
+void scenesManager::OnHeroTransform(NetSession*, const battle_hero_transform& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.HeroTransform(msg);
+}
+void scenesManager::OnHeroSwap(NetSession*, const battle_hero_swap& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.HeroSwap(msg);
+}
+void scenesManager::OnHeroReplace(NetSession*, const battle_hero_replace& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.HeroReplace(msg);
+}
+void scenesManager::OnHeroMorph(NetSession*, const battle_hero_morph& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.HeroMorph(msg);
+}
+void scenesManager::OnHeroStarChg(NetSession*, const battle_hero_star_chg& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.HeroStarChg(msg);
+}
+void scenesManager::OnMonsterSummon(NetSession*, const battle_monster_summon& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.MonsterSummon(msg);
+}
+void scenesManager::OnBossSkillWarning(NetSession*, const Protocal::battle_boss_doskill& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.BossSkillWarning(msg);
+}
+void scenesManager::OnBossSkill(NetSession*, const Protocal::battle_boss_doskill& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.BossSkill(msg);
+}
+void scenesManager::OnBossSummon(NetSession*, const battle_boss_summon& msg) {
+    if (AudioMgr* audio = Audio()) audio->BossAtkZhaohuan();
+    if (scenesManager* sm = inst) sm->mChanges.BossSummon(msg);
+}
+void scenesManager::OnBossChgStar(NetSession*, const Protocal::battle_boss_chg_star& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.BossChgStar(msg);
+}
+void scenesManager::OnBossChgHeroPos(NetSession*, const Protocal::battle_boss_chg_hero_and_pos& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.BossChgHeroPos(msg);
+}
+void scenesManager::OnBossAtk(NetSession*, const Protocal::battle_boss_atk& msg) {
+    if (scenesManager* sm = inst) sm->mChanges.BossActs(msg.boss_eid, msg.targets);
+    if (AudioMgr* audio = Audio()) audio->BossAtkSuijiZhuanhuan();
+}
+
+// ---------------------------------------------------------------- BoardChanges: merges and hero changes
+
+board::Team& BoardChanges::TeamOf(const board::Entity& old) {
+    return old.myteam == &board_.teams[1] ? board_.teams[1] : board_.teams[0];
+}
+
+void BoardChanges::MergeAnswer(const Protocal::battle_hero_merge_req::res& res) {
+    if (res.error != 0) return;
+    if (Entity* from = scene_.findEntity(res.from)) from->Destroy();
+    if (Entity* to = scene_.findEntity(res.to)) to->Destroy();
+    const bool own = res.pid == scene_.mTeam1.pid;
+    Team& team = own ? scene_.mTeam1 : scene_.mTeam2;
     team.setHeroMCount(res.mcount_hero_sid, res.mcount);
-    Hero* hero = sm->CreateHero(team, ClampToInt(res.row), ClampToInt(res.col), AsSid(res.sid), res.eid,
+    Hero* hero = scene_.CreateHero(team, ClampToInt(res.row), ClampToInt(res.col), AsSid(res.sid), res.eid,
                                 ClampToInt(res.stars));
     team.UpdateHerosMCount(res.mcount_hero_sid);
     if (hero) {
-        Points& points = sm->StandPointsOf(hero->teamidx);
+        Points& points = scene_.StandPointsOf(hero->teamidx);
         if (size_t(hero->stance) < points.size())
             if (GameObject* point = points[size_t(hero->stance)].get())
-                sm->world().service<engine::Resources>().instantiate(kCompoundEff, point);
+                scene_.world().service<engine::Resources>().instantiate(kCompoundEff, point);
     }
     if (own) {
         if (AudioMgr* audio = Audio()) audio->PlayHeroHechengSound();
-        if (Outcome* o = outcome.get()) o->OwnMerge();
+        if (scenesManager::Outcome* o = scenesManager::outcome.get()) o->OwnMerge();
     }
 }
 
-void scenesManager::OnHeroTransform(NetSession*, const battle_hero_transform& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    Hero* h = sm->findEntity<Hero>(msg.eid);
+void BoardChanges::HeroTransform(const battle_hero_transform& msg) {
+    Hero* h = scene_.findEntity<Hero>(msg.eid);
     if (!h) {
         Log::error("error:hero eid=", msg.eid);
         return;
@@ -113,7 +164,7 @@ void scenesManager::OnHeroTransform(NetSession*, const battle_hero_transform& ms
         Log::error("error:hero sid=", msg.sid);
         return;
     }
-    auto& resources = sm->world().service<engine::Resources>();
+    auto& resources = scene_.world().service<engine::Resources>();
     if (rec->model.empty() || !resources.has_template(rec->model)) {
         Log::error("error:hero model == null,path=", rec->model);
         return;
@@ -139,25 +190,23 @@ void scenesManager::OnHeroTransform(NetSession*, const battle_hero_transform& ms
     }
     h->sd = rec;
     h->AddSpEff();
-    if (sm->mSpEffMgr) sm->mSpEffMgr->UpdateNeighbourHelpAtkEff();
+    if (scene_.mSpEffMgr) scene_.mSpEffMgr->UpdateNeighbourHelpAtkEff();
     if (AudioMgr* audio = Audio()) audio->HeroSkillBianshenSound();
     if (old) old->world().destroy(old);
 }
 
-void scenesManager::OnHeroSwap(NetSession*, const battle_hero_swap& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    Hero* a = sm->findEntity<Hero>(msg.eid1);
-    Hero* b = sm->findEntity<Hero>(msg.eid2);
+void BoardChanges::HeroSwap(const battle_hero_swap& msg) {
+    Hero* a = scene_.findEntity<Hero>(msg.eid1);
+    Hero* b = scene_.findEntity<Hero>(msg.eid2);
     if (!a || !b) {
         Log::error("error:hero eid=", msg.eid1, " ", msg.eid2);
         return;
     }
-    sm->mCopyToThis(nullptr);
+    scene_.mCopyToThis(nullptr);
     a->RmvSpEff();
     b->RmvSpEff();
     if (a->go && b->go) Util::SwapWPos(a->go.get(), b->go.get());
-    auto& cells = sm->mBoard.grid;
+    auto& cells = scene_.mBoard.grid;
     for (Hero* h : {a, b}) cells.take(h->teamidx, h->row, h->col, h);
     std::swap(a->stance, b->stance);
     std::swap(a->col, b->col);
@@ -167,65 +216,58 @@ void scenesManager::OnHeroSwap(NetSession*, const battle_hero_swap& msg) {
     a->AddSpEff();
     b->AddSpEff();
     for (Hero* h : {a, b}) cells.put(h->teamidx, h->row, h->col, h);
-    if (StandposEffMgr* effects = sm->mSpEffMgr.get()) effects->UpdateNeighbourHelpAtkEff();
+    if (StandposEffMgr* effects = scene_.mSpEffMgr.get()) effects->UpdateNeighbourHelpAtkEff();
 }
 
-void scenesManager::OnHeroReplace(NetSession*, const battle_hero_replace& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    Hero* old = sm->findEntity<Hero>(msg.eid);
+void BoardChanges::HeroReplace(const battle_hero_replace& msg) {
+    Hero* old = scene_.findEntity<Hero>(msg.eid);
     if (!old) return;
     if (old->go) AtypesSD::PlayEff(kReplaceEff, 0, ModelPos(*old));
     if (AudioMgr* audio = Audio()) audio->HeroSkillBianshenSound();
     const int row = old->row, col = old->col;
     old->Destroy();
-    sm->CreateHero(msg.side == 0 ? sm->mTeam1 : sm->mTeam2, row, col, AsSid(msg.sid), msg.new_eid, ClampToInt(msg.stars));
+    scene_.CreateHero(msg.side == 0 ? scene_.mTeam1 : scene_.mTeam2, row, col, AsSid(msg.sid), msg.new_eid, ClampToInt(msg.stars));
 }
 
-void scenesManager::OnHeroMorph(NetSession*, const battle_hero_morph& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    Hero* old = sm->findEntity<Hero>(msg.eid);
+void BoardChanges::HeroMorph(const battle_hero_morph& msg) {
+    Hero* old = scene_.findEntity<Hero>(msg.eid);
     if (!old) return;
     if (old->go) {
         AtypesSD::PlayEff(kChangeEff, 0, ModelPos(*old));
         if (AudioMgr* audio = Audio()) audio->HeroSkillBianshenSound();
     }
     const int row = old->row, col = old->col;
-    Team& team = old->myteam == &sm->mTeam2 ? sm->mTeam2 : sm->mTeam1;
+    Team& team = TeamOf(*old);
     old->Destroy();
-    sm->CreateHero(team, row, col, AsSid(msg.sid), msg.new_eid, ClampToInt(msg.stars));
+    scene_.CreateHero(team, row, col, AsSid(msg.sid), msg.new_eid, ClampToInt(msg.stars));
 }
 
-void scenesManager::OnHeroStarChg(NetSession*, const battle_hero_star_chg& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    Hero* h = sm->findEntity<Hero>(msg.eid);
+void BoardChanges::HeroStarChg(const battle_hero_star_chg& msg) {
+    Hero* h = scene_.findEntity<Hero>(msg.eid);
     if (!h) return;
-    sm->HeroStarChange(*h, ClampToInt(msg.stars), sm->findEntity<Hero>(msg.from_eid));
+    HeroStarChange(*h, ClampToInt(msg.stars), scene_.findEntity<Hero>(msg.from_eid));
 }
 
-void scenesManager::HeroStarChange(Hero& h, int stars, Hero* source) {
+void BoardChanges::HeroStarChange(board::Hero& h, int stars, board::Hero* source) {
     const bool gain = h.stars < stars;
     h.stars = stars;
     const TemplateRef eff = AtypesSD::SelectEff(kStarEff, 2);
-    auto& resources = world().service<engine::Resources>();
+    auto& resources = scene_.world().service<engine::Resources>();
     GameObject* flying = source && source->go && h.go && !eff.empty() ? resources.instantiate(eff) : nullptr;
     if (flying) {
         flying->set_position(ModelPos(*source));
         flying->set_rotation({});
-        std::shared_ptr<Entity> keep = findEntityPtr(h.id);
-        engine::Handle<scenesManager> board(this);
+        std::shared_ptr<Entity> keep = scene_.findEntityPtr(h.id);
+        engine::Handle<engine::Component> board(&scene_);
         engine::Handle<GameObject> arc(flying);
-        flying->add_component<CastTrack>()->Init(h.go, kStarArcSpeed, kStarArcG, false, [board, keep, arc, stars, gain] {
+        flying->add_component<CastTrack>()->Init(h.go, kStarArcSpeed, kStarArcG, false, [this, board, keep, arc, stars, gain] {
             if (GameObject* g = arc.get()) g->world().destroy(g);
-            scenesManager* s = board.get();
             auto* hero = static_cast<Hero*>(keep.get());
-            if (!s || !hero || !hero->go) return;
+            if (!board || !hero || !hero->go) return;
             if (stars != 0) {
                 AtypesSD::PlayEff(kStarEff, gain ? 0 : 1, ModelPos(*hero));
                 if (ActorModel* am = hero->am()) am->UpdateStars(stars);
-                if (s->mSpEffMgr) s->mSpEffMgr->UpdateStatEff_AffectEachOther();
+                if (scene_.mSpEffMgr) scene_.mSpEffMgr->UpdateStatEff_AffectEachOther();
             } else {
                 AtypesSD::PlayEff(kStarEff, 1, ModelPos(*hero));
                 hero->Destroy();
@@ -236,7 +278,7 @@ void scenesManager::HeroStarChange(Hero& h, int stars, Hero* source) {
     if (!h.go) return;
     if (stars != 0) {
         if (ActorModel* am = h.am()) am->UpdateStars(stars);
-        if (mSpEffMgr) mSpEffMgr->UpdateStatEff_AffectEachOther();
+        if (scene_.mSpEffMgr) scene_.mSpEffMgr->UpdateStatEff_AffectEachOther();
         AtypesSD::PlayEff(kStarEff, 0, ModelPos(h));
     } else {
         AtypesSD::PlayEff(kStarEff, 0, ModelPos(h));
@@ -244,16 +286,14 @@ void scenesManager::HeroStarChange(Hero& h, int stars, Hero* source) {
     }
 }
 
-void scenesManager::OnMonsterSummon(NetSession*, const battle_monster_summon& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
+void BoardChanges::MonsterSummon(const battle_monster_summon& msg) {
     if (!std::isfinite(msg.speed) || !std::isfinite(msg.dist)) {
         Log::error("scenesManager: summoned monster ", msg.eid, " with a speed or distance that is not a number; ignored");
         return;
     }
-    const Monster* summoner = sm->findEntity<Monster>(msg.summoner_eid);
+    const Monster* summoner = scene_.findEntity<Monster>(msg.summoner_eid);
     TemplateRef eff = BossHitEff(summoner);
-    Monster* m = sm->CreateMonster(AsSid(msg.sid), msg.side == 0 ? 1 : 2, msg.speed, ClampToInt(msg.hp), msg.eid, msg.dist);
+    Monster* m = scene_.CreateMonster(AsSid(msg.sid), msg.side == 0 ? 1 : 2, msg.speed, ClampToInt(msg.hp), msg.eid, msg.dist);
     if (!m) return;
     if (eff.empty()) eff = AtypesSD::SelectEff(kChangeEff, m->sd ? m->sd->asize : 0);
     AtypesSD::PlayEff(eff, ModelPos(*m), kBoardEffLife);
@@ -261,11 +301,9 @@ void scenesManager::OnMonsterSummon(NetSession*, const battle_monster_summon& ms
 
 // ---------------------------------------------------------------- boss actions
 
-void scenesManager::OnBossSkillWarning(NetSession*, const Protocal::battle_boss_doskill& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    Monster* boss = sm->findEntity<Monster>(msg.monster_eid);
-    Entity* target = sm->findEntity(msg.target_eid);
+void BoardChanges::BossSkillWarning(const Protocal::battle_boss_doskill& msg) {
+    Monster* boss = scene_.findEntity<Monster>(msg.monster_eid);
+    Entity* target = scene_.findEntity(msg.target_eid);
     if (!boss || !target || !target->IsHero() || !target->go) return;
     ActorModel* tm = target->am();
     const Vec3 p = ModelPos(*target);
@@ -276,7 +314,7 @@ void scenesManager::OnBossSkillWarning(NetSession*, const Protocal::battle_boss_
     }
     GameObject* eff = nullptr;
     if (CommonEff* common = CommonEff::inst; common && !common->prepareEff.empty())
-        eff = sm->world().service<engine::Resources>().instantiate(common->prepareEff);
+        eff = scene_.world().service<engine::Resources>().instantiate(common->prepareEff);
     if (eff) {
         eff->set_position(p + toward);
         eff->set_rotation({});
@@ -290,16 +328,14 @@ void scenesManager::OnBossSkillWarning(NetSession*, const Protocal::battle_boss_
     if (AudioMgr* audio = Audio()) audio->Playsound(audio->HeroBombDieSound);
 }
 
-void scenesManager::OnBossSkill(NetSession*, const Protocal::battle_boss_doskill& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    std::shared_ptr<Entity> target = sm->findEntityPtr(msg.target_eid);
+void BoardChanges::BossSkill(const Protocal::battle_boss_doskill& msg) {
+    std::shared_ptr<Entity> target = scene_.findEntityPtr(msg.target_eid);
     if (!target || !target->IsHero()) return;
     if (!target->go) {
         target->Destroy();
         return;
     }
-    std::shared_ptr<Entity> boss = sm->findEntityPtr(msg.monster_eid);
+    std::shared_ptr<Entity> boss = scene_.findEntityPtr(msg.monster_eid);
     ActorModel* bm = boss && boss->IsMonster() && boss->go ? boss->am() : nullptr;
     if (!bm) {
         // Only a fireball takes the hero off: after a silence or a projectile the server keeps it.
@@ -314,18 +350,17 @@ void scenesManager::OnBossSkill(NetSession*, const Protocal::battle_boss_doskill
         if (AudioMgr* audio = Audio()) audio->BossAtkChengmoSound();
         const TemplateRef bullet = BossBullet(b);
         if (!bullet.empty())
-            if (GameObject* obj = sm->world().service<engine::Resources>().instantiate(bullet, HitPointOf(bm, boss->go.get())))
+            if (GameObject* obj = scene_.world().service<engine::Resources>().instantiate(bullet, HitPointOf(bm, boss->go.get())))
                 TimeDestory::DelayDestroy(obj, kBoardEffLife, false);
     }
     bm->XZBlendFaceTo(target->go.get());
-    engine::Handle<scenesManager> board(sm);
-    sm->start_routine(GameMain::DelayCall(ScaledWait(sm->world(), bm->mFireTime), [board, boss, target, msg] {
-        if (scenesManager* s = board.get()) s->BossSkillFire(boss, target, msg);
+    engine::Handle<engine::Component> board(&scene_);
+    scene_.start_routine(GameMain::DelayCall(ScaledWait(scene_.world(), bm->mFireTime), [this, board, boss, target, msg] {
+        if (board) BossSkillFire(boss, target, msg);
     }));
 }
 
-void scenesManager::BossSkillFire(const std::shared_ptr<Entity>& boss, const std::shared_ptr<Entity>& target,
-                                  const Protocal::battle_boss_doskill& msg) {
+void BoardChanges::BossSkillFire(const EntityPtr& boss, const EntityPtr& target, const Protocal::battle_boss_doskill& msg) {
     auto* b = static_cast<Monster*>(boss.get());
     ActorModel* bm = b->go ? b->am() : nullptr;
     if (!bm) {
@@ -333,14 +368,14 @@ void scenesManager::BossSkillFire(const std::shared_ptr<Entity>& boss, const std
         return;
     }
     if (msg.type != kSilence) {
-        auto land = [board = engine::Handle<scenesManager>(this), target, hit = BossHitEff(b), type = msg.type]() {
+        auto land = [board = engine::Handle<engine::Component>(&scene_), target, hit = BossHitEff(b), type = msg.type]() {
             if (type != kFireball || !board) return;
             if (AudioMgr* audio = Audio()) audio->BossAtkFireballSound();
             if (target->go) AtypesSD::PlayEff(hit, ModelPos(*target), kBoardEffLife);
             target->Destroy();
         };
         const TemplateRef bullet = BossBullet(b);
-        GameObject* obj = !bullet.empty() && target->go ? world().service<engine::Resources>().instantiate(bullet) : nullptr;
+        GameObject* obj = !bullet.empty() && target->go ? scene_.world().service<engine::Resources>().instantiate(bullet) : nullptr;
         if (!obj) {
             land();
             return;
@@ -362,7 +397,7 @@ void scenesManager::BossSkillFire(const std::shared_ptr<Entity>& boss, const std
     ActorModel* tm = target->am();
     const TemplateRef hit = BossHitEff(b);
     if (!hit.empty())
-        if (GameObject* obj = world().service<engine::Resources>().instantiate(hit)) {
+        if (GameObject* obj = scene_.world().service<engine::Resources>().instantiate(hit)) {
             obj->set_position(ModelPos(*target));
             TimeDestory::DelayDestroy(obj, double(msg.sufu_time_m) / 1000.0, false);
             obj->set_parent(target->go.get(), true);
@@ -371,11 +406,8 @@ void scenesManager::BossSkillFire(const std::shared_ptr<Entity>& boss, const std
         if (WaterColumn* beam = tm->mWaterPipe.get()) beam->game_object()->set_active(false);
 }
 
-void scenesManager::OnBossSummon(NetSession*, const battle_boss_summon& msg) {
-    if (AudioMgr* audio = Audio()) audio->BossAtkZhaohuan();
-    scenesManager* sm = inst;
-    if (!sm) return;
-    Monster* m = sm->findEntity<Monster>(msg.eid);
+void BoardChanges::BossSummon(const battle_boss_summon& msg) {
+    Monster* m = scene_.findEntity<Monster>(msg.eid);
     ActorModel* am = m && m->go ? m->am() : nullptr;
     if (!am || !am->owner || m->stayTime > 0) return;
     am->AtkAnimation();
@@ -383,15 +415,15 @@ void scenesManager::OnBossSummon(NetSession*, const battle_boss_summon& msg) {
     AtypesSD::PlayEff(BossBullet(m), ModelPos(*m), kBossSummonLife);
 }
 
-scenesManager::Monster* scenesManager::BossActs(uint32_t boss_eid, const std::vector<uint32_t>& hero_eids) {
+board::Monster* BoardChanges::BossActs(uint32_t boss_eid, const std::vector<uint32_t>& hero_eids) {
     Vec3 sum{};
     int n = 0;
     for (uint32_t eid : hero_eids)
-        if (Hero* h = findEntity<Hero>(eid); h && h->go) {
+        if (Hero* h = scene_.findEntity<Hero>(eid); h && h->go) {
             sum = sum + ModelPos(*h);
             ++n;
         }
-    Monster* boss = findEntity<Monster>(boss_eid);
+    Monster* boss = scene_.findEntity<Monster>(boss_eid);
     if (ActorModel* bm = boss && boss->go ? boss->am() : nullptr) {
         if (n > 0) bm->XZBlendFaceTo(sum / float(n));
         bm->AtkAnimation();
@@ -401,21 +433,18 @@ scenesManager::Monster* scenesManager::BossActs(uint32_t boss_eid, const std::ve
     return boss;
 }
 
-void scenesManager::OnBossChgStar(NetSession*, const Protocal::battle_boss_chg_star& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
+void BoardChanges::BossChgStar(const Protocal::battle_boss_chg_star& msg) {
     std::vector<uint32_t> eids;
     for (const auto& h : msg.heros) eids.push_back(h.hero_eid);
-    const Monster* boss = sm->BossActs(msg.boss_eid, eids);
+    const Monster* boss = BossActs(msg.boss_eid, eids);
     if (AudioMgr* audio = Audio()) audio->BossAtkJiangxing();
     const bool found = boss != nullptr;
     const TemplateRef hit = BossHitEff(boss);
-    engine::Handle<scenesManager> board(sm);
-    sm->start_routine(GameMain::DelayCall(ScaledWait(sm->world(), kBossStarDelay), [board, heros = msg.heros, found, hit] {
-        scenesManager* s = board.get();
-        if (!s) return;
+    engine::Handle<engine::Component> board(&scene_);
+    scene_.start_routine(GameMain::DelayCall(ScaledWait(scene_.world(), kBossStarDelay), [this, board, heros = msg.heros, found, hit] {
+        if (!board) return;
         for (const auto& rec : heros) {
-            Hero* h = s->findEntity<Hero>(rec.hero_eid);
+            Hero* h = scene_.findEntity<Hero>(rec.hero_eid);
             if (!h) continue;
             if (h->go && found) AtypesSD::PlayEff(hit, ModelPos(*h), kBoardEffLife);
             h->stars = ClampToInt(rec.hero_stars);
@@ -424,29 +453,22 @@ void scenesManager::OnBossChgStar(NetSession*, const Protocal::battle_boss_chg_s
                 continue;
             }
             if (ActorModel* am = h->go ? h->am() : nullptr) am->UpdateStars(h->stars);
-            if (s->mSpEffMgr) s->mSpEffMgr->UpdateStatEff_AffectEachOther();
+            if (scene_.mSpEffMgr) scene_.mSpEffMgr->UpdateStatEff_AffectEachOther();
         }
     }));
 }
 
-void scenesManager::OnBossChgHeroPos(NetSession*, const Protocal::battle_boss_chg_hero_and_pos& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    const Monster* boss = sm->findEntity<Monster>(msg.boss_eid);
+void BoardChanges::BossChgHeroPos(const Protocal::battle_boss_chg_hero_and_pos& msg) {
+    const Monster* boss = scene_.findEntity<Monster>(msg.boss_eid);
     const TemplateRef hit = BossHitEff(boss);
     for (const auto& rec : msg.heros) {
-        Hero* old = sm->findEntity<Hero>(rec.from_eid);
+        Hero* old = scene_.findEntity<Hero>(rec.from_eid);
         if (!old) continue;
         if (boss && old->go) AtypesSD::PlayEff(hit, ModelPos(*old), kBoardEffLife);
-        Team& team = old->myteam == &sm->mTeam2 ? sm->mTeam2 : sm->mTeam1;
+        Team& team = TeamOf(*old);
         old->Destroy();
-        Hero* h = sm->CreateHero(team, ClampToInt(rec.new_spos_r), ClampToInt(rec.new_spos_c), AsSid(rec.new_sid),
+        Hero* h = scene_.CreateHero(team, ClampToInt(rec.new_spos_r), ClampToInt(rec.new_spos_c), AsSid(rec.new_sid),
                                  rec.new_eid, ClampToInt(rec.new_stars));
         if (boss && h) AtypesSD::PlayEff(hit, ModelPos(*h), kBoardEffLife);
     }
-}
-
-void scenesManager::OnBossAtk(NetSession*, const Protocal::battle_boss_atk& msg) {
-    if (scenesManager* sm = inst) sm->BossActs(msg.boss_eid, msg.targets);
-    if (AudioMgr* audio = Audio()) audio->BossAtkSuijiZhuanhuan();
 }
