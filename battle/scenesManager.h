@@ -27,6 +27,7 @@
 #include "battle/BoardAttacks.h"
 #include "battle/BoardChanges.h"
 #include "battle/BoardPath.h"
+#include "battle/BoardRestore.h"
 #include "battle/DragMerge.h"
 #include "battle/MonsterPaths.h"
 #include "core/data/HeroSD.h"
@@ -191,8 +192,9 @@ public:
 
     // ---- start and creation ----
     void Init(const Protocal::battle_enter_req::res& r);
-    // A rejoined battle: both decks with their merge counts, both sides' monsters and heroes, the SP.
-    // Lists shorter than the five deck places leave the other places empty.
+    // A rejoined battle (BoardRestore): both decks with their merge counts, both sides' monsters and
+    // heroes, the SP. Lists shorter than the five deck places leave the other places empty.
+    BoardRestore mRestore{*this, mBoard, mMonsterPaths};
     void Init(const Protocal::battle_restore_req::res& res);
     // The side's player id, its monsters and heroes; for the own side also the summon cost label.
     void SetTeamData(Team& team, const Protocal::battle_restore_req::res::player& player);
@@ -283,6 +285,7 @@ private:
     friend class board::Entity;
     friend class board::Monster;
     friend class board::Hero;
+    friend class BoardRestore;  // adds the restored monsters
 
     void AddEntity(std::shared_ptr<Entity> e);
     std::vector<std::shared_ptr<Entity>> mRemoved;

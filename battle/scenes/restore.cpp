@@ -1,6 +1,7 @@
-// The board of a rejoined battle: both decks, both sides' monsters and heroes, and the SP.
+// The board of a rejoined battle (BoardRestore): both decks, both sides' monsters and heroes, and the SP.
 #include <cmath>
 
+#include "battle/BoardRestore.h"
 #include "battle/SpCollect.h"
 #include "battle/UIatking.h"
 #include "battle/scenes/common.h"
@@ -16,12 +17,12 @@ using scenes::ClampToInt;
 
 namespace {
 
-using Restore = Protocal::battle_restore_req::res;
+using Restore = BoardRestore::Restore;
 
 // The team's five deck entries from the player's deck and merge counts; entries the lists do not reach
 // stay empty.
 template <typename Mcounts>
-void SetDeck(scenesManager::Team& team, const std::vector<Restore::hero>& heros, const Mcounts& mcount) {
+void SetDeck(board::Team& team, const std::vector<Restore::hero>& heros, const Mcounts& mcount) {
     for (size_t i = 0; i < team.heros.size(); ++i) {
         team.heros[i] = {};
         if (i >= heros.size()) continue;
@@ -38,21 +39,29 @@ float Finite(float v, const char* what, uint32_t eid) {
 
 }  // namespace
 
-void scenesManager::Init(const Restore& res) {
-    SetDeck(mTeam1, res.player1.heros, res.player1_hero_mcount);
-    SetDeck(mTeam2, res.player2.heros, res.player2_hero_mcount);
-    SetTeamData(mTeam1, res.player1);
-    SetTeamData(mTeam2, res.player2);
+void scenesManager::Init(const Restore& res) { mRestore.Init(res); }
+
+void scenesManager::SetTeamData(Team& team, const Restore::player& player) { mRestore.SetTeamData(team, player); }
+
+// ---------------------------------------------------------------- BoardRestore
+
+void BoardRestore::Init(const Restore& res) {
+    board::Team& own = board_.teams[0];
+    board::Team& other = board_.teams[1];
+    SetDeck(own, res.player1.heros, res.player1_hero_mcount);
+    SetDeck(other, res.player2.heros, res.player2_hero_mcount);
+    SetTeamData(own, res.player1);
+    SetTeamData(other, res.player2);
     SpCollect::SetCurSp(res.player1.sp);
     SpCollect::SetCurTextSp(res.player1.sp);
 }
 
-void scenesManager::SetTeamData(Team& team, const Restore::player& player) {
-    if (&team == &mTeam1)
+void BoardRestore::SetTeamData(board::Team& team, const Restore::player& player) {
+    if (&team == &board_.teams[0])
         if (UIatking* hud = UIatking::inst) hud->SetCreatHeroCost(player.rand_hero_need_sp);
     team.pid = player.pid;
-    const int side = mBoard.SideOf(&team);
-    auto& resources = world().service<engine::Resources>();
+    const int side = board_.SideOf(&team);
+    auto& resources = scene_.world().service<engine::Resources>();
     for (const Restore::monster& e : player.monsters) {
         const MonsterSD_Record* rec = MonsterSD::inst ? MonsterSD::inst->find(AsSid(e.sid)) : nullptr;
         if (!rec) {
@@ -60,23 +69,23 @@ void scenesManager::SetTeamData(Team& team, const Restore::player& player) {
             continue;
         }
         GameObject* model = !rec->model.empty() && resources.has_template(rec->model)
-                                ? resources.instantiate(rec->model, game_object())
+                                ? resources.instantiate(rec->model, scene_.game_object())
                                 : nullptr;
         if (!model) {
             Log::error("model not found path=", rec->model);
             continue;
         }
-        auto m = std::make_shared<Monster>(this, rec, &team, AsSid(e.sid));
+        auto m = std::make_shared<board::Monster>(&scene_, rec, &team, AsSid(e.sid));
         m->go = model;
         m->mSpeed = m->mSpeedOrigin = Finite(e.mspeed, "speed", e.eid);
         m->mHpMax = ClampToInt(e.hp);
         m->mCurHp(ClampToInt(e.hp));
         m->pathdist = Finite(e.dist, "distance", e.eid);
         m->id = e.eid;
-        mMonsterPaths.CurrentPath(side);
+        paths_.CurrentPath(side);
         model->set_local_position(m->getWPos());
-        AddEntity(std::move(m));
+        scene_.AddEntity(std::move(m));
     }
     for (const Restore::hero_e& h : player.hero_entities)
-        CreateHero(team, ClampToInt(h.row), ClampToInt(h.col), AsSid(h.sid), h.eid, ClampToInt(h.stars));
+        scene_.CreateHero(team, ClampToInt(h.row), ClampToInt(h.col), AsSid(h.sid), h.eid, ClampToInt(h.stars));
 }
