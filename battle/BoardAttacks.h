@@ -1,6 +1,7 @@
 // The board's attacks: a hero's attack notice (it turns and strikes, its projectile flies after the
-// fire time, the hits apply on arrival), the hits with their effects and the lightning chain, and the
-// knock-back along the path. It acts on the board's entities and paths; its delayed steps run as
+// fire time, the hits apply on arrival), the hits with their effects and the lightning chain, the
+// knock-back along the path, and the smaller damage notices (ticks, a lasting effect's end, SP from a
+// hero, hits on several monsters). It acts on the board's entities and paths; its delayed steps run as
 // routines of the board's component and end with it.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "battle/BoardEntities.h"
 #include "battle/MonsterPaths.h"
 #include "core/protocol/BattleMsg.h"
+#include "core/protocol/BattleNoticeMsg.h"
 #include "engine/object.h"
 
 class ActorModel;
@@ -40,7 +42,19 @@ public:
     // Knocks the monster back to distance d (0 at least).
     void KnockBack(board::Monster& m, float d);
 
+    // A damage or heal tick (38): the monster's hp, and on its death the SP it gives.
+    void BuffHp(const Protocal::battle_buff_hp& msg);
+    // The end of a lasting hit effect (37) of that attack type on the monster.
+    void AtypeRemove(const Protocal::battle_atype_rmv& msg);
+    // SP from a hero (40).
+    void SpFromHero(const Protocal::battle_sp_add_nt& msg);
+    // Hits on several monsters (71), each with its effect.
+    void MultiHurt(const battle_multi_hurt& msg);
+
 private:
+    board::Monster* MonsterOf(uint32_t eid) const;
+    board::Hero* HeroOf(uint32_t eid) const;
+
     engine::Component& scene_;  // the board's component: its world, and the routines that end with it
     Board& board_;
     MonsterPaths& paths_;

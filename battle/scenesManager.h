@@ -1,13 +1,18 @@
 // The battle board: the scene's life cycle around the board's parts, and the board's battle messages
-// bound to them. The parts: board::Board with its entity table, stand grids and team records
-// (battle/Board.h) and the entities on it (battle/BoardEntities.h); the monsters' movement along the
-// paths (MonsterPaths, whose maths is BoardPath's); the attacks (BoardAttacks); the drag-to-merge input
-// (DragMerge). The board keeps its old names for the parts' state and calls.
-// Sources in battle/scenes/: entities.cpp (teams, entities, lookups), paths.cpp (MonsterPaths),
-// attacks.cpp (BoardAttacks; damage and SP notices), drag.cpp (DragMerge), spawning.cpp (start, heroes
-// and monsters), handlers.cpp (battle messages), changes.cpp (hero and boss changes), restore.cpp (the
-// board of a rejoined battle), result.cpp (the battle's end), prefab.cpp (the level map's factory),
-// scenesManager.cpp (life cycle).
+// bound to them. Each part is a member; its state and calls stay reachable under the board's old names.
+// - board::Board (battle/Board.h): the entity table, the stand grids and the two team records; the
+//   entities on it in battle/BoardEntities.h (battle/scenes/entities.cpp).
+// - MonsterPaths (battle/MonsterPaths.h, paths.cpp): the monsters' movement along the two paths, whose
+//   maths is BoardPath's (battle/BoardPath.h).
+// - BoardAttacks (battle/BoardAttacks.h, attacks.cpp): the attack notice 35 with its hits and
+//   knock-back, the damage ticks 38, a lasting effect's end 37, SP from a hero 40, multiple hits 71.
+// - BoardChanges (battle/BoardChanges.h, changes.cpp): the merge answer and the hero and boss changes.
+// - BoardRestore (battle/BoardRestore.h, restore.cpp): the board of a rejoined battle.
+// - DragMerge (battle/DragMerge.h, drag.cpp): the drag-to-merge input.
+// Left on the board, in battle/scenes/: the life cycle (scenesManager.cpp), the start and the creation
+// of heroes and monsters (spawning.cpp), the binding of every message to its part and the movement and
+// summon handlers (handlers.cpp), the battle's end through the Outcome seam and ClearBoard
+// (result.cpp), and the level map's factory (prefab.cpp).
 //
 // Every handler of the board returns at once while no board exists (before the level map, and after the
 // result): a late notice never touches a cleared board. The chest won (63) and the co-op tries of the day

@@ -93,8 +93,30 @@ void SlotEff(ActorModel* model, const board::Monster& m, uint32_t t, bool timed)
 void scenesManager::OnAttack(NetSession*, const Protocal::battle_atk& msg) {
     if (scenesManager* sm = inst) sm->mAttacks.Attack(msg);
 }
+void scenesManager::OnBuffHp(NetSession*, const Protocal::battle_buff_hp& msg) {
+    if (scenesManager* sm = inst) sm->mAttacks.BuffHp(msg);
+}
+void scenesManager::OnAtypeRemove(NetSession*, const Protocal::battle_atype_rmv& msg) {
+    if (scenesManager* sm = inst) sm->mAttacks.AtypeRemove(msg);
+}
+void scenesManager::OnSpFromHero(NetSession*, const Protocal::battle_sp_add_nt& msg) {
+    if (scenesManager* sm = inst) sm->mAttacks.SpFromHero(msg);
+}
+void scenesManager::OnMultiHurt(NetSession*, const battle_multi_hurt& msg) {
+    if (scenesManager* sm = inst) sm->mAttacks.MultiHurt(msg);
+}
 
 // ---------------------------------------------------------------- BoardAttacks
+
+board::Monster* BoardAttacks::MonsterOf(uint32_t eid) const {
+    board::Entity* e = board_.entities.find(eid);
+    return e && e->IsMonster() ? static_cast<board::Monster*>(e) : nullptr;
+}
+
+board::Hero* BoardAttacks::HeroOf(uint32_t eid) const {
+    board::Entity* e = board_.entities.find(eid);
+    return e && e->IsHero() ? static_cast<board::Hero*>(e) : nullptr;
+}
 
 void BoardAttacks::Attack(const Protocal::battle_atk& msg) {
     Targets targets;
@@ -261,15 +283,13 @@ void BoardAttacks::KnockBack(board::Monster& m, float d) {
     }));
 }
 
-void scenesManager::OnBuffHp(NetSession*, const Protocal::battle_buff_hp& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    Monster* m = sm->findEntity<Monster>(msg.eid);
+void BoardAttacks::BuffHp(const Protocal::battle_buff_hp& msg) {
+    board::Monster* m = MonsterOf(msg.eid);
     if (!m || !m->go) return;
     if (ActorModel* model = m->am()) model->ShowHurtText(0, int64_t(msg.hurts));
     m->mCurHp(ClampToInt(msg.hp));
     if (msg.hp != 0) return;
-    std::shared_ptr<Entity> keep = sm->findEntityPtr(msg.eid);
+    EntityPtr keep = board_.entities.get(msg.eid);
     m->Die();
     if (m->teamIdx == 0) {
         SpCollect::SetCurSp(msg.sp);
@@ -277,29 +297,23 @@ void scenesManager::OnBuffHp(NetSession*, const Protocal::battle_buff_hp& msg) {
     }
 }
 
-void scenesManager::OnAtypeRemove(NetSession*, const Protocal::battle_atype_rmv& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    Monster* m = sm->findEntity<Monster>(msg.target_eid);
+void BoardAttacks::AtypeRemove(const Protocal::battle_atype_rmv& msg) {
+    board::Monster* m = MonsterOf(msg.target_eid);
     if (!m || !m->go) return;
     if (ActorModel* model = m->am(); model && ActorModel::EffSlots::valid(ClampToInt(msg.atype)))
         model->behitEffs.destroy(ClampToInt(msg.atype));
 }
 
-void scenesManager::OnSpFromHero(NetSession*, const Protocal::battle_sp_add_nt& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
+void BoardAttacks::SpFromHero(const Protocal::battle_sp_add_nt& msg) {
     SpCollect::SetCurSp(msg.sp);
-    if (Hero* h = sm->findEntity<Hero>(msg.from_eid)) SpCollect::CollectSps(msg.number, h);
+    if (board::Hero* h = HeroOf(msg.from_eid)) SpCollect::CollectSps(msg.number, h);
 }
 
-void scenesManager::OnMultiHurt(NetSession*, const battle_multi_hurt& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    auto& resources = sm->world().service<engine::Resources>();
+void BoardAttacks::MultiHurt(const battle_multi_hurt& msg) {
+    auto& resources = scene_.world().service<engine::Resources>();
     for (const auto& hit : msg.hits) {
-        std::shared_ptr<Entity> keep = sm->findEntityPtr(hit.eid);
-        Monster* m = sm->findEntity<Monster>(hit.eid);
+        EntityPtr keep = board_.entities.get(hit.eid);
+        board::Monster* m = MonsterOf(hit.eid);
         ActorModel* model = m && m->go ? m->am() : nullptr;
         if (!m || !model || !model->owner) continue;
         const TemplateRef eff = AtypesSD::SelectEff(15, m->sd ? m->sd->asize : 0);
