@@ -72,7 +72,7 @@ PlayerBlock make_player(engine::GameObject* row, const std::string& suffix, floa
     PlayerBlock p;
     p.icon = widgets::image(row, "Iconduanwei" + suffix, {60, 60}, {-352, y + 34});
     p.icon->set_preserve_aspect(true);
-    p.name = kit::label(row, "mName" + suffix, "", {180, 56}, {-228, y + 34}, kit::kBodySize, false);
+    p.name = kit::label(row, "mName" + suffix, "", {168, 44}, {-232, y + 34}, kit::kBodySize, false);
     p.name->set_alignment(engine::ui::Alignment::MiddleLeft);
     p.name->set_color(kit::palette::kInk);
     p.trophies = kit::counter(row, "mJiangbei" + suffix, "trophy", {220, 56}, {-272, y - 36}).value;
@@ -119,8 +119,18 @@ std::array<UIHeroSlot*, 5> make_cards(engine::GameObject* row, std::string name,
     std::array<UIHeroSlot*, 5> cards{};
     const float step = kCardSize.x + 8;
     const float right = kRowWidth / 2 - 8 - kCardSize.x / 2;
-    for (size_t i = 0; i < cards.size(); ++i)
-        cards[i] = UIHeroSlot::Make(row, name + std::to_string(i), kCardSize, {right - float(4 - i) * step, y}, 0, 0);
+    for (size_t i = 0; i < cards.size(); ++i) {
+        UIHeroSlot* card = UIHeroSlot::Make(row, name + std::to_string(i), kCardSize, {right - float(4 - i) * step, y}, 0, 0);
+        // A card this small shows its quality by its frame alone: the name gets the lower third, two lines
+        // for a long one.
+        if (engine::ui::Text* quality = card->quailtyDirc.get()) quality->game_object()->set_active(false);
+        if (engine::ui::Text* hero_name = card->heroName.get()) {
+            hero_name->game_object()->get_component<engine::ui::RectTransform>()->set_size_delta(
+                {kCardSize.x - 8, kCardSize.y * 0.3f});
+            hero_name->game_object()->set_local_position({0, -kCardSize.y * 0.32f, 0});
+        }
+        cards[i] = card;
+    }
     return cards;
 }
 
@@ -130,6 +140,8 @@ void show_hero(UIHeroSlot* card, const rank_hero& hero) {
     card->game_object()->set_active(r != nullptr);
     if (!r) return;
     card->SetData(*r);
+    // Another player's card: its level, not card progress.
+    if (engine::GameObject* progress = card->mCards.get()) progress->set_active(false);
     if (engine::ui::Text* lvl = card->heroLvl.get()) {
         lvl->game_object()->set_active(true);
         lvl->set_text("Lv." + std::to_string(hero.lvl));

@@ -52,7 +52,7 @@ void show_rank(const Badge& badge, int rank);
 // Five hero cards side by side right of the player block, centred at height y, each with its "Lv." text.
 inline constexpr engine::Vec2 kCardSize{116, 150};
 std::array<UIHeroSlot*, 5> make_cards(engine::GameObject* row, std::string name, float y);
-// Fills a card from the hero table; a hero the table lacks hides the card.
+// Fills a card from the hero table with its level (no card progress); a hero the table lacks hides the card.
 void show_hero(UIHeroSlot* card, const rank_hero& hero);
 
 }  // namespace rank_rows
