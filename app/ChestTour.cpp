@@ -123,6 +123,12 @@ void ChestTour::frame() {
             if (tap(dialog->mEndOnclickBtn.background->game_object(), "the diamond speed-up")) next(Step::buy);
             return;
         case Step::buy:
+            // The last seconds may run out between the speed-up's tap and its question: the dialog closes
+            // with the chest ready, and there is nothing left to buy.
+            if (!page::shown(dialog)) {
+                next(Step::ready);
+                return;
+            }
             if (!shown(dialog->mBuytippage)) return;
             if (tap(dialog->btn_Buy->game_object(), "the speed-up's buy")) next(Step::sped_up);
             return;

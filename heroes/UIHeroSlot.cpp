@@ -31,6 +31,8 @@ namespace {
 constexpr uint32_t kMaxLvl = UIheromainpage::Max_Lvl;
 constexpr uint32_t kPreviewLvl = 7;
 
+constexpr engine::ui::Color kQualityBand{0.1f, 0.11f, 0.14f, 0.72f};
+
 bool quality_ok(int quality) { return quality >= 1 && quality <= UIHeroSlot::kEffects; }
 
 // Shows text on an element through its ModifyLanguage, so that it follows language changes.
@@ -343,7 +345,10 @@ UIHeroSlot* UIHeroSlot::Make(GameObject* parent, std::string name, engine::Vec2 
     card->heroIcon = widgets::image(o, "icon", {side, side}, {0, size.y * 0.1f});
     card->heroName = kit::label(o, "name", "", {size.x - 8, size.y * 0.13f}, {0, -size.y * 0.31f}, 24, false);
     card->heroLvl = widgets::text(o, "lvl", "", {size.x, size.y * 0.1f}, {0, size.y * 0.42f}, 22);
-    card->quailtyDirc = kit::label(o, "quality", "", {size.x - 8, size.y * 0.1f}, {0, -size.y * 0.2f}, 20, false);
+    // The quality's colours (white, blue, purple, gold) read on a dark band, not on the card's green.
+    GameObject* band = widgets::image(o, "qualityBand", {size.x * 0.86f, size.y * 0.1f}, {0, -size.y * 0.2f},
+                                      kQualityBand)->game_object();
+    card->quailtyDirc = kit::label(band, "quality", "", {size.x - 8, size.y * 0.1f}, {}, 20, false);
     GameObject* cards = widgets::rect(o, "cards", {size.x, 30}, {0, -size.y * 0.45f});
     GameObject* bar = widgets::rect(cards, "bar", {size.x, 20});
     bar->add_component<engine::ui::Slider>();

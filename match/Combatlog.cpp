@@ -210,7 +210,7 @@ void CombatlogGroup::awake() {
             if (engine::GameObject* progress = side.cards[i]->mCards.get()) progress->set_active(false);
             side.cards[i]->mCards.reset();
             if (auto* name = side.cards[i]->heroName.get()) name->game_object()->set_active(false);
-            if (auto* quality = side.cards[i]->quailtyDirc.get()) quality->game_object()->set_active(false);
+            if (engine::GameObject* band = side.cards[i]->game_object()->find("qualityBand")) band->set_active(false);
         }
     }
     kit::label(root, "vs", "VS", {60, 60}, {0, -85}, kit::kBodySize, false);

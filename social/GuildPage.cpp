@@ -321,12 +321,18 @@ void gh_data::awake() {
     btn_ModifyDesc = kit::labelled_button(c, "btn_ModifyDesc", "修改公告", {420, 90}, {220, y - 105}, kit::Tone::Info, "notice").button;
     btn_exit = kit::labelled_button(c, "btn_exit", "退出公会", {360, 100}, {0, y - 215}, kit::Tone::Inert, "back").button;
 
-    // The leave confirmation.
-    mTip = widgets::rect(c, "mTip", {760, 360}, {0, 0});
-    widgets::image(mTip, "bg", {760, 360}, {}, kit::palette::kCream);
-    kit::label(mTip, "text", "确定退出公会吗？", {680, 100}, {0, 80});
-    btn_tip_Cancle = kit::labelled_button(mTip, "btn_tip_Cancle", "取消", {260, 100}, {-170, -80}, kit::Tone::Info).button;
-    btn_tip_Sure = kit::labelled_button(mTip, "btn_tip_Sure", "确定", {260, 100}, {170, -80}, kit::Tone::Action).button;
+    // The leave confirmation, over the whole page: a dim that darkens the page and takes its taps, then the box.
+    mTip = widgets::stretch(game_object(), "mTip");
+    GameObject* dim = widgets::image(mTip, "dim", {}, {}, kit::palette::kDim)->game_object();
+    if (auto* r = dim->get_component<engine::ui::RectTransform>()) {
+        r->set_anchors({0, 0}, {1, 1});
+        r->set_size_delta({0, 0});
+    }
+    dim->add_component<engine::ui::Button>();
+    GameObject* box = widgets::image(mTip, "bg", {760, 360}, {0, -30}, kit::palette::kCream)->game_object();
+    kit::label(box, "text", "确定退出公会吗？", {680, 100}, {0, 80});
+    btn_tip_Cancle = kit::labelled_button(box, "btn_tip_Cancle", "取消", {260, 100}, {-170, -80}, kit::Tone::Info).button;
+    btn_tip_Sure = kit::labelled_button(box, "btn_tip_Sure", "确定", {260, 100}, {170, -80}, kit::Tone::Action).button;
     mTip->set_active(false);
     // The remove-member popup, placed beside the row it is open for.
     mTipExit = widgets::rect(mContent, "mTipExit", {220, 90}, {});
@@ -744,7 +750,7 @@ void GuildPage::build() {
     widgets::ensure_canvas(root, 10);
     auto add = [root](const char* name, auto tag, bool shown) {
         using T = typename decltype(tag)::type;
-        // Each page spans the tab, so that the dim of a popup page covers the screen behind it.
+        // Each page covers the screen, so that its popup dim (and its leave question's) covers it too.
         GameObject* o = widgets::stretch(root, name);
         o->set_active(false);
         o->add_component<T>();

@@ -17,9 +17,12 @@ namespace {
 
 std::string L(std::string_view text) { return LocalLanguage::L(text); }
 
-constexpr int kSortOrder = 70;
-constexpr float kStripY = 700;
-constexpr float kStripH = 64;
+// Above the lobby, the tab pages and the top bar (20), under every popup (30 and up), whose titles it
+// would otherwise cross.
+constexpr int kSortOrder = 25;
+// Between the lobby's experience bar and the titles of the tab pages' panels, clear of both.
+constexpr float kStripY = 712;
+constexpr float kStripH = 56;
 // An empty span that takes no width and shows nothing.
 constexpr std::string_view kBreak = "<color=#FFFFFF></color>";
 

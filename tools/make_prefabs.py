@@ -103,6 +103,11 @@ def named_paths(value, prefix, out):
 # ---- models ----
 
 HERO_STAND = (0, 0, -0.4)
+# The star badge sits at the hero's feet, in front of its pot: the hero already stands toward the camera's
+# side of its cell, so the engine's default (half a unit further toward the camera) would put the badge on
+# the cell in front.
+HERO_STAR_OFFSET = (0, 0.125, -0.05)
+HERO_SCALE = (0.82, 0.82, 0.82)
 
 
 def hero_model(index, record):
@@ -126,6 +131,7 @@ def hero_model(index, record):
         "matIdxShowMergeCount": 1,
         "mergeCountTexture2": "models/common/mergecount_2",
         "mergeCountTexture3": "models/common/mergecount_3",
+        "StarPosOffset5": vec(*HERO_STAR_OFFSET),
     }
     children = [
         node("body", components=[{"type": "SkinnedMeshRenderer", "materials": [material(name + "_body")]}]),
@@ -146,7 +152,7 @@ def hero_model(index, record):
         fields["mWaterPipeTargetPoint"] = "hit"
     # A hero stands toward the camera's side of its stand point, so that the figure rising above its feet
     # is seen on its cell rather than on the cell behind.
-    return node(name, position=HERO_STAND, components=[
+    return node(name, position=HERO_STAND, scale=HERO_SCALE, components=[
         {"type": "Animation", "clips": [clip("idle", 1.0, True), clip("attack", attack_length)],
          "default": "idle", "play_automatically": True},
         fields,
@@ -260,7 +266,7 @@ def common_templates():
                                                        {"type": "Image", "color": vec(1, 0.3, 0.3, 1)}]),
     ])
     out["actor/star/stars"] = node("stars", children=[
-        node("star", components=[{"type": "RectTransform", "size": [78, 26]}, {"type": "Image"}])])
+        node("star", components=[{"type": "RectTransform", "size": [90, 30]}, {"type": "Image"}])])
     # The drag arrow: the board turns the root's forward toward the pointer and scales it along that axis
     # by the drag length / 2.5, so at scale 1 the flat arrow runs 2.5 units from the root along +z.
     out["actor/star/Arraw"] = node("Arraw", children=[

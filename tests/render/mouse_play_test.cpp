@@ -72,7 +72,11 @@
 #include "shop/AdTask.h"
 #include "server/StandIn.h"
 #include "shop/FirstPayPage.h"
+#include "shop/CumelativePay.h"
 #include "shop/buy_active.h"
+#include "progression/Duihuanma.h"
+#include "progression/JueseInfromation.h"
+#include "social/Notice.h"
 #include "social/ActivityTabPage.h"
 #include "social/ConversationPage.h"
 #include "social/ConversationSelectRoom.h"
@@ -357,6 +361,69 @@ TEST_F(MousePlay, TheProgressionPagesOpenAndCloseByClicks) {
     EXPECT_TRUE(run_until([] { return !page::shown(Mail::inst); }, 50));
 }
 
+// The rest of the lobby's buttons that open a page, each opened by a click and closed by its own close:
+// both battle dialogs, the paid-activity pages, the profile from the top bar's name, the notice and the
+// redeem code from the menu; the top bar's plus buttons go to the shop tab, and the fight tab comes back.
+TEST_F(MousePlay, TheLobbysOtherPagesOpenByTheirButtonsAndCloseByTheirClose) {
+    ASSERT_TRUE(run_until([this] { return in_lobby(); }));
+    UIfightmainpage* lobby = UIfightmainpage::inst;
+    click(lobby->fightBtn->game_object(), "the login screen");
+    close_sign_in();
+    // Of the two newcomer buttons the stand-in's account shows one.
+    ASSERT_TRUE(run_until([lobby] {
+        return lobby->mNewLeigou_btn->game_object()->active_in_hierarchy() ||
+               lobby->mNewLeichong_btn->game_object()->active_in_hierarchy();
+    }, 200)) << "neither newcomer button";
+    const bool deal = lobby->mNewLeigou_btn->game_object()->active_in_hierarchy();
+    struct Walk {
+        const char* what;
+        std::function<engine::GameObject*()> open;
+        std::function<bool()> shown;
+        std::function<engine::ui::Button*()> close;
+    };
+    const auto button = [](engine::ui::Button* b) { return [b] { return b->game_object(); }; };
+    const auto menu = [this](engine::ui::Button* Menupage::*b) {
+        return [this, b] {
+            click(UIselectbtns::inst->btnMenu->game_object(), "the menu");
+            EXPECT_TRUE(run_until([] { return page::shown(Menupage::inst); }, 50)) << "the menu";
+            return (Menupage::inst->*b)->game_object();
+        };
+    };
+    const Walk walks[] = {
+        {"the versus dialog", button(lobby->fightBtn), [] { return page::shown(AlertFightType::inst->Dialog(0)); },
+         [] { return AlertFightType::inst->Dialog(0)->CloseBtn; }},
+        {"the co-op dialog", button(lobby->xietongBtn), [] { return page::shown(AlertFightType::inst->Dialog(1)); },
+         [] { return AlertFightType::inst->Dialog(1)->CloseBtn; }},
+        {"the cumulative purchases", button(lobby->leijiPay_btn), [] { return page::shown(CumelativePay::inst); },
+         [] { return CumelativePay::inst->mClose_btn; }},
+        deal ? Walk{"the newcomer deal", button(lobby->mNewLeigou_btn), [] { return page::shown(New_buy_active::inst); },
+                    [] { return New_buy_active::inst->btn_close; }}
+             : Walk{"the newcomer purchases", button(lobby->mNewLeichong_btn),
+                    [] { return page::shown(New_CumelativePay::inst); }, [] { return New_CumelativePay::inst->mClose_btn; }},
+        {"the profile", [] { return UIselectbtns::inst->mName->game_object(); },
+         [] { return page::shown(JueseInfromation::inst); }, [] { return JueseInfromation::inst->mPanel.close; }},
+        {"the notice", menu(&Menupage::Qiandao_btn), [] { return page::shown(Notice::inst); },
+         [] { return Notice::inst->mBtn_close; }},
+        {"the redeem code", menu(&Menupage::duihuanma_btn), [] { return page::shown(Duihuanma::inst); },
+         [] { return Duihuanma::inst->btn_Close; }},
+    };
+    for (const Walk& w : walks) {
+        engine::GameObject* open = w.open();
+        ASSERT_TRUE(run_until([open] { return open->active_in_hierarchy(); }, 200)) << w.what;
+        click(open, w.what);
+        ASSERT_TRUE(run_until(w.shown, 100)) << w.what;
+        click(w.close()->game_object(), w.what);
+        EXPECT_TRUE(run_until([&] { return !w.shown(); }, 50)) << w.what;
+        EXPECT_TRUE(run_until([lobby] { return page::shown(lobby); }, 50)) << "the lobby after " << w.what;
+    }
+    for (engine::ui::Button* plus : {UIselectbtns::inst->mCoinAddIcon, UIselectbtns::inst->mDaimondAddIcon}) {
+        click(plus->game_object(), "a plus of the top bar");
+        EXPECT_TRUE(run_until([] { return UIselectbtns::inst->UIshopToggle->is_on(); }, 50)) << "not the shop tab";
+        click(UIselectbtns::inst->TabToggle(UIselectbtns::kFight)->game_object(), "the fight tab");
+        EXPECT_TRUE(run_until([lobby] { return page::shown(lobby); }, 100)) << "not back in the lobby";
+    }
+}
+
 // The hero tab, a team card's popup, its detail page and a level-up paid with the hero's cards; then the
 // settings and the language list from the menu, and back to the lobby.
 TEST_F(MousePlay, AHeroLevelUpFromTheHeroTabThenTheSettingsAndTheLanguageList) {
@@ -420,6 +487,15 @@ TEST_F(MousePlay, TheSettlementOfALeftBattleThenItsHistoryRowAndItsReplay) {
     EXPECT_TRUE(settlement->mMineLoseIcon->active_in_hierarchy()) << "the player left: a loss";
     EXPECT_TRUE(settlement->mEnemyData->active_in_hierarchy()) << "the other side";
     EXPECT_FALSE(settlement->mEnemyName->text().empty());
+    // Both sides with their names and their five cards.
+    const UIVictory* own = UIVictory::inst;
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->mOwn.root->active_in_hierarchy()) << "the player's own side";
+    EXPECT_FALSE(own->mOwn.name->text().empty()) << "the player's own name";
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(settlement->mEnemyslot[i]->heroStaticDatas.has_value()) << "the other side's card " << i;
+        EXPECT_TRUE(own->mOwn.cards[i]->heroStaticDatas.has_value()) << "the player's card " << i;
+    }
     shot("settlement");
     click(settlement->btnFirst->game_object(), "the settlement's continue");
     ASSERT_TRUE(run_until([this] { return in_lobby(); }, 200));

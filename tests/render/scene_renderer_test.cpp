@@ -323,6 +323,12 @@ TEST(SceneRenderer, LinesParticlesAndWorldUiThroughTheCamera) {
     bar->add_component<engine::ui::RectTransform>()->set_size_delta({19200, 1920});
     bar->set_position({2, 0, 0});
     bar->add_component<engine::ui::Image>()->set_color(kGreen);
+    // A page over the world, made before the bar and sorted low: still drawn over every bar standing in the
+    // world, as a battle's HUD is over the monsters' HP bars.
+    GameObject* hud = rig.world.create("hud");
+    hud->set_as_first_sibling();
+    hud->add_component<engine::ui::Canvas>()->set_sort_order(-5);
+    rig.image("card", {0, 0, 10, 10}, kBlue, hud);
     rig.world.step(1.0 / 60);
 
     const Recorder r = rig.draw();
@@ -330,8 +336,9 @@ TEST(SceneRenderer, LinesParticlesAndWorldUiThroughTheCamera) {
     EXPECT_NEAR(r.of("line")[0].min.x, 90, 0.5f);  // 10 pixels a unit
     EXPECT_NEAR(r.of("line")[0].max.x, 110, 0.5f);
     const auto tris = r.of("tri");
-    ASSERT_EQ(tris.size(), 2u);  // one burst, the bar
+    ASSERT_EQ(tris.size(), 3u);  // one burst, the bar, the page's card
     EXPECT_EQ(tris[1].color, kGreen);
+    EXPECT_EQ(tris[2].color, kBlue);
     EXPECT_NEAR(tris[1].min.x, 120 - 500, 0.5f);
     EXPECT_NEAR(tris[1].max.y, 50 + 50, 0.5f);
 }

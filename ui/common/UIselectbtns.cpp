@@ -310,11 +310,14 @@ void UIselectbtns::start() {
             AudioMgr::Click();
             page::show(Menupage::inst);
         });
-    if (mName)
+    if (mName) {
+        // Texts let pointers through; the name is the profile's button.
+        mName->set_raycast_target(true);
         TouchDownEL::get(mName->game_object())->onClick = [] {
             AudioMgr::Click();
             if (Pages* p = pages.get()) p->show_profile();
         };
+    }
     if (mCoinAddIcon) mCoinAddIcon->on_click().add_listener([this] { OnCoinAdd(); });
     if (mDaimondAddIcon) mDaimondAddIcon->on_click().add_listener([this] { OnDiamondAdd(); });
 }
