@@ -182,7 +182,6 @@ int main(int argc, char** argv) {
         engine::GameObject* dialog = world.create("PayConfirmDialog");
         world.keep_across_loads(dialog);
         dialog->add_component<PayConfirmDialog>();
-        if (auto audio = backend->open_audio()) world.service<engine::Audio>().set_backend(std::move(audio));
     } else if ((options->screenshot || options->gallery || options->record_movie) && backend) {
         offscreen = backend->open_offscreen(world, options->width, options->height);
     }
@@ -222,6 +221,7 @@ int main(int argc, char** argv) {
     // The trophy-road and task tour runs beside the headless player's battle.
     if (!options->gallery && !window && options->road_task_tour) road_task_tour.emplace(world);
     std::optional<bool> shot;
+    bool audio_opened = false;
     PauseSignals pause_signals;
     // The splash scene is there when the app starts; the main scene loads from it.
     world.service<engine::Scenes>().load_first_scene(StartScenes::kSplash);
@@ -247,6 +247,12 @@ int main(int argc, char** argv) {
                 window->pump();
                 if (shoot) shot = window->save_png(*options->screenshot);
                 else window->present();
+                // The sound card opens after the first picture (the splash plays nothing): finding it, or
+                // finding none, takes a while that the first picture need not wait for.
+                if (!audio_opened) {
+                    audio_opened = true;
+                    if (auto audio = backend->open_audio()) world.service<engine::Audio>().set_backend(std::move(audio));
+                }
             } else if (shoot && offscreen) {
                 offscreen->present();
                 shot = offscreen->save_png(*options->screenshot);

@@ -312,8 +312,9 @@ int ActorModel::FindRunClip(engine::Animation* anim) {
     return clips_.run;
 }
 
-void ActorModel::RunAnimation() {
-    engine::Animation* anim = mAnimation.get();
+void ActorModel::RunAnimation() { RunAnimation(mAnimation.get()); }
+
+void ActorModel::RunAnimation(engine::Animation* anim) {
     if (!HasRunAni || !anim) return;
     // A clip added under that name later is found by name, as always.
     const int run = RunClip(anim);
@@ -408,8 +409,16 @@ void ActorModel::XZFaceTo(const GameObject* target) {
     if (target && target->alive()) XZFaceTo(target->position());
 }
 
-void ActorModel::XZBlendFaceTo(Vec3 point) {
-    Vec3 d = point - game_object()->position();
+void ActorModel::XZBlendFaceTo(Vec3 point) { BlendFaceFrom(game_object()->position(), point); }
+
+void ActorModel::Walk(GameObject* model, Vec3 p) {
+    BlendFaceFrom(game_object()->position(), p);
+    model->set_local_position(p);
+    RunAnimation(mAnimation.get());
+}
+
+void ActorModel::BlendFaceFrom(Vec3 from, Vec3 point) {
+    Vec3 d = point - from;
     d.y = 0;
     if (d.sqr_magnitude() < 1e-6f) return;
     const Vec3 u = d.normalized();
@@ -468,14 +477,14 @@ void ActorModel::update() {
 
     if (GameObject* bar = mBloodSlider.get()) bar->set_local_position(go->local_position() + mBloodSliderOffset);
 
-    UpdateLightningLine();
+    if (mLightningLineEff) UpdateLightningLine();
 
     if (GameObject* target = mFaceTarget.get()) {
         Vec3 d = target->position() - go->position();
         d.y = 0;
         if (d.sqr_magnitude() > 1e-5f) FaceAlong(go, d.normalized());
     } else if (mHasRotTarget) {
-        const float t = static_cast<float>(world().clock().delta_time()) * 5.0f;
+        const float t = static_cast<float>(go->world().clock().delta_time()) * 5.0f;
         const Quat now = go->rotation();
         const bool root = go->parent() == nullptr;
         const bool same_target = Same(mRotTarget, turn_.target);

@@ -183,6 +183,8 @@ public:
     void XZFaceTo(const engine::GameObject* target);
     void XZBlendFaceTo(engine::Vec3 point);
     void XZBlendFaceTo(const engine::GameObject* target);
+    // One frame of a walking model: XZBlendFaceTo(p), model moved to p, then RunAnimation().
+    void Walk(engine::GameObject* model, engine::Vec3 p);
     void SetMergeCount(int64_t mcount);
 
     // The factory of "ActorModel" entries of prefab files.
@@ -201,6 +203,9 @@ private:
     // The "run" clip's index on anim (looked up once per animation component), or -1.
     int RunClip(engine::Animation* anim) { return clips_.anim.get() == anim ? clips_.run : FindRunClip(anim); }
     int FindRunClip(engine::Animation* anim);
+    // XZBlendFaceTo from the model's position now.
+    void BlendFaceFrom(engine::Vec3 from, engine::Vec3 point);
+    void RunAnimation(engine::Animation* anim);
     // The board recounts the stars of the HUD's deck kinds.
     void RefreshBoardStars();
 

@@ -1,11 +1,13 @@
-// The battle board: the two sides with their stand grids and monster paths, every hero and monster by
-// entity id, the two team records, monster movement along the paths, and the board's battle messages.
-// The plain parts are board::Board with its entity table, stand grids and team records (battle/Board.h)
-// and BoardPath.
-// Sources in battle/scenes/: entities.cpp (teams, entities, lookups), paths.cpp (path
-// geometry and movement), spawning.cpp (start, heroes and monsters), handlers.cpp (battle messages),
-// attacks.cpp (attacks, damage and SP notices), restore.cpp (the board of a rejoined battle), result.cpp (the battle's end), prefab.cpp (the level map's
-// factory), scenesManager.cpp (life cycle).
+// The battle board: the scene's life cycle around the board's parts, and the board's battle messages
+// bound to them. The parts: board::Board with its entity table, stand grids and team records
+// (battle/Board.h) and the entities on it (battle/BoardEntities.h); the monsters' movement along the
+// paths (MonsterPaths, whose maths is BoardPath's); the attacks (BoardAttacks); the drag-to-merge input
+// (DragMerge). The board keeps its old names for the parts' state and calls.
+// Sources in battle/scenes/: entities.cpp (teams, entities, lookups), paths.cpp (MonsterPaths),
+// attacks.cpp (BoardAttacks; damage and SP notices), drag.cpp (DragMerge), spawning.cpp (start, heroes
+// and monsters), handlers.cpp (battle messages), changes.cpp (hero and boss changes), restore.cpp (the
+// board of a rejoined battle), result.cpp (the battle's end), prefab.cpp (the level map's factory),
+// scenesManager.cpp (life cycle).
 //
 // Every handler of the board returns at once while no board exists (before the level map, and after the
 // result): a late notice never touches a cleared board. The chest won (63) and the co-op tries of the day
@@ -21,7 +23,11 @@
 #include <vector>
 
 #include "battle/Board.h"
+#include "battle/BoardEntities.h"
+#include "battle/BoardAttacks.h"
 #include "battle/BoardPath.h"
+#include "battle/DragMerge.h"
+#include "battle/MonsterPaths.h"
 #include "core/data/HeroSD.h"
 #include "core/data/MonsterSD.h"
 #include "core/net/NetSession.h"
@@ -40,12 +46,6 @@ class ActorModel;
 class StandposEffMgr;
 class ByteStream;
 
-// Speed and block state of one unit piece of a path.
-struct path_segment {
-    float mspeedScale = 1;
-    bool block = false;
-};
-
 // scenesManager::inst is the live board; null before the level map exists, after the result and after
 // destruction.
 class scenesManager : public engine::SingleInstance<scenesManager> {
@@ -53,9 +53,9 @@ public:
     using GoHandle = engine::Handle<engine::GameObject>;
     using Points = std::vector<GoHandle>;
 
-    static constexpr int path_segment_max = 36;
-    static constexpr float path_segment_length = 1.0f;
-    static constexpr int GroundGridColliMask = 512;  // collision layer 9: the stand points
+    static constexpr int path_segment_max = MonsterPaths::path_segment_max;
+    static constexpr float path_segment_length = MonsterPaths::path_segment_length;
+    static constexpr int GroundGridColliMask = DragMerge::GroundGridColliMask;  // layer 9: the stand points
     static constexpr int kStandPoints = 15;
     static constexpr int kRows = 5;
     static constexpr int kCols = 3;
@@ -63,8 +63,8 @@ public:
     static constexpr const char* kLvlUpEff = "eff/effect_levelup";
     static constexpr const char* kSummonEff = "eff/effect_summon";
 
-    // Lightning-chain helper of the attack handlers, by entity id.
-    static inline std::map<int, engine::Handle<ActorModel>> forSort;
+    // Lightning-chain helper of the attacks (BoardAttacks).
+    static inline std::map<int, engine::Handle<ActorModel>>& forSort = BoardAttacks::forSort;
 
     // Boss ids: 3001..3005 and 3101..3104 on both sides, 3105 on the own side only.
     static bool IsBossId(int sid, int side);
@@ -88,116 +88,22 @@ public:
     };
     static engine::Seam<Outcome> outcome;
 
-    class Entity;
-    class Hero;
-    class Monster;
-
-    // One side's record (board::TeamRecord) on this board.
-    class Team : public board::TeamRecord {
-    public:
-        explicit Team(scenesManager* scene = nullptr) : scene_(scene) {}
-
-        // Shows the merge count of kind sid on every model of this team that shows merge counts.
-        void UpdateHerosMCount(uint32_t sid);
-
-    private:
-        scenesManager* scene_;
-    };
-
-    // Base of heroes and monsters. Owned by mAllEntities.
-    class Entity {
-    public:
-        bool death = false;
-        uint32_t id = 0;
-        GoHandle go;  // the model object
-        Team* myteam = nullptr;
-        int teamIdx = 0;  // 0 own side, 1 other side
-        int sid = 0;
-        float stayTime = 0;  // seconds it stands still
-        engine::Handle<ActorModel> mAM;
-
-        Entity(scenesManager* scene, Team* team, int sid);
-        virtual ~Entity() = default;
-        Entity(const Entity&) = delete;
-        Entity& operator=(const Entity&) = delete;
-
-        // The model's ActorModel (looked up on go when none is stored or the stored one is gone).
-        ActorModel* am() {
-            if (ActorModel* m = mAM.get()) return m;
-            return FindAm();
-        }
-
-        // Marks it dead and starts the model's death.
-        virtual void Die();
-        // Leaves the board and destroys the model at once.
-        virtual void Destroy();
-
-        bool IsMonster() const { return monster_; }
-        bool IsHero() const { return !monster_; }
-        // The board it belongs to, or null once that board is gone.
-        scenesManager* scene() const { return scene_.get(); }
-
-    protected:
-        engine::Handle<scenesManager> scene_;
-        bool monster_ = false;
-
-    private:
-        ActorModel* FindAm();
-    };
-
-    class Monster : public Entity {
-    public:
-        float mSpeed = 0;
-        float pathdist = 0;
-        int mHpMax = 0;
-        int m_CurHp = 0;
-        float mSpeedOrigin = 0;
-        float mTargetdist = 4;
-        float mSpeedOffset = 0;
-        const MonsterSD_Record* sd = nullptr;
-
-        Monster(scenesManager* scene, const MonsterSD_Record* record, Team* team, int sid);
-
-        int mCurHp() const { return m_CurHp; }
-        // Stores the HP and updates the HP bar: shown below the maximum, hidden at 0.
-        void mCurHp(int value);
-
-        // Leaves the board; the model plays its death and removes itself.
-        void Die() override;
-        // The path position of pathdist on its side's path.
-        engine::Vec3 getWPos() const;
-    };
-
-    class Hero : public Entity {
-    public:
-        int row = 0;
-        int col = 0;
-        int teamidx = 0;
-        int stance = 0;  // row * 3 + col
-        int stars = 1;
-        const HeroSD_Record* sd = nullptr;
-
-        Hero(scenesManager* scene, Team* team, int sid);
-
-        void Destroy() override;
-        void AddSpEff();
-        void RmvSpEff();
-    };
+    // What stands and walks on the board (battle/BoardEntities.h).
+    using Team = board::Team;
+    using Entity = board::Entity;
+    using Hero = board::Hero;
+    using Monster = board::Monster;
 
     // Entities by id (board::EntityTable).
     using EntityTable = board::EntityTable<Entity>;
 
     // A side's path with its piece lengths, built from the waypoints' positions.
     using ScenePath = BoardPath;
-    static void BuildPath(ScenePath& path, const Points& waypoints);
+    static void BuildPath(ScenePath& path, const Points& waypoints) { MonsterPaths::BuildPath(path, waypoints); }
 
     // ---- fields ----
-    std::array<path_segment, path_segment_max> mSegments1{};
-    std::array<path_segment, path_segment_max> mSegments2{};
     GoHandle SceneUIs;
-    Points waypoints1, waypoints2;
     Points creatheroPoints1, creatheroPoints2;
-    std::vector<float> meiduanchngdu;  // piece lengths of the path looked up last
     std::unique_ptr<StandposEffMgr> mSpEffMgr;
     // The board's plain state: entities, stand grids (read and written as mSpEffMgr->OnSpHeros) and the
     // two sides' records, under their names below.
@@ -205,36 +111,40 @@ public:
     Team& mTeam1 = mBoard.teams[0];
     Team& mTeam2 = mBoard.teams[1];
     EntityTable& mAllEntities = mBoard.entities;
-    float zongLength = 0;  // total length of the path looked up last
-    GoHandle m_CopyToThis;
-    GoHandle mArraw;
+    // The monsters' movement along the two paths, and its state under the board's names.
+    MonsterPaths mMonsterPaths{mBoard.entities};
+    MonsterPaths::Segments& mSegments1 = mMonsterPaths.mSegments1;
+    MonsterPaths::Segments& mSegments2 = mMonsterPaths.mSegments2;
+    Points& waypoints1 = mMonsterPaths.waypoints1;
+    Points& waypoints2 = mMonsterPaths.waypoints2;
+    std::vector<float>& meiduanchngdu = mMonsterPaths.meiduanchngdu;
+    float& zongLength = mMonsterPaths.zongLength;
 
     scenesManager();
     ~scenesManager() override;
 
-    // The dragged hero's model (none while no drag runs). Setting a model greys the own heroes that
-    // cannot take it; setting none gives every own hero its normal material back.
-    GoHandle mCopyToThis() const { return m_CopyToThis; }
-    void mCopyToThis(engine::GameObject* go);
-
-    // ---- drag-to-merge input (drag.cpp) ----
-    static constexpr const char* kArrawTemplate = "actor/star/Arraw";
-    // Whether s looks able to take the dragged hero f (a hint only: the server decides).
-    static bool CanMergeOrShiftPos(const Hero& f, const Hero& s);
-    void BlackwhiteHeros(engine::GameObject* model);
-    void ResetHerosMat();
+    // ---- drag-to-merge input (DragMerge), under the board's names ----
+    DragMerge mDrag{mBoard};
+    GoHandle& m_CopyToThis = mDrag.m_CopyToThis;
+    GoHandle& mArraw = mDrag.mArraw;
+    static constexpr const char* kArrawTemplate = DragMerge::kArrawTemplate;
+    GoHandle mCopyToThis() const { return mDrag.mCopyToThis(); }
+    void mCopyToThis(engine::GameObject* go) { mDrag.mCopyToThis(go); }
+    static bool CanMergeOrShiftPos(const Hero& f, const Hero& s) { return DragMerge::CanMergeOrShiftPos(f, s); }
+    void BlackwhiteHeros(engine::GameObject* model) { mDrag.BlackwhiteHeros(model); }
+    void ResetHerosMat() { mDrag.ResetHerosMat(); }
     // One frame of the drag: press on an own hero, hold to aim the arrow, release on another own hero
     // to ask for the merge (46). Nothing during a replay.
     void MakeTwoHeroSynthetize();
 
     // ---- sides ----
     Team& TeamOf(int side) { return side == 0 ? mTeam1 : mTeam2; }
-    Points& WaypointsOf(int side) { return side == 0 ? waypoints1 : waypoints2; }
+    Points& WaypointsOf(int side) { return mMonsterPaths.WaypointsOf(side); }
     Points& StandPointsOf(int side) { return side == 0 ? creatheroPoints1 : creatheroPoints2; }
-    std::array<path_segment, path_segment_max>& SegmentsOf(int side) { return side == 0 ? mSegments1 : mSegments2; }
-    const ScenePath& PathOf(int side) const { return mPaths[side == 0 ? 0 : 1]; }
+    MonsterPaths::Segments& SegmentsOf(int side) { return mMonsterPaths.SegmentsOf(side); }
+    const ScenePath& PathOf(int side) const { return mMonsterPaths.PathOf(side); }
     // Rebuilds both sides' cached piece lengths from the waypoints (call after the waypoints change).
-    void RebuildPaths();
+    void RebuildPaths() { mMonsterPaths.RebuildPaths(); }
 
     // ---- lookups ----
     Entity* findEntity(uint32_t eid) const { return mAllEntities.find(eid); }
@@ -255,21 +165,27 @@ public:
     // The level-up effect on the heroes of kind sid: who 1 own side, 0 other side, else nothing.
     void LvlUpeff(int sid, int who);
 
-    // ---- paths ----
-    // Finds the piece of distance a on a path: false beyond the path's end (index = last piece,
-    // rest = its length). A negative distance gives piece 0 with a negative rest.
-    static bool jisuanpath(float a, int& index, float& rest, const ScenePath& path);
-    // The same on a waypoint list (also updates meiduanchngdu and zongLength).
-    bool jisuanpath(float a, int& index, float& rest, const Points& waypoints);
-    engine::Vec3 findPosByDistance(const Points& waypoints, float dist);
-    void findPosAndDistByDist(float dist, const Points& waypoints, engine::Vec3& pos, engine::Vec3& dir);
-    void findPosByDist(float dist, int side, engine::Vec3& pos, engine::Vec3& dir);
-    void findPosAndDirByDist(float dist, const Hero& hero, engine::Vec3& pos, engine::Vec3& dir);
-    // Position and unnormalised piece direction at dist on a built path; beyond the end the last point
-    // and the last piece's direction; a negative distance on the line of piece 0.
-    static void PathPosDir(const ScenePath& path, float dist, engine::Vec3& pos, engine::Vec3& dir);
-    // Moves every monster one frame (dt of game time).
-    void UpdateMonsterPosition(float dt);
+    // ---- paths (MonsterPaths) ----
+    static bool jisuanpath(float a, int& index, float& rest, const ScenePath& path) {
+        return MonsterPaths::jisuanpath(a, index, rest, path);
+    }
+    bool jisuanpath(float a, int& index, float& rest, const Points& waypoints) {
+        return mMonsterPaths.jisuanpath(a, index, rest, waypoints);
+    }
+    engine::Vec3 findPosByDistance(const Points& waypoints, float dist) {
+        return mMonsterPaths.findPosByDistance(waypoints, dist);
+    }
+    void findPosByDist(float dist, int side, engine::Vec3& pos, engine::Vec3& dir) {
+        mMonsterPaths.findPosByDist(dist, side, pos, dir);
+    }
+    void findPosAndDirByDist(float dist, const Hero& hero, engine::Vec3& pos, engine::Vec3& dir) {
+        mMonsterPaths.findPosAndDirByDist(dist, hero, pos, dir);
+    }
+    static void PathPosDir(const ScenePath& path, float dist, engine::Vec3& pos, engine::Vec3& dir) {
+        path.PosDir(dist, pos, dir);
+    }
+    // Moves every monster one frame (dt of game time; the world's frame without one).
+    void UpdateMonsterPosition(float dt) { mMonsterPaths.UpdateMonsterPosition(dt); }
     void UpdateMonsterPosition();
 
     // ---- start and creation ----
@@ -338,16 +254,17 @@ public:
     // projectile at its position for 3 s. Returns the boss monster (with or without a model), or null.
     Monster* BossActs(uint32_t boss_eid, const std::vector<uint32_t>& hero_eids);
 
-    // ---- attacks (attacks.cpp) ----
-    // The attack's projectile after the fire time; the hits apply on its arrival (at once without one).
+    // ---- attacks (BoardAttacks, attacks.cpp) ----
+    BoardAttacks mAttacks{*this, mBoard, mMonsterPaths};
     void Fire(const std::shared_ptr<Entity>& atker, const std::vector<std::shared_ptr<Entity>>& targets,
-              const Protocal::battle_atk& msg);
-    // Applies the hits of an attack notice to the targets as they are now (atker may be null; a target
-    // whose model is gone is skipped), then joins the lightning chain.
+              const Protocal::battle_atk& msg) {
+        mAttacks.Fire(atker, targets, msg);
+    }
     void OnHit(const std::shared_ptr<Entity>& atker, const std::vector<std::shared_ptr<Entity>>& targets,
-               const Protocal::battle_atk& msg);
-    // Knocks the monster back to distance d (0 at least).
-    void KnockBack(Monster& m, float d);
+               const Protocal::battle_atk& msg) {
+        mAttacks.OnHit(atker, targets, msg);
+    }
+    void KnockBack(Monster& m, float d) { mAttacks.KnockBack(m, d); }
 
     // Level-map factory: "SceneUIs", "waypoints1/2", "creatheroPoints1/2".
     static void RegisterPrefab(engine::Prefabs& prefabs);
@@ -362,13 +279,10 @@ protected:
     void on_destroy() override;
 
 private:
-    friend class Entity;
-    friend class Monster;
-    friend class Hero;
+    friend class board::Entity;
+    friend class board::Monster;
+    friend class board::Hero;
 
     void AddEntity(std::shared_ptr<Entity> e);
-    const ScenePath* CachedPath(const Points& waypoints) const;
-
-    std::array<ScenePath, 2> mPaths;
     std::vector<std::shared_ptr<Entity>> mRemoved;
 };

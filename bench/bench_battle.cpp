@@ -200,3 +200,38 @@ const bool kProbe = bench::add_probe("battle1000", [] {
 });
 
 }  // namespace
+
+// The board's state after 400 frames with notices at 100 and 1,000 monsters, as one hash of every
+// object's transform and active flag ("--probe=battle_digest"): a change meant to keep the frame's
+// results bit for bit prints the same hashes before and after.
+namespace {
+void DigestOf(const engine::GameObject* o, uint64_t& h) {
+    auto mix = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const engine::Vec3 p = o->local_position();
+    const engine::Quat q = o->local_rotation();
+    const engine::Vec3 s = o->local_scale();
+    mix(&p, sizeof p);
+    mix(&q, sizeof q);
+    mix(&s, sizeof s);
+    const bool a = o->active_self();
+    mix(&a, 1);
+    for (size_t i = 0; i < o->child_count(); ++i) DigestOf(o->child(i), h);
+}
+const bool kDigest = bench::add_probe("battle_digest", [] {
+    for (int m : {100, 1000}) {
+        Battle battle(m, 8, 1.0);
+        if (!battle.ok()) return 1;
+        for (int i = 0; i < 400; ++i) {
+            battle.Notices();
+            battle.Frame();
+        }
+        uint64_t h = 1469598103934665603ull;
+        for (size_t i = 0; i < battle.world().root_count(); ++i) DigestOf(battle.world().root(i), h);
+        std::printf("digest %d %016llx roots %zu\n", m, static_cast<unsigned long long>(h), battle.world().root_count());
+    }
+    return 0;
+});
+}  // namespace

@@ -12,7 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "bench/battle_fixture.h"
 #include "bench/count.h"
@@ -214,51 +217,138 @@ void BM_DrawBattleFrame(benchmark::State& state) {
 // them outside the count.
 constexpr int kCountedFrames = 20;
 
-template <typename StepFn>
-int CountDraws(engine::render::Offscreen& screen, StepFn step) {
-    if (!screen.ok()) return 1;
-    screen.draw();
-    bench::count_runs(kCountedFrames, [&] { screen.draw(); }, step);
-    return 0;
+// The frames counted, each set up as for its count and handed to `run` with its world, its screen and
+// its step.
+using FrameRun = std::function<int(engine::World&, engine::render::Offscreen&, const std::function<void()>&)>;
+const std::pair<const char*, std::function<int(const FrameRun&)>> kFrameCases[] = {
+    {"draw_login",
+     [](const FrameRun& run) {
+         MainScene main;
+         ShowLogin(main);
+         return run(main.world(), main.screen(), [&] { main.step(); });
+     }},
+    {"draw_lobby",
+     [](const FrameRun& run) {
+         MainScene main;
+         if (!EnterLobby(main)) return 1;
+         return run(main.world(), main.screen(), [&] { main.step(); });
+     }},
+    {"draw_battle/M:100",
+     [](const FrameRun& run) {
+         BattleView view(100);
+         if (!view.ok()) return 1;
+         return run(view.battle().world(), view.screen(), [&] { view.battle().Frame(); });
+     }},
+    {"draw_battle/M:1000",
+     [](const FrameRun& run) {
+         BattleView view(1000);
+         if (!view.ok()) return 1;
+         return run(view.battle().world(), view.screen(), [&] { view.battle().Frame(); });
+     }},
+};
+
+// The red, green and blue bytes of a picture summed up into one number (FNV-1a).
+uint64_t picture_digest(const std::vector<uint8_t>& rgba) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        if (i % 4 != 3) h = (h ^ rgba[i]) * 0x100000001b3ull;
+    return h;
 }
 
+// For every counted case a count and "frames:NAME", which draws the same frames and prints a digest of
+// each picture's colours, one "frame N DIGEST" line each: two builds that print the same lines drew the
+// same pixels (alpha aside: the pictures shown and saved are opaque).
 const bool kCounts = [] {
-    bench::add_count("draw_login", [] {
-        MainScene main;
-        ShowLogin(main);
-        return CountDraws(main.screen(), [&] { main.step(); });
-    });
-    bench::add_count("draw_lobby", [] {
-        MainScene main;
-        if (!EnterLobby(main)) return 1;
-        return CountDraws(main.screen(), [&] { main.step(); });
-    });
-    for (int m : {100, 1000})
-        bench::add_count("draw_battle/M:" + std::to_string(m), [m] {
-            BattleView view(m);
-            if (!view.ok()) return 1;
-            return CountDraws(view.screen(), [&] { view.battle().Frame(); });
+    for (const auto& [name, with_frames] : kFrameCases) {
+        const auto& cases = with_frames;
+        bench::add_count(name, [&cases] {
+            return cases([](engine::World&, engine::render::Offscreen& screen, const std::function<void()>& step) {
+                if (!screen.ok()) return 1;
+                screen.draw();  // pictures and texts made once
+                bench::count_runs(kCountedFrames, [&] { screen.draw(); }, step);
+                return 0;
+            });
         });
+        bench::add_probe(std::string("frames:") + name, [&cases] {
+            return cases([](engine::World&, engine::render::Offscreen& screen, const std::function<void()>& step) {
+                if (!screen.ok()) return 1;
+                for (int i = 0; i <= kCountedFrames; ++i) {
+                    if (i > 0) step();
+                    screen.draw();
+                    std::printf("frame %d %016llx\n", i, static_cast<unsigned long long>(picture_digest(screen.rgba())));
+                }
+                return 0;
+            });
+        });
+    }
+    return true;
+}();
+
+// The same frames through a window's accelerated renderer where there is one (under Xvfb the software
+// GL driver), drawn and shown every time: window/NAME, beside the software figures.
+void DrawInTheWindow(benchmark::State& state, const std::function<int(const FrameRun&)>& with_frame) {
+    if (!engine::render::display_available()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    const int failed = with_frame([&](engine::World& world, engine::render::Offscreen&, const std::function<void()>& step) {
+        auto window = engine::render::Window::open(world, {540, 960, "td-client drawing", false});
+        if (!window) {
+            state.SkipWithError("no window");
+            return 0;
+        }
+        if (!window->accelerated()) {
+            state.SkipWithError("no accelerated renderer");
+            return 0;
+        }
+        window->redraw();  // pictures and texts made once
+        double drawing = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            window->pump();
+            step();
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            window->redraw();
+            drawing += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.counters["draw_ms"] = state.iterations() ? drawing * 1e3 / double(state.iterations()) : 0;
+        return 0;
+    });
+    if (failed) state.SkipWithError("the frame could not be set up");
+}
+
+const bool kWindowFrames = [] {
+    for (const auto& [name, with_frame] : kFrameCases) {
+        const auto& cases = with_frame;
+        benchmark::RegisterBenchmark((std::string("window/") + name).c_str(),
+                                     [&cases](benchmark::State& state) { DrawInTheWindow(state, cases); })
+            ->Unit(benchmark::kMicrosecond);
+    }
     return true;
 }();
 
 const bool kSummary = bench::add_summary(2, [](const bench::Results& results) {
     struct Goal {
         const char* benchmark;
+        const char* window;  // the same frame through the window's accelerated renderer
         const char* frame;
         double ms;
-    } goals[] = {{"BM_DrawLoginFrame", "login", 1.5},
-                 {"BM_DrawLobbyFrame", "lobby", 1.5},
-                 {"BM_DrawBattleFrame/M:100", "battle, 100 monsters", 2.0},
-                 {"BM_DrawBattleFrame/M:1000", "battle, 1,000 monsters", 5.5}};
+    } goals[] = {{"BM_DrawLoginFrame", "window/draw_login", "login", 1.5},
+                 {"BM_DrawLobbyFrame", "window/draw_lobby", "lobby", 1.5},
+                 {"BM_DrawBattleFrame/M:100", "window/draw_battle/M:100", "battle, 100 monsters", 2.0},
+                 {"BM_DrawBattleFrame/M:1000", "window/draw_battle/M:1000", "battle, 1,000 monsters", 5.5}};
     bool header = false;
     for (const Goal& g : goals) {
         const double ms = bench::counter_of(results, g.benchmark, "draw_ms");
         if (ms <= 0) continue;
         if (!header) std::printf("\ndrawing one frame, software renderer at 540 x 960 (budget %.1f ms)\n", kBudgetMs);
         header = true;
-        std::printf("%-24s %8.3f ms %6.2f%% of the budget (goal at most %.1f ms: %s)\n", g.frame, ms, ms / kBudgetMs * 100,
+        std::printf("%-24s %8.3f ms %6.2f%% of the budget (goal at most %.1f ms: %s)", g.frame, ms, ms / kBudgetMs * 100,
                     g.ms, bench::verdict(ms <= g.ms));
+        if (const double window = bench::counter_of(results, g.window, "draw_ms"); window > 0)
+            std::printf("; in the window, accelerated: %.3f ms", window);
+        std::printf("\n");
     }
 });
 

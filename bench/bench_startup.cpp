@@ -18,9 +18,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,40 +133,106 @@ Run one_client(const std::string& port, const std::string& data_dir) {
     return run;
 }
 
+// Starts the stand-in server on a loopback port with a state of its own in a fresh folder and hands
+// the port and the folder to `runs`; the text of what failed, or empty.
+std::string against_the_stand_in(const std::function<std::string(const std::string&, const std::string&)>& runs) {
+    char dir_template[] = "/tmp/td-bench-XXXXXX";
+    const char* dir = ::mkdtemp(dir_template);
+    if (!dir) return "no temporary folder";
+    const std::string root = dir;
+    bench::Child server = bench::spawn({TD_SERVER_BIN, "--port", "0", "--state", root + "/server-state.json"}, true, false);
+    std::string port;
+    read_lines(server.out, Clock::now() + std::chrono::seconds(10), [&](const std::string& line) {
+        const std::string lead = "listening on 127.0.0.1:";
+        if (line.rfind(lead, 0) == 0) port = line.substr(lead.size());
+        return true;
+    });
+    const std::string error = port.empty() ? "the stand-in server did not report its port" : runs(port, root);
+    if (server.pid > 0) ::kill(server.pid, SIGTERM);
+    bench::reap(server);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return error;
+}
+
 void BM_Startup(benchmark::State& state) {
     Findings& f = findings();
     f.ran = true;
     for (auto _ : state) {
-        char dir_template[] = "/tmp/td-bench-XXXXXX";
-        const char* dir = ::mkdtemp(dir_template);
-        if (!dir) {
-            f.error = "no temporary folder";
-            break;
-        }
-        const std::string root = dir;
-        bench::Child server =
-            bench::spawn({TD_SERVER_BIN, "--port", "0", "--state", root + "/server-state.json"}, true, false);
-        std::string port;
-        read_lines(server.out, Clock::now() + std::chrono::seconds(10), [&](const std::string& line) {
-            const std::string lead = "listening on 127.0.0.1:";
-            if (line.rfind(lead, 0) == 0) port = line.substr(lead.size());
-            return true;
-        });
-        if (port.empty()) {
-            f.error = "the stand-in server did not report its port";
-        } else {
+        f.error = against_the_stand_in([&](const std::string& port, const std::string& root) -> std::string {
             const Run warm = one_client(port, root + "/client");  // creates the account
-            if (!warm.ok) f.error = "the warm-up client did not log in";
-            for (int i = 0; i < kRuns && warm.ok; ++i) f.runs.push_back(one_client(port, root + "/client"));
-        }
-        if (server.pid > 0) ::kill(server.pid, SIGTERM);
-        bench::reap(server);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+            if (!warm.ok) return "the warm-up client did not log in";
+            for (int i = 0; i < kRuns; ++i) f.runs.push_back(one_client(port, root + "/client"));
+            return "";
+        });
     }
 }
 
 BENCHMARK(BM_Startup)->Name("startup/login")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first picture: the client started in a window (the display's, under Xvfb when ./dev bench starts
+// one) against the stand-in, from process start to the window's first picture ("first", the splash) and
+// to the first picture of the next scene, the main scene's login screen ("login"), kRuns times after a
+// warm-up run.
+constexpr double kFirstPictureGoalMs = 250;
+
+struct Pictures {
+    std::vector<double> first_ms, login_ms;
+    int runs = 0;
+    std::string error;
+    bool ran = false;
+};
+
+Pictures& pictures() {
+    static Pictures p;
+    return p;
+}
+
+// The times of both pictures of one client in a window; false when the login screen was not shown.
+bool one_window_client(const std::string& port, const std::string& data_dir, double& first_ms, double& login_ms) {
+    const auto start = Clock::now();
+    bench::Child client = bench::spawn(
+        {TD_CLIENT_BIN, "--port", port, "--uid", "424242", "--seconds", "20", "--data-dir", data_dir}, false, true);
+    if (client.pid < 0) return false;
+    // The window names the first picture of each scene: the splash's, then the main scene's.
+    first_ms = 0;
+    int scenes = 0;
+    const bool ok = read_lines(client.err, start + std::chrono::seconds(int(kTimeoutS)), [&](const std::string& line) {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (first_ms == 0 && line.find("window: first picture presented") != std::string::npos) first_ms = ms;
+        if (line.find("window: first picture of scene '") == std::string::npos || ++scenes < 2) return false;
+        login_ms = ms;
+        return true;
+    });
+    ::kill(client.pid, SIGKILL);
+    bench::reap(client);
+    return ok && first_ms > 0;
+}
+
+void BM_FirstPicture(benchmark::State& state) {
+    Pictures& p = pictures();
+    p.ran = true;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        p.error = "no display (./dev bench starts Xvfb when there is none)";
+        state.SkipWithError(p.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        p.error = against_the_stand_in([&](const std::string& port, const std::string& root) -> std::string {
+            double first = 0, login = 0;
+            if (!one_window_client(port, root + "/client", first, login)) return "the warm-up client showed no login screen";
+            for (int i = 0; i < kRuns; ++i, ++p.runs)
+                if (one_window_client(port, root + "/client", first, login)) {
+                    p.first_ms.push_back(first);
+                    p.login_ms.push_back(login);
+                }
+            return "";
+        });
+    }
+}
+
+BENCHMARK(BM_FirstPicture)->Name("startup/first_picture")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -199,6 +267,22 @@ const bool kSummary = bench::add_summary(3, [](const bench::Results&) {
             const double lobby = *std::max_element(peaks.begin(), peaks.end());
             std::printf("  peak resident memory in the lobby (after login): %.1f MB (goal under %.0f: %s)\n", lobby,
                         kMemoryGoalMb, bench::verdict(lobby < kMemoryGoalMb));
+        }
+    }
+    const Pictures& p = pictures();
+    if (p.ran) {
+        std::printf("\nthe first picture in a window against the stand-in on loopback (%zu of %d runs showed the login screen)\n",
+                    p.login_ms.size(), p.runs);
+        if (!p.error.empty()) std::printf("  failed: %s\n", p.error.c_str());
+        auto spread = [](const std::vector<double>& v) {
+            return std::to_string(int(std::lround(*std::min_element(v.begin(), v.end())))) + ", median " +
+                   std::to_string(int(std::lround(median(v)))) + ", max " +
+                   std::to_string(int(std::lround(*std::max_element(v.begin(), v.end()))));
+        };
+        if (!p.login_ms.empty()) {
+            std::printf("  first picture ms: min %s\n", spread(p.first_ms).c_str());
+            std::printf("  login screen ms: min %s (goal under %.0f: %s)\n", spread(p.login_ms).c_str(), kFirstPictureGoalMs,
+                        bench::verdict(median(p.login_ms) < kFirstPictureGoalMs));
         }
     }
 });

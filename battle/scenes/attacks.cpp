@@ -12,6 +12,7 @@
 #include "battle/SpCollect.h"
 #include "battle/WaterColumn.h"
 #include "battle/scenes/common.h"
+#include "battle/BoardAttacks.h"
 #include "battle/scenesManager.h"
 #include "core/app/GameMain.h"
 #include "core/data/AtypesSD.h"
@@ -75,7 +76,7 @@ void InstantKillSound(uint32_t t) {
 
 // The effect of type t for the monster into slot t under its hit point; timed effects go after their
 // life time. Nothing when the type has no effect for the monster's size.
-void SlotEff(ActorModel* model, const scenesManager::Monster& m, uint32_t t, bool timed) {
+void SlotEff(ActorModel* model, const board::Monster& m, uint32_t t, bool timed) {
     const int slot = int(t);
     if (!model || !ActorModel::EffSlots::valid(slot)) return;
     const TemplateRef eff = AtypesSD::SelectEff(slot, m.sd ? m.sd->asize : 0);
@@ -90,48 +91,51 @@ void SlotEff(ActorModel* model, const scenesManager::Monster& m, uint32_t t, boo
 }  // namespace
 
 void scenesManager::OnAttack(NetSession*, const Protocal::battle_atk& msg) {
-    scenesManager* sm = inst;
-    if (!sm) return;
-    std::vector<std::shared_ptr<Entity>> targets;
+    if (scenesManager* sm = inst) sm->mAttacks.Attack(msg);
+}
+
+// ---------------------------------------------------------------- BoardAttacks
+
+void BoardAttacks::Attack(const Protocal::battle_atk& msg) {
+    Targets targets;
     targets.reserve(msg.hits.size());
     for (const auto& hit : msg.hits) {
-        std::shared_ptr<Entity> e = sm->findEntityPtr(hit.eid);
+        EntityPtr e = board_.entities.get(hit.eid);
         // The server's word stands: a monster already gone here only loses its own hit.
         if (!e) Log::error("find behit failed,behit entity id=", hit.eid);
         targets.push_back(e && e->IsMonster() ? std::move(e) : nullptr);
     }
     if (msg.hassp) SpCollect::SetCurSp(msg.sp);
     if (msg.hits.empty()) return;
-    std::shared_ptr<Entity> atker = sm->findEntityPtr(msg.atker);
+    EntityPtr atker = board_.entities.get(msg.atker);
     if (!atker || !atker->IsHero() || !atker->go) {
-        sm->OnHit(nullptr, targets, msg);
+        OnHit(nullptr, targets, msg);
         return;
     }
     ActorModel* am = atker->am();
-    Entity* first = targets.front().get();
+    board::Entity* first = targets.front().get();
     if (first && first->go) {
-        auto* m = static_cast<Monster*>(first);
-        first->go->set_local_position(sm->findPosByDistance(sm->WaypointsOf(m->teamIdx == 0 ? 0 : 1), m->pathdist));
+        auto* m = static_cast<board::Monster*>(first);
+        first->go->set_local_position(paths_.findPosByDistance(paths_.WaypointsOf(m->teamIdx == 0 ? 0 : 1), m->pathdist));
         if (am) am->XZBlendFaceTo(first->go.get());
     }
     if (am) am->AtkAnimation();
     const float fire = am ? am->mFireTime : 0.0f;
-    engine::Handle<scenesManager> board(sm);
-    sm->start_routine(GameMain::DelayCall(ScaledWait(sm->world(), fire), [board, atker, targets, msg] {
-        if (scenesManager* s = board.get()) s->Fire(atker, targets, msg);
+    engine::Handle<engine::Component> board(&scene_);
+    scene_.start_routine(GameMain::DelayCall(ScaledWait(scene_.world(), fire), [this, board, atker, targets, msg] {
+        if (board) Fire(atker, targets, msg);
     }));
 }
 
-void scenesManager::Fire(const std::shared_ptr<Entity>& atker, const std::vector<std::shared_ptr<Entity>>& targets,
-                         const Protocal::battle_atk& msg) {
-    auto* hero = static_cast<Hero*>(atker.get());
+void BoardAttacks::Fire(const EntityPtr& atker, const Targets& targets, const Protocal::battle_atk& msg) {
+    auto* hero = static_cast<board::Hero*>(atker.get());
     ActorModel* am = atker->go ? atker->am() : nullptr;
     TemplateRef bullet = hero->sd ? hero->sd->bullet : TemplateRef{};
     if (!msg.hits.empty() && msg.hits.back().atype == kBulletType) {
         const TemplateRef nine = AtypesSD::SelectEff(int(kBulletType), 0);
         if (!nine.empty()) bullet = nine;
     }
-    Entity* first = targets.empty() ? nullptr : targets.front().get();
+    board::Entity* first = targets.empty() ? nullptr : targets.front().get();
     GameObject* target = first ? first->go.get() : nullptr;
     if (!atker->go || !am || !am->owner || !target || bullet.empty()) {
         OnHit(atker, targets, msg);
@@ -139,12 +143,12 @@ void scenesManager::Fire(const std::shared_ptr<Entity>& atker, const std::vector
     }
     ActorModel* tm = first->am();
     GameObject* hitPoint = tm && tm->behitPoint ? tm->behitPoint.get() : target;
-    auto& resources = world().service<engine::Resources>();
-    engine::Handle<scenesManager> board(this);
-    auto land = [board, atker, targets, msg](GameObject* projectile) {
-        return [board, atker, targets, msg, p = engine::Handle<GameObject>(projectile)] {
+    auto& resources = scene_.world().service<engine::Resources>();
+    engine::Handle<engine::Component> board(&scene_);
+    auto land = [this, board, atker, targets, msg](GameObject* projectile) {
+        return [this, board, atker, targets, msg, p = engine::Handle<GameObject>(projectile)] {
             if (GameObject* g = p.get()) g->world().destroy(g);
-            if (scenesManager* s = board.get()) s->OnHit(atker, targets, msg);
+            if (board) OnHit(atker, targets, msg);
         };
     };
     GameObject* start = am->getFireStart();
@@ -172,12 +176,11 @@ void scenesManager::Fire(const std::shared_ptr<Entity>& atker, const std::vector
     }
 }
 
-void scenesManager::OnHit(const std::shared_ptr<Entity>& atker, const std::vector<std::shared_ptr<Entity>>& targets,
-                          const Protocal::battle_atk& msg) {
+void BoardAttacks::OnHit(const EntityPtr& atker, const Targets& targets, const Protocal::battle_atk& msg) {
     forSort.clear();
     std::vector<uint64_t> order;  // forSort's keys in insertion order
     for (size_t i = 0; i < msg.hits.size() && i < targets.size(); ++i) {
-        auto* m = static_cast<Monster*>(targets[i].get());
+        auto* m = static_cast<board::Monster*>(targets[i].get());
         if (!m || !m->go) continue;
         const auto& hit = msg.hits[i];
         const uint32_t t = hit.atype;
@@ -207,11 +210,11 @@ void scenesManager::OnHit(const std::shared_ptr<Entity>& atker, const std::vecto
                     forSort[key] = engine::Handle<ActorModel>(model);
                 }
             } else if (t == 1 && atker && atker->IsHero()) {
-                auto* hero = static_cast<Hero*>(atker.get());
+                auto* hero = static_cast<board::Hero*>(atker.get());
                 const TemplateRef eff = !hero->sd ? TemplateRef{} : (m->sd && m->sd->asize != 0 ? hero->sd->behitEff1 : hero->sd->behitEff0);
                 GameObject* parent = model->behitPoint ? model->behitPoint.get() : model->game_object();
                 if (!eff.empty())
-                    if (GameObject* obj = world().service<engine::Resources>().instantiate(eff, parent)) {
+                    if (GameObject* obj = scene_.world().service<engine::Resources>().instantiate(eff, parent)) {
                         model->behitEffs.set(1, obj);
                         TimeDestory::DelayDestroy(obj, kHeroHitLife, false);
                     }
@@ -227,7 +230,7 @@ void scenesManager::OnHit(const std::shared_ptr<Entity>& atker, const std::vecto
     }
 }
 
-void scenesManager::KnockBack(Monster& m, float d) {
+void BoardAttacks::KnockBack(board::Monster& m, float d) {
     ActorModel* model = m.go ? m.am() : nullptr;
     const int side = m.teamIdx == 0 ? 0 : 1;
     const TemplateRef eff = AtypesSD::SelectEff(11, m.sd ? m.sd->asize : 0);
@@ -236,10 +239,10 @@ void scenesManager::KnockBack(Monster& m, float d) {
         return;
     }
     auto place = [this, side, eff](float dist) -> GameObject* {
-        GameObject* obj = world().service<engine::Resources>().instantiate(eff);
+        GameObject* obj = scene_.world().service<engine::Resources>().instantiate(eff);
         if (!obj) return nullptr;
         Vec3 pos, dir;
-        PathPosDir(mPaths[size_t(side)], dist, pos, dir);
+        MonsterPaths::PathPosDir(paths_.PathOf(side), dist, pos, dir);
         obj->set_position(pos);
         obj->set_rotation({});
         TimeDestory::DelayDestroy(obj, kKnockEffLife, false);
@@ -247,12 +250,11 @@ void scenesManager::KnockBack(Monster& m, float d) {
     };
     m.stayTime = kKnockStand;
     model->behitEffs.set(kKnockSlot, place(m.pathdist));
-    std::shared_ptr<Entity> keep = findEntityPtr(m.id);
-    engine::Handle<scenesManager> board(this);
-    start_routine(GameMain::DelayCall(ScaledWait(world(), kKnockStand), [board, keep, d, place] {
-        scenesManager* s = board.get();
-        auto* mon = static_cast<Monster*>(keep.get());
-        if (!s || !mon) return;
+    EntityPtr keep = board_.entities.get(m.id);
+    engine::Handle<engine::Component> board(&scene_);
+    scene_.start_routine(GameMain::DelayCall(ScaledWait(scene_.world(), kKnockStand), [board, keep, d, place] {
+        auto* mon = static_cast<board::Monster*>(keep.get());
+        if (!board || !mon) return;
         if (ActorModel* am = mon->go ? mon->am() : nullptr) am->behitEffs.destroy(kKnockSlot);
         mon->pathdist = std::max(0.0f, d + mon->mSpeed * kKnockStand);
         place(mon->pathdist);

@@ -1,13 +1,11 @@
-// The drag-to-merge input: press on an own hero, an arrow follows the pointer over the stand points,
-// release on another own hero asks the server to merge (46). While a drag runs the own heroes that
-// cannot take the dragged one are drawn in black and white.
+// The drag-to-merge input (DragMerge).
 #include <charconv>
 #include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "battle/ActorModel.h"
-#include "battle/scenesManager.h"
+#include "battle/DragMerge.h"
 #include "core/app/GameMain.h"
 #include "core/app/Servers.h"
 #include "core/data/SkillsSD.h"
@@ -57,7 +55,7 @@ engine::Camera* BattleCamera(engine::World& world) {
 
 }  // namespace
 
-bool scenesManager::CanMergeOrShiftPos(const Hero& f, const Hero& s) {
+bool DragMerge::CanMergeOrShiftPos(const board::Hero& f, const board::Hero& s) {
     if (f.sid == s.sid && f.stars == s.stars) return true;
     if (f.stars != s.stars) return false;
     if (f.stars < kHighStars)
@@ -65,33 +63,33 @@ bool scenesManager::CanMergeOrShiftPos(const Hero& f, const Hero& s) {
     return HasSkillType(f.sd, {SkillType::SameStarCurse, SkillType::MergeWild});
 }
 
-void scenesManager::mCopyToThis(GameObject* go) {
+void DragMerge::mCopyToThis(GameObject* go) {
     m_CopyToThis = go;
     if (go) BlackwhiteHeros(go);
     else ResetHerosMat();
 }
 
-void scenesManager::BlackwhiteHeros(GameObject* model) {
+void DragMerge::BlackwhiteHeros(GameObject* model) {
     const ActorModel* dragged = model ? model->get_component<ActorModel>() : nullptr;
-    const Hero* f = dragged ? findEntity<Hero>(uint32_t(dragged->mEid)) : nullptr;
+    const board::Entity* e = dragged ? board_.entities.find(uint32_t(dragged->mEid)) : nullptr;
+    const auto* f = e && e->IsHero() ? static_cast<const board::Hero*>(e) : nullptr;
     if (!f) return;
-    for (const auto& e : mAllEntities) {
+    for (const auto& e : board_.entities) {
         if (e.get() == f || !e->IsHero() || e->myteam != f->myteam || !e->go) continue;
-        if (CanMergeOrShiftPos(*f, static_cast<const Hero&>(*e))) continue;
+        if (CanMergeOrShiftPos(*f, static_cast<const board::Hero&>(*e))) continue;
         if (ActorModel* am = e->am()) am->SetMat2BlackWhite();
     }
 }
 
-void scenesManager::ResetHerosMat() {
-    for (const auto& e : mAllEntities) {
-        if (!e->IsHero() || e->myteam != &mTeam1 || !e->go) continue;
+void DragMerge::ResetHerosMat() {
+    for (const auto& e : board_.entities) {
+        if (!e->IsHero() || e->myteam != &board_.teams[0] || !e->go) continue;
         if (ActorModel* am = e->am()) am->SetMat2General();
     }
 }
 
-void scenesManager::MakeTwoHeroSynthetize() {
+void DragMerge::MakeTwoHeroSynthetize(engine::World& w) {
     if (GameMain::inst && GameMain::inst->mPlaymovie) return;
-    engine::World& w = world();
     auto& input = w.service<engine::ui::Input>();
     const bool down = input.pointer_went_down(), held = input.pointer_held(), up = input.pointer_went_up();
     if (!down && !held && !(up && mArraw)) return;
@@ -103,16 +101,16 @@ void scenesManager::MakeTwoHeroSynthetize() {
     const bool over_ui = events && events->is_pointer_over_ui();
     engine::RaycastHit hit;
     // The own hero on the stand point a hit names, with a live model.
-    auto hero_at = [this](const engine::RaycastHit& h) -> Hero* {
+    auto hero_at = [this](const engine::RaycastHit& h) -> board::Hero* {
         const std::optional<int> index = StandIndex(h.name());
-        Hero* hero = index ? findHeroByStandPos(*index) : nullptr;
+        board::Hero* hero = index ? board::HeroStandingAt(board_.entities, &board_.teams[0], *index) : nullptr;
         return hero && hero->go ? hero : nullptr;
     };
 
     if (down) {
         if (mArraw) return;
         if (!over_ui && physics.raycast(ray, hit, kPressRange, GroundGridColliMask)) {
-            Hero* hero = hero_at(hit);
+            board::Hero* hero = hero_at(hit);
             if (!hero) return;
             mCopyToThis(hero->go.get());
             if (GameObject* arraw = w.service<engine::Resources>().instantiate(kArrawTemplate)) {
@@ -144,7 +142,7 @@ void scenesManager::MakeTwoHeroSynthetize() {
     if (up && mArraw) {
         GameObject* dragged = m_CopyToThis.get();
         if (!over_ui && dragged && physics.raycast(ray, hit, kHoldRange, GroundGridColliMask)) {
-            Hero* target = hero_at(hit);
+            board::Hero* target = hero_at(hit);
             const ActorModel* from = dragged->get_component<ActorModel>();
             const ActorModel* to = target ? target->go->get_component<ActorModel>() : nullptr;
             if (target && target->go.get() != dragged && from && to) {

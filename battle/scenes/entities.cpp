@@ -23,7 +23,7 @@ bool scenesManager::IsBossId(int sid, int side) { return MonsterSD::IsBoss(sid, 
 
 // ---------------------------------------------------------------- Team
 
-void scenesManager::Team::UpdateHerosMCount(uint32_t sid) {
+void board::Team::UpdateHerosMCount(uint32_t sid) {
     if (!scene_) return;
     const uint32_t count = getHeroMCount(sid);
     for (const auto& e : scene_->mAllEntities) {
@@ -35,17 +35,17 @@ void scenesManager::Team::UpdateHerosMCount(uint32_t sid) {
 
 // ---------------------------------------------------------------- Entity
 
-scenesManager::Entity::Entity(scenesManager* scene, Team* team, int kind)
+board::Entity::Entity(scenesManager* scene, Team* team, int kind)
     : myteam(team), sid(kind), stayTime(0), scene_(scene) {
     teamIdx = (scene && team == &scene->mTeam1) ? 0 : 1;
 }
 
-ActorModel* scenesManager::Entity::FindAm() {
+ActorModel* board::Entity::FindAm() {
     if (go) mAM = go->get_component<ActorModel>();
     return mAM.get();
 }
 
-void scenesManager::Entity::Die() {
+void board::Entity::Die() {
     death = true;
     if (go) {
         if (ActorModel* m = am()) m->Die();
@@ -53,7 +53,7 @@ void scenesManager::Entity::Die() {
     }
 }
 
-void scenesManager::Entity::Destroy() {
+void board::Entity::Destroy() {
     if (scenesManager* sm = scene_.get(); sm && sm->mAllEntities.find(id) == this)
         sm->KeepUntilNextFrame(sm->mAllEntities.erase(id));
     if (GameObject* g = go.get()) g->world().destroy(g);
@@ -62,12 +62,12 @@ void scenesManager::Entity::Destroy() {
 
 // ---------------------------------------------------------------- Monster
 
-scenesManager::Monster::Monster(scenesManager* scene, const MonsterSD_Record* record, Team* team, int kind)
+board::Monster::Monster(scenesManager* scene, const MonsterSD_Record* record, Team* team, int kind)
     : Entity(scene, team, kind), sd(record) {
     monster_ = true;
 }
 
-void scenesManager::Monster::mCurHp(int value) {
+void board::Monster::mCurHp(int value) {
     m_CurHp = value;
     if (!go) return;
     ActorModel* m = am();
@@ -87,7 +87,7 @@ void scenesManager::Monster::mCurHp(int value) {
         if (auto* text = bar->child(1)->get_component<engine::ui::Text>()) text->set_text(std::to_string(value));
 }
 
-void scenesManager::Monster::Die() {
+void board::Monster::Die() {
     if (scenesManager* sm = scene_.get(); sm && sm->mAllEntities.find(id) == this)
         sm->KeepUntilNextFrame(sm->mAllEntities.erase(id));
     if (!go) return;
@@ -95,19 +95,19 @@ void scenesManager::Monster::Die() {
     else go->world().destroy(go.get());  // nothing would ever remove it
 }
 
-Vec3 scenesManager::Monster::getWPos() const {
+Vec3 board::Monster::getWPos() const {
     const scenesManager* sm = scene_.get();
     if (!sm) return {};
     Vec3 pos, dir;
-    PathPosDir(sm->mPaths[teamIdx == 0 ? 0 : 1], pathdist, pos, dir);
+    scenesManager::PathPosDir(sm->PathOf(teamIdx), pathdist, pos, dir);
     return pos;
 }
 
 // ---------------------------------------------------------------- Hero
 
-scenesManager::Hero::Hero(scenesManager* scene, Team* team, int kind) : Entity(scene, team, kind) {}
+board::Hero::Hero(scenesManager* scene, Team* team, int kind) : Entity(scene, team, kind) {}
 
-void scenesManager::Hero::Destroy() {
+void board::Hero::Destroy() {
     Entity::Destroy();
     RmvSpEff();
     scenesManager* sm = scene_.get();
@@ -118,7 +118,7 @@ void scenesManager::Hero::Destroy() {
     sm->mSpEffMgr->UpdateStatEff_AffectEachOther();
 }
 
-void scenesManager::Hero::AddSpEff() {
+void board::Hero::AddSpEff() {
     scenesManager* sm = scene_.get();
     if (!sd || !sm || !sm->mSpEffMgr || !SkillsSD::inst) return;
     for (int skill_id : sd->skills) {
@@ -128,7 +128,7 @@ void scenesManager::Hero::AddSpEff() {
     }
 }
 
-void scenesManager::Hero::RmvSpEff() {
+void board::Hero::RmvSpEff() {
     scenesManager* sm = scene_.get();
     if (!sd || !sm || !sm->mSpEffMgr || !SkillsSD::inst) return;
     for (int skill_id : sd->skills) {
@@ -142,13 +142,17 @@ void scenesManager::Hero::RmvSpEff() {
 
 std::shared_ptr<scenesManager::Entity> scenesManager::findEntityPtr(uint32_t eid) const { return mAllEntities.get(eid); }
 
-scenesManager::Hero* scenesManager::findHeroByStandPos(int index) const {
-    for (const auto& e : mAllEntities) {
-        if (!e->IsHero() || e->myteam != &mTeam1) continue;
+board::Hero* board::HeroStandingAt(const EntityTable<Entity>& entities, const Team* team, int index) {
+    for (const auto& e : entities) {
+        if (!e->IsHero() || e->myteam != team) continue;
         auto* h = static_cast<Hero*>(e.get());
         if (h->stance == index) return h;
     }
     return nullptr;
+}
+
+scenesManager::Hero* scenesManager::findHeroByStandPos(int index) const {
+    return board::HeroStandingAt(mAllEntities, &mTeam1, index);
 }
 
 void scenesManager::RefreshHeroStars(int sid) {

@@ -1,11 +1,11 @@
-// The two sides' paths (their maths is BoardPath's), positions by distance on them, and monster movement.
+// The monsters' movement along the two sides' paths (MonsterPaths).
 #include <utility>
 #include <vector>
 
 #include "battle/ActorModel.h"
 #include "battle/SceneStateMgr.h"
 #include "battle/scenes/common.h"
-#include "battle/scenesManager.h"
+#include "battle/MonsterPaths.h"
 #include "engine/animation.h"
 #include "engine/world.h"
 
@@ -28,31 +28,39 @@ constexpr size_t kClipsBytes = sizeof(engine::Animation);
 
 // ---------------------------------------------------------------- paths
 
-void scenesManager::BuildPath(ScenePath& path, const Points& waypoints) {
+void MonsterPaths::ResetSegments() {
+    for (auto& s : mSegments1) s = path_segment{};
+    for (auto& s : mSegments2) s = path_segment{};
+}
+
+void MonsterPaths::BuildPath(BoardPath& path, const Points& waypoints) {
     std::vector<Vec3> points;
     points.reserve(waypoints.size());
     for (const GoHandle& w : waypoints) points.push_back(w ? w->position() : Vec3{});
     path.Build(std::move(points));
 }
 
-void scenesManager::RebuildPaths() {
-    BuildPath(mPaths[0], waypoints1);
-    BuildPath(mPaths[1], waypoints2);
+void MonsterPaths::RebuildPaths() {
+    BuildPath(paths_[0], waypoints1);
+    BuildPath(paths_[1], waypoints2);
 }
 
-const scenesManager::ScenePath* scenesManager::CachedPath(const Points& waypoints) const {
-    if (&waypoints == &waypoints1) return &mPaths[0];
-    if (&waypoints == &waypoints2) return &mPaths[1];
+const BoardPath& MonsterPaths::CurrentPath(int side) {
+    BoardPath& path = paths_[side == 0 ? 0 : 1];
+    const Points& waypoints = WaypointsOf(side == 0 ? 0 : 1);
+    if (path.points.size() != waypoints.size()) BuildPath(path, waypoints);
+    return path;
+}
+
+const BoardPath* MonsterPaths::CachedPath(const Points& waypoints) const {
+    if (&waypoints == &waypoints1) return &paths_[0];
+    if (&waypoints == &waypoints2) return &paths_[1];
     return nullptr;
 }
 
-bool scenesManager::jisuanpath(float a, int& index, float& rest, const ScenePath& path) {
-    return path.Locate(a, index, rest);
-}
-
-bool scenesManager::jisuanpath(float a, int& index, float& rest, const Points& waypoints) {
-    ScenePath local;
-    const ScenePath* path = CachedPath(waypoints);
+bool MonsterPaths::jisuanpath(float a, int& index, float& rest, const Points& waypoints) {
+    BoardPath local;
+    const BoardPath* path = CachedPath(waypoints);
     if (!path || path->points.size() != waypoints.size()) {
         BuildPath(local, waypoints);
         path = &local;
@@ -62,17 +70,15 @@ bool scenesManager::jisuanpath(float a, int& index, float& rest, const Points& w
     return jisuanpath(a, index, rest, *path);
 }
 
-void scenesManager::PathPosDir(const ScenePath& path, float dist, Vec3& pos, Vec3& dir) { path.PosDir(dist, pos, dir); }
-
-Vec3 scenesManager::findPosByDistance(const Points& waypoints, float dist) {
+Vec3 MonsterPaths::findPosByDistance(const Points& waypoints, float dist) {
     Vec3 pos, dir;
     findPosAndDistByDist(dist, waypoints, pos, dir);
     return pos;
 }
 
-void scenesManager::findPosAndDistByDist(float dist, const Points& waypoints, Vec3& pos, Vec3& dir) {
-    ScenePath local;
-    const ScenePath* path = CachedPath(waypoints);
+void MonsterPaths::findPosAndDistByDist(float dist, const Points& waypoints, Vec3& pos, Vec3& dir) {
+    BoardPath local;
+    const BoardPath* path = CachedPath(waypoints);
     if (!path || path->points.size() != waypoints.size()) {
         BuildPath(local, waypoints);
         path = &local;
@@ -81,23 +87,20 @@ void scenesManager::findPosAndDistByDist(float dist, const Points& waypoints, Ve
     PathPosDir(*path, dist, pos, dir);
 }
 
-void scenesManager::findPosByDist(float dist, int side, Vec3& pos, Vec3& dir) {
+void MonsterPaths::findPosByDist(float dist, int side, Vec3& pos, Vec3& dir) {
     findPosAndDistByDist(dist, side == 0 ? waypoints1 : waypoints2, pos, dir);
 }
 
-void scenesManager::findPosAndDirByDist(float dist, const Hero& hero, Vec3& pos, Vec3& dir) {
+void MonsterPaths::findPosAndDirByDist(float dist, const board::Hero& hero, Vec3& pos, Vec3& dir) {
     findPosByDist(dist, hero.teamIdx == 0 ? 0 : 1, pos, dir);
 }
 
 // ---------------------------------------------------------------- movement
 
-void scenesManager::UpdateMonsterPosition() { UpdateMonsterPosition(float(world().clock().delta_time())); }
-
-void scenesManager::UpdateMonsterPosition(float dt) {
-    for (size_t side = 0; side < 2; ++side)
-        if (mPaths[side].points.size() != WaypointsOf(int(side)).size()) BuildPath(mPaths[side], WaypointsOf(int(side)));
-    const auto first = mAllEntities.begin();
-    const size_t count = mAllEntities.size();
+void MonsterPaths::UpdateMonsterPosition(float dt) {
+    for (int side = 0; side < 2; ++side) CurrentPath(side);
+    const auto first = entities_.begin();
+    const size_t count = entities_.size();
     for (size_t i = 0; i < count; ++i) {
         // The entities and their models are scattered over the heap: ask for what this loop reads a few
         // steps ahead, one hop further each step (the entity, then its model and actor, then the actor's
@@ -106,7 +109,7 @@ void scenesManager::UpdateMonsterPosition(float dt) {
             engine::prefetch_bytes(first[std::ptrdiff_t(i + kAheadEntity)].get(), kEntityBytes);
         }
         if (i + kAheadModel < count) {
-            const Entity* ahead = first[std::ptrdiff_t(i + kAheadModel)].get();
+            const board::Entity* ahead = first[std::ptrdiff_t(i + kAheadModel)].get();
             ahead->go.prefetch(kModelBytes);
             ahead->mAM.prefetch(kActorBytes);
         }
@@ -114,13 +117,13 @@ void scenesManager::UpdateMonsterPosition(float dt) {
             if (const ActorModel* ahead = first[std::ptrdiff_t(i + kAheadClips)]->mAM.get()) ahead->mAnimation.prefetch(kClipsBytes);
         const auto& e = first[std::ptrdiff_t(i)];
         if (!e->IsMonster()) continue;
-        auto* m = static_cast<Monster*>(e.get());
+        auto* m = static_cast<board::Monster*>(e.get());
         m->stayTime -= dt;
         if (m->stayTime > 0) continue;
         if (!(m->mSpeed >= kMinSpeed)) continue;
         const int side = m->teamIdx == 0 ? 0 : 1;
         const auto& segments = side == 0 ? mSegments1 : mSegments2;
-        const ScenePath& path = mPaths[size_t(side)];
+        const BoardPath& path = paths_[size_t(side)];
         const float g = SceneStateMgr::mGlobalMoveSpeedScale[size_t(side)];
         if (m->pathdist > m->mTargetdist + kTargetLead || m->pathdist > path.total) continue;
         GameObject* model = m->go.get();
@@ -134,10 +137,10 @@ void scenesManager::UpdateMonsterPosition(float dt) {
         }
         m->pathdist += g * (s * (dt * (m->mSpeed * (m->mSpeedOffset + 1))));
         Vec3 p, dir;
-        PathPosDir(path, m->pathdist, p, dir);
-        ActorModel* am = m->am();
-        if (am) am->XZBlendFaceTo(p);
-        model->set_local_position(p);
-        if (am) am->RunAnimation();
+        path.PosDir(m->pathdist, p, dir);
+        if (ActorModel* am = m->am())
+            am->Walk(model, p);
+        else
+            model->set_local_position(p);
     }
 }

@@ -73,7 +73,7 @@ void scenesManager::SetTeamData(Team& team, const Restore::player& player) {
         m->mCurHp(ClampToInt(e.hp));
         m->pathdist = Finite(e.dist, "distance", e.eid);
         m->id = e.eid;
-        if (mPaths[size_t(side)].points.size() != WaypointsOf(side).size()) BuildPath(mPaths[size_t(side)], WaypointsOf(side));
+        mMonsterPaths.CurrentPath(side);
         model->set_local_position(m->getWPos());
         AddEntity(std::move(m));
     }

@@ -32,8 +32,7 @@ void scenesManager::AddEntity(std::shared_ptr<Entity> e) {
 
 void scenesManager::awake() {
     engine::SingleInstance<scenesManager>::awake();
-    for (auto& s : mSegments1) s = path_segment{};
-    for (auto& s : mSegments2) s = path_segment{};
+    mMonsterPaths.ResetSegments();
     mSpEffMgr = std::make_unique<StandposEffMgr>(*this);
     game_object()->get_or_add_component<TrapMgr>();
     TrapMgr::Init();
@@ -50,6 +49,10 @@ void scenesManager::start() {
         if (auto* cam = GameMain::inst->UIcamera->get_component<engine::Camera>())
             cam->clear_flags = engine::CameraClearFlags::Depth;
 }
+
+void scenesManager::UpdateMonsterPosition() { UpdateMonsterPosition(float(world().clock().delta_time())); }
+
+void scenesManager::MakeTwoHeroSynthetize() { mDrag.MakeTwoHeroSynthetize(world()); }
 
 void scenesManager::update() {
     mRemoved.clear();

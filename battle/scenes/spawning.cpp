@@ -102,8 +102,7 @@ scenesManager::Monster* scenesManager::CreateMonster(int sid, int team, float sp
     m->id = eid;
     m->pathdist = pos;
     const int side = m->teamIdx;
-    if (mPaths[size_t(side)].points.size() != WaypointsOf(side).size()) BuildPath(mPaths[size_t(side)], WaypointsOf(side));
-    zongLength = mPaths[size_t(side)].total;
+    zongLength = mMonsterPaths.CurrentPath(side).total;
     model->set_local_position(m->getWPos());
     Monster* raw = m.get();
     AddEntity(std::move(m));

@@ -57,6 +57,10 @@ public:
     // Draws the world and shows it; a frame that would draw the same as the one shown is not drawn (the
     // window keeps showing it), so an idle page costs little more than walking its objects.
     void present();
+    // Draws the world and shows it whether or not it would draw the frame shown (to time the drawing).
+    void redraw();
+    // Whether the window draws through an accelerated renderer (under Xvfb: the software GL driver).
+    bool accelerated() const;
     // The picture last presented, as a PNG; false (logged) when it cannot be written.
     bool save_png(const std::filesystem::path& file);
     // The same as a JPEG of that quality (1 to 100).

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "engine/log.h"
 #include "engine/utf8.h"
@@ -153,14 +154,68 @@ bool every_alpha_full(const SDL_Surface* s) {
     return true;
 }
 
+Uint32 argb(SDL_Color c) { return Uint32(c.a) << 24 | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b); }
+
+// Whether the six corners at v, in the order quad() makes them (upper-left, upper-right, lower-right,
+// then upper-left, lower-right, lower-left), are an upright rectangle of one colour over an upright part
+// of its picture.
+bool upright_rectangle(const SDL_Vertex* v) {
+    const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    auto same_corner = [](const SDL_Vertex& x, const SDL_Vertex& y) {
+        return x.position.x == y.position.x && x.position.y == y.position.y && x.tex_coord.x == y.tex_coord.x &&
+               x.tex_coord.y == y.tex_coord.y;
+    };
+    if (!same_corner(v[3], a) || !same_corner(v[4], c)) return false;
+    if (a.position.y != b.position.y || b.position.x != c.position.x || c.position.y != d.position.y ||
+        d.position.x != a.position.x || a.position.x >= c.position.x || a.position.y >= c.position.y)
+        return false;
+    if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x || c.tex_coord.y != d.tex_coord.y ||
+        d.tex_coord.x != a.tex_coord.x || a.tex_coord.x >= c.tex_coord.x || a.tex_coord.y >= c.tex_coord.y)
+        return false;
+    auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    for (int i = 1; i < 6; ++i)
+        if (!same(v[i].color, a.color)) return false;
+    return true;
+}
+
+// The part of a picture (tw x th texels) an upright rectangle shows and where it goes, as the software
+// renderer takes them from the rectangle (cut towards zero); empty when the part is not in the picture.
+struct Copy {
+    SDL_Rect part{}, to{};
+    bool empty() const { return part.w <= 0 || part.h <= 0 || to.w <= 0 || to.h <= 0; }
+};
+Copy copy_of(const SDL_Vertex* v, int tw, int th) {
+    const SDL_Vertex &a = v[0], &c = v[2];
+    Copy out;
+    out.part.x = int(a.tex_coord.x * float(tw)), out.part.y = int(a.tex_coord.y * float(th));
+    out.part.w = int(c.tex_coord.x * float(tw) - float(out.part.x));
+    out.part.h = int(c.tex_coord.y * float(th) - float(out.part.y));
+    out.to = {int(a.position.x), int(a.position.y), int(c.position.x - a.position.x), int(c.position.y - a.position.y)};
+    if (out.part.x < 0 || out.part.y < 0 || out.part.x + out.part.w > tw || out.part.y + out.part.h > th) out.part.w = 0;
+    return out;
+}
+
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontSet* fonts) : renderer_(renderer), fonts_(fonts) {
+// The side of the largest shape kept, in pixels.
+constexpr int kShapeSide = 64;
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontSet* fonts, SDL_Surface* target)
+    : renderer_(renderer), fonts_(fonts) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Only a software renderer's own surface in the format pictures are made in is written directly.
+    if (!software_ || !target || target->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    scratch_ = SDL_CreateRGBSurfaceWithFormat(0, kShapeSide, kShapeSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (scratch_) scratch_renderer_ = SDL_CreateSoftwareRenderer(scratch_);
+    if (scratch_renderer_) target_ = target;
 }
 
 SdlPainter::~SdlPainter() {
+    for (auto& [key, t] : tinted_)
+        if (t.pixels) SDL_FreeSurface(t.pixels);
+    if (scratch_renderer_) SDL_DestroyRenderer(scratch_renderer_);
+    if (scratch_) SDL_FreeSurface(scratch_);
     for (auto& [key, s] : stretched_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& [file, p] : pictures_) {
@@ -194,11 +249,21 @@ void SdlPainter::clear(Color color) {
 
 void SdlPainter::set_clip(std::optional<PixelRect> clip) {
     if (!clip) {
+        clip_.reset();
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
     const SDL_Rect r{clip->x, clip->y, std::max(clip->w, 0), std::max(clip->h, 0)};
+    clip_ = r;
     SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_Rect SdlPainter::target_clip() const {
+    SDL_Rect all{0, 0, target_->w, target_->h};
+    if (!clip_) return all;
+    SDL_Rect out{};
+    if (!SDL_IntersectRect(&all, &*clip_, &out)) return {0, 0, 0, 0};
+    return out;
 }
 
 // A picture that does not load is logged once, by its name, and draws nothing.
@@ -239,31 +304,14 @@ size_t SdlPainter::StretchHash::operator()(const StretchKey& k) const {
 // texture coordinates, and a copy to another size as a blend of the part stretched into a new surface of
 // that size, made again for every copy. The stretched part is kept here instead, and the rectangle drawn as
 // a copy of all of it at its own size: the same pixels, blended the same way, without the stretching.
-bool SdlPainter::copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL_BlendMode mode) {
-    if (!picture.pixels) return false;
-    // The corners in the order quad() makes them: upper-left, upper-right, lower-right, then upper-left,
-    // lower-right, lower-left.
-    const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
-    if (!(v[3].position.x == a.position.x && v[3].position.y == a.position.y && v[4].position.x == c.position.x &&
-          v[4].position.y == c.position.y && v[3].tex_coord.x == a.tex_coord.x && v[3].tex_coord.y == a.tex_coord.y &&
-          v[4].tex_coord.x == c.tex_coord.x && v[4].tex_coord.y == c.tex_coord.y))
-        return false;
-    if (a.position.y != b.position.y || b.position.x != c.position.x || c.position.y != d.position.y ||
-        d.position.x != a.position.x || a.position.x >= c.position.x || a.position.y >= c.position.y)
-        return false;
-    if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x || c.tex_coord.y != d.tex_coord.y ||
-        d.tex_coord.x != a.tex_coord.x || a.tex_coord.x >= c.tex_coord.x || a.tex_coord.y >= c.tex_coord.y)
-        return false;
-    auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
-    for (int i = 1; i < 6; ++i)
-        if (!same(v[i].color, a.color)) return false;
-    // The part and the size as the software renderer takes them from the rectangle.
-    const int tw = picture.pixels->w, th = picture.pixels->h;
-    const int sx = int(a.tex_coord.x * float(tw)), sy = int(a.tex_coord.y * float(th));
-    const int sw = int(c.tex_coord.x * float(tw) - float(sx)), sh = int(c.tex_coord.y * float(th) - float(sy));
-    const int dw = int(c.position.x - a.position.x), dh = int(c.position.y - a.position.y);
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || (sw == dw && sh == dh)) return false;
-    if (sx < 0 || sy < 0 || sx + sw > tw || sy + sh > th) return false;
+bool SdlPainter::copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL_BlendMode mode,
+                                const std::function<void()>& before) {
+    if (!picture.pixels || !upright_rectangle(v)) return false;
+    const SDL_Vertex& a = v[0];
+    const Copy copy = copy_of(v, picture.pixels->w, picture.pixels->h);
+    if (copy.empty() || (copy.part.w == copy.to.w && copy.part.h == copy.to.h)) return false;
+    const auto [sx, sy, sw, sh] = copy.part;
+    const int dw = copy.to.w, dh = copy.to.h;
     const StretchKey key{picture.texture, sx, sy, sw, sh, dw, dh};
     auto it = stretched_.find(key);
     if (it == stretched_.end()) {
@@ -287,9 +335,187 @@ bool SdlPainter::copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL
         w.tex_coord.y = w.tex_coord.y == a.tex_coord.y ? 0.0f : 1.0f;
     }
     // Blending an opaque picture untinted replaces what is under it: copied without blending.
-    const bool plain = it->second.opaque && mode == SDL_BLENDMODE_BLEND && same(a.color, SDL_Color{255, 255, 255, 255});
+    const bool plain = it->second.opaque && mode == SDL_BLENDMODE_BLEND && argb(a.color) == 0xFFFFFFFFu;
+    before();
     SDL_SetTextureBlendMode(it->second.texture, plain ? SDL_BLENDMODE_NONE : mode);
     SDL_RenderGeometry(renderer_, it->second.texture, whole, 6, nullptr, 0);
+    return true;
+}
+
+size_t SdlPainter::ShapeHash::operator()(const ShapeKey& k) const {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int32_t v : k.corners) h = (h ^ uint32_t(v)) * 0x100000001b3ull;
+    for (Uint32 c : k.colors) h = (h ^ c) * 0x100000001b3ull;
+    return size_t(h);
+}
+
+size_t SdlPainter::TintHash::operator()(const TintKey& k) const {
+    size_t h = std::hash<const void*>{}(k.picture);
+    for (int v : {k.x, k.y, k.w, k.h, k.to_w, k.to_h, int(k.color)}) h = h * 1000003u ^ std::hash<int>{}(v);
+    return h;
+}
+
+// The software renderer fills a triangle at its corners cut to whole pixels, so a shape whose corners
+// fall on the same whole pixels relative to its upper-left one fills the same pixels moved by whole
+// pixels. The small shapes a battle draws by the thousand (its figures) are few of those: each is filled
+// once into a picture of its own by a renderer over the scratch surface, then copied where it is filled
+// again, the filled pixels replacing what is under them as the renderer's unblended fill does.
+bool SdlPainter::fill_kept_shape(int count) {
+    if (!target_ || (clip_ && (clip_->w <= 0 || clip_->h <= 0))) return false;
+    constexpr float kLimit = 1 << 24;
+    int x0 = kShapeSide * 1024, y0 = x0, x1 = -1, y1 = -1;
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint p = vertices_[size_t(i)].position;
+        // Corners left of or above the surface are cut towards zero: not the same shape moved.
+        if (!(p.x >= 0 && p.y >= 0 && p.x < kLimit && p.y < kLimit)) return false;
+        const int x = int(p.x), y = int(p.y);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    // The pixels a fill may reach, with a pixel to spare on each side.
+    const int w = x1 - x0 + 2, h = y1 - y0 + 2;
+    if (w > kShapeSide || h > kShapeSide) return false;
+    shape_key_.corners.clear();
+    shape_key_.colors.clear();
+    for (int i = 0; i < count; ++i) {
+        const SDL_Vertex& v = vertices_[size_t(i)];
+        shape_key_.corners.push_back(int(v.position.x) - x0);
+        shape_key_.corners.push_back(int(v.position.y) - y0);
+        shape_key_.colors.push_back(argb(v.color));
+    }
+    auto it = shapes_.find(shape_key_);
+    if (it == shapes_.end()) {
+        SDL_FillRect(scratch_, nullptr, 0);
+        scratch_vertices_.assign(vertices_.begin(), vertices_.begin() + count);
+        // Moved by whole pixels: exact for coordinates this small.
+        for (SDL_Vertex& v : scratch_vertices_) v.position = {v.position.x - float(x0), v.position.y - float(y0)};
+        SDL_SetRenderDrawBlendMode(scratch_renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(scratch_renderer_, nullptr, scratch_vertices_.data(), count, nullptr, 0);
+        SDL_RenderFlush(scratch_renderer_);
+        Shape made;
+        made.w = w;
+        made.h = h;
+        made.pixels.resize(size_t(w) * size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(made.pixels.data() + size_t(y) * size_t(w),
+                        static_cast<const Uint8*>(scratch_->pixels) + y * scratch_->pitch, size_t(w) * 4);
+        it = shapes_.emplace(shape_key_, std::move(made)).first;
+    }
+    Shape& shape = it->second;
+    shape.last_frame = frame_;
+    SDL_RenderFlush(renderer_);  // what was drawn before goes under it
+    const SDL_Rect clip = target_clip();
+    const int cx0 = std::max(clip.x, x0), cx1 = std::min(clip.x + clip.w, x0 + shape.w);
+    const int cy0 = std::max(clip.y, y0), cy1 = std::min(clip.y + clip.h, y0 + shape.h);
+    for (int y = cy0; y < cy1; ++y) {
+        const Uint32* src = shape.pixels.data() + size_t(y - y0) * size_t(shape.w);
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+        for (int x = cx0; x < cx1; ++x)
+            if (const Uint32 p = src[x - x0]; p >> 24) dst[x] = p;
+    }
+    return true;
+}
+
+// The software renderer blends a picture of the other byte order into the target pixel by pixel in whole
+// numbers. Tinted: each channel tinted (c * tint / 255), then, where alpha is not full, premultiplied
+// (c * a / 255), then over what is there (c + (255 - a) * d / 255, alpha likewise). Untinted, straight:
+// d + (s - d) * a / 256 (red and blue side by side in one word), alpha a + d * (255 - a) / 256. Either
+// way it looks each channel up per pixel through the formats; the part of the picture, at its size,
+// tinted and premultiplied (or only put in the target's order), is kept here instead and blended with
+// the same sums. The frame digests of td_bench_render show the pixels equal.
+bool SdlPainter::blend_tinted(const Picture& picture, const SDL_Vertex* v, const std::function<void()>& before) {
+    // Pictures are made in the other byte order than the target's (from their files'); the renderer's
+    // sums for a picture in the target's own order are other ones again, left to it.
+    if (!target_ || !picture.pixels || picture.pixels->format->format != SDL_PIXELFORMAT_ABGR8888) return false;
+    if (clip_ && (clip_->w <= 0 || clip_->h <= 0)) return false;
+    if (!upright_rectangle(v)) return false;
+    const SDL_Vertex &a = v[0], &c = v[2];
+    const Uint32 tint = argb(a.color);
+    // Only the colour tinted: an alpha tint is left to the renderer.
+    if ((tint >> 24) != 0xFF) return false;
+    if (!(std::fabs(a.position.x) < 1e6f && std::fabs(a.position.y) < 1e6f && std::fabs(c.position.x) < 1e6f &&
+          std::fabs(c.position.y) < 1e6f))
+        return false;
+    const Copy copy = copy_of(v, picture.pixels->w, picture.pixels->h);
+    if (copy.empty()) return false;
+    const auto [sx, sy, sw, sh] = copy.part;
+    const auto [dx, dy, dw, dh] = copy.to;
+    const TintKey key{&picture, sx, sy, sw, sh, dw, dh, tint};
+    // Untinted, the renderer blends a picture of another format straight, by other sums.
+    const bool straight = tint == 0xFFFFFFFFu;
+    auto it = tinted_.find(key);
+    if (it == tinted_.end()) {
+        Tinted made;
+        SDL_Surface* sized = nullptr;
+        SDL_Rect part{sx, sy, sw, sh};
+        if (sw != dw || sh != dh) {
+            // Stretched first, as copy_stretched keeps it.
+            sized = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ABGR8888);
+            if (sized && SDL_SoftStretchLinear(picture.pixels, &part, sized, nullptr) != 0) {
+                SDL_FreeSurface(sized);
+                sized = nullptr;
+            }
+            part = {0, 0, dw, dh};
+        }
+        const SDL_Surface* from = sw != dw || sh != dh ? sized : picture.pixels;
+        made.straight = straight;
+        if (from) made.pixels = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (made.pixels) {
+            const Uint32 mr = tint >> 16 & 0xFF, mg = tint >> 8 & 0xFF, mb = tint & 0xFF;
+            for (int y = 0; y < dh; ++y) {
+                const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) +
+                                                                  (part.y + y) * from->pitch) + part.x;
+                auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(made.pixels->pixels) + y * made.pixels->pitch);
+                // Kept in the target's order: alpha, red, green, blue.
+                for (int x = 0; x < dw; ++x) {
+                    const Uint32 p = src[x];  // alpha, blue, green, red
+                    Uint32 r = (p & 0xFF) * mr / 255, g = (p >> 8 & 0xFF) * mg / 255, bl = (p >> 16 & 0xFF) * mb / 255;
+                    const Uint32 al = p >> 24;
+                    if (al < 255 && !straight) r = r * al / 255, g = g * al / 255, bl = bl * al / 255;
+                    out[x] = al << 24 | r << 16 | g << 8 | bl;
+                }
+            }
+        }
+        if (sized) SDL_FreeSurface(sized);
+        it = tinted_.emplace(key, made).first;
+    }
+    it->second.last_frame = frame_;
+    const SDL_Surface* kept = it->second.pixels;
+    if (!kept) return false;
+    const bool premultiplied = !it->second.straight;
+    before();
+    SDL_RenderFlush(renderer_);  // what was drawn before goes under it
+    const SDL_Rect clip = target_clip();
+    const int cx0 = std::max(clip.x, dx), cx1 = std::min(clip.x + clip.w, dx + dw);
+    const int cy0 = std::max(clip.y, dy), cy1 = std::min(clip.y + clip.h, dy + dh);
+    for (int y = cy0; y < cy1; ++y) {
+        const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(kept->pixels) + (y - dy) * kept->pitch);
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
+        for (int x = cx0; x < cx1; ++x) {
+            const Uint32 s = src[x - dx];
+            const Uint32 al = s >> 24;
+            if (al == 0) continue;
+            if (al == 255) {
+                dst[x] = s;
+                continue;
+            }
+            const Uint32 t = dst[x];
+            if (!premultiplied) {
+                // Red with blue and green apart, each d + (s - d) * a / 256 (the renderer's sums).
+                const Uint32 s1 = s & 0xFF00FFu, t1 = t & 0xFF00FFu;
+                const Uint32 rb = (t1 + ((s1 - t1) * al >> 8)) & 0xFF00FFu;
+                const Uint32 g = ((t & 0xFF00u) + (((s & 0xFF00u) - (t & 0xFF00u)) * al >> 8)) & 0xFF00u;
+                const Uint32 da = al + ((t >> 24) * (al ^ 0xFFu) >> 8);
+                dst[x] = rb | g | da << 24;
+                continue;
+            }
+            const Uint32 k = 255 - al;
+            const Uint32 r = (s >> 16 & 0xFF) + k * (t >> 16 & 0xFF) / 255;
+            const Uint32 g = (s >> 8 & 0xFF) + k * (t >> 8 & 0xFF) / 255;
+            const Uint32 bl = (s & 0xFF) + k * (t & 0xFF) / 255;
+            const Uint32 da = al + k * (t >> 24) / 255;
+            dst[x] = da << 24 | r << 16 | g << 8 | bl;
+        }
+    }
     return true;
 }
 
@@ -315,20 +541,25 @@ void SdlPainter::triangles(const std::vector<Vertex>& vertices, const Sprite* sp
     // directly instead of through a blended copy.
     const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : opaque && !texture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (sprite && !texture) return;
+    const int count = static_cast<int>(vertices_.size() / 3 * 3);
+    if (!texture && mode == SDL_BLENDMODE_NONE && fill_kept_shape(count)) return;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-    const int count = static_cast<int>(vertices_.size() / 3 * 3);
     if (!shown || !shown->pixels || count % 6 != 0) {
         SDL_RenderGeometry(renderer_, texture, vertices_.data(), count, nullptr, 0);
         return;
     }
-    // Rectangle by rectangle, those the software renderer would stretch the picture into from what is
-    // kept; a run of the others at once.
-    int run = 0;
-    for (int at = 0; at < count; at += 6) {
-        if (!copy_stretched(*shown, vertices_.data() + at, mode)) continue;
+    // Rectangle by rectangle, those tinted blended from what is kept and those the software renderer
+    // would stretch the picture into copied from what is kept; a run of the others at once.
+    int run = 0, at = 0;
+    // The run before a kept rectangle goes first, so that the rectangles are drawn in their order.
+    const std::function<void()> before = [&] {
         if (at > run) SDL_RenderGeometry(renderer_, texture, vertices_.data() + run, at - run, nullptr, 0);
         run = at + 6;
+    };
+    for (; at < count; at += 6) {
+        if (mode == SDL_BLENDMODE_BLEND && blend_tinted(*shown, vertices_.data() + at, before)) continue;
+        copy_stretched(*shown, vertices_.data() + at, mode, before);
     }
     if (count > run) SDL_RenderGeometry(renderer_, texture, vertices_.data() + run, count - run, nullptr, 0);
 }
@@ -490,6 +721,12 @@ void SdlPainter::end_frame() {
     };
     drop_unused(texts_);
     drop_unused(stretched_);
+    std::erase_if(shapes_, [this](const auto& entry) { return entry.second.last_frame + 120 < frame_; });
+    std::erase_if(tinted_, [this](const auto& entry) {
+        if (entry.second.last_frame + 120 >= frame_) return false;
+        if (entry.second.pixels) SDL_FreeSurface(entry.second.pixels);
+        return true;
+    });
 }
 
 }  // namespace engine::render

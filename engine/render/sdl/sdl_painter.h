@@ -6,8 +6,10 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -35,7 +37,9 @@ struct FontSet::Impl {
 
 class SdlPainter final : public Painter {
 public:
-    SdlPainter(SDL_Renderer* renderer, const FontSet* fonts);
+    // target: the surface a software renderer draws into, when the caller has it; the painter then
+    // writes some pieces into it itself, pixel for pixel as the renderer would (see the .cpp).
+    SdlPainter(SDL_Renderer* renderer, const FontSet* fonts, SDL_Surface* target = nullptr);
     ~SdlPainter() override;
 
     int width() const override;
@@ -89,15 +93,65 @@ private:
         uint64_t last_frame = 0;
     };
 
+    // An untextured shape of opaque colours as the renderer fills it, kept by its corners in whole
+    // pixels from its upper-left one and their colours: the same shape elsewhere fills the same pixels
+    // moved. covered[i] is whether pixels[i] is filled.
+    struct ShapeKey {
+        std::vector<int32_t> corners;  // x, y from the upper-left, per vertex
+        std::vector<Uint32> colors;
+        friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+    };
+    struct ShapeHash {
+        size_t operator()(const ShapeKey& k) const;
+    };
+    struct Shape {
+        int w = 0, h = 0;
+        std::vector<Uint32> pixels;  // ARGB, alpha 0 where not filled
+        uint64_t last_frame = 0;
+    };
+    // A part of a picture at a size, tinted and premultiplied as the renderer's tinted blend takes it.
+    struct TintKey {
+        const void* picture;  // the Picture
+        int x, y, w, h, to_w, to_h;
+        Uint32 color;  // ARGB of the tint
+        friend bool operator==(const TintKey&, const TintKey&) = default;
+    };
+    struct TintHash {
+        size_t operator()(const TintKey& k) const;
+    };
+    struct Tinted {
+        SDL_Surface* pixels = nullptr;  // ARGB8888; nullptr when it could not be made
+        bool straight = false;          // not premultiplied: blended by the sums of an untinted copy
+        uint64_t last_frame = 0;
+    };
+
     const Picture& picture(const Sprite* sprite);
+    // The pixels of the target that later drawing may write: the clip within the surface.
+    SDL_Rect target_clip() const;
+    // Fills the triangles (untextured, opaque, not blended) from the shape kept for them; false when
+    // they are not kept (too large, off the upper-left edges, or no target).
+    bool fill_kept_shape(int count);
+    // Draws the two triangles at v, a tinted upright rectangle of the picture, into the target as the
+    // renderer's tinted blend would; false when they are not one.
+    bool blend_tinted(const Picture& picture, const SDL_Vertex* v, const std::function<void()>& before);
     // Draws the two triangles at v as a copy of the picture stretched ahead, when they are an upright
     // rectangle of one colour that the software renderer would stretch the picture into; false otherwise.
-    bool copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL_BlendMode mode);
+    // before() is called just ahead of drawing.
+    bool copy_stretched(const Picture& picture, const SDL_Vertex* v, SDL_BlendMode mode, const std::function<void()>& before);
     const Glyph& glyph(int face, int size, bool bold, bool italic, char32_t code_point);
     TextPicture make_text(const TextBlock& block);
 
     SDL_Renderer* renderer_;
     const FontSet* fonts_;
+    SDL_Surface* target_ = nullptr;
+    std::optional<SDL_Rect> clip_;
+    // Shapes are filled once into this picture by a renderer of its own, then kept.
+    SDL_Surface* scratch_ = nullptr;
+    SDL_Renderer* scratch_renderer_ = nullptr;
+    std::vector<SDL_Vertex> scratch_vertices_;
+    ShapeKey shape_key_;
+    std::unordered_map<ShapeKey, Shape, ShapeHash> shapes_;
+    std::unordered_map<TintKey, Tinted, TintHash> tinted_;
     std::unordered_map<std::string, Picture> pictures_;
     // The pictures by the sprite last seen with them, checked by file (a sprite's address may be reused).
     std::unordered_map<const Sprite*, const Picture*> by_sprite_;

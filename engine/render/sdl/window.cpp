@@ -11,6 +11,7 @@
 #include "engine/render/backend.h"
 #include "engine/render/sdl/frame_digest.h"
 #include "engine/render/sdl/sdl_painter.h"
+#include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
 
@@ -76,9 +77,9 @@ struct SdlDrawing {
     SdlDrawing(const SdlDrawing&) = delete;
     SdlDrawing& operator=(const SdlDrawing&) = delete;
     // The faces and the painter, once the renderer exists.
-    void start_painting() {
+    void start_painting(SDL_Surface* target = nullptr) {
         fonts = FontSet::open();
-        painter = std::make_unique<SdlPainter>(renderer, fonts.get());
+        painter = std::make_unique<SdlPainter>(renderer, fonts.get(), target);
     }
 };
 
@@ -86,6 +87,7 @@ struct Window::Impl : SdlDrawing {
     SDL_Window* window = nullptr;
     bool button_down = false;
     bool presented = false;  // the first picture has been shown
+    std::string scene_shown;  // the scene of the last picture shown
 
     explicit Impl(World& w) : SdlDrawing(w) {}
     ~Impl() {
@@ -217,11 +219,27 @@ void Window::present() {
     impl_->draw();
     SDL_RenderPresent(impl_->renderer);
     impl_->painter->end_frame();
-    // Marks the time to the first picture for whoever follows the log.
+    // Marks the time to the first picture, and to the first of each scene, for whoever follows the log.
     if (!impl_->presented) {
         impl_->presented = true;
         Log::info("window: first picture presented");
     }
+    if (const Scenes* scenes = impl_->world.find_service<Scenes>(); scenes && scenes->active_scene() != impl_->scene_shown) {
+        impl_->scene_shown = scenes->active_scene();
+        Log::info("window: first picture of scene '", impl_->scene_shown, "' presented");
+    }
+}
+
+void Window::redraw() {
+    impl_->shown.reset();
+    impl_->draw();
+    SDL_RenderPresent(impl_->renderer);
+    impl_->painter->end_frame();
+}
+
+bool Window::accelerated() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 bool Window::save_png(const std::filesystem::path& file) { return save_picture(file, 0); }
@@ -261,7 +279,7 @@ Offscreen::Offscreen(World& world, int width, int height) : impl_(std::make_uniq
         Log::error("offscreen: ", SDL_GetError());
         return;
     }
-    impl_->start_painting();
+    impl_->start_painting(impl_->surface);
     world.service<ui::Screen>().set_size(std::max(width, 1), std::max(height, 1));
 }
 
