@@ -283,19 +283,22 @@ struct WindowMemory {
     bool ran = false;
 };
 
-WindowMemory& window_memory() {
-    static WindowMemory m;
-    return m;
+// By renderer: 0 the accelerated one (under Xvfb the software GL driver), 1 SDL's software renderer.
+WindowMemory& window_memory(int software) {
+    static WindowMemory m[2];
+    return m[software];
 }
 
 // One client in a window from the lobby into a battle, a new player each time (a player whose client
 // was stopped in a battle logs in again into that battle, not the lobby); false when it did not reach
 // the battle's summons.
-bool one_memory_client(const std::string& port, const std::string& data_dir, int uid, Moment& lobby, Moment& battle) {
+bool one_memory_client(const std::string& port, const std::string& data_dir, int uid, bool software, Moment& lobby,
+                       Moment& battle) {
     const auto start = Clock::now();
-    bench::Child client = bench::spawn({TD_CLIENT_BIN, "--report-memory", "--stay-in-battle", "--port", port, "--uid",
-                                        std::to_string(uid), "--seconds", "60", "--data-dir", data_dir},
-                                       false, true);
+    std::vector<std::string> argv{TD_CLIENT_BIN, "--report-memory", "--stay-in-battle", "--port", port, "--uid",
+                                  std::to_string(uid), "--seconds", "60", "--data-dir", data_dir};
+    if (software) argv.push_back("--software");
+    bench::Child client = bench::spawn(argv, false, true);
     if (client.pid < 0) return false;
     Holdings most;
     bool in_lobby = false;
@@ -318,7 +321,8 @@ bool one_memory_client(const std::string& port, const std::string& data_dir, int
 }
 
 void BM_WindowMemory(benchmark::State& state) {
-    WindowMemory& m = window_memory();
+    const int software = int(state.range(0));
+    WindowMemory& m = window_memory(software);
     m.ran = true;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -334,7 +338,8 @@ void BM_WindowMemory(benchmark::State& state) {
         m.error = against_the_stand_in([&](const std::string& port, const std::string& root) -> std::string {
             for (int i = 0; i < kMemoryRuns; ++i, ++m.runs) {
                 Moment lobby, battle;
-                if (one_memory_client(port, root + "/client" + std::to_string(i), 434343 + i, lobby, battle)) {
+                if (one_memory_client(port, root + "/client" + std::to_string(i), 434343 + i, software != 0, lobby,
+                                      battle)) {
                     m.lobby.push_back(lobby);
                     m.battle.push_back(battle);
                 }
@@ -346,7 +351,7 @@ void BM_WindowMemory(benchmark::State& state) {
 }
 
 // Its runs are its repetitions: a run takes half a minute.
-BENCHMARK(BM_WindowMemory)->Name("window_memory/lobby_battle")->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMemory)->Name("window_memory/lobby_battle")->ArgName("software")->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 // The moment with the highest peak, its figures in MB: the peak, ours by holder, the rest.
 void print_moment(const char* where, const std::vector<Moment>& moments) {
@@ -418,10 +423,11 @@ const bool kSummary = bench::add_summary(3, [](const bench::Results&) {
                         bench::verdict(median(p.login_ms) < kFirstPictureGoalMs));
         }
     }
-    const WindowMemory& m = window_memory();
-    if (m.ran) {
-        std::printf("\nmemory in a window against the stand-in on loopback (%zu of %d runs reached the battle)\n",
-                    m.battle.size(), m.runs);
+    for (int software : {0, 1}) {
+        const WindowMemory& m = window_memory(software);
+        if (!m.ran) continue;
+        std::printf("\nmemory in a window, %s, against the stand-in on loopback (%zu of %d runs reached the battle)\n",
+                    software ? "software renderer" : "accelerated renderer", m.battle.size(), m.runs);
         if (!m.error.empty()) std::printf("  failed: %s\n", m.error.c_str());
         print_moment("lobby", m.lobby);
         print_moment("battle", m.battle);

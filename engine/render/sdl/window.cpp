@@ -153,7 +153,13 @@ Window::~Window() = default;
 std::unique_ptr<Window> Window::open(World& world, const WindowOptions& options) {
     if (!start_sdl(true)) return nullptr;
     auto impl = std::make_unique<Impl>(world);
-    if (options.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (options.software) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // The software renderer's picture goes to the window as it is, not through a GL texture: SDL
+        // would otherwise show it through an accelerated renderer, whose driver (under Xvfb a software
+        // GL with its compiler) costs more memory than everything the game draws.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                     options.height, SDL_WINDOW_RESIZABLE);
     if (!impl->window) {
