@@ -214,15 +214,19 @@ bool one_window_client(const std::string& port, const std::string& data_dir, dou
     return ok && first_ms > 0;
 }
 
+// Whether a window can be opened; else the benchmark is skipped with the reason in error.
+bool has_display(benchmark::State& state, std::string& error) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return true;
+    error = "no display (./dev bench starts Xvfb when there is none)";
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 void BM_FirstPicture(benchmark::State& state) {
     Pictures& p = pictures();
     p.ran = true;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        p.error = "no display (./dev bench starts Xvfb when there is none)";
-        state.SkipWithError(p.error.c_str());
-        return;
-    }
+    if (!has_display(state, p.error)) return;
     for (auto _ : state) {
         p.error = against_the_stand_in([&](const std::string& port, const std::string& root) -> std::string {
             double first = 0, login = 0;
@@ -324,12 +328,7 @@ void BM_WindowMemory(benchmark::State& state) {
     const int software = int(state.range(0));
     WindowMemory& m = window_memory(software);
     m.ran = true;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        m.error = "no display (./dev bench starts Xvfb when there is none)";
-        state.SkipWithError(m.error.c_str());
-        return;
-    }
+    if (!has_display(state, m.error)) return;
     // Without a sound card the mixer opens on SDL's silent driver, so that the sounds are decoded as a
     // player's are.
     const bool silent = !std::getenv("SDL_AUDIODRIVER");
