@@ -66,8 +66,10 @@ public:
     static constexpr double kTapGap = 0.5;
     static constexpr int kSummons = 3;
     static constexpr double kBattleSeconds = 20;
-    // A summon waits for the one before it to be answered (the cost goes up), or this many seconds.
-    static constexpr double kSummonAnswerWait = 5;
+    // A summon waits for the one before it to be answered (the cost goes up), or this many seconds (three
+    // tap gaps: a battle server that never answers still sees the player's summons and his exit well
+    // before it would take the silent session as broken).
+    static constexpr double kSummonAnswerWait = 1.5;
     static constexpr double kPauseInBattle = 3;
     // An entry with nothing shown or awaited for this long has ended without a battle.
     static constexpr double kEntryIdle = 5;
