@@ -185,6 +185,9 @@ std::optional<ClientOptions> ClientOptions::Parse(std::span<const std::string_vi
         } else if (name == "--software") {
             if (!flag()) return std::nullopt;
             options.software = true;
+        } else if (name == "--report-memory") {
+            if (!flag()) return std::nullopt;
+            options.report_memory = true;
         } else if (name == "--size") {
             const auto v = value();
             if (!v) return std::nullopt;

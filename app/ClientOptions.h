@@ -16,6 +16,7 @@ struct ClientOptions {
         "                 [--assets DIR]\n"
         "                 [--stay-in-battle] [--hero-tour] [--log-level L] [--verbose] [--pause WHERE:SECONDS]\n"
         "                 [--play versus|coop|master] [--room create|NUMBER] [--review] [--size WxH] [--software]\n"
+        "                 [--report-memory]\n"
         "                 [--screenshot FILE [--after S]] [--gallery DIR] [--answer-wait S]\n"
         "                 [--pay success|failure|cancel] [--shop-tour] [--paid-tour] [--progress-tour]\n"
         "                 [--road-task-tour] [--chest-tour] [--modes-tour] [--tutorial-tour] [--tv-tour]\n"
@@ -38,6 +39,8 @@ struct ClientOptions {
         "                one level-up\n"
         "  --size WxH    the window's size in pixels, 64 to 8192 each (default 540x960)\n"
         "  --software    draw with the software renderer\n"
+        "  --report-memory  (developers) in a window, log the window's own memory as it changes (\"memory:\n"
+        "                pictures N bytes in K, ...\"), while the headless player plays as without a window\n"
         "  --screenshot FILE  write a PNG of the frame at --after seconds of game time, then leave the app\n"
         "                (exit code 0 when it was written); without a window it is drawn off screen\n"
         "  --after S     seconds of game time before the screenshot (default 1)\n"
@@ -122,6 +125,7 @@ struct ClientOptions {
     bool help = false;
     int width = 540, height = 960;
     bool software = false;
+    bool report_memory = false;
     std::optional<std::string> screenshot;
     double after = 1;
     std::optional<std::string> gallery;

@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
         if (!backend)
             engine::Log::info("td-client: no window backend: running headless");
         else if (backend->display_available())
-            window = backend->open_window(world, {options->width, options->height, "td-client", options->software});
+            window = backend->open_window(world, {options->width, options->height, "td-client", options->software,
+                                                     options->report_memory});
         else
             engine::Log::info("td-client: no display: running headless");
     }
@@ -214,7 +215,7 @@ int main(int argc, char** argv) {
     else if (!window && options->paid_tour) paid_tour.emplace(world);
     else if (!window && options->tutorial_tour) tutorial_tour.emplace(world);
     else if (!window && options->tv_tour) tv_tour.emplace(world);
-    else if (!window) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
+    else if (!window || options->report_memory) player.emplace(world, HeadlessPlayer::Script{options->stay_in_battle, options->pause, options->play, options->create_room, options->join_room, options->review});
     std::optional<DevTools> dev_tools;
     if (DevTools::Options dev{options->upload_replay, options->upload_base, options->record_movie, options->encoder}; dev.any())
         dev_tools.emplace(world, dev, window ? window.get() : offscreen.get(), !window);

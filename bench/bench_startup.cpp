@@ -9,6 +9,11 @@
 // least), and "pages" up to the success (the login answer handed to the pages). At the login success the
 // client's own peak resident memory (VmHWM of its /proc status) is read: the lobby's peak.
 // The battle's peak is measured by td_bench_battle (bench_battle.cpp).
+// Memory in a window: the client in a window (--report-memory: the headless player plays in it and the
+// window logs its own bytes) from the lobby into a battle it stays in; at the player's quick match (the
+// lobby) and at its third summon (the battle) the client's peak resident memory is read beside the
+// most the window reported as its own by then (pictures, texts, glyphs, pieces kept ahead, decoded
+// sounds): the rest is the drivers' and the libraries'.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -209,15 +214,19 @@ bool one_window_client(const std::string& port, const std::string& data_dir, dou
     return ok && first_ms > 0;
 }
 
+// Whether a window can be opened; else the benchmark is skipped with the reason in error.
+bool has_display(benchmark::State& state, std::string& error) {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return true;
+    error = "no display (./dev bench starts Xvfb when there is none)";
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 void BM_FirstPicture(benchmark::State& state) {
     Pictures& p = pictures();
     p.ran = true;
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        p.error = "no display (./dev bench starts Xvfb when there is none)";
-        state.SkipWithError(p.error.c_str());
-        return;
-    }
+    if (!has_display(state, p.error)) return;
     for (auto _ : state) {
         p.error = against_the_stand_in([&](const std::string& port, const std::string& root) -> std::string {
             double first = 0, login = 0;
@@ -233,6 +242,134 @@ void BM_FirstPicture(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FirstPicture)->Name("startup/first_picture")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kMemoryRuns = 3;
+constexpr double kOursGoalMb = 32;
+constexpr int kBattleSummons = 3;
+
+// One "memory: pictures N bytes in K, ..." line of the window: the bytes by their names, and "ours".
+using Holdings = std::vector<std::pair<std::string, double>>;
+
+Holdings holdings_of(const std::string& line) {
+    Holdings out;
+    size_t at = line.find("memory: ");
+    if (at == std::string::npos) return out;
+    at += 8;
+    while (at < line.size()) {
+        const size_t space = line.find(' ', at);
+        if (space == std::string::npos) break;
+        const std::string name = line.substr(at, space - at);
+        char* end = nullptr;
+        const double bytes = std::strtod(line.c_str() + space + 1, &end);
+        out.emplace_back(name, bytes);
+        const size_t comma = line.find(", ", size_t(end - line.c_str()));
+        if (comma == std::string::npos) break;
+        at = comma + 2;
+    }
+    return out;
+}
+
+double ours_of(const Holdings& h) {
+    for (const auto& [name, bytes] : h)
+        if (name == "ours") return bytes;
+    return 0;
+}
+
+struct Moment {
+    long peak_kb = 0;
+    Holdings ours;  // the window's report with the most bytes of its own by then
+};
+
+struct WindowMemory {
+    std::vector<Moment> lobby, battle;
+    int runs = 0;
+    std::string error;
+    bool ran = false;
+};
+
+// By renderer: 0 the accelerated one (under Xvfb the software GL driver), 1 SDL's software renderer.
+WindowMemory& window_memory(int software) {
+    static WindowMemory m[2];
+    return m[software];
+}
+
+// One client in a window from the lobby into a battle, a new player each time (a player whose client
+// was stopped in a battle logs in again into that battle, not the lobby); false when it did not reach
+// the battle's summons.
+bool one_memory_client(const std::string& port, const std::string& data_dir, int uid, bool software, Moment& lobby,
+                       Moment& battle) {
+    const auto start = Clock::now();
+    std::vector<std::string> argv{TD_CLIENT_BIN, "--report-memory", "--stay-in-battle", "--port", port, "--uid",
+                                  std::to_string(uid), "--seconds", "60", "--data-dir", data_dir};
+    if (software) argv.push_back("--software");
+    bench::Child client = bench::spawn(argv, false, true);
+    if (client.pid < 0) return false;
+    Holdings most;
+    bool in_lobby = false;
+    int summons = 0;
+    const bool ok = read_lines(client.err, start + std::chrono::seconds(50), [&](const std::string& line) {
+        if (Holdings h = holdings_of(line); !h.empty() && ours_of(h) >= ours_of(most)) most = std::move(h);
+        if (!in_lobby && line.find("headless player: quick match") != std::string::npos) {
+            in_lobby = true;
+            lobby = {peak_of(client.pid), most};
+        }
+        if (in_lobby && line.find("headless player: summon") != std::string::npos && ++summons == kBattleSummons) {
+            battle = {peak_of(client.pid), most};
+            return true;
+        }
+        return false;
+    });
+    ::kill(client.pid, SIGKILL);
+    bench::reap(client);
+    return ok && !lobby.ours.empty();
+}
+
+void BM_WindowMemory(benchmark::State& state) {
+    const int software = int(state.range(0));
+    WindowMemory& m = window_memory(software);
+    m.ran = true;
+    if (!has_display(state, m.error)) return;
+    // Without a sound card the mixer opens on SDL's silent driver, so that the sounds are decoded as a
+    // player's are.
+    const bool silent = !std::getenv("SDL_AUDIODRIVER");
+    if (silent) ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (auto _ : state) {
+        m.error = against_the_stand_in([&](const std::string& port, const std::string& root) -> std::string {
+            for (int i = 0; i < kMemoryRuns; ++i, ++m.runs) {
+                Moment lobby, battle;
+                if (one_memory_client(port, root + "/client" + std::to_string(i), 434343 + i, software != 0, lobby,
+                                      battle)) {
+                    m.lobby.push_back(lobby);
+                    m.battle.push_back(battle);
+                }
+            }
+            return "";
+        });
+    }
+    if (silent) ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// Its runs are its repetitions: a run takes half a minute.
+BENCHMARK(BM_WindowMemory)->Name("window_memory/lobby_battle")->ArgName("software")->Arg(0)->Arg(1)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
+// The moment with the highest peak, its figures in MB: the peak, ours by holder, the rest.
+void print_moment(const char* where, const std::vector<Moment>& moments) {
+    if (moments.empty()) return;
+    const Moment& top = *std::max_element(moments.begin(), moments.end(),
+                                          [](const Moment& a, const Moment& b) { return a.peak_kb < b.peak_kb; });
+    double ours = 0;
+    for (const Moment& mo : moments) ours = std::max(ours, ours_of(mo.ours));
+    const double mb = 1024.0 * 1024.0, peak = double(top.peak_kb) / 1024.0;
+    std::printf("  %s: peak resident %.1f MB, ours %.1f MB (", where, peak, ours_of(top.ours) / mb);
+    bool first = true;
+    for (const auto& [name, bytes] : top.ours)
+        if (name != "ours") {
+            std::printf("%s%s %.1f", first ? "" : ", ", name.c_str(), bytes / mb);
+            first = false;
+        }
+    std::printf("), the rest (drivers, libraries) %.1f MB; ours at most %.1f MB over the runs (goal at most %.0f: %s)\n",
+                peak - ours_of(top.ours) / mb, ours / mb, kOursGoalMb, bench::verdict(ours / mb <= kOursGoalMb));
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -284,6 +421,15 @@ const bool kSummary = bench::add_summary(3, [](const bench::Results&) {
             std::printf("  login screen ms: min %s (goal under %.0f: %s)\n", spread(p.login_ms).c_str(), kFirstPictureGoalMs,
                         bench::verdict(median(p.login_ms) < kFirstPictureGoalMs));
         }
+    }
+    for (int software : {0, 1}) {
+        const WindowMemory& m = window_memory(software);
+        if (!m.ran) continue;
+        std::printf("\nmemory in a window, %s, against the stand-in on loopback (%zu of %d runs reached the battle)\n",
+                    software ? "software renderer" : "accelerated renderer", m.battle.size(), m.runs);
+        if (!m.error.empty()) std::printf("  failed: %s\n", m.error.c_str());
+        print_moment("lobby", m.lobby);
+        print_moment("battle", m.battle);
     }
 });
 

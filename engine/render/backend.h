@@ -38,6 +38,9 @@ struct WindowOptions {
     std::string title = "td-client";
     // SDL's software renderer instead of the accelerated one.
     bool software = false;
+    // Log the window's own memory ("memory: ...": pictures, texts, glyphs, kept pieces, decoded sounds)
+    // whenever it has changed, at most once a second, and at each scene's first picture.
+    bool report_memory = false;
 };
 
 // Whether a window can be opened here: a display is set ($DISPLAY or $WAYLAND_DISPLAY) and SDL's video

@@ -56,6 +56,8 @@ TEST(ClientOptionsTest, WindowOptions) {
     EXPECT_EQ(parse({"--gallery", "out"})->gallery, "out");
     EXPECT_FALSE(parse({"--gallery", ""}));
     EXPECT_FALSE(parse({"--software=1"}));
+    EXPECT_TRUE(parse({"--report-memory"})->report_memory);
+    EXPECT_FALSE(parse({"--software"})->report_memory);
 }
 
 TEST(ClientOptionsTest, AcceptsEveryOptionInBothSpellings) {

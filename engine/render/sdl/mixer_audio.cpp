@@ -20,6 +20,12 @@ namespace {
 
 constexpr int kChannels = 32;
 
+// What the open mixer holds decoded (one mixer at a time).
+SoundMemory& sound_tally() {
+    static SoundMemory tally;
+    return tally;
+}
+
 int mixer_volume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 class MixerAudio final : public AudioBackend {
@@ -29,6 +35,7 @@ public:
         Mix_HaltChannel(-1);
         for (auto& [file, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
+        sound_tally() = {};
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -67,6 +74,10 @@ private:
         Mix_Chunk* c = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
         if (!c) Log::error("audio: cannot load clip '", clip.path, "'", file.empty() ? "" : ": " + std::string(Mix_GetError()));
         chunks_.emplace(file, c);
+        if (c) {
+            sound_tally().bytes += c->alen;
+            ++sound_tally().clips;
+        }
         return c;
     }
     void halt_main(uint64_t source) {
@@ -94,6 +105,8 @@ private:
 };
 
 }  // namespace
+
+SoundMemory decoded_sounds() { return sound_tally(); }
 
 std::unique_ptr<AudioBackend> open_mixer_audio() {
     if (!start_sdl(false)) return nullptr;

@@ -729,4 +729,38 @@ void SdlPainter::end_frame() {
     });
 }
 
+namespace {
+
+size_t texture_bytes(SDL_Texture* texture) {
+    int w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+    return size_t(w) * size_t(h) * 4;
+}
+
+size_t surface_bytes(const SDL_Surface* surface) { return surface ? size_t(surface->h) * size_t(surface->pitch) : 0; }
+
+}  // namespace
+
+SdlPainter::Memory SdlPainter::memory() const {
+    Memory m;
+    for (const auto& [file, p] : pictures_) {
+        m.picture_bytes += texture_bytes(p.texture) + surface_bytes(p.pixels);
+        m.pictures += p.texture ? 1 : 0;
+    }
+    for (const auto& [id, t] : texts_) {
+        m.text_bytes += texture_bytes(t.texture);
+        ++m.texts;
+    }
+    for (const auto& [key, g] : glyphs_) {
+        m.glyph_bytes += surface_bytes(g.surface);
+        ++m.glyphs;
+    }
+    for (const auto& [key, s] : stretched_) m.kept_bytes += texture_bytes(s.texture);
+    for (const auto& [key, t] : tinted_) m.kept_bytes += surface_bytes(t.pixels);
+    for (const auto& [key, s] : shapes_) m.kept_bytes += s.pixels.size() * sizeof(Uint32);
+    m.kept = stretched_.size() + tinted_.size() + shapes_.size();
+    m.kept_bytes += surface_bytes(scratch_);
+    return m;
+}
+
 }  // namespace engine::render

@@ -23,6 +23,12 @@ namespace engine::render {
 // SDL's libraries, started once for the program (video only when asked).
 bool start_sdl(bool video);
 
+// The sounds the mixer holds decoded: their bytes and how many.
+struct SoundMemory {
+    size_t bytes = 0, clips = 0;
+};
+SoundMemory decoded_sounds();
+
 struct FontSet::Impl {
     std::filesystem::path cjk_path, latin_path;
     // Faces opened at a pixel size (index 0 the CJK face, 1 the Latin one); nullptr for a face that is missing.
@@ -59,6 +65,18 @@ public:
         size_t glyphs_rendered = 0;
     };
     const Stats& stats() const { return stats_; }
+
+    // The bytes this painter holds in pictures and caches, and how many of each: the pictures of files
+    // (their textures and the software renderer's copies), the texts made into textures, the glyphs, and
+    // the pieces kept ahead (stretched, tinted and filled).
+    struct Memory {
+        size_t picture_bytes = 0, pictures = 0;
+        size_t text_bytes = 0, texts = 0;
+        size_t glyph_bytes = 0, glyphs = 0;
+        size_t kept_bytes = 0, kept = 0;
+        size_t total() const { return picture_bytes + text_bytes + glyph_bytes + kept_bytes; }
+    };
+    Memory memory() const;
 
 private:
     struct Glyph {

@@ -88,6 +88,9 @@ struct Window::Impl : SdlDrawing {
     bool button_down = false;
     bool presented = false;  // the first picture has been shown
     std::string scene_shown;  // the scene of the last picture shown
+    bool report_memory = false;
+    size_t memory_reported = 0;  // our bytes at the last report
+    Uint32 memory_reported_at = 0;  // its SDL ticks
 
     explicit Impl(World& w) : SdlDrawing(w) {}
     ~Impl() {
@@ -127,6 +130,21 @@ struct Window::Impl : SdlDrawing {
         return differs;
     }
     std::optional<uint64_t> shown;
+
+    // Logs our bytes when they changed since the last report and a second has passed, or when asked.
+    void report_memory_now(bool always) {
+        const Uint32 now = SDL_GetTicks();
+        if (!always && now - memory_reported_at < 1000) return;
+        memory_reported_at = now;
+        const SdlPainter::Memory m = painter->memory();
+        const SoundMemory sounds = decoded_sounds();
+        const size_t ours = m.total() + sounds.bytes;
+        if (!always && ours == memory_reported) return;
+        memory_reported = ours;
+        Log::info("memory: pictures ", m.picture_bytes, " bytes in ", m.pictures, ", texts ", m.text_bytes, " bytes in ",
+                  m.texts, ", glyphs ", m.glyph_bytes, " bytes in ", m.glyphs, ", kept ", m.kept_bytes, " bytes in ",
+                  m.kept, ", sounds ", sounds.bytes, " bytes in ", sounds.clips, ", ours ", ours, " bytes");
+    }
 };
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -135,7 +153,13 @@ Window::~Window() = default;
 std::unique_ptr<Window> Window::open(World& world, const WindowOptions& options) {
     if (!start_sdl(true)) return nullptr;
     auto impl = std::make_unique<Impl>(world);
-    if (options.software) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (options.software) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // The software renderer's picture goes to the window as it is, not through a GL texture: SDL
+        // would otherwise show it through an accelerated renderer, whose driver (under Xvfb a software
+        // GL with its compiler) costs more memory than everything the game draws.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                     options.height, SDL_WINDOW_RESIZABLE);
     if (!impl->window) {
@@ -151,6 +175,7 @@ std::unique_ptr<Window> Window::open(World& world, const WindowOptions& options)
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
     Log::info("window: ", options.width, "x", options.height, " (", info.name ? info.name : "?", " renderer)");
+    impl->report_memory = options.report_memory;
     impl->start_painting();
     impl->resized();
     SDL_StartTextInput();
@@ -214,6 +239,7 @@ void Window::pump() {
 }
 
 void Window::present() {
+    if (impl_->report_memory) impl_->report_memory_now(false);
     // A frame like the one shown is not drawn again: the window keeps showing it.
     if (!impl_->changed()) return;
     impl_->draw();
@@ -224,10 +250,13 @@ void Window::present() {
         impl_->presented = true;
         Log::info("window: first picture presented");
     }
+    bool new_scene = false;
     if (const Scenes* scenes = impl_->world.find_service<Scenes>(); scenes && scenes->active_scene() != impl_->scene_shown) {
         impl_->scene_shown = scenes->active_scene();
         Log::info("window: first picture of scene '", impl_->scene_shown, "' presented");
+        new_scene = true;
     }
+    if (impl_->report_memory && new_scene) impl_->report_memory_now(true);
 }
 
 void Window::redraw() {
