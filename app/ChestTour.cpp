@@ -88,14 +88,15 @@ void ChestTour::frame() {
         case Step::login: {
             // The tips box stands in front of the lobby until it closes, the login screen until a tap.
             if (!UILogin::LoginCmpt || !page::shown(lobby) || !slot || !TipsAlert::shown().empty()) return;
+            // Today's sign-in opens by itself after the login, over the login screen when that is still up
+            // (a slow machine): its close first, as a player would.
+            if (page::shown(QiandaoPage::inst)) {
+                tap(QiandaoPage::inst->Close_btn->game_object(), "the sign-in page's close");
+                return;
+            }
             if (page::shown(Login_bg::inst)) {
                 tap(Login_bg::inst->game_object(), "the login screen");
                 login_at_ = now();
-                return;
-            }
-            // Today's sign-in opens by itself over the lobby shortly after: its close, as a player would.
-            if (page::shown(QiandaoPage::inst)) {
-                tap(QiandaoPage::inst->Close_btn->game_object(), "the sign-in page's close");
                 return;
             }
             if (now() - login_at_ < kSignInWait) return;

@@ -319,8 +319,15 @@ void HeadlessPlayer::in_battle() {
     const engine::GameObject* button = hud->btnCreatHero.get();
     const auto cost = summon_cost(*hud);
     if (!shown(button) || !cost || SpCollect::CurTextSp() < *cost) return;
+    // The last summon is still on its way while its cost shows unchanged: a second tap would be refused
+    // by the SP the server counts, or take the next hero at a cost the player has not seen.
+    if (summons_ > 0 && *cost == summoned_at_cost_ && now() - summoned_at_ < kSummonAnswerWait) return;
     Log::info("headless player: summon (sp ", SpCollect::CurTextSp(), ", cost ", *cost, ")");
-    if (tap(button, "the summon button")) ++summons_;
+    if (tap(button, "the summon button")) {
+        ++summons_;
+        summoned_at_cost_ = *cost;
+        summoned_at_ = now();
+    }
 }
 
 void HeadlessPlayer::in_settlement() {

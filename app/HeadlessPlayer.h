@@ -66,6 +66,10 @@ public:
     static constexpr double kTapGap = 0.5;
     static constexpr int kSummons = 3;
     static constexpr double kBattleSeconds = 20;
+    // A summon waits for the one before it to be answered (the cost goes up), or this many seconds (three
+    // tap gaps: a battle server that never answers still sees the player's summons and his exit well
+    // before it would take the silent session as broken).
+    static constexpr double kSummonAnswerWait = 1.5;
     static constexpr double kPauseInBattle = 3;
     // An entry with nothing shown or awaited for this long has ended without a battle.
     static constexpr double kEntryIdle = 5;
@@ -131,6 +135,8 @@ private:
     double last_cancel_ = -1e9;
     double idle_since_ = -1;
     int summons_ = 0;
+    uint32_t summoned_at_cost_ = 0;  // the cost shown at the last summon
+    double summoned_at_ = -1;
     bool paused_ = false;
     bool awaiting_login_ = false;
     int logins_before_pause_ = 0;

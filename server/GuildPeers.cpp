@@ -1,5 +1,8 @@
 #include "server/GuildPeers.h"
 
+#include <array>
+#include <string>
+
 #include "engine/log.h"
 
 namespace server {
@@ -18,6 +21,37 @@ uint64_t GuildPeers::player(const char* uid, const char* nick, uint32_t exp) {
         acc.novice_guild = 1;
     });
     return a->pid;
+}
+
+void GuildPeers::coop(uint64_t pid, uint64_t partner, uint32_t rounds) {
+    const Account* other = accounts_.find(partner);
+    if (!other) return;
+    // The team of five with levels, as the battle recorded it.
+    auto team = [](const Account& a) {
+        std::array<std::array<uint32_t, 2>, 5> out{};
+        const auto& kinds = a.teams.at(a.plantTeam_id < a.teams.size() ? a.plantTeam_id : 0);
+        for (size_t i = 0; i < out.size() && i < kinds.size(); ++i) {
+            out[i] = {kinds[i], 1};
+            for (const auto& h : a.heros)
+                if (h.sid == kinds[i]) out[i][1] = h.lvl;
+        }
+        return out;
+    };
+    const auto partner_team = team(*other);
+    const std::string nick = other->nick;
+    const uint32_t exp = other->exp;
+    accounts_.update(pid, [&](Account& a) {
+        ModesState& m = a.modes;
+        if (m.coop_rounds > 0) return;
+        m.coop_rounds = rounds;
+        m.coop_points = rounds * 10;
+        m.coop_fight_times = ++a.fight_all_times;
+        m.coop_partner_pid = partner;
+        m.coop_partner_nick = nick;
+        m.coop_partner_exp = exp;
+        m.coop_partner_heros = partner_team;
+        m.coop_heros = team(a);
+    });
 }
 
 bool GuildPeers::seed() {
@@ -41,6 +75,9 @@ bool GuildPeers::seed() {
         }
     }
     if (accounts_.find(member_)->social.gid == 0) guilds_.apply(member_, president_);
+    coop(president_, member_, 24);
+    coop(member_, president_, 24);
+    coop(applicant_, president_, 11);
     Log::info("guild peers: ", kGuild, " of ", president_, ", applicant ", applicant_);
     return true;
 }

@@ -229,6 +229,16 @@ pve_rank_req::res ModesService::coop_ranking(uint32_t version) const {
         return x->modes.coop_rounds != y->modes.coop_rounds ? x->modes.coop_rounds > y->modes.coop_rounds
                                                             : x->modes.coop_points > y->modes.coop_points;
     });
+    // Both partners keep the battle they played together: the pair is listed once, by the first of them.
+    std::vector<const Account*> pairs;
+    for (const Account* a : ranked) {
+        const bool listed = std::any_of(pairs.begin(), pairs.end(), [a](const Account* b) {
+            return b->pid == a->modes.coop_partner_pid && b->modes.coop_partner_pid == a->pid &&
+                   b->modes.coop_rounds == a->modes.coop_rounds;
+        });
+        if (!listed) pairs.push_back(a);
+    }
+    ranked = std::move(pairs);
     if (ranked.size() > kRankRows) ranked.resize(kRankRows);
     std::reverse(ranked.begin(), ranked.end());
     pve_rank_req::res res;

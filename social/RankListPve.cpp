@@ -16,19 +16,13 @@ void PveRankListGroup::SetData(int rank, const std::string& name1, const std::st
                                const std::array<rank_hero, 5>& heros1, const std::array<rank_hero, 5>& heros2,
                                int trophies1, int trophies2, int rounds, uint32_t fight_times, uint64_t owner) {
     rank_rows::show_rank(badge, rank);
-    mName[0]->set_text(name1);
-    mName[1]->set_text(name2);
-    mExp[0]->set_text(kit::counter_text(trophies1));
-    mExp[1]->set_text(kit::counter_text(trophies2));
+    rank_rows::show_player({mIconduanwei, mName[0], mExp[0]}, name1, trophies1);
+    rank_rows::show_player({eIconduanwei, mName[1], mExp[1]}, name2, trophies2);
     mRounds->set_text(LocalLanguage::L("回合") + " " + std::to_string(rounds));
     mJifenText->set_text("+" + std::to_string(points));
     for (size_t i = 0; i < 5; ++i) {
         rank_rows::show_hero(mHeros[i], heros1[i]);
         rank_rows::show_hero(eHeros[i], heros2[i]);
-    }
-    if (GameMain* main = GameMain::inst) {
-        mIconduanwei->set_sprite(main->GetLvlIconByExp(trophies1));
-        eIconduanwei->set_sprite(main->GetLvlIconByExp(trophies2));
     }
     video_fight_times = fight_times;
     video_pid = owner;
@@ -51,24 +45,28 @@ void PveRankListGroup::OnReview() {
 void PveRankListGroup::CloseTip() { TipsAlert::Close(); }
 
 PveRankListGroup* PveRankListGroup::Make(engine::GameObject* parent, size_t index) {
-    engine::ui::Image* frame = widgets::image(parent, "mGroup" + std::to_string(index), {rank_rows::kRowWidth, 316});
+    engine::ui::Image* frame =
+        widgets::image(parent, "mGroup" + std::to_string(index), {rank_rows::kRowWidth, RankListPve::kRowHeight - 16});
     engine::GameObject* row = frame->game_object();
     auto* g = row->add_component<PveRankListGroup>();
-    g->badge = rank_rows::make_badge(row, {-430, 0});
+    // The two partners one above the other, the badge between them; the battle's rounds, points and
+    // replay along the bottom.
+    g->badge = rank_rows::make_badge(row, {-430, 36});
     for (size_t side = 0; side < 2; ++side) {
-        const float y = side == 0 ? 76 : -76;
-        engine::ui::Image*& icon = side == 0 ? g->mIconduanwei : g->eIconduanwei;
-        icon = widgets::image(row, side == 0 ? "mIconduanwei" : "eIconduanwei", {56, 56}, {-340, y + 26});
-        g->mName[side] = kit::label(row, "mName" + std::to_string(side), "", {250, 50}, {-180, y + 26}, kit::kSmallSize, false);
-        g->mName[side]->set_alignment(engine::ui::Alignment::MiddleLeft);
-        g->mName[side]->set_color(kit::palette::kInk);
-        g->mExp[side] = kit::counter(row, "mExp" + std::to_string(side), "trophy", {200, 44}, {-230, y - 28}).value;
-        (side == 0 ? g->mHeros : g->eHeros) = rank_rows::make_cards(row, side == 0 ? "mHero" : "eHero", {130, y}, 92);
+        const float y = side == 0 ? 120 : -44;
+        const rank_rows::PlayerBlock player = rank_rows::make_player(row, side == 0 ? "" : "2", y);
+        (side == 0 ? g->mIconduanwei : g->eIconduanwei) = player.icon;
+        g->mName[side] = player.name;
+        g->mExp[side] = player.trophies;
+        (side == 0 ? g->mHeros : g->eHeros) = rank_rows::make_cards(row, side == 0 ? "mHero" : "eHero", y);
     }
-    g->mRounds = kit::label(row, "mRounds", "", {150, 50}, {400, 90}, kit::kSmallSize, false);
+    constexpr float kBottom = -170;
+    g->mRounds = kit::label(row, "mRounds", "", {220, 56}, {-330, kBottom}, kit::kBodySize, false);
+    g->mRounds->set_alignment(engine::ui::Alignment::MiddleLeft);
     g->mRounds->set_color(kit::palette::kInk);
-    g->mJifenText = kit::counter(row, "mJifen", "coop", {150, 50}, {400, 20}).value;
-    kit::LabelButton review = kit::labelled_button(row, "mReviewbtn", "观看", {150, 80}, {400, -80}, kit::Tone::Info, "tv");
+    g->mJifenText = kit::counter(row, "mJifen", "coop", {200, 56}, {-60, kBottom}).value;
+    kit::LabelButton review =
+        kit::labelled_button(row, "mReviewbtn", "观看", {240, 80}, {330, kBottom}, kit::Tone::Action, "play");
     g->mReviewbtn = review.button;
     g->mReviewbtn->on_click().add_listener([g] { g->OnReview(); });
     return g;
@@ -79,6 +77,7 @@ void RankListPve::awake() {
     rank_rows::ListPage page = rank_rows::make_page(game_object(), "协同排行");
     mContent = page.content;
     mClosebtn = page.close;
+    mEmpty = page.empty;
     mClosebtn->on_click().add_listener([this] {
         if (AudioMgr* audio = AudioMgr::inst) audio->PlayUIBtnDownSound();
         page::hide(this);
@@ -106,14 +105,14 @@ void RankListPve::OnAnswer(const pve_rank_req::res& res) {
                    int(t.rounds), t.video_fight_times, t.video_pid);
         mGroups.push_back(g);
     }
-    rank_rows::lay_out(mContent, kRowHeight);
+    rank_rows::lay_out(mContent, mEmpty, kRowHeight);
     engine::Log::info("RankListPve: ", mGroups.size(), " rows, version ", res.version);
 }
 
 void RankListPve::on_enable() { GameMain::mSecPage = true; }
 
 void RankListPve::on_disable() {
-    if (mContent) mContent->set_local_position({mContent->local_position().x, 0, 0});
+    rank_rows::to_top(mContent);
     GameMain::mSecPage = false;
 }
 

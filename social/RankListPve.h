@@ -40,7 +40,7 @@ public:
 
 class RankListPve : public engine::SingleInstance<RankListPve> {
 public:
-    static constexpr float kRowHeight = 330;
+    static constexpr float kRowHeight = 440;
 
     // Registered at start-up by app/: plays another player's recorded battle; result hears a non-zero
     // status when it cannot be downloaded.
@@ -55,6 +55,7 @@ public:
 
     engine::GameObject* mContent = nullptr;
     engine::ui::Button* mClosebtn = nullptr;
+    engine::ui::Text* mEmpty = nullptr;  // "nobody ranked yet", shown over an empty list
     std::vector<PveRankListGroup*> mGroups;
 
     void awake() override;

@@ -1,7 +1,9 @@
 #include "social/RankRows.h"
 
-#include "core/data/HeroSD.h"
 #include <algorithm>
+
+#include "core/app/GameMain.h"
+#include "core/data/HeroSD.h"
 
 #include "engine/resources.h"
 #include "engine/ui/mask.h"
@@ -15,6 +17,7 @@ namespace rank_rows {
 
 namespace {
 
+constexpr float kViewHeight = 1460;
 constexpr engine::ui::Color kBadge[3] = {{1.0f, 0.81f, 0.24f, 1}, {0.78f, 0.8f, 0.84f, 1}, {0.8f, 0.52f, 0.3f, 1}};
 constexpr engine::ui::Color kFrame[4] = {{1.0f, 0.9f, 0.6f, 1}, {0.9f, 0.92f, 0.95f, 1}, {0.96f, 0.84f, 0.72f, 1}, {1, 1, 1, 0.9f}};
 
@@ -25,10 +28,10 @@ ListPage make_page(engine::GameObject* root, std::string_view title) {
     kit::PanelOptions keep;
     keep.close_hides = false;
     kit::Panel panel = kit::panel(root, "panel", title, {1020, 1640}, {0, -20}, keep);
-    engine::GameObject* view = widgets::rect(panel.content, "mScrollView", {kRowWidth + 20, 1460}, {0, -20});
+    engine::GameObject* view = widgets::rect(panel.content, "mScrollView", {kRowWidth + 20, kViewHeight}, {0, -20});
     view->add_component<engine::ui::RectMask>();
     auto* scroll = view->add_component<engine::ui::ScrollRect>();
-    engine::GameObject* content = widgets::rect(view, "mContent", {kRowWidth, 1460});
+    engine::GameObject* content = widgets::rect(view, "mContent", {kRowWidth, kViewHeight});
     // Its top at the view's top: at local y 0 the list shows from its first row.
     auto* rect = content->get_component<engine::ui::RectTransform>();
     rect->set_anchors({0.5f, 1}, {0.5f, 1});
@@ -36,24 +39,53 @@ ListPage make_page(engine::GameObject* root, std::string_view title) {
     rect->set_anchored_position({0, 0});
     scroll->set_content(rect);
     scroll->set_horizontal(false);
-    return {panel.close, content};
+    engine::ui::Text* empty = kit::label(view, "mEmpty", "暂无排行", {800, 80}, {0, 400}, kit::kBodySize);
+    empty->set_color(kit::palette::kSoil);
+    empty->game_object()->set_active(false);
+    return {panel.close, content, empty};
 }
 
-void lay_out(engine::GameObject* content, float row_height) {
+void lay_out(engine::GameObject* content, engine::ui::Text* empty, float row_height) {
     auto* rect = content->get_component<engine::ui::RectTransform>();
-    const auto* view = content->parent()->get_component<engine::ui::RectTransform>();
     int shown = 0;
     for (size_t i = 0; i < content->child_count(); ++i)
         if (content->child(i)->active_self()) ++shown;
-    const float height = std::max(view->size_delta().y, float(shown) * row_height);
-    rect->set_size_delta({kRowWidth, height});
+    rect->set_size_delta({kRowWidth, std::max(kViewHeight, float(shown) * row_height)});
+    // The content's origin is its top edge: the rows go down from it.
     int n = 0;
     for (size_t i = 0; i < content->child_count(); ++i) {
         engine::GameObject* row = content->child(i);
         if (!row->active_self()) continue;
-        row->set_local_position({0, height / 2 - row_height * (float(n) + 0.5f), 0});
+        row->set_local_position({0, -row_height * (float(n) + 0.5f), 0});
         ++n;
     }
+    if (empty) empty->game_object()->set_active(shown == 0);
+}
+
+void to_top(engine::GameObject* content) {
+    auto* rect = content ? content->get_component<engine::ui::RectTransform>() : nullptr;
+    // At teardown the list's rectangle may be gone before the page.
+    if (rect) rect->set_anchored_position({rect->anchored_position().x, 0});
+}
+
+PlayerBlock make_player(engine::GameObject* row, const std::string& suffix, float y) {
+    PlayerBlock p;
+    p.icon = widgets::image(row, "Iconduanwei" + suffix, {60, 60}, {-352, y + 34});
+    p.icon->set_preserve_aspect(true);
+    p.name = kit::label(row, "mName" + suffix, "", {168, 44}, {-232, y + 34}, kit::kBodySize, false);
+    p.name->set_alignment(engine::ui::Alignment::MiddleLeft);
+    p.name->set_color(kit::palette::kInk);
+    p.trophies = kit::counter(row, "mJiangbei" + suffix, "trophy", {220, 56}, {-272, y - 36}).value;
+    return p;
+}
+
+void show_player(const PlayerBlock& p, const std::string& name, int trophies) {
+    p.name->set_text(name);
+    p.trophies->set_text(kit::counter_text(trophies));
+    const GameMain* main = GameMain::inst;
+    const auto sprite = main ? main->GetLvlIconByExp(trophies) : nullptr;
+    p.icon->set_sprite(sprite);
+    p.icon->game_object()->set_active(sprite != nullptr);
 }
 
 Badge make_badge(engine::GameObject* row, engine::Vec2 pos) {
@@ -83,11 +115,22 @@ void show_rank(const Badge& b, int rank) {
     if (b.mPMtop) b.mPMtop->set_color(kFrame[top ? rank - 1 : 3]);
 }
 
-std::array<UIHeroSlot*, 5> make_cards(engine::GameObject* row, std::string name, engine::Vec2 pos, float size) {
+std::array<UIHeroSlot*, 5> make_cards(engine::GameObject* row, std::string name, float y) {
     std::array<UIHeroSlot*, 5> cards{};
-    for (size_t i = 0; i < cards.size(); ++i)
-        cards[i] = UIHeroSlot::Make(row, name + std::to_string(i), {size, size},
-                                    {pos.x + (float(i) - 2) * (size + 8), pos.y}, 0, 0);
+    const float step = kCardSize.x + 8;
+    const float right = kRowWidth / 2 - 8 - kCardSize.x / 2;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        UIHeroSlot* card = UIHeroSlot::Make(row, name + std::to_string(i), kCardSize, {right - float(4 - i) * step, y}, 0, 0);
+        // A card this small shows its quality by its frame alone: the name gets the lower third, two lines
+        // for a long one.
+        if (engine::ui::Text* quality = card->quailtyDirc.get()) quality->game_object()->set_active(false);
+        if (engine::ui::Text* hero_name = card->heroName.get()) {
+            hero_name->game_object()->get_component<engine::ui::RectTransform>()->set_size_delta(
+                {kCardSize.x - 8, kCardSize.y * 0.3f});
+            hero_name->game_object()->set_local_position({0, -kCardSize.y * 0.32f, 0});
+        }
+        cards[i] = card;
+    }
     return cards;
 }
 
@@ -97,6 +140,8 @@ void show_hero(UIHeroSlot* card, const rank_hero& hero) {
     card->game_object()->set_active(r != nullptr);
     if (!r) return;
     card->SetData(*r);
+    // Another player's card: its level, not card progress.
+    if (engine::GameObject* progress = card->mCards.get()) progress->set_active(false);
     if (engine::ui::Text* lvl = card->heroLvl.get()) {
         lvl->game_object()->set_active(true);
         lvl->set_text("Lv." + std::to_string(hero.lvl));

@@ -16,7 +16,7 @@ public:
     rank_rows::Badge badge;
     engine::ui::Text* mName = nullptr;
     engine::ui::Text* mJiangbeiCounts = nullptr;
-    engine::ui::Image* mIconduanwei = nullptr;
+    engine::ui::Image* mIconduanwei = nullptr;  // hidden when the trophies have no level icon
     std::array<UIHeroSlot*, 5> mSlots{};
 
     void SetData(int rank, const std::string& name, int trophies, const std::array<rank_hero, 5>& heros);
@@ -25,10 +25,11 @@ public:
 
 class Rankinglist : public engine::SingleInstance<Rankinglist> {
 public:
-    static constexpr float kRowHeight = 200;
+    static constexpr float kRowHeight = 184;
 
     engine::GameObject* mContent = nullptr;
     engine::ui::Button* mClosebtn = nullptr;
+    engine::ui::Text* mEmpty = nullptr;  // "nobody ranked yet", shown over an empty list
     std::vector<RangkinglistGroup*> Groups;
 
     // Builds the page and registers 129.

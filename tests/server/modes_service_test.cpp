@@ -62,6 +62,15 @@ TEST_F(ModesServiceTest, RankingsAreVersionedByWhatTheyList) {
     EXPECT_EQ(coop.teams.back().video_fight_times, 7u);
     EXPECT_EQ(coop.teams.front().p2.nick, "机器人");
     EXPECT_EQ(modes.coop_ranking(coop.version).stat, pve_rank_req::res::unchanged);
+    // u2 played u3's best battle with u3: the pair is listed once. A battle of u2 with u3 that is not
+    // u3's best (other rounds) is a pair of its own.
+    const uint64_t u2 = accounts.find("u2")->pid, u3 = accounts.find("u3")->pid;
+    edit([u3](Account& a) { a.modes.coop_partner_pid = u3; }, u2);
+    edit([u2](Account& a) { a.modes.coop_partner_pid = u2; }, u3);
+    for (const auto& [rounds, pairs] : {std::pair{9u, 2u}, std::pair{7u, 3u}}) {
+        edit([r = rounds](Account& a) { a.modes.coop_rounds = r; }, u2);
+        EXPECT_EQ(modes.coop_ranking(0).teams.size(), pairs) << "u2's best: " << rounds << " rounds";
+    }
 
     // The master rankings: today's lists who played today; a day later it is the previous one.
     const uint64_t day = clock / 86400;

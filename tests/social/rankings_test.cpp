@@ -7,6 +7,7 @@
 
 #include "core/app/GameMain.h"
 #include "core/data/HeroSD.h"
+#include "engine/ui/rect_transform.h"
 #include "social/RankListPve.h"
 #include "social/Rankinglist.h"
 #include "tests/ui/ui_fixture.h"
@@ -87,14 +88,61 @@ TEST_F(RankingsTest, TheCoopListRanksTheLastPairFirst) {
     EXPECT_TRUE(coop->mGroups.empty());
 }
 
+// The rows go down from the top of the list's view, one under the other, and the empty line shows only
+// over an empty list.
+TEST_F(RankingsTest, RowsStartAtTheTopOfTheListAndGoDown) {
+    auto top = [](const engine::GameObject* o) {
+        return o->get_component<engine::ui::RectTransform>()->world_corners()[1].y;
+    };
+    auto bottom = [](const engine::GameObject* o) {
+        return o->get_component<engine::ui::RectTransform>()->world_corners()[0].y;
+    };
+    page::show(versus);
+    versus->OnAnswer(players(7, 3));
+    page::show(coop);
+    pve_rank_req::res pairs;
+    pairs.version = 2;
+    pairs.teams.resize(2);
+    coop->OnAnswer(pairs);
+    step();
+    const engine::GameObject* view = versus->mContent->parent();
+    std::vector<const engine::GameObject*> rows;
+    for (const RangkinglistGroup* g : versus->Groups) rows.push_back(g->game_object());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NEAR(top(rows[0]), top(view), Rankinglist::kRowHeight) << "the first row under the view's top";
+    EXPECT_LT(top(rows[0]), top(view) + 0.5f);
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_LE(top(rows[i]), bottom(rows[i - 1]) + 0.5f) << "row " << i;
+    EXPECT_EQ(versus->Groups[1]->mName->text(), "p1");
+    EXPECT_EQ(versus->Groups[1]->mJiangbeiCounts->text(), "999");
+    EXPECT_FALSE(on(versus->mEmpty));
+
+    ASSERT_EQ(coop->mGroups.size(), 2u);
+    EXPECT_NEAR(top(coop->mGroups[0]->game_object()), top(coop->mContent->parent()), RankListPve::kRowHeight);
+    EXPECT_FALSE(on(coop->mEmpty));
+    // Every row inside the list's width.
+    for (const RangkinglistGroup* g : versus->Groups)
+        for (const UIHeroSlot* card : g->mSlots)
+            EXPECT_LE(card->game_object()->get_component<engine::ui::RectTransform>()->world_corners()[2].x,
+                      g->game_object()->get_component<engine::ui::RectTransform>()->world_corners()[2].x + 0.5f);
+
+    versus->OnAnswer(players(8, 0));
+    coop->OnAnswer({0, 4, {}});
+    step();
+    EXPECT_TRUE(on(versus->mEmpty));
+    EXPECT_TRUE(on(coop->mEmpty));
+}
+
 TEST_F(RankingsTest, AReopenedPageStartsAtTheTop) {
     page::show(versus);
     versus->OnAnswer(players(7, 20));
     step();
-    versus->mContent->set_local_position({0, 900, 0});
+    auto* content = versus->mContent->get_component<engine::ui::RectTransform>();
+    const engine::Vec3 top = versus->mContent->local_position();
+    versus->mContent->set_local_position({top.x, top.y + 900, 0});
     page::hide(versus);
     page::show(versus);
-    EXPECT_EQ(versus->mContent->local_position().y, 0);
+    EXPECT_EQ(content->anchored_position().y, 0) << "the list's top at the view's top";
+    EXPECT_EQ(versus->mContent->local_position().y, top.y);
 }
 
 TEST_F(RankingsTest, TheBackKeyHidesEitherPage) {
