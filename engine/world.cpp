@@ -38,6 +38,8 @@ World::~World() {
     scheduler_.shutdown();
     for (auto& list : passes_) list.clear();
     for (auto& list : incoming_) list.clear();
+    for (auto& list : side_) list.clear();
+    for (size_t& d : dead_) d = 0;
     pending_.clear();
     roots_.clear();
 
@@ -111,6 +113,7 @@ void World::list_component(Component* component) {
         if (running_pass_ != static_cast<int>(p)) {
             incoming_[p].push_back(e);
         } else if (e.seq > pass_cursor_) {  // still ahead of the running pass: visited in turn
+            pass_next_ = std::min(pass_next_, e.seq);
             auto at = std::upper_bound(pass_ahead_.begin(), pass_ahead_.end(), e.seq,
                                        [](uint64_t seq, const Entry& x) { return seq < x.seq; });
             pass_ahead_.insert(at, e);
@@ -128,9 +131,12 @@ void World::unlist(Component* component) {
                                    [](const Entry& x, uint64_t seq) { return x.seq < seq; });
         if (at != list.end() && at->component == component) {
             at->component = nullptr;
+            ++dead_[p];
             continue;
         }
-        std::erase_if(incoming_[p], [component](const Entry& x) { return x.component == component; });
+        const auto is_it = [component](const Entry& x) { return x.component == component; };
+        std::erase_if(incoming_[p], is_it);
+        std::erase_if(side_[p], is_it);
     }
 }
 
@@ -138,6 +144,11 @@ namespace {
 constexpr size_t kPrefetchAhead = 8;
 // The base of a component and the first fields after it, where components keep what a frame reads.
 constexpr size_t kPrefetchBytes = 256;
+// A list is compacted once more than this share of it (1 / kDeadShare) is dropped entries.
+constexpr size_t kDeadShare = 8;
+// The joined components are merged into a list once they are more than this share of it (1 / kSideShare).
+constexpr size_t kSideShare = 8;
+constexpr uint64_t kNoSeq = UINT64_MAX;
 }  // namespace
 
 template <typename Hook, typename Due, typename Keep>
@@ -148,53 +159,90 @@ void World::run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep 
     pass_ahead_.swap(incoming_[pass]);
     if (!std::is_sorted(pass_ahead_.begin(), pass_ahead_.end(), by_seq))
         std::sort(pass_ahead_.begin(), pass_ahead_.end(), by_seq);
+    auto& side = side_[pass];
+    if (!side.empty()) {  // those that joined before and were kept beside the list: visited the same way
+        pass_behind_.clear();
+        std::merge(side.begin(), side.end(), pass_ahead_.begin(), pass_ahead_.end(), std::back_inserter(pass_behind_),
+                   by_seq);
+        pass_ahead_.swap(pass_behind_);
+        side.clear();
+    }
     pass_out_.clear();
     pass_behind_.clear();
     running_pass_ = static_cast<int>(pass);
-    // Merges the list with what joined since; hooks may add to pass_ahead_ and pass_behind_ only, and
-    // clear entries of the list in place (so its storage and length hold for the whole pass).
-    const Entry* const items = list.data();
+    // Visits one component; false when it leaves the pass.
+    const auto visit = [&](const Entry& e) {
+        Component* c = e.component;
+        if (e.seq >= frame_seq_) return true;  // those made during this frame wait for the next one
+        pass_cursor_ = e.seq;
+        if (due(c)) {
+            try {
+                hook(c);
+            } catch (...) {
+                c->hook_threw(name);
+            }
+        }
+        if (keep(c)) return true;
+        c->listed_[pass] = false;
+        return false;
+    };
+    // Walks the list in place, in creation order, with what joined since merged in: hooks may add to
+    // pass_ahead_ (which lowers pass_next_) and pass_behind_ only, and clear entries of the list in place
+    // (so its storage and length hold for the whole pass). A component that leaves is cleared in place
+    // too; the cleared entries are dropped once they are a good share of the list.
+    Entry* const items = list.data();
     const size_t count = list.size();
+    size_t& dead = dead_[pass];
     size_t i = 0, j = 0;
     while (true) {
-        const bool in_list = i < count, in_ahead = j < pass_ahead_.size();
-        if (!in_list && !in_ahead) break;
-        // The components are scattered over the heap: ask for those a few steps ahead now, so that
-        // their first lines arrive while the hooks before them run, and for the objects of those
-        // half as far ahead (whose components asked for earlier have arrived by then).
-        if (i + kPrefetchAhead < count) {
-            // A small component ends before kPrefetchBytes.
-            if (const Component* ahead = items[i + kPrefetchAhead].component) prefetch_bytes(ahead, kPrefetchBytes);
-            if (const Component* near = items[i + kPrefetchAhead / 2].component)
-                if (const GameObject* owner = near->owner_) prefetch_bytes(owner, sizeof(GameObject));
-        }
-        const Entry e = in_list && (!in_ahead || items[i].seq < pass_ahead_[j].seq) ? items[i++] : pass_ahead_[j++];
-        Component* c = e.component;
-        if (!c) continue;
-        if (e.seq < frame_seq_) {  // those made during this frame wait for the next one
-            pass_cursor_ = e.seq;
-            if (due(c)) {
-                try {
-                    hook(c);
-                } catch (...) {
-                    c->hook_threw(name);
-                }
+        pass_next_ = j < pass_ahead_.size() ? pass_ahead_[j].seq : kNoSeq;
+        for (; i < count && items[i].seq < pass_next_; ++i) {
+            // The components are scattered over the heap: ask for those a few steps ahead now, so that
+            // their first lines arrive while the hooks before them run, and for the objects of those
+            // half as far ahead (whose components asked for earlier have arrived by then).
+            if (i + kPrefetchAhead < count) {
+                // A small component ends before kPrefetchBytes.
+                if (const Component* ahead = items[i + kPrefetchAhead].component) prefetch_bytes(ahead, kPrefetchBytes);
+                if (const Component* near = items[i + kPrefetchAhead / 2].component)
+                    if (const GameObject* owner = near->owner_) prefetch_bytes(owner, sizeof(GameObject));
             }
-            if (!keep(c)) {
-                c->listed_[pass] = false;
-                continue;
+            if (items[i].component && !visit(items[i])) {
+                items[i].component = nullptr;
+                ++dead;
             }
         }
-        pass_out_.push_back(e);
+        if (j == pass_ahead_.size()) break;
+        const Entry e = pass_ahead_[j++];
+        if (e.component && visit(e)) pass_out_.push_back(e);
     }
     running_pass_ = -1;
-    if (pass_behind_.empty()) {
-        list.swap(pass_out_);
-    } else {
+    pass_next_ = kNoSeq;
+    if (!pass_behind_.empty()) {
         std::sort(pass_behind_.begin(), pass_behind_.end(), by_seq);
-        list.clear();
-        std::merge(pass_out_.begin(), pass_out_.end(), pass_behind_.begin(), pass_behind_.end(),
-                   std::back_inserter(list), by_seq);
+        const size_t joined = pass_out_.size();
+        pass_out_.insert(pass_out_.end(), pass_behind_.begin(), pass_behind_.end());
+        std::inplace_merge(pass_out_.begin(), pass_out_.begin() + static_cast<std::ptrdiff_t>(joined),
+                           pass_out_.end(), by_seq);
+    }
+    if (pass_out_.size() * kSideShare > list.size()) {
+        // Merges the joined ones in from the back. A cleared entry of the same creation number (one that
+        // left and joined again) goes after the joined one, so that unlist finds the live entry first.
+        size_t kept = list.size(), joined = pass_out_.size();
+        list.resize(kept + joined);
+        Entry* const out = list.data();
+        for (size_t at = kept + joined; joined > 0;) {
+            if (kept > 0 && out[kept - 1].seq >= pass_out_[joined - 1].seq)
+                out[--at] = out[--kept];
+            else
+                out[--at] = pass_out_[--joined];
+        }
+    } else {
+        // Too few to be worth moving the list: they wait beside it (and are merged in as they are visited).
+        side.swap(pass_out_);
+    }
+    if (dead > 0 && dead * kDeadShare > list.size()) {
+        std::erase_if(list, [](const Entry& e) { return e.component == nullptr; });
+        dead = 0;
     }
 }
 

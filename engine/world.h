@@ -130,7 +130,11 @@ private:
     // the others), sorted by creation; those that join between runs wait in incoming_ until the next.
     std::vector<Entry> passes_[kPasses];
     std::vector<Entry> incoming_[kPasses];
+    // Those that joined a list and were kept, waiting beside it until there are enough to merge in.
+    std::vector<Entry> side_[kPasses];
+    size_t dead_[kPasses] = {};  // cleared entries of each pass list
     std::vector<Entry> pass_out_, pass_ahead_, pass_behind_;  // scratch of run_pass
+    uint64_t pass_next_ = UINT64_MAX;  // the creation number of the next joined component of the running pass
     uint64_t next_seq_ = 1;
     uint64_t frame_seq_ = 0;    // components from this one on were made during the frame
     int running_pass_ = -1;     // the pass run_pass is in, if any

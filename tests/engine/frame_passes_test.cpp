@@ -243,6 +243,36 @@ const PassCase kPassCases[] = {
          s.frames(2);
      },
      {"|", "A.start", "A.update", "A.late_update", "B.on_destroy", "|", "A.update", "A.late_update"}},
+    // On a longer list a component that left and came back waits beside it: still visited in creation
+    // order, and gone from it once destroyed.
+    {"RejoinedOnALongListKeepsItsTurnUntilDestroyed",
+     [](Scene& s) {
+         std::vector<Probe*> many;
+         for (int i = 0; i < 9; ++i) many.push_back(s.lean(s.world.create("m"), std::to_string(i), false, true));
+         s.frames(1);
+         s.events.clear();  // the first frame's starts and late updates
+         many[3]->set_enabled(false);
+         s.frames(1);
+         many[3]->set_enabled(true);
+         s.frames(2);
+         s.world.destroy(many[3]);
+         s.frames(2);
+     },
+     [] {
+         Events e;
+         const auto frame = [&e](bool with3) {
+             e.push_back("|");
+             for (int i = 0; i < 9; ++i)
+                 if (i != 3 || with3) e.push_back(std::to_string(i) + ".update");
+         };
+         frame(false);
+         frame(true);
+         frame(true);
+         frame(false);
+         e.push_back("3.on_destroy");
+         frame(false);
+         return e;
+     }()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Engine, FramePasses, ::testing::ValuesIn(kPassCases),
