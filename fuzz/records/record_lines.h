@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/net/NetSession.h"
+#include "core/protocol/FamilyParts.h"
 #include "core/protocol/Record.h"
 #include "fuzz/records/record_table.h"
 
@@ -81,12 +82,7 @@ bool read_write(ByteStream& body, std::vector<uint8_t>& out) {
     return true;
 }
 
-// The part of the family a record is in: its id modulo the parts (a body without an id: part 0).
-template <typename T>
-constexpr int part_of(int parts) {
-    if constexpr (proto::HasId<T>) return int(proto::id_of<T> % uint32_t(parts));
-    else return 0;
-}
+using proto::family_parts::part_of;
 
 // Handed to a family's for_each_*_message: appends a line per call, with the functions of the records in
 // part Part of Parts.

@@ -2,25 +2,13 @@
 
 #include <initializer_list>
 
+#include "core/protocol/FamilyParts.h"
+
 namespace record_table {
 namespace {
 
-using Part = void (*)(std::vector<Line>& out);
-
-// A family's lines from its parts: each line with the functions of the part that has them.
-void add_family(std::vector<Line>& out, std::initializer_list<Part> parts) {
-    std::vector<Line> family, part;
-    for (Part add : parts) {
-        part.clear();
-        add(part);
-        if (family.empty()) {
-            family = part;
-            continue;
-        }
-        for (size_t i = 0; i < family.size() && i < part.size(); ++i)
-            if (!family[i].sample) family[i] = part[i];
-    }
-    out.insert(out.end(), family.begin(), family.end());
+void add_family(std::vector<Line>& out, std::initializer_list<void (*)(std::vector<Line>&)> parts) {
+    proto::family_parts::add_family(out, parts, [](const Line& line) { return line.sample != nullptr; });
 }
 
 }  // namespace

@@ -2,25 +2,13 @@
 
 #include <initializer_list>
 
+#include "core/protocol/FamilyParts.h"
+
 namespace proto {
 namespace {
 
-using Part = void (*)(std::vector<ReaderLine>& out);
-
-// A family's lines from its parts: each line with the reading of the part that has it.
-void add_family(std::vector<ReaderLine>& out, std::initializer_list<Part> parts) {
-    std::vector<ReaderLine> family, part;
-    for (Part add : parts) {
-        part.clear();
-        add(part);
-        if (family.empty()) {
-            family = part;
-            continue;
-        }
-        for (size_t i = 0; i < family.size() && i < part.size(); ++i)
-            if (!family[i].read) family[i] = part[i];
-    }
-    out.insert(out.end(), family.begin(), family.end());
+void add_family(std::vector<ReaderLine>& out, std::initializer_list<void (*)(std::vector<ReaderLine>&)> parts) {
+    family_parts::add_family(out, parts, [](const ReaderLine& line) { return line.read != nullptr; });
 }
 
 }  // namespace

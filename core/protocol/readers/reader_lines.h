@@ -3,18 +3,13 @@
 
 #include <vector>
 
-#include "core/protocol/MsgId.h"
+#include "core/protocol/FamilyParts.h"
 #include "core/protocol/Readers.h"
 #include "core/protocol/Record.h"
 
 namespace proto::readers_parts {
 
-// The part of the family a record is in: its id modulo the parts (a body without an id: part 0).
-template <typename T>
-constexpr int part_of(int parts) {
-    if constexpr (HasId<T>) return int(id_of<T> % uint32_t(parts));
-    else return 0;
-}
+using family_parts::part_of;
 
 template <typename T>
 void read_body(ByteStream& body) {
