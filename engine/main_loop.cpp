@@ -38,10 +38,13 @@ uint64_t MainLoop::run(const std::function<bool()>& should_stop, double max_real
     int beat_fps = 0;
     while (true) {
         const int fps = world_.clock().target_frame_rate();
-        if (fps > 0) {
+        // The first frame runs at once (the app's first picture waits for nothing); the beat starts there.
+        if (frames == 0) {
+            beat_fps = fps;
+        } else if (fps > 0) {
             const double period = 1.0 / fps;
             const double now = time_.now();
-            if (fps != beat_fps) {  // first frame, or the rate changed
+            if (fps != beat_fps) {  // the rate changed
                 beat_fps = fps;
                 origin = last;
                 beat = 0;

@@ -34,8 +34,9 @@ public:
     MainLoop(const MainLoop&) = delete;
     MainLoop& operator=(const MainLoop&) = delete;
 
-    // Runs frames, each stepping the world by the real time since the previous one, sleeping until the
-    // next frame is due (1 / target frame rate after the previous one is due; no sleeping for a rate <= 0).
+    // Runs frames, each stepping the world by the real time since the previous one (the first, at once, by
+    // the time since run() began), sleeping until the next frame is due (1 / target frame rate after the
+    // previous one is due; no sleeping for a rate <= 0).
     // After a frame that overran by more than a whole frame the schedule restarts from now instead of
     // rushing to catch up. Stops after the frame in which stop() was called, should_stop returned true, or
     // max_real_seconds (when > 0) have passed since run() began. Returns the number of frames run.

@@ -65,12 +65,13 @@ TEST_P(MainLoopPace, StepsByTheRealTimeBetweenFrames) {
     EXPECT_NEAR(world.clock().realtime_since_startup(), time.t - c.work.back(), 1e-9);
 }
 
+// The first frame runs at once, so its real delta is 0; the beat starts with it.
 const PaceCase kPaceCases[] = {
-    {"SteadyFrames", 50, {0.005, 0.005, 0.005, 0.005}, {0.02, 0.02, 0.02, 0.02}},
+    {"SteadyFrames", 50, {0.005, 0.005, 0.005, 0.005}, {0.0, 0.02, 0.02, 0.02}},
     // Late by less than a frame: the next frame starts at once and the beat is kept.
-    {"SlightOverrunKeepsTheBeat", 50, {0.005, 0.03, 0.005, 0.005}, {0.02, 0.02, 0.03, 0.01}},
+    {"SlightOverrunKeepsTheBeat", 50, {0.005, 0.03, 0.005, 0.005, 0.005}, {0.0, 0.02, 0.03, 0.01, 0.02}},
     // Late by more than a frame: no burst of catch-up frames, the beat restarts.
-    {"LongOverrunRestarts", 50, {0.005, 0.05, 0.005, 0.005}, {0.02, 0.02, 0.05, 0.02}},
+    {"LongOverrunRestarts", 50, {0.005, 0.05, 0.005, 0.005, 0.005}, {0.0, 0.02, 0.05, 0.02, 0.02}},
     {"NoRateMeansNoSleep", 0, {0.01, 0.02, 0.03, 0.0}, {0.0, 0.01, 0.02, 0.03}},
 };
 
@@ -82,7 +83,8 @@ TEST(MainLoop, RunForStopsAfterTheGivenRealTime) {
     world.clock().set_target_frame_rate(10);
     FakeTime time;
     MainLoop loop(world, time);
-    EXPECT_EQ(loop.run_for(1.0), 10u);
+    // Frames at 0, 0.1, ..., 1.0: the first at once, a sleep before each of the others.
+    EXPECT_EQ(loop.run_for(1.0), 11u);
     EXPECT_NEAR(world.clock().realtime_since_startup(), 1.0, 1e-9);
     EXPECT_EQ(time.sleeps, 10);
     EXPECT_FALSE(loop.running());
