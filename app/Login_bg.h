@@ -37,6 +37,10 @@ public:
     // Seconds of game time since the tip opened.
     float mins = 0;
 
+    // Makes what the scene has not set (the canvas, the background image, the texts, the buttons and the
+    // tip), after the scene's own children; the page starts with it. The main scene calls it as it is built,
+    // so that the scene's first picture is the whole login screen.
+    void build();
     // Opens the quit tip shown when no server can be reached.
     void OpenLoginbgTip();
     bool tip_open() const { return tip_holder_ && tip_holder_->active_self(); }
@@ -49,7 +53,5 @@ protected:
     void update() override;
 
 private:
-    void build();
-
     engine::Handle<engine::GameObject> tip_holder_;
 };

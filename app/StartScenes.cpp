@@ -1,5 +1,6 @@
 #include "app/StartScenes.h"
 
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "core/data/dbconfig.h"
 #include "core/platform/qweqwe.h"
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/prefab.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
@@ -96,7 +98,7 @@ std::vector<GameMain::SpriteRef> icons(engine::Resources& resources, const std::
 
 }  // namespace
 
-void StartScenes::Register(engine::World& world, BridgeFactory make_bridge) {
+void StartScenes::Register(engine::World& world, BridgeFactory make_bridge, PagesLater pages_later) {
     PageHooks::Connect();
     if (!make_bridge) make_bridge = [](engine::GameObject& o) { o.add_component<qweqwe>(); };
     auto& scenes = world.service<engine::Scenes>();
@@ -104,7 +106,7 @@ void StartScenes::Register(engine::World& world, BridgeFactory make_bridge) {
         make_bridge(*w.create("channel"));
         w.create("splash")->add_component<splash>();
     });
-    scenes.register_scene(std::string(kMain), [](engine::World& w) { BuildMainScene(w); });
+    scenes.register_scene(std::string(kMain), [pages_later](engine::World& w) { BuildMainScene(w, pages_later); });
     scenes.register_scene(std::string(kEmpty), [](engine::World&) {});
     // The template files first: "CommonEff" and the battle's templates come from assets/prefabs.
     auto& prefabs = world.service<engine::Prefabs>();
@@ -124,8 +126,16 @@ void StartScenes::RegisterTemplates(engine::Resources& resources) {
     battle_hud::RegisterTemplates(resources);
 }
 
-void StartScenes::BuildMainScene(engine::World& w) {
-    PageHooks::Connect();
+namespace {
+
+// The main object with its camera and the login screen: the scene's first picture.
+struct LoginScreen {
+    engine::GameObject* main = nullptr;
+    engine::GameObject* camera = nullptr;
+    engine::GameObject* login_bg = nullptr;
+};
+
+LoginScreen build_login_screen(engine::World& w) {
     engine::GameObject* main = w.create("GameMain");
     main->add_component<DontDestroy>();
     engine::GameObject* camera = w.create("UICamera", main);
@@ -140,14 +150,22 @@ void StartScenes::BuildMainScene(engine::World& w) {
     camera->set_position({screen.x / 2, screen.y / 2, -1000});
 
     engine::GameObject* login_bg = w.create("Login_bg", main);
-    login_bg->add_component<Login_bg>();
+    auto* login_page = login_bg->add_component<Login_bg>();
     // The scene's own login picture, over the whole screen.
     auto* bg_rect = login_bg->add_component<engine::ui::RectTransform>();
     bg_rect->set_anchors({0, 0}, {1, 1});
     bg_rect->set_size_delta({0, 0});
     login_bg->add_component<engine::ui::Image>()->set_sprite(
-        w.service<engine::Resources>().load<engine::Sprite>(kLoginBackground));
+        w.service<engine::Resources>().load<engine::Sprite>(StartScenes::kLoginBackground));
     w.create("picture", login_bg);
+    // The rest of the login screen with the scene, so that its first picture is the whole login screen.
+    login_page->build();
+    return {main, camera, login_bg};
+}
+
+// Everything else of the main object, after the login screen: the pages, then GameMain.
+void build_pages(engine::World& w, const LoginScreen& screen) {
+    engine::GameObject* main = screen.main;
     w.create("TipsAlert", main)->add_component<TipsAlert>();
     w.create("MessageAlert", main)->add_component<MessageAlert>();
     w.create("AudioMgr", main)->add_component<AudioMgr>();
@@ -236,9 +254,28 @@ void StartScenes::BuildMainScene(engine::World& w) {
 
     auto& resources = w.service<engine::Resources>();
     auto* game = main->add_component<GameMain>();
-    game->UIcamera = camera;
-    game->Login_bg = login_bg;
-    game->mAllExpLvlIcon = icons(resources, "ui/lvlicon/", kLevelIcons);
-    game->mAllStarsSprite = icons(resources, "ui/star/", kStarIcons);
+    game->UIcamera = screen.camera;
+    game->Login_bg = screen.login_bg;
+    game->mAllExpLvlIcon = icons(resources, "ui/lvlicon/", StartScenes::kLevelIcons);
+    game->mAllStarsSprite = icons(resources, "ui/star/", StartScenes::kStarIcons);
     BattleRoutines::Install(*game);
+}
+
+}  // namespace
+
+void StartScenes::BuildMainScene(engine::World& w, const PagesLater& later) {
+    PageHooks::Connect();
+    const LoginScreen screen = build_login_screen(w);
+    if (!later) {
+        build_pages(w, screen);
+        return;
+    }
+    later([&w, screen, main = engine::Handle<engine::GameObject>(screen.main)] {
+        if (!main) return;  // the scene is gone already
+        try {
+            build_pages(w, screen);
+        } catch (const std::exception& e) {
+            engine::Log::exception("load scene '", kMain, "': the scene threw: ", e.what());
+        }
+    });
 }

@@ -10,12 +10,14 @@
 // picture was written), 1 when the logic server was never reached or the session was lost (the picture
 // could not be written), 2 for a bad command line.
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/ClientOptions.h"
@@ -159,7 +161,16 @@ int main(int argc, char** argv) {
         LocalLanguage::mLocalLanguageType = *options->lang;
     }
     const int port = options->port;
-    StartScenes::Register(world, [port](engine::GameObject& o) { o.add_component<ClientBridge>(port); });
+    std::unique_ptr<engine::render::Surface> window;
+    // In a window the main scene's pages are built after its first picture, the login screen, in the same
+    // frame: that picture waits only for the login screen, and the pages run from the next frame as before.
+    std::function<void()> pages_pending;
+    StartScenes::Register(
+        world, [port](engine::GameObject& o) { o.add_component<ClientBridge>(port); },
+        [&window, &pages_pending](std::function<void()> build_pages) {
+            if (window) pages_pending = std::move(build_pages);
+            else build_pages();
+        });
 
     // The gallery draws off screen, without a window.
     const bool headless = options->headless || options->gallery;
@@ -167,7 +178,6 @@ int main(int argc, char** argv) {
     const engine::render::WindowModule* backend = nullptr;
     if (!headless || options->screenshot || options->gallery || options->record_movie)
         backend = engine::render::WindowModule::load(engine::render::WindowModule::beside_program());
-    std::unique_ptr<engine::render::Surface> window;
     std::unique_ptr<engine::render::Surface> offscreen;
     if (!headless) {
         if (!backend)
@@ -248,9 +258,12 @@ int main(int argc, char** argv) {
                 window->pump();
                 if (shoot) shot = window->save_png(*options->screenshot);
                 else window->present();
-                // The sound card opens after the first picture (the splash plays nothing): finding it, or
-                // finding none, takes a while that the first picture need not wait for.
-                if (!audio_opened) {
+                if (pages_pending) std::exchange(pages_pending, nullptr)();
+                // The sound card opens after the first picture of the main scene, the login screen, and
+                // before its pages first run (the music starts then; the splash plays nothing): finding it,
+                // or finding none, takes a while (up to a tenth of a second) that the login screen need not
+                // wait for.
+                if (!audio_opened && world.service<engine::Scenes>().active_scene() != StartScenes::kSplash) {
                     audio_opened = true;
                     if (auto audio = backend->open_audio()) world.service<engine::Audio>().set_backend(std::move(audio));
                 }
