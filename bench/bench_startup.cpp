@@ -178,7 +178,8 @@ BENCHMARK(BM_Startup)->Name("startup/login")->Iterations(1)->Unit(benchmark::kMi
 // The first picture: the client started in a window (the display's, under Xvfb when ./dev bench starts
 // one) against the stand-in, from process start to the window's first picture ("first", the splash) and
 // to the first picture of the next scene, the main scene's login screen ("login"), kRuns times after a
-// warm-up run.
+// warm-up run. Between the two: the main scene's load over its frames, the login screen's build, then its
+// drawing (the pages are built after it, and the sound card opens after it too).
 constexpr double kFirstPictureGoalMs = 250;
 
 struct Pictures {
@@ -417,7 +418,10 @@ const bool kSummary = bench::add_summary(3, [](const bench::Results&) {
                    std::to_string(int(std::lround(*std::max_element(v.begin(), v.end()))));
         };
         if (!p.login_ms.empty()) {
+            std::vector<double> between;
+            for (size_t i = 0; i < p.login_ms.size(); ++i) between.push_back(p.login_ms[i] - p.first_ms[i]);
             std::printf("  first picture ms: min %s\n", spread(p.first_ms).c_str());
+            std::printf("  from it to the login screen ms: min %s\n", spread(between).c_str());
             std::printf("  login screen ms: min %s (goal under %.0f: %s)\n", spread(p.login_ms).c_str(), kFirstPictureGoalMs,
                         bench::verdict(median(p.login_ms) < kFirstPictureGoalMs));
         }

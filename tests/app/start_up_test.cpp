@@ -2,11 +2,15 @@
 // later scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "app/Login_bg.h"
 #include "app/StartScenes.h"
 #include "app/splash.h"
 #include "engine/scene.h"
+#include "engine/ui/canvas.h"
 #include "tests/app/app_fixture.h"
 
 namespace app_test {
@@ -57,6 +61,42 @@ TEST_F(AppTest, SplashThenTheMainSceneOnceWithItsMainObject) {
     EXPECT_NE(channel::inst, nullptr);
     for (const char* name : {"GameMain", "channel", "dbconfig", "CommonEff"}) EXPECT_EQ(roots_named(world, name), 1u) << name;
     EXPECT_TRUE(world.find("GameMain/UIfightmainpage/tbox4/point"));
+}
+
+// In a window the pages wait until the login screen has been drawn: the scene's first picture is the
+// whole login screen, and the pages, built before the next frame, start as they would have.
+TEST_F(AppTest, TheMainSceneShowsTheLoginScreenBeforeItsPagesAreBuilt) {
+    std::function<void()> pages;
+    StartScenes::Register(
+        world, [](engine::GameObject& o) { o.add_component<OfflineBridge>(); },
+        [&pages](std::function<void()> build) { pages = std::move(build); });
+    auto& scenes = world.service<engine::Scenes>();
+    scenes.load_scene_async(StartScenes::kSplash);
+    for (int i = 0; i < 30 && scenes.active_scene() != StartScenes::kMain; ++i) step();
+    ASSERT_EQ(scenes.active_scene(), StartScenes::kMain);
+
+    // The login screen, whole, before any page has started.
+    ASSERT_NE(Login_bg::inst, nullptr);
+    engine::GameObject* bg = Login_bg::inst->game_object();
+    EXPECT_EQ(bg, world.find("GameMain/Login_bg"));
+    EXPECT_EQ(bg->child(0)->name(), "picture");  // the scene's own first child stays first
+    EXPECT_NE(bg->get_component<engine::ui::Canvas>(), nullptr);
+    for (const engine::Component* part : {static_cast<const engine::Component*>(Login_bg::inst->mTiptext),
+                                          static_cast<const engine::Component*>(Login_bg::inst->shownotice),
+                                          static_cast<const engine::Component*>(Login_bg::inst->btn_gg)})
+        EXPECT_NE(part, nullptr);
+    EXPECT_NE(Login_bg::inst->Tip, nullptr);
+    EXPECT_EQ(world.find("GameMain/UIfightmainpage"), nullptr);
+    EXPECT_EQ(GameMain::inst, nullptr);
+
+    ASSERT_TRUE(pages);
+    pages();
+    ASSERT_NE(GameMain::inst, nullptr);
+    EXPECT_EQ(GameMain::inst->Login_bg, bg);
+    EXPECT_NE(world.find("GameMain/UIfightmainpage/tbox4/point"), nullptr);
+    step(10);
+    EXPECT_TRUE(log.contains("login uid : 1234"));
+    EXPECT_EQ(roots_named(world, "GameMain"), 1u);
 }
 
 TEST_F(AppTest, SplashLeavesTheMainSceneToALoadAlreadyUnderWay) {
