@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/StartScenes.h"
@@ -139,12 +140,16 @@ protected:
         // The app's data folder: preferences, the battle history and the replays.
         std::filesystem::create_directories(dir_.path() / "data");
         world_->prefs().open(dir_.path() / "data" / engine::Prefs::kFileName);
-        // As the app starts: the splash scene with the bridge, then the main scene.
+        // As the app starts in a window: the splash scene with the bridge, then the main scene, whose pages
+        // are built after its first picture.
         const int port = server_->logic().port();
-        StartScenes::Register(*world_, [this, port](engine::GameObject& o) {
-            bridge_ = o.add_component<Bridge>(port);
-            bridge_->cur_config.serversHost = "127.0.0.1";
-        });
+        StartScenes::Register(
+            *world_,
+            [this, port](engine::GameObject& o) {
+                bridge_ = o.add_component<Bridge>(port);
+                bridge_->cur_config.serversHost = "127.0.0.1";
+            },
+            [this](std::function<void()> build_pages) { pages_ = std::move(build_pages); });
         world_->service<engine::Scenes>().load_scene_async(StartScenes::kSplash);
         window_ = engine::render::Window::open(*world_, {540, 960, "mouse play", true});
         ASSERT_NE(window_, nullptr);
@@ -172,6 +177,7 @@ protected:
         window_->pump();
         world_->step(1.0 / 45);
         window_->present();
+        if (pages_) std::exchange(pages_, nullptr)();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     bool run_until(const std::function<bool()>& done, int frames = 3000) {
@@ -302,10 +308,28 @@ protected:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::render::Window> window_;
     Bridge* bridge_ = nullptr;
+    std::function<void()> pages_;  // the main scene's pages, built after the frame's picture
     std::vector<std::string> lines_;
     engine::Log::Sink previous_sink_;
     const engine::VerboseScope verbose_;  // the stand-in's request lines are read
 };
+
+// A player who taps the login screen from its first picture on, where the lobby's fight button lies
+// under it: the taps before the login answer do nothing, and one after it takes the login screen away
+// onto the lobby, without reaching the button.
+TEST_F(MousePlay, TappingTheLoginScreenFromItsFirstPictureOnEntersTheLobby) {
+    auto& scenes = world_->service<engine::Scenes>();
+    ASSERT_TRUE(run_until([&] { return scenes.active_scene() == StartScenes::kMain; }, 100));
+    ASSERT_NE(GameMain::inst, nullptr);  // built after that first picture, before the next frame
+    engine::GameObject* login = GameMain::inst->Login_bg;
+    int taps = 0;
+    for (; taps < 300 && login->active_in_hierarchy(); ++taps) click(UIfightmainpage::inst->fightBtn->game_object(), "the login screen");
+    EXPECT_FALSE(login->active_in_hierarchy()) << "after " << taps << " taps";
+    EXPECT_GT(taps, 1) << "the first tap came before the login answer";
+    EXPECT_TRUE(UILogin::LoginCmpt);
+    EXPECT_TRUE(page::shown(UIfightmainpage::inst));
+    EXPECT_FALSE(page::shown(AlertFightType::inst->Dialog(0))) << "a tap went through the login screen";
+}
 
 TEST_F(MousePlay, EscapeInTheLobbyThenAQuickMatchAndLeavingTheBattle) {
     ASSERT_TRUE(run_until([this] { return in_lobby(); }));
