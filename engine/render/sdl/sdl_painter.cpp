@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/log.h"
+#include "engine/render/sdl/pixel_rows.h"
 #include "engine/utf8.h"
 
 namespace engine::render {
@@ -157,9 +158,8 @@ bool every_alpha_full(const SDL_Surface* s) {
 Uint32 argb(SDL_Color c) { return Uint32(c.a) << 24 | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b); }
 
 // Whether the six corners at v, in the order quad() makes them (upper-left, upper-right, lower-right,
-// then upper-left, lower-right, lower-left), are an upright rectangle of one colour over an upright part
-// of its picture.
-bool upright_rectangle(const SDL_Vertex* v) {
+// then upper-left, lower-right, lower-left), are an upright rectangle of one colour.
+bool upright_shape(const SDL_Vertex* v) {
     const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
     auto same_corner = [](const SDL_Vertex& x, const SDL_Vertex& y) {
         return x.position.x == y.position.x && x.position.y == y.position.y && x.tex_coord.x == y.tex_coord.x &&
@@ -169,13 +169,35 @@ bool upright_rectangle(const SDL_Vertex* v) {
     if (a.position.y != b.position.y || b.position.x != c.position.x || c.position.y != d.position.y ||
         d.position.x != a.position.x || a.position.x >= c.position.x || a.position.y >= c.position.y)
         return false;
-    if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x || c.tex_coord.y != d.tex_coord.y ||
-        d.tex_coord.x != a.tex_coord.x || a.tex_coord.x >= c.tex_coord.x || a.tex_coord.y >= c.tex_coord.y)
-        return false;
     auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
     for (int i = 1; i < 6; ++i)
         if (!same(v[i].color, a.color)) return false;
     return true;
+}
+
+// The same over an upright part of its picture.
+bool upright_rectangle(const SDL_Vertex* v) {
+    const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    return upright_shape(v) && a.tex_coord.y == b.tex_coord.y && b.tex_coord.x == c.tex_coord.x &&
+           c.tex_coord.y == d.tex_coord.y && d.tex_coord.x == a.tex_coord.x && a.tex_coord.x < c.tex_coord.x &&
+           a.tex_coord.y < c.tex_coord.y;
+}
+
+// The pixels the software renderer fills for an upright rectangle (its corner and size cut towards
+// zero); empty when they are less than a pixel wide or high, or too far out to be cut alike.
+SDL_Rect filled_rect(const SDL_Vertex* v) {
+    const SDL_FPoint a = v[0].position, c = v[2].position;
+    if (!(std::fabs(a.x) < 1e6f && std::fabs(a.y) < 1e6f && std::fabs(c.x) < 1e6f && std::fabs(c.y) < 1e6f)) return {};
+    return {int(a.x), int(a.y), int(c.x - a.x), int(c.y - a.y)};
+}
+
+// Each row of the part of rect within clip, as its first pixel in the surface and its length.
+template <typename RowFn>
+void for_rows(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect& clip, RowFn row) {
+    SDL_Rect part{};
+    if (!SDL_IntersectRect(&rect, &clip, &part)) return;
+    for (int y = part.y; y < part.y + part.h; ++y)
+        row(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + part.x, part.w);
 }
 
 // The part of a picture (tw x th texels) an upright rectangle shows and where it goes, as the software
@@ -240,8 +262,16 @@ int SdlPainter::height() const {
     return h;
 }
 
+// The renderer clears by filling a rectangle of the whole picture within the clip, unblended; its fill is
+// slower than a plain loop over the rows, which writes the same pixels.
 void SdlPainter::clear(Color color) {
     const SDL_Color c = to_sdl(color);
+    if (writes_target()) {
+        SDL_RenderFlush(renderer_);  // what was drawn before goes under it
+        const SDL_Rect clip = target_clip();
+        for_rows(target_, clip, clip, [&](Uint32* row, int n) { rows::fill(row, n, argb(c)); });
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, nullptr);
@@ -257,6 +287,8 @@ void SdlPainter::set_clip(std::optional<PixelRect> clip) {
     clip_ = r;
     SDL_RenderSetClipRect(renderer_, &r);
 }
+
+bool SdlPainter::writes_target() const { return target_ && !(clip_ && (clip_->w <= 0 || clip_->h <= 0)); }
 
 SDL_Rect SdlPainter::target_clip() const {
     SDL_Rect all{0, 0, target_->w, target_->h};
@@ -353,6 +385,32 @@ size_t SdlPainter::TintHash::operator()(const TintKey& k) const {
     size_t h = std::hash<const void*>{}(k.picture);
     for (int v : {k.x, k.y, k.w, k.h, k.to_w, k.to_h, int(k.color)}) h = h * 1000003u ^ std::hash<int>{}(v);
     return h;
+}
+
+// The software renderer draws two triangles that make an upright rectangle of one colour as a filled
+// rectangle: unblended, its colour replaces the pixels; blended, it goes over them by the fill's own sums
+// (rows::blend_fill), not those of a blended triangle. The rectangles are filled here the same way, a row
+// at a time.
+bool SdlPainter::fill_rectangles(int count, SDL_BlendMode mode) {
+    if (!writes_target() || count == 0 || count % 6 != 0) return false;
+    for (int at = 0; at < count; at += 6) {
+        const SDL_Vertex* v = vertices_.data() + at;
+        if (!upright_shape(v)) return false;
+        const SDL_Rect r = filled_rect(v);
+        // The renderer fills at least a pixel of a thinner one: left to it.
+        if (r.w <= 0 || r.h <= 0) return false;
+    }
+    SDL_RenderFlush(renderer_);  // what was drawn before goes under them
+    const SDL_Rect clip = target_clip();
+    for (int at = 0; at < count; at += 6) {
+        const SDL_Vertex* v = vertices_.data() + at;
+        const Uint32 color = argb(v->color);
+        if (mode == SDL_BLENDMODE_NONE)
+            for_rows(target_, filled_rect(v), clip, [&](Uint32* row, int n) { rows::fill(row, n, color); });
+        else
+            for_rows(target_, filled_rect(v), clip, [&](Uint32* row, int n) { rows::blend_fill(row, n, color); });
+    }
+    return true;
 }
 
 // The software renderer fills a triangle at its corners cut to whole pixels, so a shape whose corners
@@ -542,6 +600,7 @@ void SdlPainter::triangles(const std::vector<Vertex>& vertices, const Sprite* sp
     const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : opaque && !texture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (sprite && !texture) return;
     const int count = static_cast<int>(vertices_.size() / 3 * 3);
+    if (!texture && mode != SDL_BLENDMODE_ADD && fill_rectangles(count, mode)) return;
     if (!texture && mode == SDL_BLENDMODE_NONE && fill_kept_shape(count)) return;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);

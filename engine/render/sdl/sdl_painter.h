@@ -144,8 +144,13 @@ private:
     };
 
     const Picture& picture(const Sprite* sprite);
+    // Whether this painter writes pixels into the target itself: there is one and the clip is not empty.
+    bool writes_target() const;
     // The pixels of the target that later drawing may write: the clip within the surface.
     SDL_Rect target_clip() const;
+    // Fills the triangles (untextured, unblended or blended) when they are all upright rectangles of one
+    // colour each, as the renderer fills them; false when they are not.
+    bool fill_rectangles(int count, SDL_BlendMode mode);
     // Fills the triangles (untextured, opaque, not blended) from the shape kept for them; false when
     // they are not kept (too large, off the upper-left edges, or no target).
     bool fill_kept_shape(int count);
