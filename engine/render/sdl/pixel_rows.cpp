@@ -6,7 +6,14 @@
 
 namespace engine::render::rows {
 
-void fill(uint32_t* row, int n, uint32_t color) { std::fill_n(row, std::max(n, 0), color); }
+void fill(uint32_t* row, int n, uint32_t color) {
+    // Eight pixels at a time, as whole vector stores.
+    uint32_t eight[8];
+    std::fill_n(eight, 8, color);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) std::memcpy(row + x, eight, sizeof eight);
+    for (; x < n; ++x) row[x] = color;
+}
 
 void blend_fill(uint32_t* row, int n, uint32_t color) {
     const uint32_t a = color >> 24, keep = 255 - a;
@@ -30,6 +37,61 @@ void blend_fill(uint32_t* row, int n, uint32_t color) {
     }
     for (; x < n; ++x, p += 4)
         for (int k = 0; k < 4; ++k) p[k] = uint8_t(uint16_t(p[k] * keep) / 255 + add[k]);
+}
+
+void blend_straight(uint32_t* row, const uint32_t* from, int n) {
+    for (int x = 0; x < n; ++x) {
+        const uint32_t s = from[x], al = s >> 24;
+        if (al == 0) continue;
+        if (al == 255) {
+            row[x] = s;
+            continue;
+        }
+        const uint32_t t = row[x];
+        const uint32_t s1 = s & 0xFF00FFu, t1 = t & 0xFF00FFu;
+        const uint32_t rb = (t1 + ((s1 - t1) * al >> 8)) & 0xFF00FFu;
+        const uint32_t g = ((t & 0xFF00u) + (((s & 0xFF00u) - (t & 0xFF00u)) * al >> 8)) & 0xFF00u;
+        const uint32_t da = al + ((t >> 24) * (al ^ 0xFFu) >> 8);
+        row[x] = rb | g | da << 24;
+    }
+}
+
+void blend_premultiplied(uint32_t* row, const uint32_t* from, int n) {
+    for (int x = 0; x < n; ++x) {
+        const uint32_t s = from[x], al = s >> 24;
+        if (al == 0) continue;
+        if (al == 255) {
+            row[x] = s;
+            continue;
+        }
+        const uint32_t t = row[x], k = 255 - al;
+        const uint32_t r = (s >> 16 & 0xFF) + k * (t >> 16 & 0xFF) / 255;
+        const uint32_t g = (s >> 8 & 0xFF) + k * (t >> 8 & 0xFF) / 255;
+        const uint32_t b = (s & 0xFF) + k * (t & 0xFF) / 255;
+        const uint32_t da = al + k * (t >> 24) / 255;
+        row[x] = da << 24 | r << 16 | g << 8 | b;
+    }
+}
+
+AlphaRuns::AlphaRuns(const uint32_t* pixels, int w, int h, int pitch) {
+    starts_.reserve(size_t(std::max(h, 0)) + 1);
+    for (int y = 0; y < h; ++y) {
+        starts_.push_back(uint32_t(runs_.size()));
+        const auto* row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+        for (int x = 0; x < w;) {
+            const uint32_t al = row[x] >> 24;
+            int end = x + 1;
+            if (al == 0) {
+                while (end < w && (row[end] >> 24) == 0) ++end;
+            } else {
+                const bool opaque = al == 255;
+                while (end < w && (row[end] >> 24) != 0 && ((row[end] >> 24) == 255) == opaque) ++end;
+                runs_.push_back({x, end, opaque});
+            }
+            x = end;
+        }
+    }
+    starts_.push_back(uint32_t(runs_.size()));
 }
 
 }  // namespace engine::render::rows

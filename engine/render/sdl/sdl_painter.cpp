@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "engine/log.h"
-#include "engine/render/sdl/pixel_rows.h"
 #include "engine/utf8.h"
 
 namespace engine::render {
@@ -479,7 +478,8 @@ bool SdlPainter::fill_kept_shape(int count) {
 // d + (s - d) * a / 256 (red and blue side by side in one word), alpha a + d * (255 - a) / 256. Either
 // way it looks each channel up per pixel through the formats; the part of the picture, at its size,
 // tinted and premultiplied (or only put in the target's order), is kept here instead and blended with
-// the same sums. The frame digests of td_bench_render show the pixels equal.
+// the same sums, with where its rows are opaque (copied whole) and clear (passed over). The frame
+// digests of td_bench_render show the pixels equal.
 bool SdlPainter::blend_tinted(const Picture& picture, const SDL_Vertex* v, const std::function<void()>& before) {
     // Pictures are made in the other byte order than the target's (from their files'); the renderer's
     // sums for a picture in the target's own order are other ones again, left to it.
@@ -534,7 +534,9 @@ bool SdlPainter::blend_tinted(const Picture& picture, const SDL_Vertex* v, const
             }
         }
         if (sized) SDL_FreeSurface(sized);
-        it = tinted_.emplace(key, made).first;
+        if (made.pixels)
+            made.runs = rows::AlphaRuns(static_cast<const Uint32*>(made.pixels->pixels), dw, dh, made.pixels->pitch);
+        it = tinted_.emplace(key, std::move(made)).first;
     }
     it->second.last_frame = frame_;
     const SDL_Surface* kept = it->second.pixels;
@@ -545,33 +547,19 @@ bool SdlPainter::blend_tinted(const Picture& picture, const SDL_Vertex* v, const
     const SDL_Rect clip = target_clip();
     const int cx0 = std::max(clip.x, dx), cx1 = std::min(clip.x + clip.w, dx + dw);
     const int cy0 = std::max(clip.y, dy), cy1 = std::min(clip.y + clip.h, dy + dh);
+    const rows::AlphaRuns& runs = it->second.runs;
     for (int y = cy0; y < cy1; ++y) {
         const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(kept->pixels) + (y - dy) * kept->pitch);
         auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
-        for (int x = cx0; x < cx1; ++x) {
-            const Uint32 s = src[x - dx];
-            const Uint32 al = s >> 24;
-            if (al == 0) continue;
-            if (al == 255) {
-                dst[x] = s;
-                continue;
-            }
-            const Uint32 t = dst[x];
-            if (!premultiplied) {
-                // Red with blue and green apart, each d + (s - d) * a / 256 (the renderer's sums).
-                const Uint32 s1 = s & 0xFF00FFu, t1 = t & 0xFF00FFu;
-                const Uint32 rb = (t1 + ((s1 - t1) * al >> 8)) & 0xFF00FFu;
-                const Uint32 g = ((t & 0xFF00u) + (((s & 0xFF00u) - (t & 0xFF00u)) * al >> 8)) & 0xFF00u;
-                const Uint32 da = al + ((t >> 24) * (al ^ 0xFFu) >> 8);
-                dst[x] = rb | g | da << 24;
-                continue;
-            }
-            const Uint32 k = 255 - al;
-            const Uint32 r = (s >> 16 & 0xFF) + k * (t >> 16 & 0xFF) / 255;
-            const Uint32 g = (s >> 8 & 0xFF) + k * (t >> 8 & 0xFF) / 255;
-            const Uint32 bl = (s & 0xFF) + k * (t & 0xFF) / 255;
-            const Uint32 da = al + k * (t >> 24) / 255;
-            dst[x] = da << 24 | r << 16 | g << 8 | bl;
+        for (const rows::AlphaRuns::Run* run = runs.begin(y - dy); run != runs.end(y - dy); ++run) {
+            const int x0 = std::max(cx0, dx + run->begin), x1 = std::min(cx1, dx + run->end);
+            if (x0 >= x1) continue;
+            if (run->opaque)
+                std::memcpy(dst + x0, src + (x0 - dx), size_t(x1 - x0) * sizeof(Uint32));
+            else if (premultiplied)
+                rows::blend_premultiplied(dst + x0, src + (x0 - dx), x1 - x0);
+            else
+                rows::blend_straight(dst + x0, src + (x0 - dx), x1 - x0);
         }
     }
     return true;
@@ -815,7 +803,7 @@ SdlPainter::Memory SdlPainter::memory() const {
         ++m.glyphs;
     }
     for (const auto& [key, s] : stretched_) m.kept_bytes += texture_bytes(s.texture);
-    for (const auto& [key, t] : tinted_) m.kept_bytes += surface_bytes(t.pixels);
+    for (const auto& [key, t] : tinted_) m.kept_bytes += surface_bytes(t.pixels) + t.runs.bytes();
     for (const auto& [key, s] : shapes_) m.kept_bytes += s.pixels.size() * sizeof(Uint32);
     m.kept = stretched_.size() + tinted_.size() + shapes_.size();
     m.kept_bytes += surface_bytes(scratch_);

@@ -17,6 +17,7 @@
 
 #include "engine/render/backend.h"
 #include "engine/render/painter.h"
+#include "engine/render/sdl/pixel_rows.h"
 
 namespace engine::render {
 
@@ -140,6 +141,7 @@ private:
     struct Tinted {
         SDL_Surface* pixels = nullptr;  // ARGB8888; nullptr when it could not be made
         bool straight = false;          // not premultiplied: blended by the sums of an untinted copy
+        rows::AlphaRuns runs;           // of pixels, opaque and partly clear
         uint64_t last_frame = 0;
     };
 
