@@ -1,42 +1,54 @@
 #include "engine/render/sdl/pixel_rows.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace engine::render::rows {
 
-void fill(uint32_t* row, int n, uint32_t color) {
+namespace {
+
+uint32_t* row_at(uint32_t* first, int pitch, int y) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(first) + ptrdiff_t(y) * pitch);
+}
+
+}  // namespace
+
+void fill(uint32_t* first, int pitch, int w, int h, uint32_t color) {
     // Eight pixels at a time, as whole vector stores.
     uint32_t eight[8];
     std::fill_n(eight, 8, color);
-    int x = 0;
-    for (; x + 8 <= n; x += 8) std::memcpy(row + x, eight, sizeof eight);
-    for (; x < n; ++x) row[x] = color;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = row_at(first, pitch, y);
+        int x = 0;
+        for (; x + 8 <= w; x += 8) std::memcpy(row + x, eight, sizeof eight);
+        for (; x < w; ++x) row[x] = color;
+    }
 }
 
-void blend_fill(uint32_t* row, int n, uint32_t color) {
+void blend_fill(uint32_t* first, int pitch, int w, int h, uint32_t color) {
     const uint32_t a = color >> 24, keep = 255 - a;
-    if (keep == 0) return fill(row, n, color);
-    // What the colour adds to each byte of four pixels, in their order in memory.
+    if (keep == 0) return fill(first, pitch, w, h, color);
+    // What the colour adds to each byte of a pixel, then of four, in their order in memory.
+    uint32_t add_one = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        add_one |= (shift == 24 ? a : (color >> shift & 0xFF) * a / 255) << shift;
+    const uint32_t add_four[4] = {add_one, add_one, add_one, add_one};
     uint8_t add[16];
-    for (int k = 0; k < 16; ++k) {
-        const int shift = std::endian::native == std::endian::little ? 8 * (k % 4) : 24 - 8 * (k % 4);
-        const uint32_t channel = color >> shift & 0xFF;
-        add[k] = uint8_t(shift == 24 ? a : channel * a / 255);
+    std::memcpy(add, add_four, sizeof add);
+    for (int y = 0; y < h; ++y) {
+        auto* p = reinterpret_cast<uint8_t*>(row_at(first, pitch, y));
+        int x = 0;
+        // Four pixels at a time as sixteen bytes: the division by 255 of a 16-bit product becomes a
+        // multiplication and a shift, exact for every product of two bytes.
+        for (; x + 4 <= w; x += 4, p += 16) {
+            uint8_t b[16];
+            std::memcpy(b, p, 16);
+            for (int k = 0; k < 16; ++k) b[k] = uint8_t(uint16_t(b[k] * keep) / 255 + add[k]);
+            std::memcpy(p, b, 16);
+        }
+        for (; x < w; ++x, p += 4)
+            for (int k = 0; k < 4; ++k) p[k] = uint8_t(uint16_t(p[k] * keep) / 255 + add[k]);
     }
-    auto* p = reinterpret_cast<uint8_t*>(row);
-    int x = 0;
-    // Four pixels at a time as sixteen bytes: the division by 255 of a 16-bit product becomes a
-    // multiplication and a shift, exact for every product of two bytes.
-    for (; x + 4 <= n; x += 4, p += 16) {
-        uint8_t b[16];
-        std::memcpy(b, p, 16);
-        for (int k = 0; k < 16; ++k) b[k] = uint8_t(uint16_t(b[k] * keep) / 255 + add[k]);
-        std::memcpy(p, b, 16);
-    }
-    for (; x < n; ++x, p += 4)
-        for (int k = 0; k < 4; ++k) p[k] = uint8_t(uint16_t(p[k] * keep) / 255 + add[k]);
 }
 
 void blend_straight(uint32_t* row, const uint32_t* from, int n) {

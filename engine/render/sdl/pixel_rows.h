@@ -9,12 +9,13 @@
 
 namespace engine::render::rows {
 
-// n pixels set to one colour, as an unblended fill sets them.
-void fill(uint32_t* row, int n, uint32_t color);
+// A rectangle of w x h pixels from first, each row pitch bytes after the one before, set to one colour as
+// an unblended fill sets it.
+void fill(uint32_t* first, int pitch, int w, int h, uint32_t color);
 
-// One colour blended over n pixels as the renderer blends a filled rectangle: each colour channel
-// d * (255 - a) / 255 + c * a / 255, the alpha d * (255 - a) / 255 + a (whole numbers, cut down).
-void blend_fill(uint32_t* row, int n, uint32_t color);
+// One colour blended over such a rectangle as the renderer blends a filled rectangle: each colour
+// channel d * (255 - a) / 255 + c * a / 255, the alpha d * (255 - a) / 255 + a (whole numbers, cut down).
+void blend_fill(uint32_t* first, int pitch, int w, int h, uint32_t color);
 
 // A picture in the target's order blended over n pixels as the renderer blends a picture of the other
 // order: straight, d + (s - d) * a / 256 with red and blue side by side in one word, the alpha

@@ -190,13 +190,10 @@ SDL_Rect filled_rect(const SDL_Vertex* v) {
     return {int(a.x), int(a.y), int(c.x - a.x), int(c.y - a.y)};
 }
 
-// Each row of the part of rect within clip, as its first pixel in the surface and its length.
-template <typename RowFn>
-void for_rows(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect& clip, RowFn row) {
-    SDL_Rect part{};
-    if (!SDL_IntersectRect(&rect, &clip, &part)) return;
-    for (int y = part.y; y < part.y + part.h; ++y)
-        row(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch) + part.x, part.w);
+// The first pixel of the part of rect within clip, and that part; nullptr when there is none.
+Uint32* part_within(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Rect& part) {
+    if (!SDL_IntersectRect(&rect, &clip, &part)) return nullptr;
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + part.y * surface->pitch) + part.x;
 }
 
 // The part of a picture (tw x th texels) an upright rectangle shows and where it goes, as the software
@@ -268,7 +265,9 @@ void SdlPainter::clear(Color color) {
     if (writes_target()) {
         SDL_RenderFlush(renderer_);  // what was drawn before goes under it
         const SDL_Rect clip = target_clip();
-        for_rows(target_, clip, clip, [&](Uint32* row, int n) { rows::fill(row, n, argb(c)); });
+        SDL_Rect part{};
+        if (Uint32* first = part_within(target_, clip, clip, part))
+            rows::fill(first, target_->pitch, part.w, part.h, argb(c));
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -403,11 +402,13 @@ bool SdlPainter::fill_rectangles(int count, SDL_BlendMode mode) {
     const SDL_Rect clip = target_clip();
     for (int at = 0; at < count; at += 6) {
         const SDL_Vertex* v = vertices_.data() + at;
-        const Uint32 color = argb(v->color);
+        SDL_Rect part{};
+        Uint32* first = part_within(target_, filled_rect(v), clip, part);
+        if (!first) continue;
         if (mode == SDL_BLENDMODE_NONE)
-            for_rows(target_, filled_rect(v), clip, [&](Uint32* row, int n) { rows::fill(row, n, color); });
+            rows::fill(first, target_->pitch, part.w, part.h, argb(v->color));
         else
-            for_rows(target_, filled_rect(v), clip, [&](Uint32* row, int n) { rows::blend_fill(row, n, color); });
+            rows::blend_fill(first, target_->pitch, part.w, part.h, argb(v->color));
     }
     return true;
 }
