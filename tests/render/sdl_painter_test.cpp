@@ -52,7 +52,9 @@ struct Surface {
                          Uint32((x * y) % 256);
         }
     }
+    // The picture as a frame leaves it.
     std::vector<Uint8> bytes() {
+        painter->end_frame();
         SDL_RenderFlush(renderer);
         std::vector<Uint8> out(size_t(kWidth) * kHeight * 4);
         for (int y = 0; y < kHeight; ++y)
@@ -164,10 +166,21 @@ TEST(SdlPainterTest, PiecesWrittenDirectlyMatchTheRenderer) {
              p.clear(Color{0.9f, 0.3f, 0.4f, 0.5f});
              p.set_clip(std::nullopt);
          }},
-        {"the picture cleared whole",
+        {"the picture cleared whole, then within clips that cover the clear before and that do not",
          [&](SdlPainter& p) {
              p.clear(Color{0.25f, 0.5f, 0.75f, 1});
              p.triangles(rect(20, 20, 30, 30, red.with_alpha(0.4f)), nullptr, false);
+             p.clear(Color{0.5f, 0.5f, 0.5f, 1});
+             p.set_clip(PixelRect{-10, -10, kWidth + 20, kHeight + 20});
+             p.clear(Color{0.1f, 0.5f, 0.2f, 1});
+             p.set_clip(PixelRect{40, 30, 60, 50});
+             p.clear(Color{0.7f, 0.2f, 0.2f, 1});
+             p.set_clip(PixelRect{70, 50, 60, 50});
+             p.clear(Color{0.2f, 0.2f, 0.7f, 1});
+             p.set_clip(std::nullopt);
+             p.triangles(rect(60, 40, 50, 40, Color{1, 1, 1, 0.5f}), nullptr, false);
+             p.clear(Color{0.6f, 0.6f, 0.1f, 1});
+             p.line({10, 10}, {150, 120}, 3, red, green);
          }},
         {"untinted pictures blended, stretched and at their size, and tinted only in alpha",
          [&](SdlPainter& p) {

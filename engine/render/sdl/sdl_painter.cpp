@@ -259,20 +259,34 @@ int SdlPainter::height() const {
 }
 
 // The renderer clears by filling a rectangle of the whole picture within the clip, unblended; its fill is
-// slower than a plain loop over the rows, which writes the same pixels.
+// slower than a plain loop over the rows, which writes the same pixels. A frame clears the picture, then
+// each camera clears its part: a clear waits for what is drawn next, and one that the next clear covers
+// is not written at all.
 void SdlPainter::clear(Color color) {
     const SDL_Color c = to_sdl(color);
     if (writes_target()) {
-        SDL_RenderFlush(renderer_);  // what was drawn before goes under it
         const SDL_Rect clip = target_clip();
-        SDL_Rect part{};
-        if (Uint32* first = part_within(target_, clip, clip, part))
-            rows::fill(first, target_->pitch, part.w, part.h, argb(c));
+        if (waiting_clear_) {
+            const SDL_Rect& w = waiting_clear_->rect;
+            if (!(clip.x <= w.x && clip.y <= w.y && clip.x + clip.w >= w.x + w.w && clip.y + clip.h >= w.y + w.h))
+                write_clear();
+        }
+        waiting_clear_ = Clear{clip, argb(c)};
         return;
     }
+    write_clear();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, nullptr);
+}
+
+void SdlPainter::write_clear() {
+    if (!waiting_clear_) return;
+    SDL_RenderFlush(renderer_);  // what was drawn before goes under it
+    SDL_Rect part{};
+    if (Uint32* first = part_within(target_, waiting_clear_->rect, waiting_clear_->rect, part))
+        rows::fill(first, target_->pitch, part.w, part.h, waiting_clear_->color);
+    waiting_clear_.reset();
 }
 
 void SdlPainter::set_clip(std::optional<PixelRect> clip) {
@@ -568,6 +582,7 @@ bool SdlPainter::blend_tinted(const Picture& picture, const SDL_Vertex* v, const
 
 void SdlPainter::triangles(const std::vector<Vertex>& vertices, const Sprite* sprite, bool additive) {
     if (vertices.size() < 3) return;
+    write_clear();
     vertices_.clear();
     vertices_.reserve(vertices.size());
     bool opaque = true;
@@ -616,6 +631,7 @@ void SdlPainter::line(Vec2 a, Vec2 b, float width, Color ca, Color cb) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::hypot(dx, dy);
     if (len < 1e-3f) return;
+    write_clear();
     const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
     const SDL_Color sa = to_sdl(ca), sb = to_sdl(cb);
     const SDL_Vertex v[6] = {{{a.x + nx, a.y + ny}, sa, {0, 0}}, {{b.x + nx, b.y + ny}, sb, {0, 0}},
@@ -732,6 +748,7 @@ SdlPainter::TextPicture SdlPainter::make_text(const TextBlock& block) {
 }
 
 void SdlPainter::text(const TextBlock& block, const PixelRect& box, float opacity) {
+    write_clear();
     TextPicture made;
     TextPicture* picture = &made;
     if (block.id != 0) {
@@ -758,6 +775,7 @@ void SdlPainter::text(const TextBlock& block, const PixelRect& box, float opacit
 }
 
 void SdlPainter::end_frame() {
+    write_clear();
     ++frame_;
     if (frame_ % 60 != 0) return;
     auto drop_unused = [this](auto& kept) {

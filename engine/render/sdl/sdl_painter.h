@@ -58,7 +58,8 @@ public:
     void text(const TextBlock& block, const PixelRect& box, float opacity) override;
     bool opaque(const Sprite& sprite) override;
 
-    // Drops the texts and stretched pictures that were not drawn for a while; once per frame.
+    // Writes what waits to be written into the target, then drops the texts and stretched pictures that
+    // were not drawn for a while; once per frame, before the picture is read.
     void end_frame();
 
     struct Stats {
@@ -146,6 +147,8 @@ private:
     };
 
     const Picture& picture(const Sprite* sprite);
+    // Writes the clear that waits, if any.
+    void write_clear();
     // Whether this painter writes pixels into the target itself: there is one and the clip is not empty.
     bool writes_target() const;
     // The pixels of the target that later drawing may write: the clip within the surface.
@@ -170,6 +173,12 @@ private:
     const FontSet* fonts_;
     SDL_Surface* target_ = nullptr;
     std::optional<SDL_Rect> clip_;
+    // A clear of the target not written yet: its pixels and colour.
+    struct Clear {
+        SDL_Rect rect;
+        Uint32 color;
+    };
+    std::optional<Clear> waiting_clear_;
     // Shapes are filled once into this picture by a renderer of its own, then kept.
     SDL_Surface* scratch_ = nullptr;
     SDL_Renderer* scratch_renderer_ = nullptr;
