@@ -51,38 +51,40 @@ void blend_fill(uint32_t* first, int pitch, int w, int h, uint32_t color) {
     }
 }
 
-void blend_straight(uint32_t* row, const uint32_t* from, int n) {
+namespace {
+
+// Each pixel of from over the row: one of alpha full replaces what is there, one of alpha 0 leaves it,
+// the others go through sum(s, t, alpha).
+template <typename SumFn>
+void blend_each(uint32_t* row, const uint32_t* from, int n, SumFn sum) {
     for (int x = 0; x < n; ++x) {
         const uint32_t s = from[x], al = s >> 24;
         if (al == 0) continue;
-        if (al == 255) {
-            row[x] = s;
-            continue;
-        }
-        const uint32_t t = row[x];
+        row[x] = al == 255 ? s : sum(s, row[x], al);
+    }
+}
+
+}  // namespace
+
+void blend_straight(uint32_t* row, const uint32_t* from, int n) {
+    blend_each(row, from, n, [](uint32_t s, uint32_t t, uint32_t al) {
         const uint32_t s1 = s & 0xFF00FFu, t1 = t & 0xFF00FFu;
         const uint32_t rb = (t1 + ((s1 - t1) * al >> 8)) & 0xFF00FFu;
         const uint32_t g = ((t & 0xFF00u) + (((s & 0xFF00u) - (t & 0xFF00u)) * al >> 8)) & 0xFF00u;
         const uint32_t da = al + ((t >> 24) * (al ^ 0xFFu) >> 8);
-        row[x] = rb | g | da << 24;
-    }
+        return rb | g | da << 24;
+    });
 }
 
 void blend_premultiplied(uint32_t* row, const uint32_t* from, int n) {
-    for (int x = 0; x < n; ++x) {
-        const uint32_t s = from[x], al = s >> 24;
-        if (al == 0) continue;
-        if (al == 255) {
-            row[x] = s;
-            continue;
-        }
-        const uint32_t t = row[x], k = 255 - al;
+    blend_each(row, from, n, [](uint32_t s, uint32_t t, uint32_t al) {
+        const uint32_t k = 255 - al;
         const uint32_t r = (s >> 16 & 0xFF) + k * (t >> 16 & 0xFF) / 255;
         const uint32_t g = (s >> 8 & 0xFF) + k * (t >> 8 & 0xFF) / 255;
         const uint32_t b = (s & 0xFF) + k * (t & 0xFF) / 255;
         const uint32_t da = al + k * (t >> 24) / 255;
-        row[x] = da << 24 | r << 16 | g << 8 | b;
-    }
+        return da << 24 | r << 16 | g << 8 | b;
+    });
 }
 
 AlphaRuns::AlphaRuns(const uint32_t* pixels, int w, int h, int pitch) {
