@@ -492,8 +492,15 @@ void ActorModel::update() {
         if (root && turn_.settled && same_target && Same(now, turn_.rotation) && Same(t, turn_.t))
             return;  // the same turn as last frame, which changed nothing
         const Quat unit = same_target ? turn_.unit_target : mRotTarget.normalized();
-        go->set_rotation(Quat::slerp_unclamped_to_unit(now, unit, t));
-        turn_ = {root && Same(go->rotation(), now), now, mRotTarget, unit, t};
+        const Quat turned = Quat::slerp_unclamped_to_unit(now, unit, t);
+        bool settled = false;
+        if (root) {  // set_rotation of a root object, inline
+            go->set_local_rotation(turned);
+            settled = Same(go->local_rotation(), now);
+        } else {
+            go->set_rotation(turned);
+        }
+        turn_ = {settled, now, mRotTarget, unit, t};
     }
 }
 
