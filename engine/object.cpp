@@ -25,6 +25,10 @@ Component::~Component() = default;
 
 World& Component::world() const { return owner_->world(); }
 
+void Component::update() { no_update_ = true; }
+
+void Component::late_update() { no_late_update_ = true; }
+
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -129,9 +129,10 @@ protected:
     virtual void on_enable() {}
     virtual void on_disable() {}
     virtual void start() {}
-    // Not overridden: the component leaves the update pass (and likewise for late_update).
-    virtual void update() { no_update_ = true; }
-    virtual void late_update() { no_late_update_ = true; }
+    // Not overridden: the component leaves the update pass (and likewise for late_update). Out of line,
+    // so that the frame passes call the hooks without first testing for these.
+    virtual void update();
+    virtual void late_update();
     virtual void on_destroy() {}
 
 private:
