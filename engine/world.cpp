@@ -198,13 +198,12 @@ void World::run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep 
         pass_next_ = j < pass_ahead_.size() ? pass_ahead_[j].seq : kNoSeq;
         for (; i < count && items[i].seq < pass_next_; ++i) {
             // The components are scattered over the heap: ask for those a few steps ahead now, so that
-            // their first lines arrive while the hooks before them run, and for the objects of those
-            // half as far ahead (whose components asked for earlier have arrived by then).
+            // their first lines arrive while the hooks before them run. (Their objects are not asked
+            // for: the hooks that read them every frame are fewer than the pass's entries, and the
+            // hints for every entry cost more than the misses they save.)
             if (i + kPrefetchAhead < count) {
                 // A small component ends before kPrefetchBytes.
                 if (const Component* ahead = items[i + kPrefetchAhead].component) prefetch_bytes(ahead, kPrefetchBytes);
-                if (const Component* near = items[i + kPrefetchAhead / 2].component)
-                    if (const GameObject* owner = near->owner_) prefetch_bytes(owner, sizeof(GameObject));
             }
             if (items[i].component && !visit(items[i])) {
                 items[i].component = nullptr;
