@@ -18,11 +18,11 @@ namespace {
 constexpr float kTargetLead = 4.0f;  // a monster walks at most this far past its last told distance
 
 // How far ahead the movement loop asks for each hop of a monster's data, and how much of each object.
-constexpr size_t kAheadEntity = 12, kAheadModel = 6, kAheadClips = 3;
+// (Not the actor's clips: their hints cost more than they saved.)
+constexpr size_t kAheadEntity = 12, kAheadModel = 6;
 constexpr size_t kEntityBytes = 192;  // a monster entity: what the loop reads of it sits in its first three lines
 constexpr size_t kModelBytes = sizeof(engine::GameObject);
 constexpr size_t kActorBytes = 384;  // the base and the per-frame fields at the front of ActorModel
-constexpr size_t kClipsBytes = sizeof(engine::Animation);
 
 }  // namespace
 
@@ -103,8 +103,8 @@ void MonsterPaths::UpdateMonsterPosition(float dt) {
     const size_t count = entities_.size();
     for (size_t i = 0; i < count; ++i) {
         // The entities and their models are scattered over the heap: ask for what this loop reads a few
-        // steps ahead, one hop further each step (the entity, then its model and actor, then the actor's
-        // clips), so that it has arrived when its turn comes.
+        // steps ahead, one hop further each step (the entity, then its model and actor), so that it has
+        // arrived when its turn comes.
         if (i + kAheadEntity < count) {
             engine::prefetch_bytes(first[std::ptrdiff_t(i + kAheadEntity)].get(), kEntityBytes);
         }
@@ -113,8 +113,6 @@ void MonsterPaths::UpdateMonsterPosition(float dt) {
             ahead->go.prefetch(kModelBytes);
             ahead->mAM.prefetch(kActorBytes);
         }
-        if (i + kAheadClips < count)
-            if (const ActorModel* ahead = first[std::ptrdiff_t(i + kAheadClips)]->mAM.get()) ahead->mAnimation.prefetch(kClipsBytes);
         const auto& e = first[std::ptrdiff_t(i)];
         if (!e->IsMonster()) continue;
         auto* m = static_cast<board::Monster*>(e.get());
