@@ -201,10 +201,8 @@ void World::run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep 
             // their first lines arrive while the hooks before them run. (Their objects are not asked
             // for: the hooks that read them every frame are fewer than the pass's entries, and the
             // hints for every entry cost more than the misses they save.)
-            if (i + kPrefetchAhead < count) {
-                // A small component ends before kPrefetchBytes.
-                if (const Component* ahead = items[i + kPrefetchAhead].component) prefetch_bytes(ahead, kPrefetchBytes);
-            }
+            // A small component ends before kPrefetchBytes; a cleared entry's null is asked for harmlessly.
+            if (i + kPrefetchAhead < count) prefetch_bytes(items[i + kPrefetchAhead].component, kPrefetchBytes);
             if (items[i].component && !visit(items[i])) {
                 items[i].component = nullptr;
                 ++dead;
