@@ -44,10 +44,12 @@ void Measure(benchmark::State& state, engine::render::Offscreen& screen, StepFn 
         return;
     }
     screen.draw();  // pictures and texts made once
-    double drawing = 0;
+    double drawing = 0, stepping = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const auto stepped = std::chrono::steady_clock::now();
         step();
+        stepping += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepped).count();
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         screen.draw();
@@ -56,6 +58,8 @@ void Measure(benchmark::State& state, engine::render::Offscreen& screen, StepFn 
     const double frame_ms = state.iterations() ? drawing * 1e3 / double(state.iterations()) : 0;
     state.counters["draw_ms"] = frame_ms;
     state.counters["budget_share"] = frame_ms / kBudgetMs;
+    // The frame's logic, stepped outside the timing: with the drawing, what the frame costs in all.
+    state.counters["step_ms"] = state.iterations() ? stepping * 1e3 / double(state.iterations()) : 0;
     state.counters["texts_made"] = double(screen.painter_stats().text_layouts);
 }
 
@@ -334,10 +338,11 @@ const bool kSummary = bench::add_summary(2, [](const bench::Results& results) {
         const char* window;  // the same frame through the window's accelerated renderer
         const char* frame;
         double ms;
+        double together = 0;  // the most logic and drawing may take together, as a share of the budget
     } goals[] = {{"BM_DrawLoginFrame", "window/draw_login", "login", 1.5},
                  {"BM_DrawLobbyFrame", "window/draw_lobby", "lobby", 1.5},
                  {"BM_DrawBattleFrame/M:100", "window/draw_battle/M:100", "battle, 100 monsters", 2.0},
-                 {"BM_DrawBattleFrame/M:1000", "window/draw_battle/M:1000", "battle, 1,000 monsters", 5.5}};
+                 {"BM_DrawBattleFrame/M:1000", "window/draw_battle/M:1000", "battle, 1,000 monsters", 5.5, 0.30}};
     bool header = false;
     for (const Goal& g : goals) {
         const double ms = bench::counter_of(results, g.benchmark, "draw_ms");
@@ -349,6 +354,11 @@ const bool kSummary = bench::add_summary(2, [](const bench::Results& results) {
         if (const double window = bench::counter_of(results, g.window, "draw_ms"); window > 0)
             std::printf("; in the window, accelerated: %.3f ms", window);
         std::printf("\n");
+        if (g.together > 0) {
+            const double all = ms + bench::counter_of(results, g.benchmark, "step_ms");
+            std::printf("%-24s %8.3f ms %6.2f%% of the budget (goal at most %.0f%%: %s)\n", "  with its logic", all,
+                        all / kBudgetMs * 100, g.together * 100, bench::verdict(all / kBudgetMs <= g.together));
+        }
     }
 });
 

@@ -1,11 +1,13 @@
 // The painter of an off-screen picture writes some pieces into it itself (the small shapes it keeps, the
-// pictures it blends from kept parts): those pixels must be the ones SDL's software renderer puts there.
+// pictures it blends from kept parts, rectangles of one colour, clears): those pixels must be the ones
+// SDL's software renderer puts there.
 // The same calls go to a painter that writes into its picture and to one that leaves every pixel to the
 // renderer, over a background of varied colours, and the two pictures are compared byte for byte.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -50,7 +52,9 @@ struct Surface {
                          Uint32((x * y) % 256);
         }
     }
+    // The picture as a frame leaves it.
     std::vector<Uint8> bytes() {
+        painter->end_frame();
         SDL_RenderFlush(renderer);
         std::vector<Uint8> out(size_t(kWidth) * kHeight * 4);
         for (int y = 0; y < kHeight; ++y)
@@ -125,6 +129,58 @@ TEST(SdlPainterTest, PiecesWrittenDirectlyMatchTheRenderer) {
              p.set_clip(PixelRect{130, 60, 40, 50});
              p.triangles(frame(110.2f, 55.7f, 80, 80, Color{0.2f, 0.4f, 0.9f, 1}), &frame_picture, false);
              p.set_clip(std::nullopt);
+         }},
+        {"rectangles of one colour blended, every alpha, at part pixels and over the edges",
+         [&](SdlPainter& p) {
+             for (int a = 0; a < 256; a += 15)
+                 p.triangles(rect(float(a % 7) * 3.3f, float(a) * 0.5f + 0.4f, 60.6f + float(a % 5), 9.7f,
+                                  Color{0.8f, 0.4f, float(a) / 255, float(a) / 255}),
+                             nullptr, false);
+             p.triangles(rect(-8.5f, -3.7f, 40.2f, 30.9f, Color{0.1f, 0.9f, 0.5f, 0.55f}), nullptr, false);
+             p.triangles(rect(180.5f, 140.3f, 40, 20, Color{0.3f, 0.2f, 0.9f, 0.3f}), nullptr, false);
+             // Under a pixel wide, and not in the order of a rectangle (the renderer's triangles).
+             p.triangles(rect(150.2f, 10.5f, 0.6f, 30, Color{1, 1, 1, 0.5f}), nullptr, false);
+             std::vector<Vertex> turned = rect(120, 60, 40, 30, Color{0.9f, 0.9f, 0.2f, 0.4f});
+             std::rotate(turned.begin(), turned.begin() + 3, turned.end());
+             p.triangles(turned, nullptr, false);
+         }},
+        {"the whole picture dimmed, clipped, and a bar of a dim and an opaque rectangle",
+         [&](SdlPainter& p) {
+             p.triangles(rect(0, 0, kWidth, kHeight, Color{0, 0, 0, 0.55f}), nullptr, false);
+             p.set_clip(PixelRect{30, 20, 50, 40});
+             p.triangles(rect(10.5f, 10.5f, 100, 100, Color{0.2f, 0.7f, 0.9f, 0.7f}), nullptr, false);
+             p.set_clip(std::nullopt);
+             std::vector<Vertex> bar = rect(90.4f, 80.6f, 50, 8, Color{0.1f, 0.1f, 0.1f, 0.85f});
+             const std::vector<Vertex> fill = rect(92.4f, 81.6f, 30.3f, 6, green);
+             bar.insert(bar.end(), fill.begin(), fill.end());
+             p.triangles(bar, nullptr, false);
+         }},
+        {"opaque rectangles, and the picture cleared whole and within a clip",
+         [&](SdlPainter& p) {
+             p.triangles(rect(10.5f, 100.2f, 150, 30, red), nullptr, false);
+             p.triangles(rect(-5.5f, 60, 20, 10, green), nullptr, false);
+             p.set_clip(PixelRect{60, 50, 70, 30});
+             p.triangles(rect(40.5f, 45.2f, 50, 50, Color{0.6f, 0.3f, 0.8f, 1}), nullptr, false);
+             p.clear(Color{0.2f, 0.3f, 0.4f, 1});
+             p.set_clip(PixelRect{190, 140, 30, 30});
+             p.clear(Color{0.9f, 0.3f, 0.4f, 0.5f});
+             p.set_clip(std::nullopt);
+         }},
+        {"the picture cleared whole, then within clips that cover the clear before and that do not",
+         [&](SdlPainter& p) {
+             p.clear(Color{0.25f, 0.5f, 0.75f, 1});
+             p.triangles(rect(20, 20, 30, 30, red.with_alpha(0.4f)), nullptr, false);
+             p.clear(Color{0.5f, 0.5f, 0.5f, 1});
+             p.set_clip(PixelRect{-10, -10, kWidth + 20, kHeight + 20});
+             p.clear(Color{0.1f, 0.5f, 0.2f, 1});
+             p.set_clip(PixelRect{40, 30, 60, 50});
+             p.clear(Color{0.7f, 0.2f, 0.2f, 1});
+             p.set_clip(PixelRect{70, 50, 60, 50});
+             p.clear(Color{0.2f, 0.2f, 0.7f, 1});
+             p.set_clip(std::nullopt);
+             p.triangles(rect(60, 40, 50, 40, Color{1, 1, 1, 0.5f}), nullptr, false);
+             p.clear(Color{0.6f, 0.6f, 0.1f, 1});
+             p.line({10, 10}, {150, 120}, 3, red, green);
          }},
         {"untinted pictures blended, stretched and at their size, and tinted only in alpha",
          [&](SdlPainter& p) {

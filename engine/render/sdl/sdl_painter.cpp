@@ -157,9 +157,8 @@ bool every_alpha_full(const SDL_Surface* s) {
 Uint32 argb(SDL_Color c) { return Uint32(c.a) << 24 | Uint32(c.r) << 16 | Uint32(c.g) << 8 | Uint32(c.b); }
 
 // Whether the six corners at v, in the order quad() makes them (upper-left, upper-right, lower-right,
-// then upper-left, lower-right, lower-left), are an upright rectangle of one colour over an upright part
-// of its picture.
-bool upright_rectangle(const SDL_Vertex* v) {
+// then upper-left, lower-right, lower-left), are an upright rectangle of one colour.
+bool upright_shape(const SDL_Vertex* v) {
     const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
     auto same_corner = [](const SDL_Vertex& x, const SDL_Vertex& y) {
         return x.position.x == y.position.x && x.position.y == y.position.y && x.tex_coord.x == y.tex_coord.x &&
@@ -169,13 +168,32 @@ bool upright_rectangle(const SDL_Vertex* v) {
     if (a.position.y != b.position.y || b.position.x != c.position.x || c.position.y != d.position.y ||
         d.position.x != a.position.x || a.position.x >= c.position.x || a.position.y >= c.position.y)
         return false;
-    if (a.tex_coord.y != b.tex_coord.y || b.tex_coord.x != c.tex_coord.x || c.tex_coord.y != d.tex_coord.y ||
-        d.tex_coord.x != a.tex_coord.x || a.tex_coord.x >= c.tex_coord.x || a.tex_coord.y >= c.tex_coord.y)
-        return false;
     auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
     for (int i = 1; i < 6; ++i)
         if (!same(v[i].color, a.color)) return false;
     return true;
+}
+
+// The same over an upright part of its picture.
+bool upright_rectangle(const SDL_Vertex* v) {
+    const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];
+    return upright_shape(v) && a.tex_coord.y == b.tex_coord.y && b.tex_coord.x == c.tex_coord.x &&
+           c.tex_coord.y == d.tex_coord.y && d.tex_coord.x == a.tex_coord.x && a.tex_coord.x < c.tex_coord.x &&
+           a.tex_coord.y < c.tex_coord.y;
+}
+
+// The pixels the software renderer fills for an upright rectangle (its corner and size cut towards
+// zero); empty when they are less than a pixel wide or high, or too far out to be cut alike.
+SDL_Rect filled_rect(const SDL_Vertex* v) {
+    const SDL_FPoint a = v[0].position, c = v[2].position;
+    if (!(std::fabs(a.x) < 1e6f && std::fabs(a.y) < 1e6f && std::fabs(c.x) < 1e6f && std::fabs(c.y) < 1e6f)) return {};
+    return {int(a.x), int(a.y), int(c.x - a.x), int(c.y - a.y)};
+}
+
+// The first pixel of the part of rect within clip, and that part; nullptr when there is none.
+Uint32* part_within(SDL_Surface* surface, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Rect& part) {
+    if (!SDL_IntersectRect(&rect, &clip, &part)) return nullptr;
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + part.y * surface->pitch) + part.x;
 }
 
 // The part of a picture (tw x th texels) an upright rectangle shows and where it goes, as the software
@@ -240,11 +258,35 @@ int SdlPainter::height() const {
     return h;
 }
 
+// The renderer clears by filling a rectangle of the whole picture within the clip, unblended; its fill is
+// slower than a plain loop over the rows, which writes the same pixels. A frame clears the picture, then
+// each camera clears its part: a clear waits for what is drawn next, and one that the next clear covers
+// is not written at all.
 void SdlPainter::clear(Color color) {
     const SDL_Color c = to_sdl(color);
+    if (writes_target()) {
+        const SDL_Rect clip = target_clip();
+        if (waiting_clear_) {
+            const SDL_Rect& w = waiting_clear_->rect;
+            if (!(clip.x <= w.x && clip.y <= w.y && clip.x + clip.w >= w.x + w.w && clip.y + clip.h >= w.y + w.h))
+                write_clear();
+        }
+        waiting_clear_ = Clear{clip, argb(c)};
+        return;
+    }
+    write_clear();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, nullptr);
+}
+
+void SdlPainter::write_clear() {
+    if (!waiting_clear_) return;
+    SDL_RenderFlush(renderer_);  // what was drawn before goes under it
+    SDL_Rect part{};
+    if (Uint32* first = part_within(target_, waiting_clear_->rect, waiting_clear_->rect, part))
+        rows::fill(first, target_->pitch, part.w, part.h, waiting_clear_->color);
+    waiting_clear_.reset();
 }
 
 void SdlPainter::set_clip(std::optional<PixelRect> clip) {
@@ -257,6 +299,8 @@ void SdlPainter::set_clip(std::optional<PixelRect> clip) {
     clip_ = r;
     SDL_RenderSetClipRect(renderer_, &r);
 }
+
+bool SdlPainter::writes_target() const { return target_ && !(clip_ && (clip_->w <= 0 || clip_->h <= 0)); }
 
 SDL_Rect SdlPainter::target_clip() const {
     SDL_Rect all{0, 0, target_->w, target_->h};
@@ -355,6 +399,34 @@ size_t SdlPainter::TintHash::operator()(const TintKey& k) const {
     return h;
 }
 
+// The software renderer draws two triangles that make an upright rectangle of one colour as a filled
+// rectangle: unblended, its colour replaces the pixels; blended, it goes over them by the fill's own sums
+// (rows::blend_fill), not those of a blended triangle. The rectangles are filled here the same way, a row
+// at a time.
+bool SdlPainter::fill_rectangles(int count, SDL_BlendMode mode) {
+    if (!writes_target() || count == 0 || count % 6 != 0) return false;
+    for (int at = 0; at < count; at += 6) {
+        const SDL_Vertex* v = vertices_.data() + at;
+        if (!upright_shape(v)) return false;
+        const SDL_Rect r = filled_rect(v);
+        // The renderer fills at least a pixel of a thinner one: left to it.
+        if (r.w <= 0 || r.h <= 0) return false;
+    }
+    SDL_RenderFlush(renderer_);  // what was drawn before goes under them
+    const SDL_Rect clip = target_clip();
+    for (int at = 0; at < count; at += 6) {
+        const SDL_Vertex* v = vertices_.data() + at;
+        SDL_Rect part{};
+        Uint32* first = part_within(target_, filled_rect(v), clip, part);
+        if (!first) continue;
+        if (mode == SDL_BLENDMODE_NONE)
+            rows::fill(first, target_->pitch, part.w, part.h, argb(v->color));
+        else
+            rows::blend_fill(first, target_->pitch, part.w, part.h, argb(v->color));
+    }
+    return true;
+}
+
 // The software renderer fills a triangle at its corners cut to whole pixels, so a shape whose corners
 // fall on the same whole pixels relative to its upper-left one fills the same pixels moved by whole
 // pixels. The small shapes a battle draws by the thousand (its figures) are few of those: each is filled
@@ -421,7 +493,8 @@ bool SdlPainter::fill_kept_shape(int count) {
 // d + (s - d) * a / 256 (red and blue side by side in one word), alpha a + d * (255 - a) / 256. Either
 // way it looks each channel up per pixel through the formats; the part of the picture, at its size,
 // tinted and premultiplied (or only put in the target's order), is kept here instead and blended with
-// the same sums. The frame digests of td_bench_render show the pixels equal.
+// the same sums, with where its rows are opaque (copied whole) and clear (passed over). The frame
+// digests of td_bench_render show the pixels equal.
 bool SdlPainter::blend_tinted(const Picture& picture, const SDL_Vertex* v, const std::function<void()>& before) {
     // Pictures are made in the other byte order than the target's (from their files'); the renderer's
     // sums for a picture in the target's own order are other ones again, left to it.
@@ -476,7 +549,9 @@ bool SdlPainter::blend_tinted(const Picture& picture, const SDL_Vertex* v, const
             }
         }
         if (sized) SDL_FreeSurface(sized);
-        it = tinted_.emplace(key, made).first;
+        if (made.pixels)
+            made.runs = rows::AlphaRuns(static_cast<const Uint32*>(made.pixels->pixels), dw, dh, made.pixels->pitch);
+        it = tinted_.emplace(key, std::move(made)).first;
     }
     it->second.last_frame = frame_;
     const SDL_Surface* kept = it->second.pixels;
@@ -487,33 +562,19 @@ bool SdlPainter::blend_tinted(const Picture& picture, const SDL_Vertex* v, const
     const SDL_Rect clip = target_clip();
     const int cx0 = std::max(clip.x, dx), cx1 = std::min(clip.x + clip.w, dx + dw);
     const int cy0 = std::max(clip.y, dy), cy1 = std::min(clip.y + clip.h, dy + dh);
+    const rows::AlphaRuns& runs = it->second.runs;
     for (int y = cy0; y < cy1; ++y) {
         const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(kept->pixels) + (y - dy) * kept->pitch);
         auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) + y * target_->pitch);
-        for (int x = cx0; x < cx1; ++x) {
-            const Uint32 s = src[x - dx];
-            const Uint32 al = s >> 24;
-            if (al == 0) continue;
-            if (al == 255) {
-                dst[x] = s;
-                continue;
-            }
-            const Uint32 t = dst[x];
-            if (!premultiplied) {
-                // Red with blue and green apart, each d + (s - d) * a / 256 (the renderer's sums).
-                const Uint32 s1 = s & 0xFF00FFu, t1 = t & 0xFF00FFu;
-                const Uint32 rb = (t1 + ((s1 - t1) * al >> 8)) & 0xFF00FFu;
-                const Uint32 g = ((t & 0xFF00u) + (((s & 0xFF00u) - (t & 0xFF00u)) * al >> 8)) & 0xFF00u;
-                const Uint32 da = al + ((t >> 24) * (al ^ 0xFFu) >> 8);
-                dst[x] = rb | g | da << 24;
-                continue;
-            }
-            const Uint32 k = 255 - al;
-            const Uint32 r = (s >> 16 & 0xFF) + k * (t >> 16 & 0xFF) / 255;
-            const Uint32 g = (s >> 8 & 0xFF) + k * (t >> 8 & 0xFF) / 255;
-            const Uint32 bl = (s & 0xFF) + k * (t & 0xFF) / 255;
-            const Uint32 da = al + k * (t >> 24) / 255;
-            dst[x] = da << 24 | r << 16 | g << 8 | bl;
+        for (const rows::AlphaRuns::Run* run = runs.begin(y - dy); run != runs.end(y - dy); ++run) {
+            const int x0 = std::max(cx0, dx + run->begin), x1 = std::min(cx1, dx + run->end);
+            if (x0 >= x1) continue;
+            if (run->opaque)
+                std::memcpy(dst + x0, src + (x0 - dx), size_t(x1 - x0) * sizeof(Uint32));
+            else if (premultiplied)
+                rows::blend_premultiplied(dst + x0, src + (x0 - dx), x1 - x0);
+            else
+                rows::blend_straight(dst + x0, src + (x0 - dx), x1 - x0);
         }
     }
     return true;
@@ -521,6 +582,7 @@ bool SdlPainter::blend_tinted(const Picture& picture, const SDL_Vertex* v, const
 
 void SdlPainter::triangles(const std::vector<Vertex>& vertices, const Sprite* sprite, bool additive) {
     if (vertices.size() < 3) return;
+    write_clear();
     vertices_.clear();
     vertices_.reserve(vertices.size());
     bool opaque = true;
@@ -542,6 +604,7 @@ void SdlPainter::triangles(const std::vector<Vertex>& vertices, const Sprite* sp
     const SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : opaque && !texture ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (sprite && !texture) return;
     const int count = static_cast<int>(vertices_.size() / 3 * 3);
+    if (!texture && mode != SDL_BLENDMODE_ADD && fill_rectangles(count, mode)) return;
     if (!texture && mode == SDL_BLENDMODE_NONE && fill_kept_shape(count)) return;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
@@ -568,6 +631,7 @@ void SdlPainter::line(Vec2 a, Vec2 b, float width, Color ca, Color cb) {
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float len = std::hypot(dx, dy);
     if (len < 1e-3f) return;
+    write_clear();
     const float nx = -dy / len * width / 2, ny = dx / len * width / 2;
     const SDL_Color sa = to_sdl(ca), sb = to_sdl(cb);
     const SDL_Vertex v[6] = {{{a.x + nx, a.y + ny}, sa, {0, 0}}, {{b.x + nx, b.y + ny}, sb, {0, 0}},
@@ -684,6 +748,7 @@ SdlPainter::TextPicture SdlPainter::make_text(const TextBlock& block) {
 }
 
 void SdlPainter::text(const TextBlock& block, const PixelRect& box, float opacity) {
+    write_clear();
     TextPicture made;
     TextPicture* picture = &made;
     if (block.id != 0) {
@@ -710,6 +775,7 @@ void SdlPainter::text(const TextBlock& block, const PixelRect& box, float opacit
 }
 
 void SdlPainter::end_frame() {
+    write_clear();
     ++frame_;
     if (frame_ % 60 != 0) return;
     auto drop_unused = [this](auto& kept) {
@@ -756,7 +822,7 @@ SdlPainter::Memory SdlPainter::memory() const {
         ++m.glyphs;
     }
     for (const auto& [key, s] : stretched_) m.kept_bytes += texture_bytes(s.texture);
-    for (const auto& [key, t] : tinted_) m.kept_bytes += surface_bytes(t.pixels);
+    for (const auto& [key, t] : tinted_) m.kept_bytes += surface_bytes(t.pixels) + t.runs.bytes();
     for (const auto& [key, s] : shapes_) m.kept_bytes += s.pixels.size() * sizeof(Uint32);
     m.kept = stretched_.size() + tinted_.size() + shapes_.size();
     m.kept_bytes += surface_bytes(scratch_);

@@ -17,6 +17,7 @@
 
 #include "engine/render/backend.h"
 #include "engine/render/painter.h"
+#include "engine/render/sdl/pixel_rows.h"
 
 namespace engine::render {
 
@@ -57,7 +58,8 @@ public:
     void text(const TextBlock& block, const PixelRect& box, float opacity) override;
     bool opaque(const Sprite& sprite) override;
 
-    // Drops the texts and stretched pictures that were not drawn for a while; once per frame.
+    // Writes what waits to be written into the target, then drops the texts and stretched pictures that
+    // were not drawn for a while; once per frame, before the picture is read.
     void end_frame();
 
     struct Stats {
@@ -140,12 +142,20 @@ private:
     struct Tinted {
         SDL_Surface* pixels = nullptr;  // ARGB8888; nullptr when it could not be made
         bool straight = false;          // not premultiplied: blended by the sums of an untinted copy
+        rows::AlphaRuns runs;           // of pixels, opaque and partly clear
         uint64_t last_frame = 0;
     };
 
     const Picture& picture(const Sprite* sprite);
+    // Writes the clear that waits, if any.
+    void write_clear();
+    // Whether this painter writes pixels into the target itself: there is one and the clip is not empty.
+    bool writes_target() const;
     // The pixels of the target that later drawing may write: the clip within the surface.
     SDL_Rect target_clip() const;
+    // Fills the triangles (untextured, unblended or blended) when they are all upright rectangles of one
+    // colour each, as the renderer fills them; false when they are not.
+    bool fill_rectangles(int count, SDL_BlendMode mode);
     // Fills the triangles (untextured, opaque, not blended) from the shape kept for them; false when
     // they are not kept (too large, off the upper-left edges, or no target).
     bool fill_kept_shape(int count);
@@ -163,6 +173,12 @@ private:
     const FontSet* fonts_;
     SDL_Surface* target_ = nullptr;
     std::optional<SDL_Rect> clip_;
+    // A clear of the target not written yet: its pixels and colour.
+    struct Clear {
+        SDL_Rect rect;
+        Uint32 color;
+    };
+    std::optional<Clear> waiting_clear_;
     // Shapes are filled once into this picture by a renderer of its own, then kept.
     SDL_Surface* scratch_ = nullptr;
     SDL_Renderer* scratch_renderer_ = nullptr;
