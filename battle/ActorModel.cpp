@@ -314,7 +314,8 @@ int ActorModel::FindRunClip(engine::Animation* anim) {
 
 void ActorModel::RunAnimation() { RunAnimation(mAnimation.get()); }
 
-void ActorModel::RunAnimation(engine::Animation* anim) {
+// Inline: Walk runs it for every walking monster every frame.
+[[gnu::always_inline]] inline void ActorModel::RunAnimation(engine::Animation* anim) {
     if (!HasRunAni || !anim) return;
     // A clip added under that name later is found by name, as always.
     const int run = RunClip(anim);
@@ -409,29 +410,29 @@ void ActorModel::XZFaceTo(const GameObject* target) {
     if (target && target->alive()) XZFaceTo(target->position());
 }
 
+void ActorModel::FaceTargetOf(Vec3 u) {
+    const Quat target = Vec3::dot(Vec3::forward(), u) < -0.99f ? Quat::angle_axis(180, Vec3::up())
+                                                               : Quat::from_to_rotation(Vec3::forward(), u);
+    face_ = {true, u, target};
+}
+
+// Inline: Walk runs it for every walking monster every frame.
+[[gnu::always_inline]] inline void ActorModel::BlendFaceFrom(Vec3 from, Vec3 point) {
+    Vec3 d = point - from;
+    d.y = 0;
+    if (d.sqr_magnitude() < 1e-6f) return;
+    const Vec3 u = d.normalized();
+    if (!face_.valid || !Same(u, face_.dir)) FaceTargetOf(u);
+    mRotTarget = face_.target;
+    mHasRotTarget = true;
+}
+
 void ActorModel::XZBlendFaceTo(Vec3 point) { BlendFaceFrom(game_object()->position(), point); }
 
 void ActorModel::Walk(GameObject* model, Vec3 p) {
     BlendFaceFrom(game_object()->position(), p);
     model->set_local_position(p);
     RunAnimation(mAnimation.get());
-}
-
-void ActorModel::BlendFaceFrom(Vec3 from, Vec3 point) {
-    Vec3 d = point - from;
-    d.y = 0;
-    if (d.sqr_magnitude() < 1e-6f) return;
-    const Vec3 u = d.normalized();
-    if (face_.valid && Same(u, face_.dir)) {
-        mRotTarget = face_.target;
-    } else {
-        if (Vec3::dot(Vec3::forward(), u) < -0.99f)
-            mRotTarget = Quat::angle_axis(180, Vec3::up());
-        else
-            mRotTarget = Quat::from_to_rotation(Vec3::forward(), u);
-        face_ = {true, u, mRotTarget};
-    }
-    mHasRotTarget = true;
 }
 
 void ActorModel::XZBlendFaceTo(const GameObject* target) {
@@ -491,8 +492,15 @@ void ActorModel::update() {
         if (root && turn_.settled && same_target && Same(now, turn_.rotation) && Same(t, turn_.t))
             return;  // the same turn as last frame, which changed nothing
         const Quat unit = same_target ? turn_.unit_target : mRotTarget.normalized();
-        go->set_rotation(Quat::slerp_unclamped_to_unit(now, unit, t));
-        turn_ = {root && Same(go->rotation(), now), now, mRotTarget, unit, t};
+        const Quat turned = Quat::slerp_unclamped_to_unit(now, unit, t);
+        bool settled = false;
+        if (root) {  // set_rotation of a root object, inline
+            go->set_local_rotation(turned);
+            settled = Same(go->local_rotation(), now);
+        } else {
+            go->set_rotation(turned);
+        }
+        turn_ = {settled, now, mRotTarget, unit, t};
     }
 }
 

@@ -205,6 +205,8 @@ private:
     int FindRunClip(engine::Animation* anim);
     // XZBlendFaceTo from the model's position now.
     void BlendFaceFrom(engine::Vec3 from, engine::Vec3 point);
+    // Turns the facing cache to the unit direction u and its target rotation.
+    [[gnu::noinline]] void FaceTargetOf(engine::Vec3 u);
     void RunAnimation(engine::Animation* anim);
     // The board recounts the stars of the HUD's deck kinds.
     void RefreshBoardStars();

@@ -41,7 +41,7 @@ public:
     // piece's direction; a negative distance on the line of piece 0. Fewer than two points, or a piece of
     // no length, give a point and never a NaN.
     // Inline: the board asks for it for every walking monster every frame.
-    void PosDir(float dist, engine::Vec3& pos, engine::Vec3& dir) const {
+    [[gnu::always_inline]] void PosDir(float dist, engine::Vec3& pos, engine::Vec3& dir) const {
         dir = {};
         if (points.empty()) {
             pos = {};

@@ -199,25 +199,31 @@ void Animation::on_enable() {
 
 void Animation::on_disable() { stop(); }
 
-void Animation::advance(size_t i, double dt) {
-    Play& p = plays_[i];
+inline void Animation::loop_on(Play& p, double dt) {
     const double length = p.length;
     p.time += dt * p.speed;
-    if (p.loop) {
-        if (length > 0) {
-            if (p.time >= 0 && p.time < 2 * length) {
-                // At most one turn past the start: the remainder is exact without a division.
-                if (p.time >= length) p.time -= length;
-            } else {
-                p.time = std::fmod(p.time, length);
-                if (p.time < 0) p.time += length;
-            }
+    if (length > 0) {
+        if (p.time >= 0 && p.time < 2 * length) {
+            // At most one turn past the start: the remainder is exact without a division.
+            if (p.time >= length) p.time -= length;
         } else {
-            p.time = 0;
+            p.time = std::fmod(p.time, length);
+            if (p.time < 0) p.time += length;
         }
+    } else {
+        p.time = 0;
+    }
+}
+
+void Animation::advance(size_t i, double dt) {
+    Play& p = plays_[i];
+    if (p.loop) {
+        loop_on(p, dt);
         if (p.keyed) apply(i, static_cast<float>(p.time));
         return;
     }
+    const double length = p.length;
+    p.time += dt * p.speed;
     const bool forward = p.speed >= 0;
     if (forward ? p.time + kEpsilon >= length : p.time <= kEpsilon) {
         p.time = 0;
@@ -230,7 +236,17 @@ void Animation::advance(size_t i, double dt) {
 }
 
 void Animation::update() {
-    const double dt = world().clock().delta_time();
+    if (playing_ < 0 || static_cast<size_t>(playing_) >= plays_.size()) return;  // nothing plays, nothing ends
+    const double dt = game_object()->world().clock().delta_time();
+    Play& first = plays_[static_cast<size_t>(playing_)];
+    if (first.loop && !first.keyed) {  // a walking model's: it only moves on, drives nothing and never ends
+        loop_on(first, dt);
+        return;
+    }
+    play_clips(dt);
+}
+
+void Animation::play_clips(double dt) {
     ended_.clear();
     // At most one clip plays. An active key may run hooks that add clips or play another: one that
     // starts further on in the clips' order still moves this frame, as a walk over them in order would.

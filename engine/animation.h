@@ -133,6 +133,11 @@ private:
     void apply(size_t index, float time);
     // Moves clip `index`, which plays, on by dt of game time, and applies it.
     void advance(size_t index, double dt);
+    // Moves a looping clip on by dt of game time, wrapped into its length.
+    static void loop_on(Play& p, double dt);
+    // The rest of update: the playing clip moves on and is applied, and the end listener hears of
+    // the clips that ended.
+    [[gnu::noinline]] void play_clips(double dt);
 
     // The play states, the first few inside the component itself (a model has three or four clips), so
     // that a frame finds them on the component's own cache lines.

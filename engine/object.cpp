@@ -25,6 +25,10 @@ Component::~Component() = default;
 
 World& Component::world() const { return owner_->world(); }
 
+void Component::update() { no_update_ = true; }
+
+void Component::late_update() { no_late_update_ = true; }
+
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -169,21 +173,34 @@ void GameObject::refresh_active() {
     const bool parent_active = parent_ ? parent_->active_in_hierarchy_ : true;
     if ((parent_active && active_self_) == active_in_hierarchy_) return;
 
-    std::vector<GameObject*> changed;
+    // The world's scratch lists, used as stacks: hooks below may change more objects, which push
+    // above this call's part and cut back to it before returning. Read by index, as they may grow.
+    std::vector<GameObject*>& changed = world_->active_objects_scratch_;
+    std::vector<Component*>& affected = world_->active_components_scratch_;
+    const size_t objects_from = changed.size(), components_from = affected.size();
+    struct Cut {
+        std::vector<GameObject*>& objects;
+        std::vector<Component*>& components;
+        size_t objects_from, components_from;
+        ~Cut() {
+            objects.resize(objects_from);
+            components.resize(components_from);
+        }
+    } cut{changed, affected, objects_from, components_from};
     update_active_flags(parent_active, changed);
     // Every flag is right before the first hook runs.
-    for (GameObject* o : changed)
-        for (const auto& c : o->components_) c->refresh_active_flag();
+    for (size_t i = objects_from; i < changed.size(); ++i)
+        for (const auto& c : changed[i]->components_) c->refresh_active_flag();
     if (!alive()) return;  // a destroyed tree runs no hooks
 
     // Hooks may change the tree; work on a snapshot (nothing is freed before the end of the frame).
-    std::vector<Component*> affected;
-    for (GameObject* o : changed)
-        for (const auto& c : o->components_) affected.push_back(c.get());
+    for (size_t i = objects_from; i < changed.size(); ++i)
+        for (const auto& c : changed[i]->components_) affected.push_back(c.get());
+    const size_t components_to = affected.size();
     if (!active_in_hierarchy_)
-        for (Component* c : affected)
-            if (c->alive()) world_->scheduler().stop_all(*c);
-    for (Component* c : affected) c->sync_enabled();
+        for (size_t i = components_from; i < components_to; ++i)
+            if (affected[i]->alive()) world_->scheduler().stop_all(*affected[i]);
+    for (size_t i = components_from; i < components_to; ++i) affected[i]->sync_enabled();
 }
 
 void GameObject::collect_subtree(std::vector<GameObject*>& out) {

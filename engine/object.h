@@ -60,13 +60,6 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = Handle(); }
-    // Asks the memory system for the life record and the first bytes of the object ahead of their use
-    // (a hint only: nothing is read, and a dead object's memory may be asked for harmlessly).
-    void prefetch(size_t bytes = 64) const {
-        if (!life_) return;
-        __builtin_prefetch(life_.get());
-        prefetch_bytes(ptr_, bytes);
-    }
 
     friend bool operator==(const Handle& a, const Handle& b) { return a.get() == b.get(); }
     friend bool operator==(const Handle& a, const T* b) { return a.get() == b; }
@@ -129,9 +122,10 @@ protected:
     virtual void on_enable() {}
     virtual void on_disable() {}
     virtual void start() {}
-    // Not overridden: the component leaves the update pass (and likewise for late_update).
-    virtual void update() { no_update_ = true; }
-    virtual void late_update() { no_late_update_ = true; }
+    // Not overridden: the component leaves the update pass (and likewise for late_update). Out of line,
+    // so that the frame passes call the hooks without first testing for these.
+    virtual void update();
+    virtual void late_update();
     virtual void on_destroy() {}
 
 private:

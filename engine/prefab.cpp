@@ -175,7 +175,56 @@ std::vector<GameObject*> PrefabContext::find_list(const json& fields, std::strin
     return out;
 }
 
+// A description's nodes as a spawn reads them, read from the JSON once: names, transforms, flags and
+// the components' types (their fields stay JSON, pointing into the description it was made from).
+struct PreparedNode {
+    struct Component {
+        std::string type;
+        const json* fields;
+    };
+    std::optional<std::string> name;
+    Vec3 position{};
+    Quat rotation{};  // as Quat::euler gives it; set_local_rotation normalises it
+    Vec3 scale{1, 1, 1};
+    int layer = 0;
+    bool active = true;
+    std::vector<Component> components;
+    std::vector<PreparedNode> children;
+};
+
 namespace {
+
+// Reads a node and those below it as Builder::node does, with the same checks; throws where it would.
+PreparedNode prepare(const json& desc, int depth) {
+    if (!desc.is_object()) throw std::runtime_error("a node must be a JSON object");
+    if (depth > kMaxDepth) throw std::runtime_error("nodes are nested too deeply");
+    PreparedNode out;
+    if (const json* name = field(desc, "name")) {
+        if (!name->is_string()) bad_field("name", "a string");
+        out.name = name->get<std::string>();
+    }
+    out.position = get_vec3(desc, "position", {});
+    const Vec3 euler = get_vec3(desc, "rotation", {});
+    out.rotation = Quat::euler(euler.x, euler.y, euler.z);
+    out.scale = get_vec3(desc, "scale", {1, 1, 1});
+    out.layer = get_int(desc, "layer", 0);
+    if (out.layer < 0 || out.layer > 31) bad_field("layer", "a layer from 0 to 31");
+    out.active = get_bool(desc, "active", true);
+    if (const json* components = field(desc, "components")) {
+        if (!components->is_array()) bad_field("components", "a list");
+        for (const json& c : *components) {
+            if (!c.is_object()) throw std::runtime_error("a component must be a JSON object");
+            std::string type = get_string(c, "type");
+            if (type.empty()) throw std::runtime_error("a component needs a \"type\"");
+            out.components.push_back({std::move(type), &c});
+        }
+    }
+    if (const json* children = field(desc, "children")) {
+        if (!children->is_array()) bad_field("children", "a list");
+        for (const json& c : *children) out.children.push_back(prepare(c, depth + 1));
+    }
+    return out;
+}
 
 // One instantiate: builds the tree and its engine components, then runs the game factories.
 class Builder {
@@ -184,9 +233,13 @@ public:
             const std::map<std::string, ComponentFactory, std::less<>>& factories)
         : world_(world), resources_(resources), path_(path), factories_(factories) {}
 
-    void run(const json& description, GameObject& root) {
+    // Builds from the prepared form of the description when there is one, else from the JSON.
+    void run(const json& description, const PreparedNode* prepared, GameObject& root) {
         root.set_active(false);  // components are set up before their first on_enable
-        node(description, root, true, 0);
+        if (prepared)
+            node(*prepared, root, true);
+        else
+            node(description, root, true, 0);
         // Children before parents, the root last: each object's hooks run once, with its fields set.
         for (auto it = activation_.rbegin(); it != activation_.rend(); ++it)
             if (it->first->alive()) it->first->set_active(it->second);
@@ -245,10 +298,33 @@ private:
         }
     }
 
+    // The same as the node of the JSON it was prepared from.
+    void node(const PreparedNode& p, GameObject& obj, bool is_root) {
+        if (p.name)
+            obj.set_name(*p.name);
+        else if (is_root)
+            obj.set_name(std::string(last_segment(path_)));
+        obj.set_local_position(p.position);
+        obj.set_local_rotation(p.rotation);
+        obj.set_local_scale(p.scale);
+        obj.set_layer(p.layer);
+        obj.set_active(false);
+        activation_.emplace_back(&obj, p.active);
+        for (const PreparedNode::Component& c : p.components) component(c.type, *c.fields, obj);
+        for (const PreparedNode& c : p.children) {
+            GameObject* child = world_.create("", &obj);
+            node(c, *child, false);
+        }
+    }
+
     void component(const json& c, GameObject& obj) {
         if (!c.is_object()) throw std::runtime_error("a component must be a JSON object");
         const std::string type = get_string(c, "type");
         if (type.empty()) throw std::runtime_error("a component needs a \"type\"");
+        component(type, c, obj);
+    }
+
+    void component(const std::string& type, const json& c, GameObject& obj) {
         try {
             if (!engine_component(type, c, obj)) game_.push_back({&obj, type, &c});
         } catch (const std::exception& e) {
@@ -489,17 +565,17 @@ void Prefabs::rescan() {
         auto it = entries_.find(path);
         if (it != entries_.end()) {
             if (it->second.file.empty() && it->second.json) continue;  // added in memory: it stays
-            it->second = Entry{std::move(file), false, false, nullptr};
+            it->second = Entry{std::move(file), false, false, nullptr, nullptr, nullptr};
             continue;
         }
         if (resources.has_template(path)) continue;  // code registered this path: it wins
-        entries_.emplace(path, Entry{std::move(file), false, false, nullptr});
+        entries_.emplace(path, Entry{std::move(file), false, false, nullptr, nullptr, nullptr});
         register_path(path);
     }
 }
 
 void Prefabs::add(std::string path, json description) {
-    Entry entry{{}, true, false, std::make_shared<const json>(std::move(description))};
+    Entry entry{{}, true, false, std::make_shared<const json>(std::move(description)), nullptr, nullptr};
     if (!entry.json->is_object()) {
         Log::error("prefab ", path, ": the description is not a node");
         entry.bad = true;
@@ -523,7 +599,10 @@ const json* Prefabs::description(std::string_view path) {
         Log::error("prefab ", path, ": no such template");
         return nullptr;
     }
-    Entry& entry = it->second;
+    return description(path, it->second);
+}
+
+const json* Prefabs::description(std::string_view path, Entry& entry) {
     if (!entry.parsed) {
         entry.parsed = true;
         if (entry.file.empty()) {
@@ -580,17 +659,30 @@ GameObject* Prefabs::instantiate(std::string_view path, GameObject* parent) {
 }
 
 void Prefabs::register_path(const std::string& path) {
-    world_.service<Resources>().register_template(path, [this, path](GameObject& root) { build(path, root); });
+    // Entries are replaced in place and never removed: the template keeps its own.
+    Entry* entry = &entries_.find(path)->second;
+    world_.service<Resources>().register_template(path, [this, path, entry](GameObject& root) { build(path, *entry, root); });
 }
 
-void Prefabs::build(const std::string& path, GameObject& root) {
-    if (!description(path)) throw std::runtime_error(Log::concat("prefab ", path, ": no usable description"));
+void Prefabs::build(const std::string& path, Entry& entry, GameObject& root) {
+    if (!description(path, entry)) throw std::runtime_error(Log::concat("prefab ", path, ": no usable description"));
     // Kept alive through the build: a factory may add or rescan.
-    const std::shared_ptr<const json> desc = entries_.find(path)->second.json;
+    const std::shared_ptr<const json> desc = entry.json;
+    // Read once per description; one that fails the checks is built from the JSON each time, which
+    // fails it the same way at the same point.
+    if (entry.prepared_from != desc) {
+        entry.prepared_from = desc;
+        try {
+            entry.prepared = std::make_shared<const PreparedNode>(prepare(*desc, 0));
+        } catch (const std::exception&) {
+            entry.prepared.reset();
+        }
+    }
+    const std::shared_ptr<const PreparedNode> prepared = entry.prepared;
     // Factories are looked up as they run (a factory may register more; map nodes stay put).
     Builder builder(world_, world_.service<Resources>(), path, factories_);
     try {
-        builder.run(*desc, root);
+        builder.run(*desc, prepared.get(), root);
     } catch (const std::exception& e) {
         throw std::runtime_error(Log::concat("prefab ", path, ": ", e.what()));
     }

@@ -37,6 +37,8 @@
 
 namespace engine {
 
+struct PreparedNode;
+
 struct PrefabContext {
     GameObject& root;
     Resources& resources;
@@ -86,10 +88,14 @@ private:
         bool parsed = false;
         bool bad = false;
         std::shared_ptr<const nlohmann::json> json;
+        // What a spawn reads of json, read once; null when json does not pass the builder's checks.
+        std::shared_ptr<const nlohmann::json> prepared_from;
+        std::shared_ptr<const PreparedNode> prepared;
     };
 
     void register_path(const std::string& path);
-    void build(const std::string& path, GameObject& root);
+    void build(const std::string& path, Entry& entry, GameObject& root);
+    const nlohmann::json* description(std::string_view path, Entry& entry);
 
     World& world_;
     std::map<std::string, Entry, std::less<>> entries_;

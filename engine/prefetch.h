@@ -11,6 +11,9 @@ namespace engine {
 // object's or null, may be passed harmlessly.
 inline void prefetch_bytes(const void* p, size_t bytes) {
     const auto base = reinterpret_cast<std::uintptr_t>(p);
+    // Unrolled: the sizes are constants at the call sites, and a loop around each hint costs more
+    // instructions than the hint itself.
+#pragma GCC unroll 16
     for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(base + at));
 }
 

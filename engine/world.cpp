@@ -170,10 +170,9 @@ void World::run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep 
     pass_out_.clear();
     pass_behind_.clear();
     running_pass_ = static_cast<int>(pass);
-    // Visits one component; false when it leaves the pass.
+    // Visits one component made before this frame; false when it leaves the pass.
     const auto visit = [&](const Entry& e) {
         Component* c = e.component;
-        if (e.seq >= frame_seq_) return true;  // those made during this frame wait for the next one
         pass_cursor_ = e.seq;
         if (due(c)) {
             try {
@@ -189,7 +188,9 @@ void World::run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep 
     // Walks the list in place, in creation order, with what joined since merged in: hooks may add to
     // pass_ahead_ (which lowers pass_next_) and pass_behind_ only, and clear entries of the list in place
     // (so its storage and length hold for the whole pass). A component that leaves is cleared in place
-    // too; the cleared entries are dropped once they are a good share of the list.
+    // too; the cleared entries are dropped once they are a good share of the list. The list holds only
+    // components made before this frame (what joins during a frame reaches it at the end of a pass);
+    // those made during this frame that joined wait for the next one.
     Entry* const items = list.data();
     const size_t count = list.size();
     size_t& dead = dead_[pass];
@@ -198,14 +199,11 @@ void World::run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep 
         pass_next_ = j < pass_ahead_.size() ? pass_ahead_[j].seq : kNoSeq;
         for (; i < count && items[i].seq < pass_next_; ++i) {
             // The components are scattered over the heap: ask for those a few steps ahead now, so that
-            // their first lines arrive while the hooks before them run, and for the objects of those
-            // half as far ahead (whose components asked for earlier have arrived by then).
-            if (i + kPrefetchAhead < count) {
-                // A small component ends before kPrefetchBytes.
-                if (const Component* ahead = items[i + kPrefetchAhead].component) prefetch_bytes(ahead, kPrefetchBytes);
-                if (const Component* near = items[i + kPrefetchAhead / 2].component)
-                    if (const GameObject* owner = near->owner_) prefetch_bytes(owner, sizeof(GameObject));
-            }
+            // their first lines arrive while the hooks before them run. (Their objects are not asked
+            // for: the hooks that read them every frame are fewer than the pass's entries, and the
+            // hints for every entry cost more than the misses they save.)
+            // A small component ends before kPrefetchBytes; a cleared entry's null is asked for harmlessly.
+            if (i + kPrefetchAhead < count) prefetch_bytes(items[i + kPrefetchAhead].component, kPrefetchBytes);
             if (items[i].component && !visit(items[i])) {
                 items[i].component = nullptr;
                 ++dead;
@@ -213,7 +211,7 @@ void World::run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep 
         }
         if (j == pass_ahead_.size()) break;
         const Entry e = pass_ahead_[j++];
-        if (e.component && visit(e)) pass_out_.push_back(e);
+        if (e.component && (e.seq >= frame_seq_ || visit(e))) pass_out_.push_back(e);
     }
     running_pass_ = -1;
     pass_next_ = kNoSeq;

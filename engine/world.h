@@ -143,6 +143,9 @@ private:
     std::vector<Pending> flushing_;       // the round being freed (kept for its capacity)
     std::vector<Component*> hook_scratch_;
     std::vector<GameObject*> tree_scratch_;
+    // GameObject::refresh_active's lists of what changed, shared by its nested calls as stacks.
+    std::vector<GameObject*> active_objects_scratch_;
+    std::vector<Component*> active_components_scratch_;
     bool in_frame_ = false;
     // Services outlive the objects: the destructor frees every object first.
     std::vector<std::unique_ptr<Service>> services_;

@@ -17,12 +17,10 @@ namespace {
 
 constexpr float kTargetLead = 4.0f;  // a monster walks at most this far past its last told distance
 
-// How far ahead the movement loop asks for each hop of a monster's data, and how much of each object.
-constexpr size_t kAheadEntity = 12, kAheadModel = 6, kAheadClips = 3;
+// How far ahead the movement loop asks for a monster's entity, and how much of it. (Not for its model,
+// actor and clips one hop further each: alternated runs showed those hints cost more than they saved.)
+constexpr size_t kAheadEntity = 12;
 constexpr size_t kEntityBytes = 192;  // a monster entity: what the loop reads of it sits in its first three lines
-constexpr size_t kModelBytes = sizeof(engine::GameObject);
-constexpr size_t kActorBytes = 384;  // the base and the per-frame fields at the front of ActorModel
-constexpr size_t kClipsBytes = sizeof(engine::Animation);
 
 }  // namespace
 
@@ -102,19 +100,11 @@ void MonsterPaths::UpdateMonsterPosition(float dt) {
     const auto first = entities_.begin();
     const size_t count = entities_.size();
     for (size_t i = 0; i < count; ++i) {
-        // The entities and their models are scattered over the heap: ask for what this loop reads a few
-        // steps ahead, one hop further each step (the entity, then its model and actor, then the actor's
-        // clips), so that it has arrived when its turn comes.
+        // The entities are scattered over the heap: ask for the one a few steps ahead, so that it has
+        // arrived when its turn comes.
         if (i + kAheadEntity < count) {
             engine::prefetch_bytes(first[std::ptrdiff_t(i + kAheadEntity)].get(), kEntityBytes);
         }
-        if (i + kAheadModel < count) {
-            const board::Entity* ahead = first[std::ptrdiff_t(i + kAheadModel)].get();
-            ahead->go.prefetch(kModelBytes);
-            ahead->mAM.prefetch(kActorBytes);
-        }
-        if (i + kAheadClips < count)
-            if (const ActorModel* ahead = first[std::ptrdiff_t(i + kAheadClips)]->mAM.get()) ahead->mAnimation.prefetch(kClipsBytes);
         const auto& e = first[std::ptrdiff_t(i)];
         if (!e->IsMonster()) continue;
         auto* m = static_cast<board::Monster*>(e.get());

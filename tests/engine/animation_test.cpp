@@ -94,28 +94,30 @@ INSTANTIATE_TEST_SUITE_P(Engine, AnimationTimeline, ::testing::ValuesIn(kTimelin
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A looping clip's time wraps as the remainder of its length would, bit for bit, forwards and
-// backwards, for frames shorter and longer than the clip.
+// backwards, for frames shorter and longer than the clip, whether it drives something or not.
 TEST(Animation, LoopTimeIsTheRemainderOfItsLength) {
     const float lengths[] = {1.0f, 0.8f, 0.3f, 2.7f};
     const float speeds[] = {1.0f, 2.5f, 0.01f, -1.0f, -3.0f};
     const double deltas[] = {1.0 / 45, 0.1, 0.29, 1.0 / 60, 0.7, 0.05};
-    for (float length : lengths)
-        for (float speed : speeds) {
-            Rig r;
-            AnimationClip clip = move_clip(true);
-            clip.length = length;
-            r.anim->add_clip(clip);
-            ASSERT_TRUE(r.anim->play("move"));
-            r.anim->set_speed("move", speed);
-            double want = 0;
-            for (int frame = 0; frame < 300; ++frame) {
-                r.world.step(deltas[size_t(frame) % std::size(deltas)]);
-                want += r.world.clock().delta_time() * speed;
-                want = std::fmod(want, double(length));
-                if (want < 0) want += length;
-                ASSERT_EQ(r.anim->time("move"), float(want)) << length << " " << speed << " frame " << frame;
+    for (bool keyed : {true, false})
+        for (float length : lengths)
+            for (float speed : speeds) {
+                Rig r;
+                AnimationClip clip = move_clip(true);
+                clip.length = length;
+                if (!keyed) clip.curves.clear();
+                r.anim->add_clip(clip);
+                ASSERT_TRUE(r.anim->play("move"));
+                r.anim->set_speed("move", speed);
+                double want = 0;
+                for (int frame = 0; frame < 300; ++frame) {
+                    r.world.step(deltas[size_t(frame) % std::size(deltas)]);
+                    want += r.world.clock().delta_time() * speed;
+                    want = std::fmod(want, double(length));
+                    if (want < 0) want += length;
+                    ASSERT_EQ(r.anim->time("move"), float(want)) << length << " " << speed << " frame " << frame;
+                }
             }
-        }
 }
 
 TEST(Animation, PlayStopsTheOthersAndGoesOnWhenAlreadyPlaying) {

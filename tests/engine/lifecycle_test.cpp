@@ -315,6 +315,26 @@ TEST(Lifecycle, ReenteringSetActiveFromAHookEndsConsistent) {
     for (auto* p : s.parent->get_components<Probe>()) EXPECT_TRUE(p->is_active_and_enabled());
 }
 
+TEST(Lifecycle, AHookShowingAndHidingOtherObjectsLeavesTheOuterChangeWhole) {
+    // A's on_enable shows another tree and hides it again inside its own hooks: the outer change still
+    // reaches every component below the parent, once each.
+    Scene s;
+    GameObject* other = s.world.create("other");
+    GameObject* other_child = s.world.create("other_child", other);
+    s.add(other, "X");
+    s.add(other_child, "Y", {.on_enable = [&](Probe&) { other->set_active(false); }});
+    other->set_active(false);
+    s.add(s.parent, "A", {.on_enable = [&](Probe&) { other->set_active(true); }});
+    s.add(s.parent, "B");
+    s.add(s.child, "C");
+    s.parent->set_active(false);
+    s.take();
+    s.parent->set_active(true);
+    EXPECT_EQ(s.take(), (Events{"A.on_enable", "X.on_enable", "Y.on_enable", "X.on_disable", "Y.on_disable",
+                                "B.on_enable", "C.on_enable"}));
+    EXPECT_FALSE(other->active_self());
+}
+
 TEST(Lifecycle, BadDeltasAndScalesCountAsZero) {
     World world;
     const struct {

@@ -355,6 +355,11 @@ TEST_F(PrefabTest, BadDescriptionsGiveNothingAndLeaveNothing) {
         EXPECT_EQ(make(json::parse(text)), nullptr);
         EXPECT_TRUE(log.contains(why)) << (log.lines().empty() ? "" : log.lines().back().text);
         EXPECT_EQ(roots_after_frame(), 0u);
+        // And again, logged, on the next spawn of the same description.
+        LogCapture again;
+        EXPECT_EQ(prefabs().instantiate("test/thing"), nullptr);
+        EXPECT_FALSE(again.lines().empty());
+        EXPECT_EQ(roots_after_frame(), 0u);
     }
     // Deeply nested nodes are refused, not recursed into without end.
     json deep = json::object();
@@ -430,6 +435,28 @@ TEST_F(PrefabTest, AddedDescriptionsReplaceFilesAndSurviveRescans) {
     EXPECT_EQ(prefabs().instantiate("eff/a")->name(), "memory");
     EXPECT_TRUE(prefabs().has("eff/a"));
     EXPECT_FALSE(prefabs().has("eff/b"));
+}
+
+// A description is read once for its spawns: replacing it, in memory or by a rescan of its file, is
+// seen by the next spawn.
+TEST_F(PrefabTest, ASpawnFollowsTheDescriptionReplacedAfterEarlierSpawns) {
+    write_file(dir / "prefabs/eff/b.json", R"({"name": "file", "children": [{"name": "one"}]})");
+    prefabs().rescan();
+    EXPECT_EQ(prefabs().instantiate("eff/b")->child_count(), 1u);
+    write_file(dir / "prefabs/eff/b.json", R"({"name": "file", "children": [{"name": "one"}, {"name": "two"}]})");
+    prefabs().rescan();
+    EXPECT_EQ(prefabs().instantiate("eff/b")->child_count(), 2u);
+
+    prefabs().add("eff/c", json{{"name", "first"}, {"layer", 3}});
+    EXPECT_EQ(prefabs().instantiate("eff/c")->layer(), 3);
+    prefabs().add("eff/c", json{{"name", "second"}});
+    GameObject* second = prefabs().instantiate("eff/c");
+    EXPECT_EQ(second->name(), "second");
+    EXPECT_EQ(second->layer(), 0);
+    LogCapture log;
+    prefabs().add("eff/c", json{{"layer", 99}});
+    EXPECT_EQ(prefabs().instantiate("eff/c"), nullptr);
+    EXPECT_TRUE(log.contains("layer"));
 }
 
 TEST_F(PrefabTest, InstancesAreIndependentTrees) {
