@@ -193,22 +193,29 @@ void World::run_pass(Pass pass, std::string_view name, Hook hook, Due due, Keep 
     // those made during this frame that joined wait for the next one.
     Entry* const items = list.data();
     const size_t count = list.size();
+    // Below `hinted` every entry has one kPrefetchAhead further on to ask for.
+    const size_t hinted = count > kPrefetchAhead ? count - kPrefetchAhead : 0;
     size_t& dead = dead_[pass];
+    const auto visit_at = [&](size_t at) {
+        if (items[at].component && !visit(items[at])) {
+            items[at].component = nullptr;
+            ++dead;
+        }
+    };
     size_t i = 0, j = 0;
     while (true) {
         pass_next_ = j < pass_ahead_.size() ? pass_ahead_[j].seq : kNoSeq;
-        for (; i < count && items[i].seq < pass_next_; ++i) {
+        for (; i < hinted && items[i].seq < pass_next_; ++i) {
             // The components are scattered over the heap: ask for those a few steps ahead now, so that
             // their first lines arrive while the hooks before them run. (Their objects are not asked
             // for: the hooks that read them every frame are fewer than the pass's entries, and the
             // hints for every entry cost more than the misses they save.)
             // A small component ends before kPrefetchBytes; a cleared entry's null is asked for harmlessly.
-            if (i + kPrefetchAhead < count) prefetch_bytes(items[i + kPrefetchAhead].component, kPrefetchBytes);
-            if (items[i].component && !visit(items[i])) {
-                items[i].component = nullptr;
-                ++dead;
-            }
+            prefetch_bytes(items[i + kPrefetchAhead].component, kPrefetchBytes);
+            visit_at(i);
         }
+        if (i >= hinted)
+            for (; i < count && items[i].seq < pass_next_; ++i) visit_at(i);
         if (j == pass_ahead_.size()) break;
         const Entry e = pass_ahead_[j++];
         if (e.component && (e.seq >= frame_seq_ || visit(e))) pass_out_.push_back(e);
