@@ -3,8 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -46,18 +44,18 @@ public:
     template <typename S>
     S& service() {
         static_assert(std::is_base_of_v<Service, S>);
-        auto it = service_index_.find(typeid(S));
-        if (it != service_index_.end()) return static_cast<S&>(*services_[it->second]);
+        if (S* found = find_service<S>()) return *found;
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
-        service_index_.emplace(typeid(S), services_.size());
+        service_kinds_.push_back(&kServiceKind<S>);
         services_.push_back(std::move(owned));
         return ref;
     }
     template <typename S>
     S* find_service() {
-        auto it = service_index_.find(typeid(S));
-        return it == service_index_.end() ? nullptr : static_cast<S*>(services_[it->second].get());
+        for (size_t i = 0; i < service_kinds_.size(); ++i)
+            if (service_kinds_[i] == &kServiceKind<S>) return static_cast<S*>(services_[i].get());
+        return nullptr;
     }
 
     // A new active object, at the root or last under parent (at the root, logged, when parent is destroyed).
@@ -149,7 +147,11 @@ private:
     bool in_frame_ = false;
     // Services outlive the objects: the destructor frees every object first.
     std::vector<std::unique_ptr<Service>> services_;
-    std::unordered_map<std::type_index, size_t> service_index_;
+    // The kind of each service, beside it: the address of its type's kServiceKind. A world has a handful
+    // of services, so a walk over them costs less than hashing a type.
+    template <typename S>
+    static constexpr char kServiceKind = 0;
+    std::vector<const char*> service_kinds_;
     // Declared last: routines and delayed calls end before the objects they refer to are freed.
     Scheduler scheduler_{clock_};
     World* previous_current_ = nullptr;
