@@ -99,30 +99,25 @@ void MonsterPaths::UpdateMonsterPosition(float dt) {
     for (int side = 0; side < 2; ++side) CurrentPath(side);
     const auto first = entities_.begin();
     const size_t count = entities_.size();
-    for (size_t i = 0; i < count; ++i) {
-        // The entities are scattered over the heap: ask for the one a few steps ahead, so that it has
-        // arrived when its turn comes.
-        if (i + kAheadEntity < count) {
-            engine::prefetch_bytes(first[std::ptrdiff_t(i + kAheadEntity)].get(), kEntityBytes);
-        }
+    const auto move = [&](size_t i) __attribute__((always_inline)) {
         const auto& e = first[std::ptrdiff_t(i)];
-        if (!e->IsMonster()) continue;
+        if (!e->IsMonster()) return;
         auto* m = static_cast<board::Monster*>(e.get());
         m->stayTime -= dt;
-        if (m->stayTime > 0) continue;
-        if (!(m->mSpeed >= kMinSpeed)) continue;
+        if (m->stayTime > 0) return;
+        if (!(m->mSpeed >= kMinSpeed)) return;
         const int side = m->teamIdx == 0 ? 0 : 1;
         const auto& segments = side == 0 ? mSegments1 : mSegments2;
         const BoardPath& path = paths_[size_t(side)];
         const float g = SceneStateMgr::mGlobalMoveSpeedScale[size_t(side)];
-        if (m->pathdist > m->mTargetdist + kTargetLead || m->pathdist > path.total) continue;
+        if (m->pathdist > m->mTargetdist + kTargetLead || m->pathdist > path.total) return;
         GameObject* model = m->go.get();
-        if (!model) continue;
+        if (!model) return;
         float s = 1;
         // The unit piece of the whole-number distance (truncated toward zero) when it is 0..35.
         if (m->pathdist > -1.0f && m->pathdist < float(path_segment_max)) {
             const path_segment& seg = segments[size_t(int(m->pathdist))];
-            if (seg.block) continue;
+            if (seg.block) return;
             s = seg.mspeedScale;
         }
         m->pathdist += g * (s * (dt * (m->mSpeed * (m->mSpeedOffset + 1))));
@@ -132,5 +127,14 @@ void MonsterPaths::UpdateMonsterPosition(float dt) {
             am->Walk(model, p);
         else
             model->set_local_position(p);
+    };
+    // The entities are scattered over the heap: ask for the one a few steps ahead, so that it has arrived
+    // when its turn comes. The last few have none ahead and go without the hint (and its test).
+    const size_t hinted = count > kAheadEntity ? count - kAheadEntity : 0;
+    size_t i = 0;
+    for (; i < hinted; ++i) {
+        engine::prefetch_bytes(first[std::ptrdiff_t(i + kAheadEntity)].get(), kEntityBytes);
+        move(i);
     }
+    for (; i < count; ++i) move(i);
 }
