@@ -20,7 +20,7 @@ class ActorModel;
 
 class BoardAttacks {
 public:
-    using Board = board::Board<board::Entity, board::Hero, board::Team>;
+    using Board = board::BattleBoard;
     using EntityPtr = std::shared_ptr<board::Entity>;
     using Targets = std::vector<EntityPtr>;
 

@@ -18,7 +18,7 @@ class scenesManager;
 
 class BoardChanges {
 public:
-    using Board = board::Board<board::Entity, board::Hero, board::Team>;
+    using Board = board::BattleBoard;
     using EntityPtr = std::shared_ptr<board::Entity>;
 
     BoardChanges(scenesManager& scene, Board& board) : scene_(scene), board_(board) {}

@@ -108,6 +108,9 @@ public:
     void RmvSpEff();
 };
 
+// The battle's board of these entities, as scenesManager holds it and its parts act on it.
+using BattleBoard = Board<Entity, Hero, Team>;
+
 // The first hero of team standing at index in entities, or null.
 Hero* HeroStandingAt(const EntityTable<Entity>& entities, const Team* team, int index);
 

@@ -12,7 +12,7 @@ class scenesManager;
 
 class BoardRestore {
 public:
-    using Board = board::Board<board::Entity, board::Hero, board::Team>;
+    using Board = board::BattleBoard;
     using Restore = Protocal::battle_restore_req::res;
 
     BoardRestore(scenesManager& scene, Board& board, MonsterPaths& paths)

@@ -14,7 +14,7 @@ class World;
 class DragMerge {
 public:
     using GoHandle = engine::Handle<engine::GameObject>;
-    using Board = board::Board<board::Entity, board::Hero, board::Team>;
+    using Board = board::BattleBoard;
     static constexpr const char* kArrawTemplate = "actor/star/Arraw";
     static constexpr int GroundGridColliMask = 512;  // collision layer 9: the stand points
 

@@ -114,7 +114,7 @@ public:
     std::unique_ptr<StandposEffMgr> mSpEffMgr;
     // The board's plain state: entities, stand grids (read and written as mSpEffMgr->OnSpHeros) and the
     // two sides' records, under their names below.
-    board::Board<Entity, Hero, Team> mBoard{Team{this}, Team{this}};
+    board::BattleBoard mBoard{Team{this}, Team{this}};
     Team& mTeam1 = mBoard.teams[0];
     Team& mTeam2 = mBoard.teams[1];
     EntityTable& mAllEntities = mBoard.entities;
