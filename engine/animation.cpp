@@ -15,6 +15,36 @@ constexpr double kEpsilon = 1e-6;
 
 }  // namespace
 
+// The looping clips without keys that play in a world: each frame moves them on in one walk, before the
+// update pass, where each would otherwise cost its component a visit of its own.
+class LoopClips : public Service {
+public:
+    explicit LoopClips(World& world) : world_(world) {}
+
+    void add(Animation& anim) {
+        anim.loop_slot_ = clips_.size();
+        clips_.push_back(&anim);
+    }
+    void remove(Animation& anim) {
+        Animation* last = clips_.back();
+        clips_[anim.loop_slot_] = last;
+        last->loop_slot_ = anim.loop_slot_;
+        clips_.pop_back();
+    }
+    void frame_start() override {
+        const double dt = world_.clock().delta_time();
+        for (Animation* anim : clips_) anim->tick_loop(dt);
+    }
+
+private:
+    World& world_;
+    std::vector<Animation*> clips_;  // in no particular order: each moves on by itself
+};
+
+Animation::~Animation() {
+    if (loop_clips_) loop_clips_->remove(*this);
+}
+
 Vec3 ClipCurve::evaluate(float time) const {
     if (keys.empty()) return {};
     if (property == ClipProperty::Active) {
@@ -67,7 +97,10 @@ void Animation::add_clip(AnimationClip clip) {
     if (existing >= 0) {
         states_[static_cast<size_t>(existing)] = std::move(fresh);
         plays_[static_cast<size_t>(existing)] = play;
-        if (playing_ == existing) playing_ = -1;
+        if (playing_ == existing) {
+            playing_ = -1;
+            follow_playing();
+        }
         return;
     }
     states_.push_back(std::move(fresh));
@@ -115,6 +148,7 @@ void Animation::play_state(size_t index) {
     for (size_t i = 0; i < plays_.size(); ++i)
         if (i != index) plays_[i].time = 0;
     playing_ = static_cast<int>(index);
+    follow_playing();
 }
 
 bool Animation::play(std::string_view name) {
@@ -141,13 +175,17 @@ bool Animation::play() { return play(default_clip_); }
 void Animation::stop() {
     for (Play& p : plays_) p.time = 0;
     playing_ = -1;
+    follow_playing();
 }
 
 void Animation::stop(std::string_view name) {
     const int i = find_index(name);
     if (i < 0) return;
     plays_[static_cast<size_t>(i)].time = 0;
-    if (playing_ == i) playing_ = -1;
+    if (playing_ == i) {
+        playing_ = -1;
+        follow_playing();
+    }
 }
 
 bool Animation::is_playing(std::string_view name) const {
@@ -228,6 +266,7 @@ void Animation::advance(size_t i, double dt) {
     if (forward ? p.time + kEpsilon >= length : p.time <= kEpsilon) {
         p.time = 0;
         playing_ = -1;
+        follow_playing();
         ended_.push_back(states_[i].clip.name);
         apply(i, forward ? static_cast<float>(length) : 0.0f);
         return;
@@ -235,11 +274,32 @@ void Animation::advance(size_t i, double dt) {
     if (p.keyed) apply(i, static_cast<float>(p.time));
 }
 
+void Animation::follow_playing() {
+    const bool loop_only = playing_ >= 0 && plays_[static_cast<size_t>(playing_)].loop &&
+                           !plays_[static_cast<size_t>(playing_)].keyed && game_object();
+    if (loop_only == (loop_clips_ != nullptr)) return;
+    if (loop_only) {
+        loop_clips_ = &world().service<LoopClips>();
+        loop_clips_->add(*this);
+        pause_update();
+    } else {
+        loop_clips_->remove(*this);
+        loop_clips_ = nullptr;
+        resume_update();
+    }
+}
+
+void Animation::tick_loop(double dt) {
+    if (is_active_and_enabled() && started()) loop_on(plays_[static_cast<size_t>(playing_)], dt);
+}
+
 void Animation::update() {
-    if (playing_ < 0 || static_cast<size_t>(playing_) >= plays_.size()) return;  // nothing plays, nothing ends
+    // Nothing plays and nothing ends, or the loop clips move the clip that plays (this component leaves
+    // the pass after this visit).
+    if (playing_ < 0 || loop_clips_) return;
     const double dt = game_object()->world().clock().delta_time();
     Play& first = plays_[static_cast<size_t>(playing_)];
-    if (first.loop && !first.keyed) {  // a walking model's: it only moves on, drives nothing and never ends
+    if (first.loop && !first.keyed) {  // not handed over: no world to hand it to
         loop_on(first, dt);
         return;
     }

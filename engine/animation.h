@@ -14,7 +14,10 @@
 // on from where it is. Each frame (in update) every playing clip advances by the game time times its
 // speed and is applied. A clip that does not loop ends when it reaches its end (or 0, played backwards):
 // its last pose is applied, it stops and rewinds, and the end listener is called with its name after all
-// clips of the frame were applied. A looping clip wraps and never ends.
+// clips of the frame were applied. A looping clip wraps and never ends. A looping clip without keys
+// drives nothing (a model's walk): it moves on at the start of the frame's update pass instead, with
+// every other such clip of the world, and its component leaves the update pass while it plays; one
+// played during the update pass moves from the next frame on.
 // Play on show (set_play_automatically(true), off by default): each time the component becomes active and
 // enabled it plays the default clip (the first clip added, unless set) from its start. Hiding stops every
 // clip and rewinds it; the pose stays as it was.
@@ -29,6 +32,8 @@
 #include "engine/object.h"
 
 namespace engine {
+
+class LoopClips;
 
 enum class ClipProperty { LocalPosition, LocalScale, Active };
 
@@ -55,6 +60,7 @@ struct AnimationClip {
 
 class Animation : public Component {
 public:
+    ~Animation() override;
     using EndListener = std::function<void(const std::string& clip)>;
 
     // Adds a clip or replaces the one of the same name (a replaced clip stops). Negative lengths count as 0.
@@ -110,6 +116,8 @@ protected:
     void update() override;
 
 private:
+    friend class LoopClips;
+
     // A clip with the objects its curves drive.
     struct State {
         AnimationClip clip;
@@ -138,6 +146,11 @@ private:
     // The rest of update: the playing clip moves on and is applied, and the end listener hears of
     // the clips that ended.
     [[gnu::noinline]] void play_clips(double dt);
+    // Hands the clip that plays to the world's loop clips when it is a looping clip without keys, and
+    // takes it back (into the update pass) when it is not; after every change of which clip plays.
+    void follow_playing();
+    // The loop clips' frame: the playing clip moves on by dt, if this component's update would run.
+    void tick_loop(double dt);
 
     // The play states, the first few inside the component itself (a model has three or four clips), so
     // that a frame finds them on the component's own cache lines.
@@ -170,8 +183,10 @@ private:
         size_t size_ = 0;
     };
 
-    Plays plays_;  // parallel to states_
     int playing_ = -1;  // the index of the one clip that plays (playing one stops the others), -1 for none
+    Plays plays_;  // parallel to states_
+    LoopClips* loop_clips_ = nullptr;  // while the loop clips move the clip that plays
+    size_t loop_slot_ = 0;             // its place among them
     std::vector<State> states_;
     std::string default_clip_;
     bool play_automatically_ = false;

@@ -29,6 +29,12 @@ void Component::update() { no_update_ = true; }
 
 void Component::late_update() { no_late_update_ = true; }
 
+void Component::resume_update() {
+    if (!no_update_) return;
+    no_update_ = false;
+    if (active_and_enabled_ && owner_) owner_->world_->list_component(this);
+}
+
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

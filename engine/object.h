@@ -83,8 +83,9 @@ private:
 // An exception escaping a hook is logged with Log::exception; the frame goes on.
 // The owner is set only after construction: reach game_object() and world() from awake() on.
 // The frame passes visit only components that do per-frame work: the base update() and late_update()
-// mark the component the first time they run, and the world drops it from that pass for good. An
-// override therefore must not call Component::update() or Component::late_update().
+// mark the component the first time they run, and the world drops it from that pass for good (a
+// component may also step out of the update pass and back: pause_update). An override therefore must not
+// call Component::update() or Component::late_update().
 class Component : public Object {
 public:
     ~Component() override;
@@ -96,6 +97,8 @@ public:
     void set_enabled(bool enabled);
     // Enabled, alive, and its object active in the hierarchy.
     bool is_active_and_enabled() const { return active_and_enabled_; }
+    // Its start ran (or is running): from its first frame's start pass on.
+    bool started() const { return started_; }
 
     // Delayed calls in game time, keyed by name; they end when the component is destroyed (not when it
     // is disabled or hidden). Several calls may share a name; cancel_invoke(name) drops them all.
@@ -127,6 +130,12 @@ protected:
     virtual void update();
     virtual void late_update();
     virtual void on_destroy() {}
+
+    // For a component whose per-frame work is done elsewhere for a while: pause_update takes it out of
+    // the update pass (it leaves at its next visit, so an update may still come this frame), and
+    // resume_update brings it back, visited in turn from the frame it is due in, as if it had joined.
+    void pause_update() { no_update_ = true; }
+    void resume_update();
 
 private:
     friend class GameObject;
@@ -163,7 +172,7 @@ private:
     bool awoken_ = false;  // awake ran: it gets its on_destroy
     bool on_enable_ran_ = false;  // the last hook of the enable pair that ran was on_enable
     bool active_and_enabled_ = false;  // cached; kept up to date by every change of its inputs
-    bool no_update_ = false;           // the base update() ran: no per-frame update work
+    bool no_update_ = false;           // the base update() ran, or pause_update(): no per-frame update work
     bool no_late_update_ = false;      // likewise for late_update()
     bool listed_[3] = {};              // in the world's start, update, late_update pass lists
 };

@@ -296,6 +296,7 @@ void World::step(double real_delta) {
             return true;
         },
         [](const Component* c) { return !c->started_ && c->active_and_enabled_; });
+    for (size_t i = 0; i < services_.size(); ++i) services_[i]->frame_start();
     run_pass(
         kUpdate, "update", [](Component* c) { c->update(); },
         [](const Component* c) { return c->started_ && c->active_and_enabled_; },

@@ -16,10 +16,12 @@ namespace engine {
 class World;
 
 // A subsystem owned by the world (tweens, resources, scenes, audio...), made on first use. Its frame()
-// runs once per frame after the routines and before late_update, in the order the services were made.
+// runs once per frame after the routines and before late_update, and its frame_start() between the start
+// and the update passes, in the order the services were made.
 class Service {
 public:
     virtual ~Service() = default;
+    virtual void frame_start() {}
     virtual void frame() {}
 };
 
@@ -79,12 +81,13 @@ public:
     // Runs one frame that lasted real_delta seconds of real time:
     //   1. clock advance
     //   2. start of every active and enabled component not started yet, in creation order
-    //   3. update of every active and enabled started component, in creation order
-    //   4. due delayed calls
-    //   5. due routines (frame waits, game-time waits, real-time waits, then conditions)
-    //   6. services' frame(), in the order they were made
-    //   7. late_update, in creation order
-    //   8. deferred destruction: per component on_disable (if it was enabled), on_destroy, then free
+    //   3. services' frame_start(), in the order they were made
+    //   4. update of every active and enabled started component, in creation order
+    //   5. due delayed calls
+    //   6. due routines (frame waits, game-time waits, real-time waits, then conditions)
+    //   7. services' frame(), in the order they were made
+    //   8. late_update, in creation order
+    //   9. deferred destruction: per component on_disable (if it was enabled), on_destroy, then free
     // Components added during the frame take part from the next frame on. Not re-entrant.
     void step(double real_delta);
     bool in_frame() const { return in_frame_; }

@@ -403,5 +403,110 @@ TEST(Animation, ThrowingEndListenerIsLogged) {
     EXPECT_FALSE(r.anim->is_playing());
 }
 
+// Walks (looping clips without keys) of several models in one world, as each one is hidden, shown,
+// destroyed or plays something else: each walk moves on only while its model would update, and a model
+// handed back to the update pass plays its keyed clip at once.
+TEST(Animation, WalksMoveOnWhileTheirModelsWouldUpdate) {
+    constexpr float kGone = -1;
+    struct Models {
+        World world;
+        std::vector<GameObject*> objects;
+        std::vector<Animation*> anims;
+    };
+    struct Step {
+        const char* what;
+        std::function<void(Models&)> act;
+        std::vector<float> walk;  // each model's walk time after the frame; kGone once destroyed
+        float x3 = 0;             // the last model's x after the frame
+    };
+    const Step steps[] = {
+        {"all walk", [](Models&) {}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        {"the second is destroyed", [](Models& m) { m.world.destroy(m.objects[1]); }, {0.5f, kGone, 0.5f, 0.5f}},
+        {"the third is hidden", [](Models& m) { m.objects[2]->set_active(false); }, {0.75f, kGone, 0, 0.75f}},
+        {"the last moves by its keys", [](Models& m) { m.anims[3]->play("move"); }, {0, kGone, 0, 0}, 2.5f},
+        {"the third is shown and walks, the last walks again",
+         [](Models& m) {
+             m.objects[2]->set_active(true);
+             m.anims[2]->play("walk");
+             m.anims[3]->play("walk");
+         },
+         {0.25f, kGone, 0.25f, 0.25f},
+         2.5f},
+        {"the third is hidden and told to walk",
+         [](Models& m) {
+             m.objects[2]->set_active(false);
+             m.anims[2]->play("walk");
+         },
+         {0.5f, kGone, 0, 0.5f},
+         2.5f},
+        {"the third is shown", [](Models& m) { m.objects[2]->set_active(true); }, {0.75f, kGone, 0.25f, 0.75f}, 2.5f},
+        {"the first is disabled", [](Models& m) { m.anims[0]->set_enabled(false); }, {0, kGone, 0.5f, 0}, 2.5f},
+        {"the first is enabled and walks, the third stops",
+         [](Models& m) {
+             m.anims[0]->set_enabled(true);
+             m.anims[0]->play("walk");
+             m.anims[2]->stop();
+         },
+         {0.25f, kGone, 0, 0.25f},
+         2.5f},
+        {"the last moves by its keys again", [](Models& m) { m.anims[3]->play("move"); }, {0.5f, kGone, 0, 0}, 2.5f},
+        {"the last goes on", [](Models&) {}, {0.75f, kGone, 0, 0}, 5},
+    };
+    Models m;
+    for (int i = 0; i < 4; ++i) {
+        m.objects.push_back(m.world.create("model" + std::to_string(i)));
+        m.anims.push_back(m.objects.back()->add_component<Animation>());
+        m.anims.back()->add_clip({"walk", 1, true, {}});
+        m.anims.back()->add_clip(move_clip());
+        m.anims.back()->play("walk");
+    }
+    for (const Step& s : steps) {
+        s.act(m);
+        m.world.step(0.25);
+        for (size_t i = 0; i < m.anims.size(); ++i) {
+            if (s.walk[i] == kGone) continue;
+            EXPECT_FLOAT_EQ(m.anims[i]->time("walk"), s.walk[i]) << s.what << ", model " << i;
+        }
+        EXPECT_FLOAT_EQ(m.objects[3]->local_position().x, s.x3) << s.what;
+    }
+}
+
+// A model made during a frame that walks at once walks from the next frame on, as it updates from then,
+// whether it was made in a start or in an update.
+class MakesAWalker : public engine::Component {
+public:
+    explicit MakesAWalker(bool in_start) : in_start_(in_start) {}
+    Animation* made = nullptr;
+
+protected:
+    void start() override {
+        if (in_start_) make();
+    }
+    void update() override {
+        if (!in_start_) make();
+    }
+
+private:
+    void make() {
+        if (made) return;
+        made = world().create("walker")->add_component<Animation>();
+        made->add_clip({"walk", 1, true, {}});
+        made->play("walk");
+    }
+    bool in_start_;
+};
+
+TEST(Animation, AWalkMadeDuringAFrameMovesFromTheNext) {
+    for (bool in_start : {true, false}) {
+        World world;
+        auto* maker = world.create("maker")->add_component<MakesAWalker>(in_start);
+        world.step(0.25);
+        ASSERT_NE(maker->made, nullptr);
+        EXPECT_FLOAT_EQ(maker->made->time("walk"), 0) << (in_start ? "in start" : "in update");
+        world.step(0.25);
+        EXPECT_FLOAT_EQ(maker->made->time("walk"), 0.25f) << (in_start ? "in start" : "in update");
+    }
+}
+
 }  // namespace
 }  // namespace engine_test
