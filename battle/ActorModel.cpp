@@ -49,12 +49,24 @@ GameObject* SceneUIs() {
 template <typename T>
 bool Same(const T& a, const T& b) {
     static_assert(sizeof(T) % sizeof(uint32_t) == 0);
-    // Word by word, in registers (a call to memcmp costs more than the comparison).
-    uint32_t wa[sizeof(T) / sizeof(uint32_t)], wb[sizeof(T) / sizeof(uint32_t)];
-    std::memcpy(wa, &a, sizeof(T));
-    std::memcpy(wb, &b, sizeof(T));
-    uint32_t diff = 0;
-    for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i) diff |= wa[i] ^ wb[i];
+    // Eight bytes at a time in registers, then a last four (a call to memcmp costs more than the
+    // comparison).
+    constexpr size_t kLongs = sizeof(T) / sizeof(uint64_t);
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    uint64_t diff = 0;
+    for (size_t i = 0; i < kLongs; ++i) {
+        uint64_t wa, wb;
+        std::memcpy(&wa, pa + i * sizeof(uint64_t), sizeof wa);
+        std::memcpy(&wb, pb + i * sizeof(uint64_t), sizeof wb);
+        diff |= wa ^ wb;
+    }
+    if constexpr (sizeof(T) % sizeof(uint64_t) != 0) {
+        uint32_t wa, wb;
+        std::memcpy(&wa, pa + kLongs * sizeof(uint64_t), sizeof wa);
+        std::memcpy(&wb, pb + kLongs * sizeof(uint64_t), sizeof wb);
+        diff |= wa ^ wb;
+    }
     return diff == 0;
 }
 
