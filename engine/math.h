@@ -3,7 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -49,8 +51,13 @@ struct Vec3 {
         const float len = std::sqrt(sqr);
         return len > kNormalizeEpsilon && std::isfinite(len) ? *this / len : Vec3{};
     }
-    // The only squared lengths whose square root is exactly 1 (1 and the float just above it).
-    static constexpr bool unit_square(float sqr) { return sqr == 1.0f || sqr == 0x1.000002p+0f; }
+    // The only squared lengths whose square root is exactly 1 (1 and the float just above it), told by
+    // their bits in one test: they differ in the lowest bit only.
+    static constexpr bool unit_square(float sqr) {
+        static_assert(std::bit_cast<uint32_t>(1.0f) == 0x3F800000u);
+        static_assert(std::bit_cast<uint32_t>(0x1.000002p+0f) == 0x3F800001u);
+        return (std::bit_cast<uint32_t>(sqr) & ~1u) == 0x3F800000u;
+    }
     static constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
     static float distance(Vec3 a, Vec3 b) { return (b - a).length(); }
 };
