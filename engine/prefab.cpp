@@ -194,7 +194,7 @@ struct PreparedNode {
 
 namespace {
 
-// Reads a node and those below it as Builder::node does, with the same checks; throws where it would.
+// Reads a node and those below it, with the checks a build makes of them; throws at the first that fails.
 PreparedNode prepare(const json& desc, int depth) {
     if (!desc.is_object()) throw std::runtime_error("a node must be a JSON object");
     if (depth > kMaxDepth) throw std::runtime_error("nodes are nested too deeply");
@@ -233,13 +233,9 @@ public:
             const std::map<std::string, ComponentFactory, std::less<>>& factories)
         : world_(world), resources_(resources), path_(path), factories_(factories) {}
 
-    // Builds from the prepared form of the description when there is one, else from the JSON.
-    void run(const json& description, const PreparedNode* prepared, GameObject& root) {
+    void run(const PreparedNode& description, GameObject& root) {
         root.set_active(false);  // components are set up before their first on_enable
-        if (prepared)
-            node(*prepared, root, true);
-        else
-            node(description, root, true, 0);
+        node(description, root, true);
         // Children before parents, the root last: each object's hooks run once, with its fields set.
         for (auto it = activation_.rbegin(); it != activation_.rend(); ++it)
             if (it->first->alive()) it->first->set_active(it->second);
@@ -265,40 +261,6 @@ private:
         const json* fields;
     };
 
-    void node(const json& desc, GameObject& obj, bool is_root, int depth) {
-        if (!desc.is_object()) throw std::runtime_error("a node must be a JSON object");
-        if (depth > kMaxDepth) throw std::runtime_error("nodes are nested too deeply");
-        if (const json* name = field(desc, "name")) {
-            if (!name->is_string()) bad_field("name", "a string");
-            obj.set_name(name->get<std::string>());
-        } else if (is_root) {
-            obj.set_name(std::string(last_segment(path_)));
-        }
-        obj.set_local_position(get_vec3(desc, "position", {}));
-        const Vec3 euler = get_vec3(desc, "rotation", {});
-        obj.set_local_rotation(Quat::euler(euler.x, euler.y, euler.z));
-        obj.set_local_scale(get_vec3(desc, "scale", {1, 1, 1}));
-        const int layer = get_int(desc, "layer", 0);
-        if (layer < 0 || layer > 31) bad_field("layer", "a layer from 0 to 31");
-        obj.set_layer(layer);
-        const bool active = get_bool(desc, "active", true);
-        obj.set_active(false);
-        activation_.emplace_back(&obj, active);
-
-        if (const json* components = field(desc, "components")) {
-            if (!components->is_array()) bad_field("components", "a list");
-            for (const json& c : *components) component(c, obj);
-        }
-        if (const json* children = field(desc, "children")) {
-            if (!children->is_array()) bad_field("children", "a list");
-            for (const json& c : *children) {
-                GameObject* child = world_.create("", &obj);
-                node(c, *child, false, depth + 1);
-            }
-        }
-    }
-
-    // The same as the node of the JSON it was prepared from.
     void node(const PreparedNode& p, GameObject& obj, bool is_root) {
         if (p.name)
             obj.set_name(*p.name);
@@ -315,13 +277,6 @@ private:
             GameObject* child = world_.create("", &obj);
             node(c, *child, false);
         }
-    }
-
-    void component(const json& c, GameObject& obj) {
-        if (!c.is_object()) throw std::runtime_error("a component must be a JSON object");
-        const std::string type = get_string(c, "type");
-        if (type.empty()) throw std::runtime_error("a component needs a \"type\"");
-        component(type, c, obj);
     }
 
     void component(const std::string& type, const json& c, GameObject& obj) {
@@ -565,17 +520,17 @@ void Prefabs::rescan() {
         auto it = entries_.find(path);
         if (it != entries_.end()) {
             if (it->second.file.empty() && it->second.json) continue;  // added in memory: it stays
-            it->second = Entry{std::move(file), false, false, nullptr, nullptr, nullptr};
+            it->second = Entry{std::move(file), false, false, nullptr, nullptr, nullptr, {}};
             continue;
         }
         if (resources.has_template(path)) continue;  // code registered this path: it wins
-        entries_.emplace(path, Entry{std::move(file), false, false, nullptr, nullptr, nullptr});
+        entries_.emplace(path, Entry{std::move(file), false, false, nullptr, nullptr, nullptr, {}});
         register_path(path);
     }
 }
 
 void Prefabs::add(std::string path, json description) {
-    Entry entry{{}, true, false, std::make_shared<const json>(std::move(description)), nullptr, nullptr};
+    Entry entry{{}, true, false, std::make_shared<const json>(std::move(description)), nullptr, nullptr, {}};
     if (!entry.json->is_object()) {
         Log::error("prefab ", path, ": the description is not a node");
         entry.bad = true;
@@ -668,21 +623,23 @@ void Prefabs::build(const std::string& path, Entry& entry, GameObject& root) {
     if (!description(path, entry)) throw std::runtime_error(Log::concat("prefab ", path, ": no usable description"));
     // Kept alive through the build: a factory may add or rescan.
     const std::shared_ptr<const json> desc = entry.json;
-    // Read once per description; one that fails the checks is built from the JSON each time, which
-    // fails it the same way at the same point.
+    // Read once per description; one that fails the checks fails each build the same way.
     if (entry.prepared_from != desc) {
         entry.prepared_from = desc;
+        entry.prepared.reset();
+        entry.unprepared_why.clear();
         try {
             entry.prepared = std::make_shared<const PreparedNode>(prepare(*desc, 0));
-        } catch (const std::exception&) {
-            entry.prepared.reset();
+        } catch (const std::exception& e) {
+            entry.unprepared_why = e.what();
         }
     }
     const std::shared_ptr<const PreparedNode> prepared = entry.prepared;
+    if (!prepared) throw std::runtime_error(Log::concat("prefab ", path, ": ", entry.unprepared_why));
     // Factories are looked up as they run (a factory may register more; map nodes stay put).
     Builder builder(world_, world_.service<Resources>(), path, factories_);
     try {
-        builder.run(*desc, prepared.get(), root);
+        builder.run(*prepared, root);
     } catch (const std::exception& e) {
         throw std::runtime_error(Log::concat("prefab ", path, ": ", e.what()));
     }

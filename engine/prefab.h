@@ -88,9 +88,11 @@ private:
         bool parsed = false;
         bool bad = false;
         std::shared_ptr<const nlohmann::json> json;
-        // What a spawn reads of json, read once; null when json does not pass the builder's checks.
+        // What a spawn reads of json, read once; null when json does not pass the builder's checks,
+        // and then why not.
         std::shared_ptr<const nlohmann::json> prepared_from;
         std::shared_ptr<const PreparedNode> prepared;
+        std::string unprepared_why;
     };
 
     void register_path(const std::string& path);
